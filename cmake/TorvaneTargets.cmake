@@ -1,0 +1,45 @@
+# torvane_library(NAME DIR) makes a static library of every source under DIR, with src/ as the include root.
+# Sources are found by glob so that a new file needs no edit here; CONFIGURE_DEPENDS re-globs on each build.
+function(torvane_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} ${scope} fmt::fmt glm::glm)
+  target_compile_definitions(${name} ${scope} GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
+endfunction()
+
+# Components register themselves from static objects in their own files, so the libraries that hold them are linked
+# whole into every program.
+function(torvane_link_game target)
+  target_link_libraries(${target} PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_game>"
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_platform>"
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_engine>")
+endfunction()
+
+function(torvane_link_engine target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_engine>")
+endfunction()
+
+# torvane_tests(NAME DIR LINKER) makes one GoogleTest binary of the sources under DIR and registers its tests.
+# LINKER is torvane_link_engine or torvane_link_game.
+function(torvane_tests name dir linker)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources} ${ARGN})
+  cmake_language(CALL ${linker} ${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  add_dependencies(${name} torvane_content)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "TORVANE_CONTENT=${CMAKE_BINARY_DIR}/content;TORVANE_SOURCE=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,13 @@
+# Warnings are errors everywhere; the sanitize preset adds ASan and UBSan to every target.
+add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-O2)
+endif()
+if(TORVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+find_program(TORVANE_MOLD mold)
+if(TORVANE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
