@@ -26,6 +26,7 @@ class PhysicsWorld;
 class Prefab;
 class RenderSystem;
 class Scheduler;
+class SceneLoader;
 class TweenSystem;
 
 /// A plug-in of the frame: physics, drawing, sound and the like hook into the World's frame at fixed points.
@@ -186,6 +187,20 @@ class World {
   /// A hash of every active object's world pose, for determinism checks.
   uint64_t PoseHash() const;
 
+  /// While a batch is open, activation runs no steps: objects become active in the hierarchy (and so visible to
+  /// look-ups) at once, and closing the last batch runs the creation and enable steps of everything activated
+  /// meanwhile, in activation order. Scene loads, instantiation and clones build whole trees this way, so that every
+  /// object of the tree exists before any creation step runs.
+  class ActivationBatch {
+   public:
+    explicit ActivationBatch(World& world);
+    ~ActivationBatch();
+    ActivationBatch(const ActivationBatch&) = delete;
+
+   private:
+    World& world_;
+  };
+
  private:
   friend class Node;
   friend class Component;
@@ -200,6 +215,7 @@ class World {
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<SceneLoader> loader_;  // scenes, prefabs and clones: scene_loader.h
   std::vector<Node*> roots_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   PhysicsWorld* physics_ = nullptr;
