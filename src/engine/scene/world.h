@@ -113,7 +113,8 @@ class World {
   Node* FindPath(std::string_view path) const;
   Node* FindWithTag(Name tag) const;
   void FindAllWithTag(Name tag, std::vector<Node*>& out) const;
-  /// The first active and enabled component of type T, in creation order. Indexed: cheap enough every frame.
+  /// The first component of type T (or derived) on an active object, in creation order. Indexed: cheap enough to
+  /// call every frame.
   template <class T>
   T* FindFirst() const {
     return static_cast<T*>(FindFirst(TypeOf<T>()));
@@ -205,8 +206,16 @@ class World {
   friend class Node;
   friend class Component;
   friend class SceneLoader;
+  void RunBeginSteps();
+  void RunDueDestroys();
+  void RunDestroys();
+
+ public:
+  /// Tells every live component that a scene finished loading (OnSceneLoaded). The scene loader calls it.
+  void NotifySceneLoaded();
   struct Impl;
 
+ private:
   WorldOptions options_;
   FrameTime time_;
   Random random_;
