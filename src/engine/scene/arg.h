@@ -85,4 +85,14 @@ class Arg {
   std::string_view string_;
 };
 
+/// The argument for any value: the matching constructor where there is one, else Arg::Of.
+template <class V>
+Arg ArgOf(const V& value) {
+  if constexpr (std::is_constructible_v<Arg, const V&>) {
+    return Arg(value);
+  } else {
+    return Arg::Of(value);
+  }
+}
+
 }  // namespace engine

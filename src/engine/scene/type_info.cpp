@@ -40,6 +40,7 @@ TypeInfoBase::TypeInfoBase(std::string_view name, const TypeInfoBase* base)
     ancestors_ = base->ancestors_;
     fields_ = base->fields_;
     handlers_ = base->handlers_;
+    executionOrder_ = base->executionOrder_;
   }
   ancestors_.push_back(this);
 }

@@ -97,6 +97,8 @@ class TypeInfoBase {
   const HandlerInfo* FindHandler(Name message) const;
   std::span<const HandlerInfo> Handlers() const { return handlers_; }
   const LifecycleSteps& Steps() const { return steps_; }
+  /// Where the type's steps run among others: lower first; equal ones in the order they went live. Default 0.
+  int ExecutionOrder() const { return executionOrder_; }
 
   /// Copies every described field from one object of this type to another.
   void CopyFields(void* to, const void* from, const CloneContext& clone) const;
@@ -109,6 +111,7 @@ class TypeInfoBase {
 
   std::unique_ptr<Component> (*factory_)() = nullptr;
   LifecycleSteps steps_;
+  int executionOrder_ = 0;
 
  private:
   std::string name_;
@@ -214,6 +217,12 @@ class TypeInfo final : public TypeInfoBase {
   TypeInfo& Handler(std::string_view message, R (T::*method)());
   template <class R, class P>
   TypeInfo& Handler(std::string_view message, R (T::*method)(P));
+  /// Runs this type's steps (and its application events) before those of higher order: a clock that others read
+  /// takes a negative order.
+  TypeInfo& ExecutionOrder(int order) {
+    executionOrder_ = order;
+    return *this;
+  }
 
  private:
   template <class U>

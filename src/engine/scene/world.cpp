@@ -11,16 +11,39 @@
 
 namespace engine {
 
+World* World::current = nullptr;
+
 // ---- step lists ----
 
 void StepList::Add(Component* component, int32_t& slot) {
-  if (slot >= 0) return;
-  slot = static_cast<int32_t>(items_.size());
-  items_.push_back(component);
-  slots_.push_back(&slot);
+  if (slot != -1) return;
+  if (walking_ > 0) {
+    slot = -2;  // waiting: placed when the walk ends
+    waiting_.emplace_back(component, &slot);
+    return;
+  }
+  Insert(component, slot);
+}
+
+void StepList::Insert(Component* component, int32_t& slot) {
+  const int order = component->Type().ExecutionOrder();
+  size_t at = items_.size();
+  // Most types share order 0, so the common case appends.
+  while (at > 0 && (!items_[at - 1] || items_[at - 1]->Type().ExecutionOrder() > order)) --at;
+  while (at < items_.size() && !items_[at]) ++at;
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), component);
+  slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), &slot);
+  for (size_t i = at; i < items_.size(); ++i) {
+    if (slots_[i]) *slots_[i] = static_cast<int32_t>(i);
+  }
 }
 
 void StepList::Remove(int32_t& slot) {
+  if (slot == -2) {
+    std::erase_if(waiting_, [&slot](const auto& entry) { return entry.second == &slot; });
+    slot = -1;
+    return;
+  }
   if (slot < 0) return;
   items_[slot] = nullptr;
   slots_[slot] = nullptr;
@@ -55,9 +78,14 @@ World::World(WorldOptions options)
       impl_(std::make_unique<Impl>()) {
   impl_->lastClock = frameClock_->Seconds();
   time_.realTime_ = impl_->lastClock;
+  previous_ = current;
+  current = this;
 }
 
+World* World::Current() { return current; }
+
 World::~World() {
+  if (current == this) current = previous_;
   // Components hear their disable and destroy steps while the systems still exist.
   while (!roots_.empty()) DestroyNow(roots_.back());
   scheduler_.reset();
@@ -440,13 +468,22 @@ void World::RunDestroys() {
 // ---- the application's life ----
 
 namespace {
-template <class F>
-void ForEachLive(World::Impl& impl, F&& visit) {
-  std::vector<Ref<Component>> live;
-  for (const auto& node : impl.store) {
+void CollectLive(std::span<Node* const> nodes, std::vector<Ref<Component>>& out) {
+  for (Node* node : nodes) {
     if (!node->ActiveInHierarchy()) continue;
-    for (const auto& component : node->Components()) live.emplace_back(component.get());
+    for (const auto& component : node->Components()) out.emplace_back(component.get());
+    CollectLive(node->Children(), out);
   }
+}
+
+// Application events go to every live component in execution order, then hierarchy order.
+template <class F>
+void ForEachLive(std::span<Node* const> roots, F&& visit) {
+  std::vector<Ref<Component>> live;
+  CollectLive(roots, live);
+  std::stable_sort(live.begin(), live.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    return a->Type().ExecutionOrder() < b->Type().ExecutionOrder();
+  });
   for (const Ref<Component>& component : live) {
     if (Component* each = component.Get(); each && each->IsActiveAndEnabled()) visit(each);
   }
@@ -454,26 +491,26 @@ void ForEachLive(World::Impl& impl, F&& visit) {
 }  // namespace
 
 void World::SendAppPause(bool paused) {
-  ForEachLive(*impl_, [paused](Component* component) {
+  ForEachLive(roots_, [paused](Component* component) {
     if (auto step = component->Type().Steps().appPause) step(component, paused);
   });
 }
 
 void World::SendAppFocus(bool focused) {
-  ForEachLive(*impl_, [focused](Component* component) {
+  ForEachLive(roots_, [focused](Component* component) {
     if (auto step = component->Type().Steps().appFocus) step(component, focused);
   });
 }
 
 void World::SendAppQuit() {
   quitRequested_ = true;
-  ForEachLive(*impl_, [](Component* component) {
+  ForEachLive(roots_, [](Component* component) {
     if (auto step = component->Type().Steps().appQuit) step(component);
   });
 }
 
 void World::NotifySceneLoaded() {
-  ForEachLive(*impl_, [](Component* component) {
+  ForEachLive(roots_, [](Component* component) {
     if (auto step = component->Type().Steps().sceneLoaded) step(component);
   });
 }

@@ -90,6 +90,9 @@ class World {
   ~World();
   World(const World&) = delete;
 
+  /// The world made last and not yet destroyed: what process-wide accessors (a manager's Instance) search.
+  static World* Current();
+
   // ---- objects ----
   /// A new active object at the top level (or under `parent`). Its components come with Add.
   Node* CreateNode(std::string_view name, Node* parent = nullptr);
@@ -235,6 +238,8 @@ class World {
   TweenSystem* tweens_ = nullptr;
   AnimationSystem* animation_ = nullptr;
   bool quitRequested_ = false;
+  World* previous_ = nullptr;
+  static World* current;
 };
 
 template <class T>

@@ -25,10 +25,12 @@ class StepList {
 
  private:
   void Compact();
+  void Insert(Component* component, int32_t& slot);
   std::vector<Component*> items_;
   std::vector<int32_t*> slots_;  // where each item keeps its position
   size_t holes_ = 0;
   int walking_ = 0;
+  std::vector<std::pair<Component*, int32_t*>> waiting_;  // added during a walk, placed after it
 };
 
 struct World::Impl {
@@ -77,7 +79,11 @@ void StepList::Walk(F&& step) {
   for (size_t i = 0; i < count; ++i) {
     if (Component* component = items_[i]) step(component);
   }
-  if (--walking_ == 0 && holes_ > items_.size() / 4) Compact();
+  if (--walking_ == 0) {
+    for (auto [component, slot] : waiting_) Insert(component, *slot);
+    waiting_.clear();
+    if (holes_ > items_.size() / 4) Compact();
+  }
 }
 
 }  // namespace engine

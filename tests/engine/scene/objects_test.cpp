@@ -153,3 +153,39 @@ TEST_F(Objects, ReparentingKeepsTheWorldPoseAndEulerAnglesReadBackInZeroTo360) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+/// Steps before everything else, as a clock that others read must.
+class EarlyProbe : public Probe {
+  TORVANE_COMPONENT(EarlyProbe, Probe)
+
+ public:
+  static void Describe(TypeInfo<EarlyProbe>& type) { type.ExecutionOrder(-100); }
+  void OnFrame() { Note("early frame"); }
+  void OnAppPause(bool paused) { Note(paused ? "early paused" : "early resumed"); }
+};
+
+class LateProbe : public Probe {
+  TORVANE_COMPONENT(LateProbe, Probe)
+
+ public:
+  void OnFrame() { Note("frame"); }
+  void OnAppPause(bool paused) { Note(paused ? "paused" : "resumed"); }
+};
+
+TEST(ExecutionOrder, ALowerOrderStepsFirstWhateverTheCreationOrder) {
+  TestWorld world;
+  world->CreateNode("late")->Add<LateProbe>();
+  world->CreateNode("early")->Add<EarlyProbe>();
+  world.Step();
+  Journal().clear();
+  world.Step();
+  world->SendAppPause(true);
+  EXPECT_THAT(Journal(),
+              ::testing::ElementsAre("early:early frame", "late:frame", "early:early paused", "late:paused"));
+}
+
+}  // namespace
+}  // namespace engine::testing
