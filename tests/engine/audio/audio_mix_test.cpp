@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace engine::testing {
@@ -83,6 +84,40 @@ TEST(AudioMix, AStreamedClipPlaysOnAcrossItsEndWhenLooping) {
   for (double at : {0.1, 0.6, 1.1}) EXPECT_GT(Rms(mix, at, 0.3), 0.1) << "at " << at << " s";
   EXPECT_NEAR(source->Time(), 1.0f, 0.02f);
   fs::remove(file);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST(AudioMix, TheBakedSoundsPlayTogetherWithoutClipping) {
+  const char* folder = std::getenv("TORVANE_CONTENT");
+  ASSERT_NE(folder, nullptr);
+  AssetStore store(folder);
+  AudioWorld w(AudioOutput::Loopback);
+  auto music = store.Load<AudioClip>("sounds/music/menu.ogg");
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->Streamed());
+  EXPECT_GE(music->Length(), 45.0);
+  AudioSource* tune = w.AddSource(music);
+  tune->SetLoop(true);
+  tune->Play();
+  AudioSource* engine = w.AddSource(store.Load<AudioClip>("sounds/cars/engine_loop.ogg"));
+  engine->SetLoop(true);
+  engine->SetPitch(1.8f);
+  engine->Play();
+  for (const char* effect : {"pickups/coin", "ui/click", "crash/crash", "voice/checkpoint"}) {
+    auto clip = store.Load<AudioClip>(fmt::format("sounds/{}.ogg", effect));
+    ASSERT_NE(clip, nullptr) << effect;
+    w.AddSource(clip)->Play();
+  }
+  w.Run(2);
+  const auto mix = w.audio.Recording();
+  EXPECT_GT(Rms(mix, 0.1, 1.8), 0.05);
+  EXPECT_LE(Peak(mix), 1.001f);
+  EXPECT_TRUE(w.errors.empty());
 }
 
 }  // namespace
