@@ -67,15 +67,15 @@ TEST(AudioClip, DecodesShortClipsWholeAndStreamsLongOnes) {
 
 TEST(AudioClip, AFileThatFailsToDecodeLogsOneErrorNamingIt) {
   ContentFolder content;
-  content.WriteSound("good.ogg", 0.3, 1, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
-  std::ifstream good(content.root / "sounds" / "good.ogg", std::ios::binary);
+  content.WriteSound("good.wav", 0.3, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  std::ifstream good(content.root / "sounds" / "good.wav", std::ios::binary);
   const std::string header(120, '\0');
-  std::string start(120, '\0');
-  good.read(start.data(), 120);
+  std::string start(30, '\0');
+  good.read(start.data(), 30);
   const std::pair<const char*, std::string> broken[] = {
       {"noise.ogg", "this is not a sound file at all, only words"},
       {"empty.ogg", ""},
-      {"truncated.ogg", start},
+      {"truncated.wav", start},
       {"zeros.wav", header},
   };
   for (const auto& [name, bytes] : broken) {
