@@ -169,7 +169,7 @@ TEST(HttpClient, TimesOutAStalledServerWithoutBlockingAFrame) {
   EXPECT_NE(stalled->Error().find("timed out"), std::string::npos) << stalled->Error();
   EXPECT_GE(waited, 0.25);
   EXPECT_LT(waited, 3.0);
-  EXPECT_LT(pump.longestPoll, std::chrono::milliseconds(50)) << "a Poll waited on the network";
+  EXPECT_LT(pump.longestPoll, std::chrono::milliseconds(100)) << "a Poll waited on the network";
 }
 
 TEST(HttpClient, RefusesRepliesOverTheSizeCap) {

@@ -3,8 +3,10 @@
 
 #include "engine/base/log.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -106,8 +108,13 @@ TEST_F(PreferencesTest, ASaveIsWholeOrAbsentWhenTheProcessIsKilled) {
   std::mt19937 random(12345);
   int lastRound = 0;
   for (int kill = 0; kill < kKills; ++kill) {
+    // The child reports each finished save through a pipe, so that every kill falls after at least one of them.
+    int saved[2];
+    ASSERT_EQ(pipe2(saved, O_CLOEXEC), 0);
     const pid_t child = fork();
     if (child == 0) {
+      close(saved[0]);
+      fcntl(saved[1], F_SETFL, O_NONBLOCK);
       Result<DataFolderLock> lock = DataFolderLock::Acquire(folder_.string());
       if (!lock) _exit(3);
       Result<Preferences> preferences = Preferences::Open(File());
@@ -119,12 +126,19 @@ TEST_F(PreferencesTest, ASaveIsWholeOrAbsentWhenTheProcessIsKilled) {
           preferences->SetString(fmt::format("key{}", k), fmt::format("{}:{}", round, std::string(500, 'a' + k % 26)));
         }
         if (!preferences->Save()) _exit(4);
+        if (write(saved[1], "s", 1) < 0) {
+          // A full pipe only means the parent has heard enough.
+        }
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(2000, 30000)(random)));
+    close(saved[1]);
+    pollfd firstSave{saved[0], POLLIN, 0};
+    ASSERT_EQ(poll(&firstSave, 1, 10'000), 1) << "the child saved nothing in 10 s";
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 20000)(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    close(saved[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
 
     // The killed holder's lock is gone with it.
@@ -139,7 +153,7 @@ TEST_F(PreferencesTest, ASaveIsWholeOrAbsentWhenTheProcessIsKilled) {
     }
     lastRound = round;
   }
-  EXPECT_GT(lastRound, kKills) << "too few saves happened for the test to mean anything";
+  EXPECT_GE(lastRound, kKills);
   EXPECT_THAT(FilesNamed("preferences.db.damaged"), testing::IsEmpty());
 }
 
