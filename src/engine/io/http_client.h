@@ -39,7 +39,8 @@ class HttpRequest {
   /// Ends the request at once: it reads done with the error "aborted", and its callback never runs.
   void Abort();
   /// Runs once when the request finishes, from inside Poll, unless it was aborted or `alive` then answers false
-  /// (pass one that checks the owner, such as a component reference). On a finished request it runs at once.
+  /// (pass one that checks the owner, such as a component reference). On a finished request it runs at once. A
+  /// callback may start new requests, but must not destroy the client that is polling it.
   void OnDone(Callback callback, std::function<bool()> alive = {});
 
   explicit HttpRequest(std::string url) : url_(std::move(url)) {}
