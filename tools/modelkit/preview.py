@@ -21,11 +21,11 @@ from modelkit.loader import ModelError, load  # noqa: E402
 from modelkit.mesh import rgb  # noqa: E402
 
 SUN_DIRECTION = np.array([-0.45, 0.8, -0.4]) / np.linalg.norm([-0.45, 0.8, -0.4])  # towards the sun
-SUN_COLOR = np.array([1.0, 0.92, 0.78]) * 0.95
-SKY_COLOR = np.array([0.52, 0.62, 0.82]) * 0.75
+SUN_COLOR = np.array([1.0, 0.93, 0.8]) * 0.9
+SKY_COLOR = np.array([0.62, 0.72, 0.9]) * 0.8
 BOUNCE_COLOR = np.array([0.45, 0.4, 0.33]) * 0.45
 BACKGROUND_TOP, BACKGROUND_BOTTOM = rgb("#9fd3f5"), rgb("#e9f4fb")
-GROUND = rgb("#c9d3bf")
+GROUND = rgb("#a9b59c")
 FOG_COLOR = rgb("#d8ecf7")
 RUN_CAMERA = ((0.0, 8.5, -6.7), 30.0, 55.0)  # position, degrees down, vertical field of view
 
@@ -150,9 +150,9 @@ def _scene(finished):
     return np.concatenate(tris), np.concatenate(attrs)
 
 
-def _ground(extent):
-    e = extent
-    quad = np.array([[[-e, 0, -e], [e, 0, e], [e, 0, -e]], [[-e, 0, -e], [-e, 0, e], [e, 0, e]]])
+def _ground(extent, height):
+    e, y = extent, height
+    quad = np.array([[[-e, y, -e], [e, y, e], [e, y, -e]], [[-e, y, -e], [-e, y, e], [e, y, e]]])
     attrs = np.concatenate([np.tile([0, 1, 0], (2, 3, 1)), np.tile(GROUND, (2, 3, 1)), np.full((2, 3, 1), 3), quad], axis=-1)
     return quad, attrs
 
@@ -166,7 +166,7 @@ def render_view(camera, triangles, attributes, shadow, supersample=2):
     n = frame[..., 0:3][hit]
     n /= np.maximum(np.linalg.norm(n, axis=1, keepdims=True), 1e-9)
     albedo, material, world = frame[..., 3:6][hit], np.rint(frame[..., 6][hit]), frame[..., 7:10][hit]
-    lit = shadow(world + n * 0.03)
+    lit = shadow(world, n)
     sun = np.clip(n @ SUN_DIRECTION, 0, 1)[:, None] * lit[:, None] * SUN_COLOR
     fill = SKY_COLOR * (0.55 + 0.45 * n[:, 1:2]) + BOUNCE_COLOR * np.clip(-n[:, 1:2], 0, 1)
     color = albedo * (sun + fill)
@@ -199,14 +199,16 @@ def _shadow_lookup(triangles, centre, extent):
     light = Orthographic(SUN_DIRECTION, centre, extent, 1024)
     depth, _ = rasterise(light, triangles, None, depth_only=True)
 
-    def lookup(points):
-        p = light.project(points)
+    texel = 2 * extent / light.size
+
+    def lookup(points, normals):
+        p = light.project(points + normals * 2 * texel)
         result = np.zeros(len(points))
         for dx in (-1.5, 0, 1.5):
             for dy in (-1.5, 0, 1.5):
                 x = np.clip((p[:, 0] + dx).astype(int), 0, light.size - 1)
                 y = np.clip((p[:, 1] + dy).astype(int), 0, light.size - 1)
-                result += (p[:, 2] <= depth[y, x] + 0.04).astype(float)
+                result += (p[:, 2] <= depth[y, x] + 3 * texel).astype(float)
         return result / 9
 
     return lookup
@@ -219,7 +221,7 @@ def render(model, path, width=640, height=427, supersample=2):
     lo, hi = triangles.reshape(-1, 3).min(axis=0), triangles.reshape(-1, 3).max(axis=0)
     centre = (lo + hi) / 2
     radius = float(np.linalg.norm(hi - lo)) / 2
-    ground_t, ground_a = _ground(max(300.0, radius * 20))
+    ground_t, ground_a = _ground(max(300.0, radius * 20), min(0.0, lo[1]) - 0.01)
     shadow_t = triangles
     all_t, all_a = np.concatenate([triangles, ground_t]), np.concatenate([attributes, ground_a])
     shadow = _shadow_lookup(shadow_t, centre, radius * 1.6 + 0.5)

@@ -318,11 +318,8 @@ def wheel(radius, width, tyre="#22242a", rim="#d8dde6", hub="#8a93a3", segments=
     w = width / 2.0
     r = radius
     if detail:
-        profile = [
-            (0, -w * 0.6), (r * 0.64, -w * 0.9), (r * 0.86, -w), (r * 0.97, -w * 0.8), (r, -w * 0.45), (r, w * 0.45),
-            (r * 0.97, w * 0.8), (r * 0.86, w), (r * 0.66, w * 0.96), (r * 0.6, w * 0.7), (r * 0.3, w * 0.72),
-            (r * 0.22, w * 0.85), (0, w * 0.85),
-        ]
+        profile = [(0, -w), (r, -w * 0.55), (r, w * 0.5), (r * 0.88, w), (r * 0.62, w * 0.92), (r * 0.55, w * 0.5),
+                   (r * 0.22, w * 0.55), (0, w * 0.8)]
     else:
         profile = [(0, -w), (r, -w), (r, w * 0.7), (r * 0.62, w), (0, w * 0.6)]
     mesh = lathe(profile, segments, tyre)

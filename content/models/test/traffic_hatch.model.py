@@ -23,11 +23,12 @@ def body(kit):
     profile = (arch(-AXLE_Z) + arch(AXLE_Z)
                + [(1.72, bottom), (1.86, 0.32), (1.88, 0.6), (1.8, 0.8), (1.4, 0.93), (0.62, 1.0), (-1.62, 1.0),
                   (-1.82, 0.94), (-1.86, 0.6), (-1.8, 0.3)])
-    shell = kit.extrude(profile, WIDTH, bevel=0.12, axis="x", color=BODY).flat()
+    shell = kit.extrude(profile, WIDTH, bevel=0.09, axis="x", color=BODY).flat()
 
     def in_arch(c, n):
         near = np.hypot(abs(c[:, 2]) - AXLE_Z, c[:, 1] - WHEEL_RADIUS) < 0.56
-        return (abs(n[:, 0]) < 0.6) & (near | (n[:, 1] < -0.7))
+        inward = n[:, 1] * (WHEEL_RADIUS - c[:, 1]) + n[:, 2] * (np.sign(c[:, 2]) * AXLE_Z - c[:, 2]) > 0
+        return (abs(n[:, 0]) < 0.6) & ((near & inward) | (n[:, 1] < -0.7))
 
     return shell.paint(ARCH, where=in_arch)
 
@@ -79,7 +80,7 @@ def surfboard(kit):
 
 
 def build(kit):
-    model = kit.model("traffic_hatch")
+    model = kit.model("traffic_hatch", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit), surfboard(kit)]))
     for name, x, z in (("wheel_fl", -1, 1), ("wheel_fr", 1, 1), ("wheel_rl", -1, -1), ("wheel_rr", 1, -1)):
         wheel = kit.wheel(WHEEL_RADIUS, WHEEL_WIDTH, rim="#dfe3ea", segments=8, detail=False)
