@@ -137,23 +137,42 @@ def surface(mesh):
                    materials[first], {int(m): triangles[mesh.mat == m] for m in np.unique(mesh.mat)})
 
 
-def _occlusion(points, normals, scene, chunk=384):
-    """How much of each point's upper hemisphere the scene's faces cover, by treating each face as a small disc."""
+def _emitters(scene, largest=0.03, levels=3):
+    """Centres, unit normals and areas of the scene's faces, large ones split so that each acts like a small disc."""
+    corners = scene.corners()
+    for _ in range(levels):
+        areas = np.linalg.norm(np.cross(corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 0]), axis=1) / 2
+        big = areas > largest
+        if not big.any():
+            break
+        a, b, c = corners[big, 0], corners[big, 1], corners[big, 2]
+        ab, bc, ca = (a + b) / 2, (b + c) / 2, (c + a) / 2
+        split = np.concatenate([np.stack(t, axis=1) for t in ((a, ab, ca), (ab, b, bc), (ca, bc, c), (ab, bc, ca))])
+        corners = np.concatenate([corners[~big], split])
+    raw = np.cross(corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 0])
+    areas = np.linalg.norm(raw, axis=1) / 2
+    return corners.mean(axis=1), raw / np.maximum(2 * areas[:, None], 1e-12), areas
+
+
+def _occlusion(points, normals, scene, lift=0.06, chunk=256):
+    """How much of each point's upper hemisphere the scene's faces cover, each face taken as a small disc.
+
+    The point is lifted off its surface first, so that a floor meeting a wall darkens the crease between them.
+    """
     if len(points) == 0:
         return np.zeros(0)
-    centres = scene.centroids()
-    raw = scene.face_normals(unit=False)
-    areas = np.linalg.norm(raw, axis=1) / 2
-    face_n = raw / np.maximum(2 * areas[:, None], 1e-12)
+    centres, face_n, areas = _emitters(scene)
     out = np.zeros(len(points))
-    origin = points + normals * 1e-3
+    origin = points + normals * lift
     for start in range(0, len(points), chunk):
         p, n = origin[start : start + chunk], normals[start : start + chunk]
         d = centres[None, :, :] - p[:, None, :]
         dist2 = np.maximum(np.einsum("ijk,ijk->ij", d, d), 1e-8)
         dist = np.sqrt(dist2)
         towards = np.clip(np.einsum("ijk,ik->ij", d, n) / dist, 0, 1)
-        facing = np.clip(-np.einsum("ijk,jk->ij", d, face_n) / dist, 0, 1)
+        # A face seen edge-on still hides a wedge of sky next to it (a floor against a wall): keep some weight.
+        cosine = -np.einsum("ijk,jk->ij", d, face_n) / dist
+        facing = np.where(cosine > -1e-3, np.maximum(cosine, 0.3), 0.0)
         out[start : start + chunk] = (areas[None, :] * towards * facing / (math.pi * dist2 + areas[None, :])).sum(axis=1)
     return np.clip(out, 0, 1)
 

@@ -30,8 +30,10 @@ def copy(table, name, out):
 
 def jobs(source):
     table = source / "fonts" / "fonts.json"
-    if not table.exists():
-        return
+    return jobs_from(table) if table.exists() else []
+
+
+def jobs_from(table):
     for name, face in read_table(table).items():
         path = Path(face["path"])
         # A font that is not installed yet still gets a job, so that its bake reports the package to install.
