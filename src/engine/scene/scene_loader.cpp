@@ -638,7 +638,7 @@ void SceneLoader::Finish(PendingLoad& load, std::vector<std::string> errors) {
   state->progress_ = 1;
   state->done_ = true;
   loads_.pop_front();
-  if (built) TellSceneLoaded();
+  if (built) world_.NotifySceneLoaded();
 }
 
 Status SceneLoader::LoadSceneNow(std::string_view name, LoadMode mode) {
@@ -649,7 +649,7 @@ Status SceneLoader::LoadSceneNow(std::string_view name, LoadMode mode) {
   }
   std::vector<std::string> errors = BuildScene(*document, SceneNameOf(name), mode);
   for (const std::string& error : errors) Log::Error("{}", error);
-  TellSceneLoaded();
+  world_.NotifySceneLoaded();
   if (!errors.empty()) return Status::Failure(JoinLines(errors));
   return {};
 }
@@ -708,25 +708,6 @@ void SceneLoader::UnloadScene(std::string_view name) {
     if (!top) continue;
     RescuePersistent(*top);
     world_.Destroy(top.Get());
-  }
-}
-
-void SceneLoader::TellSceneLoaded() {
-  std::vector<Ref<Component>> listeners;
-  const auto collect = [&](auto& self, const Node& node) -> void {
-    if (!node.ActiveInHierarchy()) return;
-    for (const auto& component : node.Components()) {
-      if (component->Type().Steps().sceneLoaded && component->IsActiveAndEnabled()) {
-        listeners.emplace_back(component.get());
-      }
-    }
-    for (const Node* child : node.Children()) self(self, *child);
-  };
-  for (const Node* root : world_.Roots()) collect(collect, *root);
-  for (const Ref<Component>& listener : listeners) {
-    if (Component* component = listener.Get(); component && component->IsActiveAndEnabled()) {
-      component->Type().Steps().sceneLoaded(component);
-    }
   }
 }
 

@@ -90,7 +90,6 @@ class SceneLoader {
   /// Replaces or adds to the world: the single-mode unload, the build and the OnSceneLoaded pass.
   std::vector<std::string> BuildScene(const XmlDocument& document, const std::string& sceneName, LoadMode mode);
   void UnloadAllButPersistent();
-  void TellSceneLoaded();
   void Finish(PendingLoad& load, std::vector<std::string> errors);
   void EnsureStepper();
 
