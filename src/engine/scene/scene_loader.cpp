@@ -122,9 +122,9 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 class SceneLoader::Build final : public SceneLoadContext {
  public:
-  /// Top-level objects go under `parent`; `..` never climbs to `boundary`.
-  Build(World& world, std::string sceneName, Node* parent, Node* boundary)
-      : world_(world), sceneName_(std::move(sceneName)), parent_(parent), boundary_(boundary) {}
+  /// Top-level objects go under `parent`.
+  Build(World& world, std::string sceneName, Node* parent)
+      : world_(world), sceneName_(std::move(sceneName)), parent_(parent) {}
 
   /// Every <node> of a <scene> file, or the one <node> of a <prefab> file.
   void BuildFile(const XmlDocument& document) {
@@ -170,11 +170,13 @@ class SceneLoader::Build final : public SceneLoadContext {
     return root;
   }
 
-  /// Resolves what is left, then gives each top-level object its own active flag: the caller's batch runs the
-  /// creation steps when it closes.
+  /// Resolves what is left, then moves the top-level objects, in file order, from the inactive holder they were
+  /// built under to their parent: the caller's batch runs their creation steps in that order when it closes.
   void Finish() {
     Resolve(0);
-    for (const auto& [node, active] : tops_) node->SetActive(active);
+    for (Node* top : tops_) top->SetParent(parent_, false);
+    if (holder_) world_.DestroyNow(holder_);
+    holder_ = nullptr;
   }
 
   std::vector<std::string> TakeErrors() { return std::move(errors_); }
@@ -274,24 +276,17 @@ class SceneLoader::Build final : public SceneLoadContext {
   }
 
   Node* NewNode(std::string_view name, Node* parent) {
-    Node* node = world_.CreateNode(name, parent);
+    const bool top = parent == parent_;
+    if (top && !holder_) {
+      // Top-level objects wait under an inactive holder until the whole tree is built and resolved, so that
+      // nothing of it is activated early and out of file order.
+      holder_ = world_.CreateNode("", nullptr);
+      holder_->SetActive(false);
+    }
+    Node* node = world_.CreateNode(name, top ? holder_ : parent);
     SetSceneName(*node, sceneName_);
-    if (parent == parent_) {
-      // A top-level object waits inactive until the whole tree is built and resolved.
-      node->SetActive(false);
-      tops_.emplace_back(node, true);
-    }
+    if (top) tops_.push_back(node);
     return node;
-  }
-
-  void SetActiveFlag(Node& node, bool active) {
-    for (auto& [top, wanted] : tops_) {
-      if (top == &node) {
-        wanted = active;
-        return;
-      }
-    }
-    node.SetActive(active);
   }
 
   void ApplyAttributes(Node& node, const XmlElement& element, bool isOverride) {
@@ -311,7 +306,7 @@ class SceneLoader::Build final : public SceneLoadContext {
         }
       } else if (name == "active") {
         if (value == "true" || value == "false") {
-          SetActiveFlag(node, value == "true");
+          node.SetActive(value == "true");
         } else {
           Error(fmt::format("active is true or false, not '{}'", value));
         }
@@ -350,7 +345,7 @@ class SceneLoader::Build final : public SceneLoadContext {
       if (child.Tag() != "node") {
         ApplyComponent(node, child, changeExisting);
       } else if (auto path = child.Attribute("path")) {
-        Node* target = Walk(&node, *path);
+        Node* target = Walk(*scope_, &node, *path);
         if (!target) {
           Error(child, fmt::format("no object at '{}' to change", *path));
           return;
@@ -441,47 +436,58 @@ class SceneLoader::Build final : public SceneLoadContext {
 
   Node* Lookup(const FileScope& scope, Node* from, std::string_view path) const {
     path = TrimBlanks(path);
-    const auto splitFirst = [&path]() {
-      const size_t slash = path.find('/');
-      const std::string_view first = path.substr(0, slash);
-      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-      return first;
-    };
     if (path.starts_with('#')) {
       path.remove_prefix(1);
-      auto found = scope.ids.find(std::string(splitFirst()));
-      return found == scope.ids.end() ? nullptr : Walk(found->second, path);
+      const size_t slash = path.find('/');
+      auto found = scope.ids.find(std::string(path.substr(0, slash)));
+      if (found == scope.ids.end()) return nullptr;
+      return slash == std::string_view::npos ? found->second : Walk(scope, found->second, path.substr(slash + 1));
     }
-    if (path.starts_with('/')) {
-      path.remove_prefix(1);
-      const std::string_view first = splitFirst();
-      for (const auto& [name, top] : scope.tops) {
-        if (name == first) return Walk(top, path);
-      }
-      return nullptr;
-    }
-    return Walk(from, path);
+    if (path.starts_with('/')) return Walk(scope, nullptr, path.substr(1));
+    return Walk(scope, from, path);
   }
 
-  /// Follows names, `.` and `..` from a node; children are found whether active or not.
-  Node* Walk(Node* at, std::string_view path) const {
+  /// Follows names, `.` and `..` from a node, or from the top of the file when `at` is null: above the file's
+  /// top-level objects is the file itself, whose children they are. Children are found whether active or not.
+  Node* Walk(const FileScope& scope, Node* at, std::string_view path) const {
+    const auto isTop = [&scope](const Node* node) {
+      return std::any_of(scope.tops.begin(), scope.tops.end(), [node](const auto& top) { return top.second == node; });
+    };
+    bool atFileTop = at == nullptr;
     size_t start = 0;
-    while (at) {
+    while (true) {
       const size_t slash = path.find('/', start);
       const std::string_view step =
           path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
       if (step == "..") {
-        at = at->Parent();
-        if (at == boundary_) at = nullptr;
+        if (atFileTop) return nullptr;
+        if (isTop(at)) {
+          atFileTop = true;
+          at = nullptr;
+        } else {
+          at = at->Parent();
+          if (!at) return nullptr;
+        }
       } else if (!step.empty() && step != ".") {
         Node* next = nullptr;
-        for (Node* child : at->Children()) {
-          if (child->GetName() == step) {
-            next = child;
-            break;
+        if (atFileTop) {
+          for (const auto& [name, top] : scope.tops) {
+            if (name == step) {
+              next = top;
+              break;
+            }
+          }
+        } else {
+          for (Node* child : at->Children()) {
+            if (child->GetName() == step) {
+              next = child;
+              break;
+            }
           }
         }
+        if (!next) return nullptr;
         at = next;
+        atFileTop = false;
       }
       if (slash == std::string_view::npos) break;
       start = slash + 1;
@@ -492,13 +498,13 @@ class SceneLoader::Build final : public SceneLoadContext {
   World& world_;
   std::string sceneName_;
   Node* parent_;
-  Node* boundary_;
   FileScope* scope_ = nullptr;
   Node* node_ = nullptr;
   XmlElement place_;
   std::vector<std::unique_ptr<FileScope>> scopes_;
   std::vector<Pending> pending_;
-  std::vector<std::pair<Node*, bool>> tops_;  // the build's top-level objects and the flag each will take
+  Node* holder_ = nullptr;
+  std::vector<Node*> tops_;  // the build's top-level objects, in file order
   std::vector<std::string> prefabStack_;
   std::vector<std::shared_ptr<Prefab>> held_;
   std::vector<std::string> errors_;
@@ -527,7 +533,7 @@ constexpr float kParsedProgress = 0.1f;
 constexpr float kPrefabsReadProgress = 0.9f;
 
 void CollectPrefabs(const XmlElement& element, std::vector<std::string>& out) {
-  if (auto prefab = element.Attribute("prefab")) {
+  if (auto prefab = element.Tag() == "node" ? element.Attribute("prefab") : std::nullopt) {
     if (std::find(out.begin(), out.end(), *prefab) == out.end()) out.emplace_back(*prefab);
   }
   element.ForEachChild([&](const XmlElement& child) { CollectPrefabs(child, out); });
@@ -658,7 +664,7 @@ std::vector<std::string> SceneLoader::BuildScene(const XmlDocument& document, co
                                                  LoadMode mode) {
   if (mode == LoadMode::Single) UnloadAllButPersistent();
   World::ActivationBatch batch(world_);
-  Build build(world_, sceneName, nullptr, nullptr);
+  Build build(world_, sceneName, nullptr);
   build.BuildFile(document);
   build.Finish();
   return build.TakeErrors();
@@ -719,7 +725,7 @@ std::vector<std::string> SceneLoader::CheckFile(std::string_view contentPath) {
   holder->SetActive(false);
   std::vector<std::string> errors;
   {
-    Build build(world_, "", holder, holder);
+    Build build(world_, "", holder);
     build.BuildFile(*document);
     build.Finish();
     errors = build.TakeErrors();
@@ -733,7 +739,7 @@ Node* SceneLoader::Instantiate(const Prefab& prefab, Node* parent) {
   std::vector<std::string> errors;
   {
     World::ActivationBatch batch(world_);
-    Build build(world_, parent ? parent->SceneName() : std::string(), parent, nullptr);
+    Build build(world_, parent ? parent->SceneName() : std::string(), parent);
     root = build.BuildPrefab(prefab.Document(), prefab.RootNode(), parent);
     build.Finish();
     errors = build.TakeErrors();

@@ -53,9 +53,11 @@ bool ParseFields(const TypeInfoBase& type, void* object, const XmlElement& eleme
                  std::span<const std::string_view> reserved = {});
 
 /// Builds scenes and prefabs from their files (docs/content.md) and copies trees, for the World. Every object of a
-/// file or copy exists, and look-ups find it, before any of its creation steps runs: the tree is built inside an
-/// ActivationBatch with its top deactivated, then the top takes its own flag and the batch runs the steps in
-/// hierarchy order, which is file order. Errors name file and line; the build goes on past them to report the rest.
+/// file or copy exists, and look-ups find it, before any of its creation steps runs: the tree is built inactive inside
+/// an ActivationBatch, then put in place, and the batch runs the steps in hierarchy order, which is file order.
+/// References are resolved once the file is built, so their paths name objects as the file leaves them (after a
+/// `path` override renamed one); a prefab's own references are resolved before its instance's overrides apply.
+/// Errors name file and line; the build goes on past them to report the rest.
 class SceneLoader {
  public:
   explicit SceneLoader(World& world);
