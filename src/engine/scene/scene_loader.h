@@ -68,6 +68,8 @@ class SceneLoader {
   static SceneLoader& Of(World& world);
 
   std::shared_ptr<SceneLoad> LoadScene(std::string_view name, LoadMode mode);
+  /// A single load destroys the old objects at once, so it must not be called from a component that goes with them;
+  /// such a component calls LoadScene, which does its work at the end of the frame.
   Status LoadSceneNow(std::string_view name, LoadMode mode);
   void UnloadScene(std::string_view name);
   std::vector<std::string> CheckFile(std::string_view contentPath);
