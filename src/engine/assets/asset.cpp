@@ -42,7 +42,8 @@ Result<std::shared_ptr<Asset>> AssetStore::TryLoad(std::string_view path, TypeKe
   if (loader == Loaders().end()) {
     return Result<std::shared_ptr<Asset>>::Failure(fmt::format("{}: no loader for this kind of asset", path));
   }
-  if (!Exists(path)) {
+  // "sprites/ui.json#button" names a part of a file; the file must exist.
+  if (!Exists(path.substr(0, path.find('#')))) {
     return Result<std::shared_ptr<Asset>>::Failure(fmt::format("{}: no such content file", path));
   }
   auto loaded = loader->second(*this, path);

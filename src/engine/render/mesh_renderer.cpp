@@ -15,12 +15,11 @@ void MeshRenderer::Describe(TypeInfo<MeshRenderer>& type) {
 Material* MeshRenderer::GetMaterial(int index) {
   if (index < 0) return nullptr;
   if (materials.size() <= static_cast<size_t>(index)) materials.resize(index + 1);
+  if (ownCopy_.size() < materials.size()) ownCopy_.resize(materials.size(), false);
   std::shared_ptr<Material>& slot = materials[index];
-  // A material that came from a file has a path, and so is shared; a copy has none.
-  if (!slot) {
-    slot = std::make_shared<Material>();
-  } else if (!slot->Path().empty()) {
-    slot = slot->Copy();
+  if (!ownCopy_[index]) {
+    slot = slot ? slot->Copy() : std::make_shared<Material>();
+    ownCopy_[index] = true;
   }
   return slot.get();
 }
@@ -34,7 +33,9 @@ const std::shared_ptr<Material>& MeshRenderer::SharedMaterial(int index) const {
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material, int index) {
   if (index < 0) return;
   if (materials.size() <= static_cast<size_t>(index)) materials.resize(index + 1);
+  if (ownCopy_.size() < materials.size()) ownCopy_.resize(materials.size(), false);
   materials[index] = std::move(material);
+  ownCopy_[index] = false;
 }
 
 Bounds MeshRenderer::WorldBounds() {

@@ -34,6 +34,7 @@ class MeshRenderer final : public Renderer {
   bool CastsContactShadow() const override { return castShadow; }
 
  private:
+  std::vector<bool> ownCopy_;  // materials[i] is this renderer's own
   Bounds bounds_;
   uint32_t boundsPose_ = ~0u;
   const Mesh* boundsMesh_ = nullptr;

@@ -205,10 +205,6 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
   return mesh;
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 }  // namespace
 
 Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name) {
@@ -269,18 +265,11 @@ void RegisterRenderLoaders() {
       });
   AssetStore::RegisterLoader<Sprite>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Sprite>> {
     using R = Result<std::shared_ptr<Sprite>>;
-    // "sprites/ui/button" or "sprites/ui.json#button".
-    std::string atlasPath, name;
-    if (const auto hash = path.find('#'); hash != std::string_view::npos) {
-      atlasPath = path.substr(0, hash);
-      name = path.substr(hash + 1);
-    } else if (const auto slash = path.rfind('/'); slash != std::string_view::npos) {
-      atlasPath = std::string(path.substr(0, slash)) + ".json";
-      name = path.substr(slash + 1);
-      if (EndsWith(name, ".png") || EndsWith(name, ".svg")) name.resize(name.size() - 4);
-    } else {
-      return R::Failure(fmt::format("{}: a sprite is named ATLAS/NAME", path));
-    }
+    // "sprites/ui.json#button".
+    const auto hash = path.find('#');
+    if (hash == std::string_view::npos) return R::Failure(fmt::format("{}: a sprite is named ATLAS.json#NAME", path));
+    const std::string atlasPath(path.substr(0, hash));
+    const std::string name(path.substr(hash + 1));
     auto atlas = store.TryLoad(atlasPath, KeyOf<SpriteAtlas>());
     if (!atlas) return R::Failure(atlas.Error());
     auto sprite = std::static_pointer_cast<SpriteAtlas>(atlas.Value())->Find(name);

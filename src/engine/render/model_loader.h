@@ -18,7 +18,7 @@ namespace engine {
 Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name);
 
 /// Registers the loaders of textures (.png), meshes (.glb), materials (.xml), fonts (.ttf, .otf), sprite atlases
-/// (.json) and sprites ("sprites/ATLAS/NAME"). Safe to call more than once; runs at start-up on its own.
+/// (.json) and sprites ("sprites/ATLAS.json#NAME"). Safe to call more than once; runs at start-up on its own.
 void RegisterRenderLoaders();
 
 }  // namespace engine

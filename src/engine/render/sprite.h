@@ -11,7 +11,7 @@
 namespace engine {
 
 /// A rectangle of an atlas picture, with the point it hangs from and, for nine-slicing, the borders that keep their
-/// size when it stretches. Named in scenes as "sprites/ATLAS/NAME" (the atlas "sprites/ATLAS.json").
+/// size when it stretches. Named in scenes as "sprites/ATLAS.json#NAME".
 class Sprite final : public Asset {
  public:
   /// The atlas picture.

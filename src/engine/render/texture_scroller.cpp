@@ -2,6 +2,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/frame_time.h"
+#include "engine/scene/node.h"
 
 #include <cmath>
 
