@@ -16,14 +16,15 @@ std::shared_ptr<Material> Blended(ShaderKind shader, BlendMode blend) {
   return material;
 }
 
-/// A round spot that fades to nothing at its rim: particles and blob shadows.
-std::shared_ptr<Texture> SoftSpot(int size, float power) {
+/// A round spot, full up to `core` of its radius, that fades smoothly to nothing at its rim: particles and blob
+/// shadows.
+std::shared_ptr<Texture> SoftSpot(int size, float core) {
   Image image(size, size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
-      const float edge = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
-      image.SetPixel(x, y, Color(1, 1, 1, std::pow(edge, power) * (3 - 2 * edge)));
+      const float t = Clamp01((1 - std::sqrt(dx * dx + dy * dy)) / (1 - core));
+      image.SetPixel(x, y, Color(1, 1, 1, t * t * (3 - 2 * t)));
     }
   }
   return std::make_shared<Texture>(std::move(image), TextureWrap::Clamp, TextureFilter::Bilinear);
@@ -44,7 +45,7 @@ const std::shared_ptr<Material>& DefaultTextMaterial() {
 const std::shared_ptr<Material>& DefaultParticleMaterial() {
   static const auto material = [] {
     auto made = Blended(ShaderKind::Particle, BlendMode::Alpha);
-    made->texture = SoftSpot(64, 1.0f);
+    made->texture = SoftSpot(64, 0.0f);
     return made;
   }();
   return material;
@@ -55,7 +56,7 @@ const std::shared_ptr<Material>& ShadowMaterial() {
     auto made = Blended(ShaderKind::Sprite, BlendMode::Alpha);
     made->renderQueue = kQueueTransparent - 500;  // on the ground, under every blended thing
     made->color = Color(0.05f, 0.05f, 0.12f, 1);
-    made->texture = SoftSpot(64, 0.8f);
+    made->texture = SoftSpot(64, 0.6f);
     return made;
   }();
   return material;

@@ -35,7 +35,7 @@ class RenderSettings final : public Component {
   /// Height of the ground that blob shadows lie on, their darkness at full strength, and the height above it at
   /// which they have faded out.
   float shadowPlane = 0;
-  float shadowStrength = 0.45f;
+  float shadowStrength = 0.55f;
   float shadowFadeHeight = 4;
 };
 

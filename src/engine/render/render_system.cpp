@@ -263,7 +263,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
       shadow.mesh = &gpu.shadowQuad;
       shadow.material = ShadowMaterial().get();
       shadow.model = Compose(Vec3(bounds.Center().x, settings.shadowPlane + 0.02f, bounds.Center().z), Quat(1, 0, 0, 0),
-                             Vec3(size.x * 1.35f, 1, size.z * 1.2f));
+                             Vec3(size.x * 1.8f, 1, size.z * 1.4f));
       shadow.tint = Color(1, 1, 1, settings.shadowStrength * fade * renderer->color.a);
       shadow.sortPoint = Vec3(bounds.Center().x, settings.shadowPlane, bounds.Center().z);
       list_.Add(shadow);

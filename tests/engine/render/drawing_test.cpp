@@ -185,3 +185,26 @@ TEST_F(Drawing, CamerasMapWorldPointsToTheViewportAndBack) {
 
 }  // namespace
 }  // namespace engine::testing
+namespace engine::testing {
+namespace {
+TEST_F(Drawing, BlobShadowsDarkenTheGroundUnderObjectsThatCastThem) {
+  Camera* camera = AddCamera(Vec3(0, 10, 0));
+  camera->GetNode()->SetEulerAngles(Vec3(90, 0, 0));
+  auto ground = std::make_shared<Mesh>();
+  ground->AddPlane(Vec3(0), Vec2(40, 40), Color(1, 1, 1));
+  auto* floor = world->CreateNode("Ground")->Add<MeshRenderer>();
+  floor->mesh = ground;
+  floor->materials = {Flat(Color(1, 1, 1))};
+  MeshRenderer* box = AddBox("box", Vec3(0, 0.5f, 0), Vec3(1, 1, 1), Flat(kRed));
+  box->castShadow = true;
+  Image image = Frame();
+  Keep(image, "shadow.png");
+  EXPECT_EQ(render->LastFrame().drawCalls, 3);
+  const Color beside = image.Pixel(kWidth / 2 + 7, kHeight / 2);
+  EXPECT_LT(beside.r, 0.9f);
+  EXPECT_TRUE(Near(image.Pixel(2, 2), Color(1, 1, 1)));
+  box->castShadow = false;
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2 + 7, kHeight / 2), Color(1, 1, 1)));
+}
+}  // namespace
+}  // namespace engine::testing

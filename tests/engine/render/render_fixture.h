@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace engine::testing {
 
@@ -26,8 +26,7 @@ class RenderFixture : public ::testing::Test {
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 120;
 
-  RenderFixture()
-      : folder_(MakeFolder()), context_(MakeContext()), world(folder_.string()) {
+  RenderFixture() : folder_(MakeFolder()), context_(MakeContext()), world(folder_.string()) {
     if (!context_) return;
     render = &world->AddSystem(std::make_unique<RenderSystem>(*world, *context_));
     world->SetRender(render);
@@ -37,9 +36,7 @@ class RenderFixture : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  void SetUp() override {
-    ASSERT_TRUE(context_) << contextError_;
-  }
+  void SetUp() override { ASSERT_TRUE(context_) << contextError_; }
 
   /// A camera at `position` looking along +z.
   Camera* AddCamera(const Vec3& position, float depth = 0) {
@@ -117,9 +114,8 @@ inline ::testing::AssertionResult Near(const Color& actual, const Color& expecte
       std::abs(actual.b - expected.b) <= tolerance) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b
-                                       << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                       << ")";
+  return ::testing::AssertionFailure() << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected ("
+                                       << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
 }  // namespace engine::testing
