@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/xml.h"
+#include "engine/scene/layer_table.h"
 #include "engine/scene/load_context.h"
 #include "engine/scene/world.h"
 
@@ -19,23 +20,6 @@ class Asset;
 class Prefab;
 class TypeInfoBase;
 
-/// The names of the 32 layers, process-wide. By default "Default" is 0, "TransparentFX" 1, "Ignore Raycast" 2,
-/// "Water" 4 and "UI" 5; the game names the layers from 8 on.
-class LayerTable {
- public:
-  static constexpr int kCount = 32;
-  /// The layer of a name, or -1 when no layer has it.
-  static int Index(std::string_view name);
-  /// The name of a layer, or "" when it has none.
-  static const std::string& NameOf(int layer);
-  static void SetName(int layer, std::string_view name);
-  /// Reads a layer written as a name or a number 0..31.
-  static bool Parse(std::string_view text, int& layer);
-  /// Reads a mask: "Everything", "Nothing", a number, or layer names separated by commas ("Default, UI").
-  static bool ParseMask(std::string_view text, uint32_t& mask);
-  /// Back to the defaults, for tests.
-  static void Reset();
-};
 
 /// The scene loader's side of LoadContext: it counts what it reported, so that a failed field is reported once, and
 /// it knows the element being read, so that a reference resolved later names the line that wrote it.
