@@ -48,9 +48,13 @@ void AnimationState::SetNormalizedTime(float value) { SetTime(value * Length());
 // ---- Animation ----
 
 void Animation::Describe(TypeInfo<Animation>& type) {
+  // Messages and signals can play, queue and stop clips by name.
   type.Field("clip", &Animation::clip)
       .Field("clips", &Animation::clips)
-      .Field("playAutomatically", &Animation::playAutomatically);
+      .Field("playAutomatically", &Animation::playAutomatically)
+      .Handler("Play", static_cast<bool (Animation::*)(std::string_view)>(&Animation::Play))
+      .Handler("PlayQueued", &Animation::PlayQueued)
+      .Handler("Stop", static_cast<void (Animation::*)()>(&Animation::Stop));
 }
 
 void Animation::BuildStates() {

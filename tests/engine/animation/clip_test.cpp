@@ -159,7 +159,8 @@ TEST_F(Clips, LoopingClipsFireTheirEventsOncePerPass) {
 
 TEST_F(Clips, ClipsRunOnScaledTime) {
   Animation* animation = Animate({Ramp("slide", WrapMode::Clamp)});
-  animation->Play("slide");
+  root->Send("Play", "slide");  // as a signal would
+  EXPECT_TRUE(animation->IsPlaying("slide"));
   world->Time().SetTimeScale(0);
   world.Seconds(1);
   EXPECT_EQ(X(), 0);
