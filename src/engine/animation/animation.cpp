@@ -267,7 +267,7 @@ void Animation::Step(float seconds) {
       if (!self || !IsActiveAndEnabled()) return;
       continue;  // a handler restarted, stopped or moved this clip: it stands as the handler left it
     }
-    state.eventsFromStart_ = false;
+    if (to != from) state.eventsFromStart_ = false;  // a clip held at speed 0 has not left its start yet
     if (!passEnded) continue;
     if (state.wrap_ == WrapMode::Once) {
       state.playing_ = false;
