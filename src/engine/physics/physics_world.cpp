@@ -21,6 +21,8 @@ using Access = PhysicsWorldAccess;
 constexpr float kTouchDistance = 0.02f;
 // A sub-step may carry a body at most this share of the smallest collider side.
 constexpr float kSubStepTravel = 0.8f;
+// The mass that stands in for greater and infinite ones inside the solver.
+constexpr float kHugeMass = 1e9f;
 // Extents below this are thin walls and ground sheets, which continuous collision keeps from being passed.
 constexpr float kThinExtent = 0.05f;
 
@@ -412,9 +414,13 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& body) {
     state.compound->calculateLocalInertia(1, unit);
     state.inertia = FromBt(unit) * (finite ? mass : 1.0f);
   }
-  const btScalar simulatedMass = body.IsKinematic() ? 0 : mass;
+  // Bullet's solver holds a body of no inverse mass still, whatever its velocity: an infinite mass is simulated
+  // as a huge finite one, which the solver carries along at its own speed.
+  const bool huge = !finite || mass > kHugeMass;
+  const btScalar simulatedMass = body.IsKinematic() ? 0 : huge ? kHugeMass : mass;
   btVector3 inertia = body.IsKinematic() ? btVector3(0, 0, 0) : ToBt(state.inertia);
-  if (!finite) inertia = btVector3(SIMD_INFINITY, SIMD_INFINITY, SIMD_INFINITY);
+  if (huge && !body.IsKinematic())
+    inertia = ToBt(glm::max(state.inertia / (finite ? mass : 1.0f), Vec3(1e-3f)) * kHugeMass);
 
   btRigidBody::btRigidBodyConstructionInfo info(simulatedMass, nullptr, shape, inertia);
   info.m_startWorldTransform = BodyTransform(state);

@@ -133,7 +133,7 @@ TEST_F(PhysicsTest, InterpolatedBodiesAreDrawnBetweenStepsAndReadTheSimulatedPos
   Rigidbody* body = BodyBox("body", Vec3(0));
   body->SetInterpolate(true);
   body->SetVelocity(Vec3(10, 0, 0));
-  Step();  // one step: simulated at 0.2
+  Step();                    // one step: simulated at 0.2
   world.Step(1, kStep / 2);  // half a step on: no step, drawn halfway between 0 and 0.2
   EXPECT_NEAR(body->Position().x, 0.2f, 1e-4f);
   EXPECT_NEAR(body->GetNode()->Position().x, 0.1f, 1e-4f);

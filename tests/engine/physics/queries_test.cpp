@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace engine::testing {
 namespace {
 
@@ -53,9 +55,10 @@ TEST_F(PhysicsTest, SphereAndCapsuleCastsHitWhatARayWouldMiss) {
   EXPECT_FALSE(physics->Raycast(Vec3(0), kForward, hit));
   ASSERT_TRUE(physics->SphereCast(Vec3(0), 0.8f, kForward, hit));
   EXPECT_EQ(hit.GetNode()->GetName(), "side");
-  EXPECT_NEAR(hit.distance, 4.5f - 0.6f, 0.1f);  // the sphere meets the box's near face off its centre
+  // The sphere meets the box's near edge at x = 0.7, off its centre line: dz = sqrt(0.8² - 0.7²).
+  EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(0.8f * 0.8f - 0.7f * 0.7f), 0.05f);
   ASSERT_TRUE(physics->CapsuleCast(Vec3(-0.5f, 0, 0), Vec3(0.5f, 0, 0), 0.3f, kForward, hit));
-  EXPECT_NEAR(hit.distance, 4.5f - 0.3f, 0.05f);
+  EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(0.3f * 0.3f - 0.2f * 0.2f), 0.05f);  // its end sphere meets the edge
   EXPECT_FALSE(physics->CapsuleCast(Vec3(-0.5f, 0, 0), Vec3(0.5f, 0, 0), 0.3f, kForward, hit, 3));
 }
 

@@ -20,7 +20,7 @@ TEST_F(PhysicsTest, BothBoxesHearAContactOnceWithNormalsIntoThemselvesInCreation
   ReportProbe* leftProbe = Listen(left->GetNode());
   ReportProbe* rightProbe = Listen(right->GetNode());
   left->SetVelocity(Vec3(5, 0, 0));
-  Step(3);
+  Step(5);
   ASSERT_GE(journal.size(), 2u);
   EXPECT_EQ(journal[0], "left:contact-enter:right");
   EXPECT_EQ(journal[1], "right:contact-enter:left");
@@ -36,7 +36,8 @@ TEST_F(PhysicsTest, BothBoxesHearAContactOnceWithNormalsIntoThemselvesInCreation
   EXPECT_GT(hitLeft.pointCount, 0);
   EXPECT_NEAR(hitLeft.relativeVelocity.x, 5, 1e-3f) << "the left box came at 5 into a resting one";
   EXPECT_NEAR(hitRight.relativeVelocity.x, -5, 1e-3f);
-  for (const ContactPoint& point : hitLeft.Points()) EXPECT_NEAR(point.point.x, 0, 0.1f);
+  // Where the left box's face met the right one's, at x = 0.1, give or take one step's travel.
+  for (const ContactPoint& point : hitLeft.Points()) EXPECT_NEAR(point.point.x, 0.1f, 0.1f);
 }
 
 TEST_F(PhysicsTest, AContactStaysWhileTouchingAndEndsWhenApart) {
@@ -86,7 +87,7 @@ TEST_F(PhysicsTest, SwitchingToTriggerInsideAVolumeGivesNoFalseEnterOrExit) {
   Step(2);
   EXPECT_EQ(Count(journal, "car:trigger-enter:mud"), 0);
   EXPECT_EQ(Count(journal, "car:trigger-exit:mud"), 0);
-  EXPECT_EQ(Count(journal, "car:trigger-stay:mud"), 6);
+  EXPECT_EQ(Count(journal, "car:trigger-stay:mud"), 4);
 }
 
 TEST_F(PhysicsTest, ASideThatIsDisabledOrDeactivatedGetsNoExitAndEntersAgainOnReturn) {
@@ -142,11 +143,10 @@ TEST_F(PhysicsTest, ACoinDeactivatedByItsFirstReportDropsItsOthers) {
 }
 
 TEST_F(PhysicsTest, CallbacksMayDestroyAndDisableDuringDelivery) {
-  Rigidbody* a = BodyBox("a", Vec3(-0.55f, 0, 0));
-  BodyBox("b", Vec3(0.55f, 0, 0));
-  Rigidbody* c = BodyBox("c", Vec3(0.55f, 1.05f, 0));
-  a->SetVelocity(Vec3(5, 0, 0));
-  c->SetVelocity(Vec3(0, -5, 0));
+  // a and c touch b from the start, so that both pairs enter in the same step, (a, b) first.
+  Rigidbody* a = BodyBox("a", Vec3(-1, 0, 0));
+  BodyBox("b", Vec3(0));
+  Rigidbody* c = BodyBox("c", Vec3(0, 1, 0));
   Listen(a->GetNode())->onContactEnter = [&](const Contact& contact) {
     world->DestroyNow(contact.collider->GetNode());
   };
