@@ -21,6 +21,7 @@ using Access = PhysicsWorldAccess;
 constexpr float kTouchDistance = 0.02f;
 // A sub-step may carry a body at most this share of the smallest collider side.
 constexpr float kSubStepTravel = 0.8f;
+constexpr int kSolverIterations = 5;
 // The mass that stands in for greater and infinite ones inside the solver.
 constexpr float kHugeMass = 1e9f;
 // Extents below this are thin walls and ground sheets, which continuous collision keeps from being passed.
@@ -142,6 +143,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& physics) : owner(physics) {
   world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body, with its settings
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.getDispatchInfo().m_useContinuous = true;
+  // Cars on a road need no tall stacks: fewer solver passes than Bullet's ten keep a step of thirty cars cheap.
+  world.getSolverInfo().m_numIterations = kSolverIterations;
   gCalculateCombinedFrictionCallback = &MeanFriction;
   gCalculateCombinedRestitutionCallback = &MaxRestitution;
 }
@@ -398,7 +401,9 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& body) {
   }
 
   btCollisionShape* shape = state.compound.get();
-  if (state.solids.empty()) {
+  if (state.solids.size() == 1 && state.compound->getChildTransform(0) == btTransform::getIdentity()) {
+    shape = Access::State(*state.solids.front()).shape.get();  // one centred collider needs no compound around it
+  } else if (state.solids.empty()) {
     if (!state.placeholder) state.placeholder = std::make_unique<btSphereShape>(0.01f);
     shape = state.placeholder.get();
   }
@@ -569,7 +574,9 @@ void PhysicsWorld::Impl::SyncCollider(Collider& collider) {
       if (!collider.IsTrigger() && state.body) {
         BodyState& bodyState = Access::State(*state.body);
         const auto at = std::find(bodyState.solids.begin(), bodyState.solids.end(), &collider);
-        if (bodyState.compound && bodyState.inWorld && at != bodyState.solids.end()) {
+        if (bodyState.body && bodyState.body->getCollisionShape() != bodyState.compound.get()) {
+          MarkDirty(*state.body);  // it stood alone at the centre: it needs the compound now
+        } else if (bodyState.compound && bodyState.inWorld && at != bodyState.solids.end()) {
           btTransform child = inBody;
           child.setOrigin(child.getOrigin() - ToBt(body.centerOfMass));
           bodyState.compound->updateChildTransform(static_cast<int>(at - bodyState.solids.begin()), child);
