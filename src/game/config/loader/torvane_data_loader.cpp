@@ -29,6 +29,9 @@ int RootVersion(std::string_view text) {
 
 }  // namespace
 
+TorvaneDataLoader::TorvaneDataLoader() = default;
+TorvaneDataLoader::~TorvaneDataLoader() = default;
+
 void TorvaneDataLoader::Describe(engine::TypeInfo<TorvaneDataLoader>& type) {
   type.Field("configuration", &TorvaneDataLoader::configuration)
       .Field("localization", &TorvaneDataLoader::localization)

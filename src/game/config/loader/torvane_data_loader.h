@@ -42,6 +42,8 @@ class TorvaneDataLoader : public engine::Component {
   static constexpr std::string_view configurationFile = "config.xml";
   static constexpr std::string_view localizationFile = "translations.xml";
 
+  TorvaneDataLoader();
+  ~TorvaneDataLoader() override;
   static void Describe(engine::TypeInfo<TorvaneDataLoader>& type);
 
   /// Replaces the settings for loaders created from now on.

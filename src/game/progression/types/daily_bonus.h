@@ -30,6 +30,8 @@ struct DailyBonusData {
   DailyBonus bonusType = DailyBonus::Coin;
   int quantity = 0;
   std::optional<std::vector<DailyBonusData>> misteryRewards;
+
+  bool operator==(const DailyBonusData&) const = default;
 };
 
 }  // namespace torvane
