@@ -71,7 +71,8 @@ class TorvaneDataLoader : public engine::Component {
   /// The versions of the files in use: the root's "version" of each.
   int ConfigurationVersion() const { return data.version; }
   int LocalizationVersion() const { return translations.Version(); }
-  bool DownloadRunning() const { return downloadingZip || downloadingVersionFile; }
+  /// Whether a request is still on its way, even one whose archive will only serve the next launch.
+  bool DownloadRunning() const { return archiveRequestRunning || downloadingVersionFile; }
   /// Everything parsed, for readers that want a whole section.
   const torvane::ConfigurationData& Data() const { return data; }
 
@@ -246,6 +247,7 @@ class TorvaneDataLoader : public engine::Component {
   bool downloadingZip = false;
   bool stopDownloading = false;
   bool dataParsing = false;
+  bool archiveRequestRunning = false;
   std::string versionString;
   std::string localeToUse = "en";
   double startTime = 0;

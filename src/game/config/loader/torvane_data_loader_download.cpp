@@ -82,7 +82,7 @@ engine::Routine TorvaneDataLoader::DownloadVersionFile() {
 
 engine::Routine TorvaneDataLoader::DownloadZip() {
   KVX::Core::Asserts::Assert(!downloadingZip, "the archive is already downloading");
-  downloadingZip = true;
+  downloadingZip = archiveRequestRunning = true;
   engine::HttpHandle request = http->Get(DownloadUrl(configurationZipFile));
   while (!request->Done()) {
     co_await engine::EndOfFrame();
@@ -94,7 +94,7 @@ engine::Routine TorvaneDataLoader::DownloadZip() {
   }
   if (!request->Succeeded()) {
     engine::Log::Warning("Download configuration error: {}", request->Error());
-    downloadingZip = stopDownloading = false;
+    downloadingZip = stopDownloading = archiveRequestRunning = false;
     co_return;
   }
   engine::Log::Info("Download configuration took {:.2f} s", GetWorld().Time().RealTime() - startTime);
@@ -108,7 +108,7 @@ engine::Routine TorvaneDataLoader::DownloadZip() {
   } else {
     engine::Log::Info("Download configuration OK!");
   }
-  downloadingZip = stopDownloading = false;
+  downloadingZip = stopDownloading = archiveRequestRunning = false;
 }
 
 engine::Status TorvaneDataLoader::StoreDownloadedArchive(std::span<const uint8_t> bytes) {
