@@ -15,9 +15,7 @@ void SetDescendantsActive(engine::Node& node, bool active) {
 
 void SetTreeActive(engine::Node& root, bool active) {
   if (active) {
-    // Below an inactive root the children change quietly; the root then brings the whole tree up in one pass.
-    const bool wasActive = root.ActiveSelf();
-    if (wasActive) root.SetActive(false);
+    // Below an inactive object its children change quietly; it then brings its whole subtree up in one pass.
     SetDescendantsActive(root, true);
     root.SetActive(true);
   } else {
