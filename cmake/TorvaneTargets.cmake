@@ -21,6 +21,11 @@ function(torvane_link_game target)
     "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_game>"
     "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_platform>"
     "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_engine>")
+  # The same libraries also arrive plainly, as dependencies of one another and of torvane_app: link them whole
+  # wherever they occur, since CMake refuses one library with and without the feature.
+  foreach(library torvane_game torvane_platform torvane_engine)
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+  endforeach()
 endfunction()
 
 function(torvane_link_engine target)

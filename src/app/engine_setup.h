@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/settings.h"
+#include "engine/base/clock.h"
+#include "engine/base/result.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+/// Where the frames go.
+enum class Display {
+  Window,     // a real window on the desktop
+  Offscreen,  // a framebuffer without any display: the driver and tests
+  None,       // no drawing at all
+};
+
+struct EngineOptions {
+  std::string contentFolder;
+  std::string dataFolder;
+  uint64_t seed = 1;
+  /// Null: the steady clock and the system's wall clock.
+  std::shared_ptr<engine::FrameClock> frameClock;
+  std::shared_ptr<engine::WallClock> wallClock;
+  Display display = Display::Window;
+  PixelSize size{960, 640};
+  bool fullScreen = false;
+  /// False: sound keeps time without opening a device, as in the driver and tests.
+  bool soundDevice = true;
+};
+
+/// What the last frame cost the renderer.
+struct DrawCounts {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+/// The running engine: the drawing context, if any, and the World with every system this build has. This is the one
+/// place that chooses and wires them; the game, the driver and the tests all start here.
+class Engine {
+ public:
+  /// Fails with one line that says what to do when the display or the graphics driver is unusable.
+  static engine::Result<std::unique_ptr<Engine>> Create(const EngineOptions& options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  engine::World& GetWorld() { return *world_; }
+  bool Draws() const;
+  /// The drawable size in pixels; {0, 0} without drawing.
+  PixelSize ScreenSize() const;
+  /// Follows a change of the window's size (the window reported it).
+  void WindowResized();
+  /// The last finished frame, RGBA rows top first; a failure without drawing.
+  engine::Status ReadScreen(PixelSize& size, std::vector<uint8_t>& rgba);
+  engine::Status SaveScreen(const std::string& pngPath);
+  DrawCounts LastFrameDraws() const;
+
+ private:
+  struct Parts;
+  explicit Engine(std::unique_ptr<Parts> parts);
+  // Declared before the World so that it outlives it: the World's systems free their resources in its context.
+  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace app
