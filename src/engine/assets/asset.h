@@ -41,12 +41,13 @@ class AssetStore {
 
   template <class A>
   static void RegisterLoader(std::function<Result<std::shared_ptr<A>>(AssetStore&, std::string_view)> loader) {
-    RegisterLoader(KeyOf<A>(), [loader = std::move(loader)](AssetStore& store, std::string_view path)
-                                   -> Result<std::shared_ptr<Asset>> {
-      auto loaded = loader(store, path);
-      if (!loaded) return Result<std::shared_ptr<Asset>>::Failure(loaded.Error());
-      return std::shared_ptr<Asset>(std::move(loaded.Value()));
-    });
+    RegisterLoader(
+        KeyOf<A>(),
+        [loader = std::move(loader)](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Asset>> {
+          auto loaded = loader(store, path);
+          if (!loaded) return Result<std::shared_ptr<Asset>>::Failure(loaded.Error());
+          return std::shared_ptr<Asset>(std::move(loaded.Value()));
+        });
   }
   static void RegisterLoader(TypeKey type, Loader loader);
 

@@ -33,8 +33,8 @@ int64_t SystemWallClock::NowTicks() const {
 
 bool ParseIsoDate(const char* text, int64_t& ticks) {
   int year, month, day, hour = 0, minute = 0, second = 0, consumed = 0;
-  const int fields = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
-                                 &consumed);
+  const int fields =
+      std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &consumed);
   if (fields == 5) {
     consumed = 0;
     std::sscanf(text, "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute, &consumed);

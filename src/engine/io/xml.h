@@ -23,8 +23,8 @@ class XmlElement {
   /// 1-based line of the element in its file.
   int Line() const;
 
-  XmlElement FirstChild() const;  // first child element
-  XmlElement NextSibling() const;  // next sibling element
+  XmlElement FirstChild() const;                 // first child element
+  XmlElement NextSibling() const;                // next sibling element
   XmlElement Child(std::string_view tag) const;  // first child element with that tag
 
   /// Attributes in file order: calls visit(name, value) for each.

@@ -26,29 +26,26 @@ class Arg {
   enum class Kind : uint8_t { None, Bool, Int, Float, String, Component, Node, Value };
 
   Arg() = default;
-  Arg(bool value) : kind_(Kind::Bool) { bool_ = value; }  // NOLINT: messages read as Send("OnPause", true)
-  Arg(int value) : kind_(Kind::Int) { int_ = value; }     // NOLINT
+  Arg(bool value) : kind_(Kind::Bool) { bool_ = value; }     // NOLINT: messages read as Send("OnPause", true)
+  Arg(int value) : kind_(Kind::Int) { int_ = value; }        // NOLINT
   Arg(float value) : kind_(Kind::Float) { float_ = value; }  // NOLINT
   Arg(double value) : kind_(Kind::Float) { float_ = static_cast<float>(value); }  // NOLINT
-  Arg(const char* value) : kind_(Kind::String) { string_ = value; }  // NOLINT
-  Arg(std::string_view value) : kind_(Kind::String) { string_ = value; }  // NOLINT
-  Arg(const std::string& value) : kind_(Kind::String) { string_ = value; }  // NOLINT
+  Arg(const char* value) : kind_(Kind::String) { string_ = value; }               // NOLINT
+  Arg(std::string_view value) : kind_(Kind::String) { string_ = value; }          // NOLINT
+  Arg(const std::string& value) : kind_(Kind::String) { string_ = value; }        // NOLINT
   template <class E>
-    requires std::is_enum_v<E>
-  Arg(E value) : kind_(Kind::Int), valueType_(KeyOf<E>()) {  // NOLINT
+  requires std::is_enum_v<E> Arg(E value) : kind_(Kind::Int), valueType_(KeyOf<E>()) {  // NOLINT
     int_ = static_cast<int>(value);
   }
   template <class C>
-    requires std::is_base_of_v<Component, C>
-  Arg(C* component) : kind_(Kind::Component) {  // NOLINT
+  requires std::is_base_of_v<Component, C> Arg(C* component) : kind_(Kind::Component) {  // NOLINT
     component_ = component;
   }
   Arg(Node* node) : kind_(Kind::Node) { node_ = node; }  // NOLINT
   /// Any other value (a record such as a timer, a vector): received only as the same type.
   template <class V>
-    requires(!std::is_arithmetic_v<V> && !std::is_enum_v<V> && !std::is_pointer_v<V> &&
-             !std::is_convertible_v<const V&, std::string_view>)
-  static Arg Of(const V& value) {
+  requires(!std::is_arithmetic_v<V> && !std::is_enum_v<V> && !std::is_pointer_v<V> &&
+           !std::is_convertible_v<const V&, std::string_view>) static Arg Of(const V& value) {
     Arg arg;
     arg.kind_ = Kind::Value;
     arg.value_ = &value;
@@ -87,5 +84,15 @@ class Arg {
   };
   std::string_view string_;
 };
+
+/// The argument for any value: the matching constructor where there is one, else Arg::Of.
+template <class V>
+Arg ArgOf(const V& value) {
+  if constexpr (std::is_constructible_v<Arg, const V&>) {
+    return Arg(value);
+  } else {
+    return Arg::Of(value);
+  }
+}
 
 }  // namespace engine

@@ -83,10 +83,10 @@ class Component : public Object {
   Node* node_ = nullptr;
   const TypeInfoBase* type_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;     // OnCreate ran
-  bool begun_ = false;       // OnBegin ran
-  bool live_ = false;        // OnEnable ran and OnDisable has not
-  bool destroying_ = false;  // Destroy was called
+  bool created_ = false;                    // OnCreate ran
+  bool begun_ = false;                      // OnBegin ran
+  bool live_ = false;                       // OnEnable ran and OnDisable has not
+  bool destroying_ = false;                 // Destroy was called
   int32_t stepSlot_[4] = {-1, -1, -1, -1};  // positions in the world's step lists
 };
 

@@ -140,7 +140,7 @@ struct FieldCodec<Ref<Node>> {
 Component* FindComponentForField(Node* node, const void* typeInfo);
 void ReportMissingComponent(LoadContext& context, std::string_view path, std::string_view type);
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldCodec<Ref<C>> {
   static bool ParseText(std::string_view text, Ref<C>& out, LoadContext& context);
   static void Copy(Ref<C>& to, const Ref<C>& from, const CloneContext& clone) {
@@ -150,7 +150,7 @@ struct FieldCodec<Ref<C>> {
 
 /// An asset by its content path, shared; loaded when the scene loads.
 template <class A>
-  requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct FieldCodec<std::shared_ptr<A>> : PlainCodec<std::shared_ptr<A>> {
   static bool ParseText(std::string_view text, std::shared_ptr<A>& out, LoadContext& context) {
     if (text.empty()) return out = nullptr, true;
@@ -196,7 +196,9 @@ struct FieldCodec<std::array<V, N>> {
 /// A record: a plain struct with `static void Describe(TypeInfo<R>&)` naming its fields. Written as an element
 /// whose attributes (or child elements) are its fields.
 template <class R>
-concept DescribedRecord = !std::is_base_of_v<Component, R> && requires(TypeInfo<R>& type) { R::Describe(type); };
+concept DescribedRecord = !std::is_base_of_v<Component, R> && requires(TypeInfo<R> & type) {
+  R::Describe(type);
+};
 
 template <DescribedRecord R>
 struct FieldCodec<R> {
@@ -206,7 +208,9 @@ struct FieldCodec<R> {
 };
 
 template <class V>
-concept HasElementForm = requires(const XmlElement& e, V& v, LoadContext& c) { FieldCodec<V>::ParseElement(e, v, c); };
+concept HasElementForm = requires(const XmlElement& e, V& v, LoadContext& c) {
+  FieldCodec<V>::ParseElement(e, v, c);
+};
 
 template <class V>
 bool ParseItem(const XmlElement& element, V& out, LoadContext& context) {
@@ -218,8 +222,7 @@ bool ParseItem(const XmlElement& element, V& out, LoadContext& context) {
 }
 
 template <class V>
-bool FieldCodec<std::vector<V>>::ParseElement(const XmlElement& element, std::vector<V>& out,
-                                              LoadContext& context) {
+bool FieldCodec<std::vector<V>>::ParseElement(const XmlElement& element, std::vector<V>& out, LoadContext& context) {
   // Sized first: references resolved later point into the elements, which must not move.
   size_t count = 0;
   element.ForEachChild([&](const XmlElement&) { ++count; });

@@ -137,8 +137,10 @@ class Node final : public Object {
   friend class World;
   explicit Node(World& world, std::string_view name);
   void MarkPoseDirty();
+  void CollectActive(std::vector<std::pair<Node*, ObjectId>>& out);
 
   World* world_;
+  uint32_t storeIndex_ = 0;  // position in the World's store
   std::string name_;
   std::string scene_;
   Name tag_;

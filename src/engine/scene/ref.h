@@ -14,11 +14,10 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(std::nullptr_t) {}                                                        // NOLINT
   Ref(T* target) : target_(target), id_(target ? target->Id() : ObjectId{}) {}  // NOLINT
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
   /// The target, or null when it is gone.
   T* Get() const { return target_ && Object::IsAlive(id_) ? target_ : nullptr; }

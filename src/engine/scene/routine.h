@@ -120,11 +120,11 @@ struct Routine::promise_type {
 
   // Set by the scheduler.
   Scheduler* scheduler = nullptr;
-  uint32_t slot = 0;            // the scheduler's entry for the outermost routine
-  Handle parent;                // the routine that awaits this nested one, if any
-  Handle innermost;             // on the outermost routine: the nested routine that is running now
+  uint32_t slot = 0;  // the scheduler's entry for the outermost routine
+  Handle parent;      // the routine that awaits this nested one, if any
+  Handle innermost;   // on the outermost routine: the nested routine that is running now
   WaitKind wait = WaitKind::None;
-  double wakeTime = 0;          // Seconds and RealSeconds
+  double wakeTime = 0;  // Seconds and RealSeconds
   WaitUntil until;
   RoutineRef awaited;
 };

@@ -54,14 +54,14 @@ struct HandlerInfo {
 
 /// The engine's lifecycle steps that a component type has, as thunks. Only the steps a type declares are called.
 struct LifecycleSteps {
-  void (*create)(Component*) = nullptr;        // OnCreate: once, when the object is first active
-  void (*enable)(Component*) = nullptr;        // OnEnable
-  void (*disable)(Component*) = nullptr;       // OnDisable
-  void (*begin)(Component*) = nullptr;         // OnBegin: before its first frame and its first fixed step
-  void (*frame)(Component*) = nullptr;         // OnFrame
-  void (*fixedStep)(Component*) = nullptr;     // OnFixedStep
-  void (*lateFrame)(Component*) = nullptr;     // OnLateFrame
-  void (*destroy)(Component*) = nullptr;       // OnDestroy: only for components whose OnCreate ran
+  void (*create)(Component*) = nullptr;          // OnCreate: once, when the object is first active
+  void (*enable)(Component*) = nullptr;          // OnEnable
+  void (*disable)(Component*) = nullptr;         // OnDisable
+  void (*begin)(Component*) = nullptr;           // OnBegin: before its first frame and its first fixed step
+  void (*frame)(Component*) = nullptr;           // OnFrame
+  void (*fixedStep)(Component*) = nullptr;       // OnFixedStep
+  void (*lateFrame)(Component*) = nullptr;       // OnLateFrame
+  void (*destroy)(Component*) = nullptr;         // OnDestroy: only for components whose OnCreate ran
   void (*appPause)(Component*, bool) = nullptr;  // OnAppPause(paused)
   void (*appFocus)(Component*, bool) = nullptr;  // OnAppFocus(focused)
   void (*appQuit)(Component*) = nullptr;         // OnAppQuit
@@ -83,9 +83,7 @@ class TypeInfoBase {
   std::string_view TypeName() const { return name_; }
   const TypeInfoBase* Base() const { return base_; }
   /// Whether this type is `other` or derives from it. Constant time.
-  bool IsA(const TypeInfoBase& other) const {
-    return other.depth_ <= depth_ && ancestors_[other.depth_] == &other;
-  }
+  bool IsA(const TypeInfoBase& other) const { return other.depth_ <= depth_ && ancestors_[other.depth_] == &other; }
   /// A dense number, unique per type, for tables indexed by type.
   uint32_t Index() const { return index_; }
   /// Creates a component of this type with its defaults; null for abstract types and records.
@@ -93,11 +91,14 @@ class TypeInfoBase {
   bool IsAbstract() const { return factory_ == nullptr; }
 
   const FieldInfo* FindField(std::string_view field) const;
-  std::span<const std::unique_ptr<FieldInfo>> Fields() const { return fields_; }
+  /// Fields in description order, the base's first.
+  std::span<const FieldInfo* const> Fields() const { return fields_; }
   /// The handler of a message, or null. A few nanoseconds: an open-addressed table by name id.
   const HandlerInfo* FindHandler(Name message) const;
   std::span<const HandlerInfo> Handlers() const { return handlers_; }
   const LifecycleSteps& Steps() const { return steps_; }
+  /// Where the type's steps run among others: lower first; equal ones in the order they went live. Default 0.
+  int ExecutionOrder() const { return executionOrder_; }
 
   /// Copies every described field from one object of this type to another.
   void CopyFields(void* to, const void* from, const CloneContext& clone) const;
@@ -110,6 +111,7 @@ class TypeInfoBase {
 
   std::unique_ptr<Component> (*factory_)() = nullptr;
   LifecycleSteps steps_;
+  int executionOrder_ = 0;
 
  private:
   std::string name_;
@@ -117,7 +119,8 @@ class TypeInfoBase {
   uint32_t depth_ = 0;
   uint32_t index_ = 0;
   std::vector<const TypeInfoBase*> ancestors_;
-  std::vector<std::unique_ptr<FieldInfo>> fields_;
+  std::vector<const FieldInfo*> fields_;  // the base's are shared with it
+  std::vector<std::unique_ptr<FieldInfo>> ownFields_;
   std::vector<HandlerInfo> handlers_;
   std::vector<int32_t> handlerTable_;  // indices into handlers_, -1 empty; size is a power of two
 };
@@ -134,8 +137,10 @@ class TypeRegistry {
 namespace detail {
 
 template <class T>
-concept HasOwnDescribe = requires(TypeInfo<T>& type) { T::Describe(type); } &&
-                         std::is_same_v<decltype(&T::Describe), void (*)(TypeInfo<T>&)>;
+concept HasOwnDescribe = requires(TypeInfo<T>& type) {
+  T::Describe(type);
+}
+&&std::is_same_v<decltype(&T::Describe), void (*)(TypeInfo<T>&)>;
 
 template <class P>
 using Param = std::remove_cvref_t<P>;
@@ -212,6 +217,12 @@ class TypeInfo final : public TypeInfoBase {
   TypeInfo& Handler(std::string_view message, R (T::*method)());
   template <class R, class P>
   TypeInfo& Handler(std::string_view message, R (T::*method)(P));
+  /// Runs this type's steps (and its application events) before those of higher order: a clock that others read
+  /// takes a negative order.
+  TypeInfo& ExecutionOrder(int order) {
+    executionOrder_ = order;
+    return *this;
+  }
 
  private:
   template <class U>
@@ -223,24 +234,25 @@ class TypeInfo final : public TypeInfoBase {
 ///   class UIPausePopup : public UIPopup {
 ///     TORVANE_COMPONENT(UIPausePopup, UIPopup)
 /// Use `engine::Component` as the base of a direct component, and `void` for a record.
-#define TORVANE_COMPONENT(TYPE, BASE)                   \
- public:                                                \
-  using DescribedBase = BASE;                           \
+#define TORVANE_COMPONENT(TYPE, BASE)                  \
+ public:                                               \
+  using DescribedBase = BASE;                          \
   static constexpr std::string_view kTypeName = #TYPE; \
-                                                        \
+                                                       \
  private:
 
 /// The same for a plain record with described fields (a struct; its members stay public).
-#define TORVANE_RECORD(TYPE)                            \
- public:                                                \
-  using DescribedBase = void;                           \
+#define TORVANE_RECORD(TYPE)  \
+ public:                      \
+  using DescribedBase = void; \
   static constexpr std::string_view kTypeName = #TYPE;
 
 #define TORVANE_CONCAT_INNER(a, b) a##b
 #define TORVANE_CONCAT(a, b) TORVANE_CONCAT_INNER(a, b)
 /// Makes a concrete component type known to the scene loader by name. Put it in the type's .cpp file.
-#define TORVANE_REGISTER(TYPE) \
-  static const bool TORVANE_CONCAT(kTorvaneRegistered, __LINE__) = (::engine::TypeRegistry::Add(::engine::TypeOf<TYPE>()), true)
+#define TORVANE_REGISTER(TYPE)                                     \
+  static const bool TORVANE_CONCAT(kTorvaneRegistered, __LINE__) = \
+      (::engine::TypeRegistry::Add(::engine::TypeOf<TYPE>()), true)
 
 // ---- implementation of the templates ----
 
@@ -272,56 +284,56 @@ template <class T>
 void FillSteps(LifecycleSteps& steps) {
   auto self = [](Component* c) -> T& { return *static_cast<T*>(c); };
   (void)self;
-  if constexpr (requires(T& t) { t.OnCreate(); }) steps.create = [](Component* c) { static_cast<T*>(c)->OnCreate(); };
-  if constexpr (requires(T& t) { t.OnEnable(); }) steps.enable = [](Component* c) { static_cast<T*>(c)->OnEnable(); };
-  if constexpr (requires(T& t) { t.OnDisable(); }) {
+  if constexpr (requires(T & t) { t.OnCreate(); }) steps.create = [](Component* c) { static_cast<T*>(c)->OnCreate(); };
+  if constexpr (requires(T & t) { t.OnEnable(); }) steps.enable = [](Component* c) { static_cast<T*>(c)->OnEnable(); };
+  if constexpr (requires(T & t) { t.OnDisable(); }) {
     steps.disable = [](Component* c) { static_cast<T*>(c)->OnDisable(); };
   }
-  if constexpr (requires(T& t) { t.OnBegin(); }) {
+  if constexpr (requires(T & t) { t.OnBegin(); }) {
     if constexpr (std::is_same_v<decltype(std::declval<T&>().OnBegin()), Routine>) {
       steps.begin = [](Component* c) { StartRoutineFromMessage(c, Name("OnBegin"), static_cast<T*>(c)->OnBegin()); };
     } else {
       steps.begin = [](Component* c) { static_cast<T*>(c)->OnBegin(); };
     }
   }
-  if constexpr (requires(T& t) { t.OnFrame(); }) steps.frame = [](Component* c) { static_cast<T*>(c)->OnFrame(); };
-  if constexpr (requires(T& t) { t.OnFixedStep(); }) {
+  if constexpr (requires(T & t) { t.OnFrame(); }) steps.frame = [](Component* c) { static_cast<T*>(c)->OnFrame(); };
+  if constexpr (requires(T & t) { t.OnFixedStep(); }) {
     steps.fixedStep = [](Component* c) { static_cast<T*>(c)->OnFixedStep(); };
   }
-  if constexpr (requires(T& t) { t.OnLateFrame(); }) {
+  if constexpr (requires(T & t) { t.OnLateFrame(); }) {
     steps.lateFrame = [](Component* c) { static_cast<T*>(c)->OnLateFrame(); };
   }
-  if constexpr (requires(T& t) { t.OnDestroy(); }) {
+  if constexpr (requires(T & t) { t.OnDestroy(); }) {
     steps.destroy = [](Component* c) { static_cast<T*>(c)->OnDestroy(); };
   }
-  if constexpr (requires(T& t) { t.OnAppPause(true); }) {
+  if constexpr (requires(T & t) { t.OnAppPause(true); }) {
     steps.appPause = [](Component* c, bool paused) { static_cast<T*>(c)->OnAppPause(paused); };
   }
-  if constexpr (requires(T& t) { t.OnAppFocus(true); }) {
+  if constexpr (requires(T & t) { t.OnAppFocus(true); }) {
     steps.appFocus = [](Component* c, bool focused) { static_cast<T*>(c)->OnAppFocus(focused); };
   }
-  if constexpr (requires(T& t) { t.OnAppQuit(); }) {
+  if constexpr (requires(T & t) { t.OnAppQuit(); }) {
     steps.appQuit = [](Component* c) { static_cast<T*>(c)->OnAppQuit(); };
   }
-  if constexpr (requires(T& t) { t.OnSceneLoaded(); }) {
+  if constexpr (requires(T & t) { t.OnSceneLoaded(); }) {
     steps.sceneLoaded = [](Component* c) { static_cast<T*>(c)->OnSceneLoaded(); };
   }
-  if constexpr (requires(T& t, const Contact& contact) { t.OnContactEnter(contact); }) {
+  if constexpr (requires(T & t, const Contact& contact) { t.OnContactEnter(contact); }) {
     steps.contactEnter = [](Component* c, const Contact& contact) { static_cast<T*>(c)->OnContactEnter(contact); };
   }
-  if constexpr (requires(T& t, const Contact& contact) { t.OnContactStay(contact); }) {
+  if constexpr (requires(T & t, const Contact& contact) { t.OnContactStay(contact); }) {
     steps.contactStay = [](Component* c, const Contact& contact) { static_cast<T*>(c)->OnContactStay(contact); };
   }
-  if constexpr (requires(T& t, const Contact& contact) { t.OnContactExit(contact); }) {
+  if constexpr (requires(T & t, const Contact& contact) { t.OnContactExit(contact); }) {
     steps.contactExit = [](Component* c, const Contact& contact) { static_cast<T*>(c)->OnContactExit(contact); };
   }
-  if constexpr (requires(T& t, Collider& other) { t.OnTriggerEnter(other); }) {
+  if constexpr (requires(T & t, Collider & other) { t.OnTriggerEnter(other); }) {
     steps.triggerEnter = [](Component* c, Collider& other) { static_cast<T*>(c)->OnTriggerEnter(other); };
   }
-  if constexpr (requires(T& t, Collider& other) { t.OnTriggerStay(other); }) {
+  if constexpr (requires(T & t, Collider & other) { t.OnTriggerStay(other); }) {
     steps.triggerStay = [](Component* c, Collider& other) { static_cast<T*>(c)->OnTriggerStay(other); };
   }
-  if constexpr (requires(T& t, Collider& other) { t.OnTriggerExit(other); }) {
+  if constexpr (requires(T & t, Collider & other) { t.OnTriggerExit(other); }) {
     steps.triggerExit = [](Component* c, Collider& other) { static_cast<T*>(c)->OnTriggerExit(other); };
   }
 }
@@ -410,7 +422,7 @@ const TypeInfoBase& TypeOf() {
 // ---- codecs that need the type system ----
 
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 bool FieldCodec<Ref<C>>::ParseText(std::string_view text, Ref<C>& out, LoadContext& context) {
   if (text.empty()) return out = nullptr, true;
   std::string path(text);

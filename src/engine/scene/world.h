@@ -90,6 +90,9 @@ class World {
   ~World();
   World(const World&) = delete;
 
+  /// The world made last and not yet destroyed: what process-wide accessors (a manager's Instance) search.
+  static World* Current();
+
   // ---- objects ----
   /// A new active object at the top level (or under `parent`). Its components come with Add.
   Node* CreateNode(std::string_view name, Node* parent = nullptr);
@@ -113,7 +116,8 @@ class World {
   Node* FindPath(std::string_view path) const;
   Node* FindWithTag(Name tag) const;
   void FindAllWithTag(Name tag, std::vector<Node*>& out) const;
-  /// The first active and enabled component of type T, in creation order. Indexed: cheap enough every frame.
+  /// The first component of type T (or derived) on an active object, in creation order. Indexed: cheap enough to
+  /// call every frame.
   template <class T>
   T* FindFirst() const {
     return static_cast<T*>(FindFirst(TypeOf<T>()));
@@ -205,8 +209,16 @@ class World {
   friend class Node;
   friend class Component;
   friend class SceneLoader;
+  void RunBeginSteps();
+  void RunDueDestroys();
+  void RunDestroys();
+
+ public:
+  /// Tells every live component that a scene finished loading (OnSceneLoaded). The scene loader calls it.
+  void NotifySceneLoaded();
   struct Impl;
 
+ private:
   WorldOptions options_;
   FrameTime time_;
   Random random_;
@@ -226,6 +238,8 @@ class World {
   TweenSystem* tweens_ = nullptr;
   AnimationSystem* animation_ = nullptr;
   bool quitRequested_ = false;
+  World* previous_ = nullptr;
+  static World* current;
 };
 
 template <class T>
