@@ -68,8 +68,8 @@ int Application::Run() {
   Engine& engine = **made;
   engine::World& world = engine.GetWorld();
 
-  // A failed load logs its error (file, line and cause); the window stays, so that the log is the only complaint.
-  world.LoadScene(settings_.scene);
+  // A broken scene logs its error (file, line and cause) as it loads; the window stays up either way.
+  if (auto load = engine.LoadScene(settings_.scene); !load) engine::Log::Error("{}", load.Error());
 
   int exitCode = 0;
   while (!closeRequested_ && !world.QuitRequested()) {

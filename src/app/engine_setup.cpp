@@ -61,6 +61,12 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
   return made;
 }
 
+engine::Result<std::shared_ptr<engine::SceneLoad>> Engine::LoadScene(const std::string& name) {
+  // TODO(loader): return world_->LoadScene(name), once the scene loader is part of the engine.
+  return engine::Result<std::shared_ptr<engine::SceneLoad>>::Failure(
+      fmt::format("cannot load the scene \"{}\": this build has no scene loader yet", name));
+}
+
 bool Engine::Draws() const { return parts_->display != Display::None; }
 
 PixelSize Engine::ScreenSize() const {

@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace engine {
+class SceneLoad;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -52,6 +53,8 @@ class Engine {
   Engine(const Engine&) = delete;
 
   engine::World& GetWorld() { return *world_; }
+  /// Starts loading a scene by name, as the game starts its first one; it finishes over the next frames.
+  engine::Result<std::shared_ptr<engine::SceneLoad>> LoadScene(const std::string& name);
   bool Draws() const;
   /// The drawable size in pixels; {0, 0} without drawing.
   PixelSize ScreenSize() const;

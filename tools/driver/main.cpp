@@ -36,7 +36,7 @@ void AddDriverFlags(CLI::App& parser, DriverFlags& flags) {
             return engine::ParseIsoDate(text.c_str(), ticks) ? std::string()
                                                              : "expected a date like 2027-01-31T12:00:00Z";
           },
-          "DATE"));
+          ""));
   parser.add_option("SCRIPT", flags.script, "The script to run; - reads standard input")->required();
 }
 

@@ -84,7 +84,10 @@ int64_t Runner::FramesFor(double seconds) {
 }
 
 Status Runner::LoadStartScene(const std::string& scene, double seconds) {
-  auto load = engine_.GetWorld().LoadScene(scene);
+  if (scene.empty()) return {};
+  auto started = engine_.LoadScene(scene);
+  if (!started) return Status::Failure(started.Error());
+  const std::shared_ptr<engine::SceneLoad>& load = *started;
   for (int64_t frame = 0; !load->Done() && !load->Failed(); ++frame) {
     if (frame >= FramesFor(seconds)) {
       return Status::Failure(fmt::format("the scene \"{}\" did not load in {} s", scene, seconds));

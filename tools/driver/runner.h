@@ -36,7 +36,8 @@ class Runner {
   /// Runs the commands in order; stops at the first that fails, or when the game logs an error. The failure reads
   /// "line N: COMMAND: why".
   engine::Status Run(std::span<const Command> script);
-  /// Runs frames until the scene load finishes; a failure when it fails or takes over `seconds` of game time.
+  /// Runs frames until the scene load finishes; a failure when it fails or takes over `seconds` of game time. An
+  /// empty name starts from an empty world.
   engine::Status LoadStartScene(const std::string& scene, double seconds = 60);
   /// One frame of 1/60 s.
   void StepFrame();
