@@ -15,21 +15,30 @@ function(torvane_library name dir)
 endfunction()
 
 # Components register themselves from static objects in their own files, so the libraries that hold them are linked
-# whole into every program.
-function(torvane_link_game target)
-  target_link_libraries(${target} PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_game>"
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_platform>"
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_engine>")
-  # The same libraries also arrive plainly, as dependencies of one another and of torvane_app: link them whole
-  # wherever they occur, since CMake refuses one library with and without the feature.
-  foreach(library torvane_game torvane_platform torvane_engine)
-    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+# whole into every program: torvane_link_whole(TARGET LIB...).
+function(torvane_link_whole target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  set(archives)
+  foreach(library ${ARGN})
+    get_target_property(type ${library} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND archives "$<TARGET_FILE:${library}>")
+    endif()
   endforeach()
+  if(archives)
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+    foreach(library ${ARGN})
+      add_dependencies(${target} ${library})
+    endforeach()
+  endif()
+endfunction()
+
+function(torvane_link_game target)
+  torvane_link_whole(${target} torvane_game torvane_platform torvane_engine)
 endfunction()
 
 function(torvane_link_engine target)
-  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,torvane_engine>")
+  torvane_link_whole(${target} torvane_engine)
 endfunction()
 
 # torvane_tests(NAME DIR LINKER) makes one GoogleTest binary of the sources under DIR and registers its tests.
