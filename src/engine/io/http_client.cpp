@@ -1,0 +1,236 @@
+#include "engine/io/http_client.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+void HttpRequest::Abort() {
+  if (done_) return;
+  aborted_ = true;
+  Finish(0, {}, "aborted");
+}
+
+void HttpRequest::OnDone(Callback callback, std::function<bool()> alive) {
+  callback_ = std::move(callback);
+  alive_ = std::move(alive);
+  if (done_ && !aborted_) Finish(status_, std::move(body_), std::move(error_));
+}
+
+void HttpRequest::Finish(int status, std::string body, std::string error) {
+  status_ = status;
+  body_ = std::move(body);
+  error_ = std::move(error);
+  done_ = true;
+  // Taken out first: the callback may drop the last handle to this request, or set a new callback.
+  Callback callback = std::exchange(callback_, nullptr);
+  std::function<bool()> alive = std::exchange(alive_, nullptr);
+  if (callback && !aborted_ && (!alive || alive())) callback(*this);
+}
+
+namespace {
+
+struct Transfer {
+  ~Transfer() {
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::weak_ptr<HttpRequest> request;
+  std::string body;
+  size_t cap = 0;
+  bool overCap = false;
+  char errorText[CURL_ERROR_SIZE] = {};
+};
+
+size_t Receive(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->cap) {
+    transfer->overCap = true;
+    return 0;  // anything short of `bytes` ends the transfer
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+// The scheme before "://", lower-cased; empty when there is none.
+std::string SchemeOf(std::string_view url) {
+  const size_t end = url.find("://");
+  if (end == std::string_view::npos) return {};
+  std::string scheme(url.substr(0, end));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme;
+}
+
+long Milliseconds(double seconds) { return static_cast<long>(seconds * 1000.0); }
+
+}  // namespace
+
+struct HttpClient::Impl {
+  HttpLimits limits;
+  CURLM* multi = nullptr;
+  std::vector<std::unique_ptr<Transfer>> transfers;
+
+  void Remove(Transfer& transfer) { curl_multi_remove_handle(multi, transfer.easy); }
+
+  std::string Describe(const Transfer& transfer, CURLcode code) const {
+    if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+      return fmt::format("the reply is larger than the cap of {} bytes", limits.maxReplyBytes);
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) return fmt::format("timed out: {}", transfer.errorText);
+    if (transfer.errorText[0]) return fmt::format("{}: {}", curl_easy_strerror(code), transfer.errorText);
+    return curl_easy_strerror(code);
+  }
+};
+
+HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()) {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  impl_->limits = std::move(limits);
+  impl_->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+  for (const std::unique_ptr<Transfer>& transfer : impl_->transfers) {
+    impl_->Remove(*transfer);
+    if (HttpHandle request = transfer->request.lock()) {
+      request->aborted_ = true;
+      request->Finish(0, {}, "the HTTP client was closed");
+    }
+  }
+  impl_->transfers.clear();
+  curl_multi_cleanup(impl_->multi);
+}
+
+HttpHandle HttpClient::Get(std::string url) { return Start(std::move(url), std::nullopt); }
+
+HttpHandle HttpClient::Post(std::string url, std::string body, std::string contentType) {
+  return Start(std::move(url), std::make_pair(std::move(body), std::move(contentType)));
+}
+
+HttpHandle HttpClient::Start(std::string url, std::optional<std::pair<std::string, std::string>> post) {
+  auto request = std::make_shared<HttpRequest>(url);
+  const std::string scheme = SchemeOf(url);
+  if (scheme != "http" && scheme != "https") {
+    request->Finish(0, {}, fmt::format("only http and https addresses are allowed, not \"{}\"", url));
+    return request;
+  }
+  auto transfer = std::make_unique<Transfer>();
+  transfer->easy = curl_easy_init();
+  transfer->request = request;
+  transfer->cap = impl_->limits.maxReplyBytes;
+  CURL* easy = transfer->easy;
+  const HttpLimits& limits = impl_->limits;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectTimeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalTimeoutSeconds));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // whatever the library can decode; the cap counts decoded bytes
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, limits.userAgent.c_str());
+  if (post) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->first.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, post->first.c_str());
+    transfer->headers = curl_slist_append(nullptr, ("Content-Type: " + post->second).c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  }
+  if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
+    request->Finish(0, {}, "cannot start the transfer");
+    return request;
+  }
+  impl_->transfers.push_back(std::move(transfer));
+  return request;
+}
+
+void HttpClient::Poll() {
+  // Requests whose owners let go, or aborted them, end here before any more bytes move.
+  std::erase_if(impl_->transfers, [this](const std::unique_ptr<Transfer>& transfer) {
+    const HttpHandle request = transfer->request.lock();
+    if (request && !request->aborted_) return false;
+    impl_->Remove(*transfer);
+    return true;
+  });
+  if (impl_->transfers.empty()) return;
+
+  int running = 0;
+  curl_multi_perform(impl_->multi, &running);
+
+  // Finish first and call back after, so that a callback may start new requests.
+  struct Finished {
+    HttpHandle request;
+    int status;
+    std::string body;
+    std::string error;
+  };
+  std::vector<Finished> finished;
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    long status = 0;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+    const CURLcode code = message->data.result;
+    std::string error;
+    if (code != CURLE_OK) {
+      error = impl_->Describe(*transfer, code);
+      status = 0;
+      transfer->body.clear();  // a part of a reply is no reply
+    } else if (status < 200 || status > 299) {
+      error = fmt::format("HTTP {}", status);
+    }
+    if (HttpHandle request = transfer->request.lock()) {
+      finished.push_back({std::move(request), static_cast<int>(status), std::move(transfer->body), std::move(error)});
+    }
+    impl_->Remove(*transfer);
+    std::erase_if(impl_->transfers, [transfer](const std::unique_ptr<Transfer>& t) { return t.get() == transfer; });
+  }
+  for (Finished& done : finished) {
+    if (!done.request->aborted_) done.request->Finish(done.status, std::move(done.body), std::move(done.error));
+  }
+}
+
+size_t HttpClient::InFlight() const { return impl_->transfers.size(); }
+
+std::optional<std::string> ServiceUrl(std::string_view base, std::string_view path) {
+  if (base.empty()) return std::nullopt;
+  while (base.ends_with('/')) base.remove_suffix(1);
+  while (path.starts_with('/')) path.remove_prefix(1);
+  if (path.empty()) return std::string(base);
+  return fmt::format("{}/{}", base, path);
+}
+
+std::string FormEncode(std::span<const std::pair<std::string_view, std::string_view>> fields) {
+  std::string body;
+  const auto append = [&body](std::string_view text) {
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (escaped) body += escaped;
+    curl_free(escaped);
+  };
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    append(name);
+    body += '=';
+    append(value);
+  }
+  return body;
+}
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/io/http_client.h"
+
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kBigReplyBytes = 2 << 20;
+
+// A server on 127.0.0.1 with a route for each behaviour under test. /stall holds its reply until the test ends.
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
+      : server_(std::move(server)) {
+    server_->Get("/hello", [this](const httplib::Request&, httplib::Response& reply) {
+      ++hits_;
+      reply.set_content("hello", "text/plain");
+    });
+    server_->Post("/echo", [](const httplib::Request& request, httplib::Response& reply) {
+      reply.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
+    });
+    server_->Get("/missing", [](const httplib::Request&, httplib::Response& reply) {
+      reply.status = 404;
+      reply.set_content("no such page", "text/plain");
+    });
+    server_->Get("/big", [](const httplib::Request&, httplib::Response& reply) {
+      reply.set_content(std::string(kBigReplyBytes, 'b'), "application/octet-stream");
+    });
+    server_->Get("/big-chunked", [](const httplib::Request&, httplib::Response& reply) {
+      reply.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= kBigReplyBytes) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(64 * 1024, 'c');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+    server_->Get("/to-file",
+                 [](const httplib::Request&, httplib::Response& reply) { reply.set_redirect("file:///etc/hostname"); });
+    server_->Get("/stall", [this](const httplib::Request&, httplib::Response& reply) {
+      std::unique_lock lock(mutex_);
+      released_.wait_for(lock, std::chrono::seconds(5), [this] { return release_; });
+      reply.set_content("late", "text/plain");
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+    server_->stop();
+    thread_.join();
+  }
+
+  std::string Url(std::string_view path, std::string_view scheme = "http") const {
+    return fmt::format("{}://127.0.0.1:{}{}", scheme, port_, path);
+  }
+  int Hits() const { return hits_; }
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+  std::atomic<int> hits_ = 0;
+};
+
+// Polls like a game loop until the request is done; records the longest single Poll.
+struct Pump {
+  bool Until(HttpClient& client, const HttpRequest& request, double seconds = 10) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!request.Done() && Clock::now() < deadline) {
+      const auto start = Clock::now();
+      client.Poll();
+      longestPoll = std::max(longestPoll, Clock::now() - start);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return request.Done();
+  }
+  void For(HttpClient& client, double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  Clock::duration longestPoll{};
+};
+
+TEST(HttpClient, GetsAndPostsOverLoopback) {
+  LoopbackServer server;
+  HttpClient client;
+  Pump pump;
+  HttpHandle get = client.Get(server.Url("/hello"));
+  const std::pair<std::string_view, std::string_view> fields[] = {{"name", "Zoë & co"}, {"score", "12"}};
+  HttpHandle form = client.Post(server.Url("/echo"), FormEncode(fields));
+  HttpHandle json = client.Post(server.Url("/echo"), R"({"a":1})", "application/json");
+  for (const HttpHandle& request : {get, form, json}) ASSERT_TRUE(pump.Until(client, *request)) << request->Url();
+
+  EXPECT_TRUE(get->Succeeded()) << get->Error();
+  EXPECT_EQ(get->StatusCode(), 200);
+  EXPECT_EQ(get->Text(), "hello");
+  EXPECT_EQ(get->Bytes().size(), 5u);
+  EXPECT_EQ(form->Text(), "application/x-www-form-urlencoded|name=Zo%C3%AB%20%26%20co&score=12");
+  EXPECT_EQ(json->Text(), R"(application/json|{"a":1})");
+  EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST(HttpClient, ReportsFailedRepliesWithStatusAndBody) {
+  LoopbackServer server;
+  HttpClient client;
+  Pump pump;
+  HttpHandle missing = client.Get(server.Url("/missing"));
+  ASSERT_TRUE(pump.Until(client, *missing));
+  EXPECT_FALSE(missing->Succeeded());
+  EXPECT_EQ(missing->StatusCode(), 404);
+  EXPECT_EQ(missing->Error(), "HTTP 404");
+  EXPECT_EQ(missing->Text(), "no such page");
+
+  // A port that was just free: nothing listens there.
+  const std::string closedUrl = [] {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port));
+  }();
+  HttpHandle refused = client.Get(closedUrl);
+  ASSERT_TRUE(pump.Until(client, *refused));
+  EXPECT_FALSE(refused->Error().empty());
+  EXPECT_EQ(refused->StatusCode(), 0);
+}
+
+TEST(HttpClient, TimesOutAStalledServerWithoutBlockingAFrame) {
+  LoopbackServer server;
+  HttpClient client(HttpLimits{.connectTimeoutSeconds = 1, .totalTimeoutSeconds = 0.3});
+  Pump pump;
+  const auto start = Clock::now();
+  HttpHandle stalled = client.Get(server.Url("/stall"));
+  ASSERT_TRUE(pump.Until(client, *stalled));
+  const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_NE(stalled->Error().find("timed out"), std::string::npos) << stalled->Error();
+  EXPECT_GE(waited, 0.25);
+  EXPECT_LT(waited, 3.0);
+  EXPECT_LT(pump.longestPoll, std::chrono::milliseconds(100)) << "a Poll waited on the network";
+}
+
+TEST(HttpClient, RefusesRepliesOverTheSizeCap) {
+  LoopbackServer server;
+  Pump pump;
+  for (const char* path : {"/big", "/big-chunked"}) {
+    SCOPED_TRACE(path);
+    HttpClient capped(HttpLimits{.maxReplyBytes = kBigReplyBytes - 1});
+    HttpHandle tooBig = capped.Get(server.Url(path));
+    ASSERT_TRUE(pump.Until(capped, *tooBig));
+    EXPECT_NE(tooBig->Error().find("cap"), std::string::npos) << tooBig->Error();
+    EXPECT_TRUE(tooBig->Text().empty());
+
+    HttpClient roomy(HttpLimits{.maxReplyBytes = kBigReplyBytes});
+    HttpHandle fits = roomy.Get(server.Url(path));
+    ASSERT_TRUE(pump.Until(roomy, *fits));
+    EXPECT_TRUE(fits->Succeeded()) << fits->Error();
+    EXPECT_EQ(fits->Text().size(), kBigReplyBytes);
+  }
+}
+
+TEST(HttpClient, NeverCallsBackAfterAnAbortADroppedHandleOrADeadOwner) {
+  LoopbackServer server;
+  HttpClient client;
+  Pump pump;
+  int calls = 0;
+  const auto count = [&calls](const HttpRequest&) { ++calls; };
+
+  HttpHandle aborted = client.Get(server.Url("/stall"));
+  aborted->OnDone(count);
+  aborted->Abort();
+  EXPECT_TRUE(aborted->Done());
+  EXPECT_EQ(aborted->Error(), "aborted");
+
+  HttpHandle dropped = client.Get(server.Url("/hello"));
+  dropped->OnDone(count);
+  dropped.reset();
+
+  bool ownerAlive = true;
+  HttpHandle orphaned = client.Get(server.Url("/hello"));
+  orphaned->OnDone(count, [&ownerAlive] { return ownerAlive; });
+  ownerAlive = false;
+
+  HttpHandle kept = client.Get(server.Url("/hello"));
+  int keptCalls = 0;
+  kept->OnDone([&keptCalls](const HttpRequest& request) { keptCalls += request.Succeeded(); }, [] { return true; });
+
+  ASSERT_TRUE(pump.Until(client, *orphaned));
+  ASSERT_TRUE(pump.Until(client, *kept));
+  pump.For(client, 0.1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(keptCalls, 1);
+  EXPECT_TRUE(orphaned->Succeeded());
+  EXPECT_EQ(client.InFlight(), 0u);
+  EXPECT_LE(server.Hits(), 3);
+
+  // Requests still running when the client closes end without calling back.
+  auto closing = std::make_unique<HttpClient>();
+  HttpHandle cut = closing->Get(server.Url("/stall"));
+  cut->OnDone(count);
+  closing->Poll();
+  closing.reset();
+  EXPECT_TRUE(cut->Done());
+  EXPECT_FALSE(cut->Error().empty());
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpClient, SpeaksOnlyHttpAndHttps) {
+  LoopbackServer server;
+  HttpClient client;
+  Pump pump;
+  for (const std::string& url :
+       {std::string("ftp://127.0.0.1/file"), std::string("file:///etc/hostname"), std::string("gopher://127.0.0.1/"),
+        std::string("127.0.0.1/hello"), std::string("httpx://127.0.0.1/"), std::string()}) {
+    HttpHandle request = client.Get(url);
+    EXPECT_TRUE(request->Done()) << url;
+    EXPECT_NE(request->Error().find("only http and https"), std::string::npos) << url << ": " << request->Error();
+  }
+  EXPECT_EQ(client.InFlight(), 0u);
+
+  HttpHandle upperCase = client.Get(server.Url("/hello", "HTTP"));
+  ASSERT_TRUE(pump.Until(client, *upperCase));
+  EXPECT_TRUE(upperCase->Succeeded()) << upperCase->Error();
+
+  HttpHandle redirected = client.Get(server.Url("/to-file"));
+  ASSERT_TRUE(pump.Until(client, *redirected));
+  EXPECT_FALSE(redirected->Succeeded()) << redirected->Error();
+  EXPECT_EQ(redirected->Text().find("localhost"), std::string::npos);
+}
+
+TEST(HttpClient, RefusesAServerWhoseCertificateItCannotVerify) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tls-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string key = (folder / "key.pem").string();
+  const std::string certificate = (folder / "certificate.pem").string();
+  const std::string command = fmt::format(
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '{}' -out '{}' >/dev/null 2>&1",
+      key, certificate);
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
+  {
+    LoopbackServer server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()));
+    HttpClient client;
+    Pump pump;
+    HttpHandle request = client.Get(server.Url("/hello", "https"));
+    ASSERT_TRUE(pump.Until(client, *request));
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_NE(request->Error().find("certificate"), std::string::npos) << request->Error();
+    EXPECT_EQ(server.Hits(), 0);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(HttpClient, TreatsAnEmptyBaseAddressAsNotUsed) {
+  EXPECT_EQ(ServiceUrl("", "/scores"), std::nullopt);
+  EXPECT_EQ(ServiceUrl("https://example.test/api/", "/scores"), "https://example.test/api/scores");
+  EXPECT_EQ(ServiceUrl("https://example.test/api", "scores"), "https://example.test/api/scores");
+  EXPECT_EQ(ServiceUrl("https://example.test", ""), "https://example.test");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,90 @@
+import json
+import random
+import tempfile
+import unittest
+from pathlib import Path
+
+import numpy as np
+from PIL import Image
+
+import support
+from bakers import fonts, sprites
+from job import BakeError
+
+
+def overlaps(a, b, padding):
+    return not (a[0] + a[2] + padding <= b[0] or b[0] + b[2] + padding <= a[0]
+                or a[1] + a[3] + padding <= b[1] or b[1] + b[3] + padding <= a[1])
+
+
+class Atlas(unittest.TestCase):
+    def test_packed_rectangles_keep_their_padding_apart_and_inside(self):
+        generator = random.Random(7)
+        for count in (1, 5, 40):
+            sizes = [(generator.randint(4, 300), generator.randint(4, 200)) for _ in range(count)]
+            width, height, places = sprites.pack(sizes)
+            rects = [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)]
+            for i, a in enumerate(rects):
+                self.assertGreaterEqual(min(a[0], a[1]), sprites.PADDING)
+                self.assertLessEqual(a[0] + a[2] + sprites.PADDING, width)
+                self.assertLessEqual(a[1] + a[3] + sprites.PADDING, height)
+                for b in rects[i + 1 :]:
+                    self.assertFalse(overlaps(a, b, 2 * sprites.PADDING), (a, b))
+
+    def test_test_atlas_matches_its_image(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            out = Path(scratch)
+            sprites.bake(support.ROOT / "content" / "sprites" / "test", "test", out)
+            document = json.loads((out / "sprites" / "test.json").read_text())
+            image = np.array(Image.open(out / "sprites" / "test.png"))
+        self.assertEqual((document["width"], document["height"]), (image.shape[1], image.shape[0]))
+        self.assertEqual(set(document["sprites"]), {"panel", "button_green", "button_green_pressed", "coin"})
+        panel = document["sprites"]["panel"]
+        self.assertEqual((panel["w"], panel["h"]), (192, 192))  # designed at 96, drawn at twice that
+        self.assertEqual(panel["border"], {"top": 64, "right": 64, "bottom": 64, "left": 64})  # from data-slice
+        self.assertEqual(document["sprites"]["button_green"]["border"]["top"], 56)  # from button_green.slice.json
+        self.assertEqual(document["sprites"]["coin"]["pivot"], [0.5, 0.45])
+        for name, s in document["sprites"].items():
+            x, y, w, h = s["x"], s["y"], s["w"], s["h"]
+            self.assertGreater(image[y : y + h, x : x + w, 3].max(), 0, name)
+            # Edge pixels are repeated into the padding, so a filtered sample at the border never sees a neighbour.
+            np.testing.assert_array_equal(image[y - 1, x : x + w], image[y, x : x + w])
+            np.testing.assert_array_equal(image[y : y + h, x + w], image[y : y + h, x + w - 1])
+
+    def test_bad_svg_names_the_file(self):
+        cases = {
+            "no_size.svg": '<svg xmlns="http://www.w3.org/2000/svg"/>',
+            "broken.svg": '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect></svg>',
+            "fat_slice.svg": '<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" data-slice="5 5 5 5"/>',
+        }
+        for name, text in cases.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
+                path = Path(scratch) / name
+                path.write_text(text)
+                with self.assertRaises(BakeError) as caught:
+                    sprites.read_design(path)
+                self.assertIn(str(path), str(caught.exception))
+
+
+class Fonts(unittest.TestCase):
+    def test_named_faces_are_copied_and_a_missing_one_names_its_package(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            scratch = Path(scratch)
+            present = scratch / "Face.otf"
+            present.write_bytes(b"font")
+            table = scratch / "fonts.json"
+            table.write_text(json.dumps({
+                "display": {"package": "fonts-present", "path": str(present)},
+                "text": {"package": "fonts-absent", "path": str(scratch / "Missing.ttf")},
+            }))
+            self.assertEqual([job.name for job in fonts.jobs_from(table)], ["fonts/display", "fonts/text"])
+            fonts.copy(table, "display", scratch / "out")
+            self.assertEqual((scratch / "out" / "fonts" / "display.otf").read_bytes(), b"font")
+            with self.assertRaises(BakeError) as caught:
+                fonts.copy(table, "text", scratch / "out")
+            self.assertIn("fonts-absent", str(caught.exception))
+            self.assertIn(str(table), str(caught.exception))
+
+
+if __name__ == "__main__":
+    unittest.main()

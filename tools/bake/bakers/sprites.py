@@ -1,0 +1,135 @@
+"""Each folder `sprites/<atlas>/` of SVGs bakes to `sprites/<atlas>.png` and `sprites/<atlas>.json` (docs/content.md).
+
+Sprites are rendered at twice their design size, packed in shelves with padding, and each one's edge pixels are
+repeated into its padding so that filtering never pulls in a neighbour.
+"""
+import json
+import re
+import subprocess
+import tempfile
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+import numpy as np
+from PIL import Image
+
+from job import BakeError, Job
+
+SCALE = 2  # atlas pixels per design pixel
+PADDING = 2  # pixels around each sprite, filled by repeating its edge
+MAX_SIZE = 4096
+SIDES = ("top", "right", "bottom", "left")
+
+
+def _length(text, path, name):
+    match = re.fullmatch(r"\s*([0-9.]+)\s*(px)?\s*", text or "")
+    if not match:
+        raise BakeError(f"{path}: the <svg> needs a {name} in pixels, not {text!r}")
+    return float(match.group(1))
+
+
+def read_design(path):
+    """Design size, pivot and nine-slice border (design pixels) of one SVG and its optional .slice.json."""
+    try:
+        root = ElementTree.parse(path).getroot()
+    except ElementTree.ParseError as error:
+        raise BakeError(f"{path}:{error.position[0]}: {error.msg}") from None
+    width, height = _length(root.get("width"), path, "width"), _length(root.get("height"), path, "height")
+    pivot = [0.5, 0.5]
+    border = {side: 0.0 for side in SIDES}
+    if root.get("data-pivot"):
+        pivot = _numbers(root.get("data-pivot"), 2, path, "data-pivot")
+    if root.get("data-slice"):
+        border = dict(zip(SIDES, _numbers(root.get("data-slice"), 4, path, "data-slice")))
+    extra = path.with_name(path.name.removesuffix(".svg") + ".slice.json")
+    if extra.exists():
+        try:
+            data = json.loads(extra.read_text())
+        except json.JSONDecodeError as error:
+            raise BakeError(f"{extra}:{error.lineno}: {error.msg}") from None
+        unknown = set(data) - {"border", "pivot"} or set(data.get("border", {})) - set(SIDES)
+        if unknown:
+            raise BakeError(f"{extra}: unknown keys {sorted(unknown)}")
+        border.update({k: float(v) for k, v in data.get("border", {}).items()})
+        pivot = [float(v) for v in data.get("pivot", pivot)]
+    if border["left"] + border["right"] > width or border["top"] + border["bottom"] > height:
+        raise BakeError(f"{path}: the nine-slice border is wider than the sprite")
+    return width, height, pivot, border
+
+
+def _numbers(text, count, path, name):
+    try:
+        values = [float(v) for v in text.replace(",", " ").split()]
+    except ValueError:
+        values = []
+    if len(values) != count:
+        raise BakeError(f"{path}: {name} needs {count} numbers, not {text!r}")
+    return values
+
+
+def render(path, width, height):
+    with tempfile.TemporaryDirectory() as scratch:
+        target = Path(scratch) / "out.png"
+        command = ["rsvg-convert", "-w", str(round(width * SCALE)), "-h", str(round(height * SCALE)), "-f", "png",
+                   "-o", str(target), str(path)]
+        try:
+            result = subprocess.run(command, capture_output=True, text=True)
+        except FileNotFoundError:
+            raise BakeError(f"{path}: rsvg-convert is missing; install the Debian package librsvg2-bin") from None
+        if result.returncode != 0:
+            raise BakeError(f"{path}: {result.stderr.strip() or 'rsvg-convert failed'}")
+        return np.array(Image.open(target).convert("RGBA"))
+
+
+def pack(sizes, padding=PADDING):
+    """Places (w, h) rectangles in shelves; returns (atlas width, atlas height, [(x, y)]) of the smallest square
+    power of two side that fits, or raises if none up to MAX_SIZE does. Positions exclude the padding."""
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0]))
+    side = 64
+    while side <= MAX_SIZE:
+        places, x, y, shelf = [None] * len(sizes), 0, 0, 0
+        fits = True
+        for i in order:
+            w, h = sizes[i][0] + 2 * padding, sizes[i][1] + 2 * padding
+            if x + w > side:
+                x, y, shelf = 0, y + shelf, 0
+            if w > side or y + h > side:
+                fits = False
+                break
+            places[i] = (x + padding, y + padding)
+            x, shelf = x + w, max(shelf, h)
+        if fits:
+            height = max((places[i][1] + sizes[i][1] + padding for i in range(len(sizes))), default=1)
+            return side, 1 << max(int(height - 1).bit_length(), 0), places
+        side *= 2
+    raise BakeError(f"the sprites do not fit in {MAX_SIZE} x {MAX_SIZE}")
+
+
+def bake(folder, name, out):
+    files = sorted(folder.glob("*.svg"))
+    designs = [read_design(path) for path in files]
+    images = [render(path, w, h) for path, (w, h, _, _) in zip(files, designs)]
+    width, height, places = pack([(image.shape[1], image.shape[0]) for image in images])
+    atlas = np.zeros((height, width, 4), np.uint8)
+    sprites = {}
+    for path, (_, _, pivot, border), image, (x, y) in zip(files, designs, images, places):
+        h, w = image.shape[:2]
+        padded = np.pad(image, ((PADDING, PADDING), (PADDING, PADDING), (0, 0)), mode="edge")
+        atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded
+        sprites[path.name.removesuffix(".svg")] = {
+            "x": x, "y": y, "w": w, "h": h, "pivot": pivot,
+            "border": {side: round(border[side] * SCALE) for side in SIDES},
+        }
+    target = out / "sprites"
+    target.mkdir(parents=True, exist_ok=True)
+    Image.fromarray(atlas).save(target / f"{name}.png", optimize=True)
+    document = {"image": f"sprites/{name}.png", "width": width, "height": height, "pixelsPerUnit": SCALE,
+                "sprites": sprites}
+    (target / f"{name}.json").write_text(json.dumps(document, indent=1) + "\n")
+
+
+def jobs(source):
+    root = source / "sprites"
+    for folder in sorted(p for p in root.glob("*") if p.is_dir()) if root.exists() else []:
+        inputs = sorted(folder.glob("*.svg")) + sorted(folder.glob("*.slice.json")) + [Path(__file__).resolve()]
+        yield Job(f"sprites/{folder.name}", inputs, bake, (folder, folder.name), weight=1)
