@@ -58,7 +58,7 @@ int Application::Run() {
   options.size = settings_.windowSize;
   options.fullScreen = settings_.fullScreen;
   options.soundDevice = true;
-  // TODO(io): the texts' language: settings_.language, else the device's (two letters; "C" gives "en").
+  options.language = settings_.language;
   auto made = Engine::Create(options);
   if (!made) {
     std::fprintf(stderr, "torvane: %s\n", made.Error().c_str());

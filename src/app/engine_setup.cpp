@@ -1,21 +1,25 @@
 #include "app/engine_setup.h"
 
 #include "app/png_file.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/io/data_folder_lock.h"
+#include "engine/io/preferences.h"
 #include "engine/scene/world.h"
+#include "platform/local_device.h"
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 namespace app {
 
 /// What the World does not own itself: the drawing context, the sound device, the data folder's lock.
 struct Engine::Parts {
-  // TODO(io): an engine::DataFolderLock on options.dataFolder, so that a second instance is refused.
+  std::optional<engine::DataFolderLock> lock;
+  std::optional<engine::Preferences> preferences;
+  std::unique_ptr<platform::LocalDevice> device;
   // TODO(render): std::unique_ptr<engine::GraphicsContext> graphics, made by CreateWindow or CreateOffscreen.
-  // TODO(audio): the sound device, or none when options.soundDevice is false or no device opens (a warning).
   Display display = Display::None;
 };
 
@@ -28,14 +32,14 @@ Engine::~Engine() {
 
 engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& options) {
   using Made = engine::Result<std::unique_ptr<Engine>>;
-  std::error_code error;
-  std::filesystem::create_directories(options.dataFolder, error);
-  if (error) {
-    return Made::Failure(fmt::format("cannot use the data folder {}: {}; choose another with --data-dir",
-                                     options.dataFolder, error.message()));
-  }
-
   auto parts = std::make_unique<Parts>();
+  auto lock = engine::DataFolderLock::Acquire(options.dataFolder);
+  if (!lock) return Made::Failure(lock.Error());
+  parts->lock.emplace(std::move(*lock));
+  auto preferences = engine::Preferences::Open(options.dataFolder + "/preferences.db");
+  if (!preferences) return Made::Failure(preferences.Error());
+  parts->preferences.emplace(std::move(*preferences));
+
   if (options.display != Display::None) {
     // TODO(render): engine::GraphicsContext::CreateWindow({.width, .height, .fullScreen}) or CreateOffscreen, whose
     // failure is already one line that says what to do.
@@ -52,12 +56,22 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
 
   std::unique_ptr<Engine> made(new Engine(std::move(parts)));
   made->world_ = std::make_unique<engine::World>(std::move(worldOptions));
+  engine::World& world = *made->world_;
+
+  platform::LocalDeviceSettings device;
+  device.dataFolder = options.dataFolder;
+  device.applicationVersion = GameVersion();
+  device.language = options.language;
+  device.clock = &world.GetWallClock();
+  made->parts_->device = std::make_unique<platform::LocalDevice>(std::move(device));
+
   // The systems, in the order the frame runs them.
   // TODO(anim): InputSystem (world.SetInput), then TweenSystem and AnimationSystem.
   // TODO(physics): PhysicsWorld and Physics2D (world.SetPhysics, SetPhysics2D).
-  // TODO(audio): AudioSystem on the device opened above, or without one (world.SetAudio).
+  // Without a device the sound system warns and keeps time silently.
+  engine::AudioSystem::Install(
+      world, {.output = options.soundDevice ? engine::AudioOutput::Device : engine::AudioOutput::None});
   // TODO(render): RenderSystem on the graphics context (world.SetRender).
-  // TODO(io): Preferences in options.dataFolder, and the device facilities of src/platform.
   return made;
 }
 
@@ -66,6 +80,10 @@ engine::Result<std::shared_ptr<engine::SceneLoad>> Engine::LoadScene(const std::
   return engine::Result<std::shared_ptr<engine::SceneLoad>>::Failure(
       fmt::format("cannot load the scene \"{}\": this build has no scene loader yet", name));
 }
+
+engine::Preferences& Engine::GetPreferences() { return *parts_->preferences; }
+
+platform::Device& Engine::GetDevice() { return *parts_->device; }
 
 bool Engine::Draws() const { return parts_->display != Display::None; }
 

@@ -10,9 +10,14 @@
 #include <vector>
 
 namespace engine {
+class Preferences;
 class SceneLoad;
 class World;
 }  // namespace engine
+
+namespace platform {
+class Device;
+}  // namespace platform
 
 namespace app {
 
@@ -25,7 +30,10 @@ enum class Display {
 
 struct EngineOptions {
   std::string contentFolder;
+  /// Held by this engine alone: a second engine on the same folder is refused.
   std::string dataFolder;
+  /// Two letters; empty: the device's.
+  std::string language;
   uint64_t seed = 1;
   /// Null: the steady clock and the system's wall clock.
   std::shared_ptr<engine::FrameClock> frameClock;
@@ -53,6 +61,9 @@ class Engine {
   Engine(const Engine&) = delete;
 
   engine::World& GetWorld() { return *world_; }
+  /// The profile's preferences, in the data folder.
+  engine::Preferences& GetPreferences();
+  platform::Device& GetDevice();
   /// Starts loading a scene by name, as the game starts its first one; it finishes over the next frames.
   engine::Result<std::shared_ptr<engine::SceneLoad>> LoadScene(const std::string& name);
   bool Draws() const;

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   options.display = flags.noRender ? app::Display::None : app::Display::Offscreen;
   options.size = flags.size;
   options.soundDevice = false;
-  // TODO(io): the texts' language: settings.language, else the device's.
+  options.language = settings.language;
   auto engine = app::Engine::Create(options);
   if (!engine) return Fail("", engine.Error());
 
