@@ -55,5 +55,7 @@ function(torvane_tests name dir linker)
   add_dependencies(${name} torvane_content)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "TORVANE_CONTENT=${CMAKE_BINARY_DIR}/content;TORVANE_SOURCE=${CMAKE_SOURCE_DIR}")
+    # One variable per property: a list would be split into separate properties on its way to the tests.
+    PROPERTIES ENVIRONMENT "TORVANE_CONTENT=${CMAKE_BINARY_DIR}/content"
+               ENVIRONMENT_MODIFICATION "TORVANE_SOURCE=set:${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -2,20 +2,27 @@
 
 #include "engine/base/log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace engine {
+
 namespace {
+
+// Loaders are registered from static initialisers of the modules that own the types, so the table is built on
+// first use rather than being a global whose construction order is unknown.
 std::unordered_map<TypeKey, AssetStore::Loader>& Loaders() {
   static std::unordered_map<TypeKey, AssetStore::Loader> loaders;
   return loaders;
 }
+
 }  // namespace
 
 size_t AssetStore::KeyHash::operator()(const Key& key) const {
-  return std::hash<std::string>()(key.path) ^ (std::hash<const void*>()(key.type) * 31);
+  return std::hash<std::string>()(key.path) ^ (std::hash<const void*>()(key.type) * 0x9E3779B97F4A7C15ull);
 }
 
 AssetStore::AssetStore(std::string contentFolder) : folder_(std::move(contentFolder)) {}
@@ -23,37 +30,39 @@ AssetStore::AssetStore(std::string contentFolder) : folder_(std::move(contentFol
 void AssetStore::RegisterLoader(TypeKey type, Loader loader) { Loaders()[type] = std::move(loader); }
 
 std::shared_ptr<Asset> AssetStore::Load(std::string_view path, TypeKey type) {
-  Key key{std::string(path), type};
-  if (auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
-  if (failures_.contains(key)) return nullptr;
+  const bool failedBefore = failures_.contains(Key{std::string(path), type});
   auto loaded = TryLoad(path, type);
-  if (!loaded) {
-    Log::Error("{}", loaded.Error());
-    failures_.emplace(std::move(key), loaded.Error());
-    return nullptr;
-  }
-  return loaded.Value();
+  if (loaded) return loaded.Value();
+  if (!failedBefore) Log::Error("{}", loaded.Error());
+  return nullptr;
 }
 
 Result<std::shared_ptr<Asset>> AssetStore::TryLoad(std::string_view path, TypeKey type) {
+  using Loaded = Result<std::shared_ptr<Asset>>;
   Key key{std::string(path), type};
   if (auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
+  // A broken file is read once: asking again gives the same answer without touching the disk or the log.
+  if (auto failed = failures_.find(key); failed != failures_.end()) return Loaded::Failure(failed->second);
+
   auto loader = Loaders().find(type);
-  if (loader == Loaders().end()) {
-    return Result<std::shared_ptr<Asset>>::Failure(fmt::format("{}: no loader for this kind of asset", path));
+  Loaded loaded = loader == Loaders().end() ? Loaded::Failure(fmt::format("{}: no loader for this kind of asset", path))
+                                            : loader->second(*this, path);
+  if (loaded && !loaded.Value()) loaded = Loaded::Failure(fmt::format("{}: the loader gave nothing", path));
+  if (!loaded) {
+    failures_.emplace(std::move(key), loaded.Error());
+    return loaded;
   }
-  if (!Exists(path)) {
-    return Result<std::shared_ptr<Asset>>::Failure(fmt::format("{}: no such content file", path));
-  }
-  auto loaded = loader->second(*this, path);
-  if (!loaded) return loaded;
-  loaded.Value()->path_ = std::string(path);
+  loaded.Value()->path_ = key.path;
   cache_.emplace(std::move(key), loaded.Value());
   return loaded;
 }
 
 std::string AssetStore::FullPath(std::string_view path) const {
-  return (std::filesystem::path(folder_) / std::filesystem::path(path)).string();
+  if (folder_.empty()) return std::string(path);
+  std::string full = folder_;
+  if (full.back() != '/') full += '/';
+  full += path;
+  return full;
 }
 
 bool AssetStore::Exists(std::string_view path) const {
@@ -63,23 +72,27 @@ bool AssetStore::Exists(std::string_view path) const {
 
 Result<std::string> AssetStore::ReadText(std::string_view path) const {
   std::ifstream file(FullPath(path), std::ios::binary);
-  if (!file) return Result<std::string>::Failure(fmt::format("{}: cannot be opened", path));
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return Result<std::string>::Failure(fmt::format("{}: cannot be read", path));
-  return text.str();
+  if (!file) return Result<std::string>::Failure(fmt::format("{}: cannot open: {}", path, std::strerror(errno)));
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return Result<std::string>::Failure(fmt::format("{}: cannot read", path));
+  return text;
 }
 
 Result<std::vector<uint8_t>> AssetStore::ReadBytes(std::string_view path) const {
+  using Bytes = Result<std::vector<uint8_t>>;
   std::ifstream file(FullPath(path), std::ios::binary);
-  if (!file) return Result<std::vector<uint8_t>>::Failure(fmt::format("{}: cannot be opened", path));
+  if (!file) return Bytes::Failure(fmt::format("{}: cannot open: {}", path, std::strerror(errno)));
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Result<std::vector<uint8_t>>::Failure(fmt::format("{}: cannot be read", path));
+  if (file.bad()) return Bytes::Failure(fmt::format("{}: cannot read", path));
   return bytes;
 }
 
 void AssetStore::UnloadUnused() {
-  std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  // Repeated, because an asset let go may have been the last holder of another (a material of its textures).
+  while (std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; }) > 0) {
+  }
+  // A file that failed may have been fixed since.
+  failures_.clear();
 }
 
 }  // namespace engine

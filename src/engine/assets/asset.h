@@ -32,7 +32,8 @@ class Asset {
 ///
 /// Each asset type has a loader, registered by the module that owns the type:
 ///   AssetStore::RegisterLoader<Texture>([](AssetStore& store, std::string_view path) { ... });
-/// An error names the file and the cause, and is logged once; the caller gets null.
+/// An error names the file and the cause, and is logged once; the caller gets null. A path may name a part of a
+/// file after '#' ("sprites/ui.json#button"); the loader of that type splits it.
 class AssetStore {
  public:
   using Loader = std::function<Result<std::shared_ptr<Asset>>(AssetStore& store, std::string_view path)>;

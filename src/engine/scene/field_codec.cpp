@@ -2,6 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/scene/type_info.h"
 
 #include <algorithm>
@@ -88,38 +89,55 @@ void ReportMissingComponent(LoadContext& context, std::string_view path, std::st
   context.Error(fmt::format("the object at '{}' has no {}", path, type));
 }
 
-namespace {
-// Reads the fields of a record from an element: each attribute is a field, each child element a list or record field.
-bool ParseRecordFields(const TypeInfoBase& type, void* object, const XmlElement& element, LoadContext& context) {
+bool ParseFields(const TypeInfoBase& type, void* object, const XmlElement& element, LoadContext& context,
+                 std::span<const std::string_view> reserved) {
+  // With the loader's context, a field reader that reported its own problem is not reported a second time.
+  auto* counting = dynamic_cast<SceneLoadContext*>(&context);
+  const auto errorCount = [&] { return counting ? counting->ErrorCount() : 0; };
+  const XmlElement previousPlace = counting ? counting->SetPlace(element) : XmlElement();
   bool ok = true;
+  const auto fail = [&](const XmlElement& where, int errorsBefore, const std::string& message) {
+    ok = false;
+    if (!counting || counting->ErrorCount() == errorsBefore) context.Error(where, message);
+  };
+
   element.ForEachAttribute([&](std::string_view name, std::string_view value) {
+    if (std::find(reserved.begin(), reserved.end(), name) != reserved.end()) return;
     const FieldInfo* field = type.FindField(name);
     if (!field) {
       ok = false;
       context.Error(element, fmt::format("{} has no field '{}'", type.TypeName(), name));
-    } else if (!field->ParseText(object, value, context)) {
-      ok = false;
-      context.Error(element, fmt::format("cannot read '{}' as {}.{}", value, type.TypeName(), name));
+      return;
+    }
+    const int before = errorCount();
+    if (!field->ParseText(object, value, context)) {
+      fail(element, before, fmt::format("cannot read '{}' as {}.{}", value, type.TypeName(), name));
     }
   });
+
   element.ForEachChild([&](const XmlElement& child) {
     const FieldInfo* field = type.FindField(child.Tag());
     if (!field) {
       ok = false;
       context.Error(child, fmt::format("{} has no field '{}'", type.TypeName(), child.Tag()));
-    } else if (!field->ParseElement(object, child, context)) {
-      ok = false;
-      context.Error(child, fmt::format("cannot read {}.{} from this element", type.TypeName(), child.Tag()));
+      return;
     }
+    if (counting) counting->SetPlace(child);
+    const int before = errorCount();
+    if (!field->ParseElement(object, child, context)) {
+      fail(child, before, fmt::format("cannot read {}.{} from this element", type.TypeName(), child.Tag()));
+    }
+    if (counting) counting->SetPlace(element);
   });
+
+  if (counting) counting->SetPlace(previousPlace);
   return ok;
 }
-}  // namespace
 
 // Problems inside a record are reported where they are, so the record reads as handled: the list holding it would
 // otherwise report the same line again.
 bool ParseDescribedElement(const TypeInfoBase& type, void* object, const XmlElement& element, LoadContext& context) {
-  ParseRecordFields(type, object, element, context);
+  ParseFields(type, object, element, context);
   return true;
 }
 

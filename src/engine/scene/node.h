@@ -135,6 +135,7 @@ class Node final : public Object {
 
  private:
   friend class World;
+  friend class SceneLoader;  // records the scene file each object came from
   explicit Node(World& world, std::string_view name);
   void MarkPoseDirty();
   void CollectActive(std::vector<std::pair<Node*, ObjectId>>& out);

@@ -24,6 +24,9 @@ class TypeInfoBase;
 template <class T>
 const TypeInfoBase& TypeOf();
 
+/// The kinds of field that code can write by name (clips animate them); any other kind is Other.
+enum class FieldValueKind : uint8_t { Other, Float, Bool, Vec3, Color };
+
 /// One described field: its name and how to read, copy and check it.
 class FieldInfo {
  public:
@@ -34,6 +37,10 @@ class FieldInfo {
   /// Reads the field from a child element; false when the type has no element form.
   virtual bool ParseElement(void* object, const XmlElement& element, LoadContext& context) const = 0;
   virtual void Copy(void* to, const void* from, const CloneContext& clone) const = 0;
+  /// Whether the field is a float, bool, Vec3 or Color, which ValueAddress gives typed access to.
+  virtual FieldValueKind ValueKind() const { return FieldValueKind::Other; }
+  /// The field inside `object` (a pointer to the described type) for the kinds above; null for Other.
+  virtual void* ValueAddress(void* /*object*/) const { return nullptr; }
 
  protected:
   explicit FieldInfo(std::string_view name) : name_(name) {}
@@ -274,6 +281,17 @@ class MemberField final : public FieldInfo {
   }
   void Copy(void* to, const void* from, const CloneContext& clone) const override {
     FieldCodec<V>::Copy(static_cast<T*>(to)->*member_, static_cast<const T*>(from)->*member_, clone);
+  }
+  FieldValueKind ValueKind() const override {
+    if constexpr (std::is_same_v<V, float>) return FieldValueKind::Float;
+    if constexpr (std::is_same_v<V, bool>) return FieldValueKind::Bool;
+    if constexpr (std::is_same_v<V, Vec3>) return FieldValueKind::Vec3;
+    if constexpr (std::is_same_v<V, Color>) return FieldValueKind::Color;
+    return FieldValueKind::Other;
+  }
+  void* ValueAddress(void* object) const override {
+    if (ValueKind() == FieldValueKind::Other) return nullptr;
+    return &(static_cast<T*>(object)->*member_);
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "game/core/time_source.h"
 
 #include "engine/scene/world.h"
-#include "game/core/asserts.h"
 #include "game/core/time_manager.h"
 
 #include <algorithm>
@@ -45,7 +44,8 @@ void TimeSource::Pause() {
 }
 
 void TimeSource::Resume() {
-  Asserts::Assert(pauseCounter > 0, "resume without a pause");
+  // A resume without a pause (a popup that never paused the game, closing) changes nothing: letting the counter go
+  // below zero would make the next pause a no-op.
   if (pauseCounter <= 0) return;
   if (--pauseCounter > 0) return;
   totalPauseTime += RealTimeSinceStartup() - lastPauseTime;

@@ -117,3 +117,16 @@ TEST_F(TimeSources, TheManagerAdvancesAddedSourcesAfterTheMaster) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeSources, AResumeWithoutAPauseChangesNothingAndTheNextPauseStillStopsTheGame) {
+  master->Resume();
+  EXPECT_FALSE(master->IsPaused());
+  master->Pause();
+  EXPECT_TRUE(master->IsPaused());
+  EXPECT_EQ(world->Time().TimeScale(), 0);
+  EXPECT_TRUE(world.errors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "engine/render/font.h"
+
+#include "engine/base/log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
+#include <cstring>
+
+namespace engine {
+
+struct Font::Impl {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  std::vector<uint8_t> bytes;  // FreeType reads the face from here for as long as it lives
+
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+Font::~Font() = default;
+
+Result<std::shared_ptr<Font>> Font::FromBytes(std::vector<uint8_t> bytes, std::string_view name) {
+  using R = Result<std::shared_ptr<Font>>;
+  std::shared_ptr<Font> font(new Font());
+  font->impl_ = std::make_unique<Impl>();
+  Impl& impl = *font->impl_;
+  impl.bytes = std::move(bytes);
+  if (FT_Init_FreeType(&impl.library) != 0) return R::Failure(fmt::format("{}: FreeType does not start", name));
+  if (FT_New_Memory_Face(impl.library, impl.bytes.data(), static_cast<FT_Long>(impl.bytes.size()), 0, &impl.face) !=
+      0) {
+    return R::Failure(fmt::format("{}: not a font file FreeType can read", name));
+  }
+  if (!FT_IS_SCALABLE(impl.face)) return R::Failure(fmt::format("{}: the font has no outlines", name));
+  FT_Int spread = kSpread;
+  FT_Property_Set(impl.library, "sdf", "spread", &spread);
+  FT_Set_Pixel_Sizes(impl.face, 0, kAtlasEm);
+  const float unitsPerEm = impl.face->units_per_EM;
+  font->ascent_ = impl.face->ascender / unitsPerEm;
+  font->descent_ = -impl.face->descender / unitsPerEm;
+  font->lineHeight_ = impl.face->height / unitsPerEm;
+  font->hasKerning_ = FT_HAS_KERNING(impl.face);
+  font->atlas_ = Texture::SingleChannel(kAtlasSize, kAtlasSize, TextureFilter::Bilinear);
+  return font;
+}
+
+Font::Glyph& Font::Entry(char32_t character) {
+  auto [it, added] = glyphs_.try_emplace(character);
+  if (added) {
+    FT_Face face = impl_->face;
+    const FT_UInt index = FT_Get_Char_Index(face, character);
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
+      it->second.advance = static_cast<float>(face->glyph->linearHoriAdvance) / 65536.0f / kAtlasEm;
+    }
+  }
+  return it->second;
+}
+
+float Font::Advance(char32_t character) { return Entry(character).advance; }
+
+float Font::Kerning(char32_t left, char32_t right) {
+  if (!hasKerning_) return 0;
+  FT_Face face = impl_->face;
+  FT_Vector kerning{};
+  FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_UNSCALED, &kerning);
+  return static_cast<float>(kerning.x) / face->units_per_EM;
+}
+
+const Font::Glyph& Font::Rasterized(char32_t character) {
+  Glyph& glyph = Entry(character);
+  if (glyph.rasterized) return glyph;
+  glyph.rasterized = true;
+  FT_Face face = impl_->face;
+  const FT_UInt index = FT_Get_Char_Index(face, character);
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return glyph;
+  if (face->glyph->outline.n_contours == 0) return glyph;  // a space
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) return glyph;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
+  if (width == 0 || rows == 0) return glyph;
+  // Shelf packing, one pixel apart.
+  if (shelfX_ + width + 1 > kAtlasSize) {
+    shelfX_ = 1;
+    shelfY_ += shelfHeight_ + 1;
+    shelfHeight_ = 0;
+  }
+  if (shelfY_ + rows + 1 > kAtlasSize) {
+    if (!atlasFull_) Log::Warning("{}: the glyph atlas is full; some characters are not drawn", Path());
+    atlasFull_ = true;
+    return glyph;
+  }
+  std::vector<uint8_t>& pixels = atlas_->Pixels();
+  for (int y = 0; y < rows; ++y) {
+    const uint8_t* source = bitmap.buffer + y * bitmap.pitch;
+    std::memcpy(&pixels[static_cast<size_t>(shelfY_ + y) * kAtlasSize + shelfX_], source, width);
+  }
+  atlas_->MarkChanged();
+  glyph.visible = true;
+  glyph.offset = Vec2(face->glyph->bitmap_left, face->glyph->bitmap_top - rows) / float(kAtlasEm);
+  glyph.size = Vec2(width, rows) / float(kAtlasEm);
+  glyph.uvMin = Vec2(shelfX_, shelfY_ + rows) / float(kAtlasSize);  // the bottom of the glyph
+  glyph.uvMax = Vec2(shelfX_ + width, shelfY_) / float(kAtlasSize);
+  shelfX_ += width + 1;
+  shelfHeight_ = std::max(shelfHeight_, rows);
+  return glyph;
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    out.push_back(valid ? code : 0xFFFD);
+    i += valid ? length : 1;
+  }
+  return out;
+}
+
+}  // namespace engine

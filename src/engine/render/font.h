@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "engine/base/math.h"
+#include "engine/render/texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// A typeface from a TrueType or OpenType file ("fonts/LeagueSpartan-Bold.ttf"). Measures are in ems: text set
+/// with a character size of s world units has an em of s units, so every measure is linear in the size.
+///
+/// Glyphs are drawn from one signed-distance atlas per font, rendered at kAtlasEm pixels an em as they are first
+/// needed; the same atlas serves every size, stays sharp at twice the design resolution, and gives outlines for free.
+/// Measuring never touches the atlas, so layout is cheap and works in worlds that never draw.
+class Font final : public Asset {
+ public:
+  static constexpr int kAtlasEm = 48;
+  static constexpr int kAtlasSize = 1024;
+  /// The distance, in atlas pixels, that the field spans on each side of an outline.
+  static constexpr int kSpread = 8;
+
+  struct Glyph {
+    float advance = 0;  // ems
+    bool rasterized = false;
+    bool visible = false;  // has a picture (not a space)
+    Vec2 offset{0, 0};     // the quad's lower left corner from the pen on the baseline, ems, y up
+    Vec2 size{0, 0};       // the quad's size, ems
+    Vec2 uvMin{0, 0}, uvMax{0, 0};
+  };
+
+  static Result<std::shared_ptr<Font>> FromBytes(std::vector<uint8_t> bytes, std::string_view name);
+  ~Font() override;
+
+  /// Above and below the baseline, and from one baseline to the next, in ems.
+  float Ascent() const { return ascent_; }
+  float Descent() const { return descent_; }
+  float LineHeight() const { return lineHeight_; }
+
+  /// Advance only; cheap after the first call per character.
+  float Advance(char32_t character);
+  float Kerning(char32_t left, char32_t right);
+  /// The glyph with its place in the atlas, rendering it first if needed.
+  const Glyph& Rasterized(char32_t character);
+  const std::shared_ptr<Texture>& Atlas() const { return atlas_; }
+  /// Fraction of an em that one unit of the atlas's 0..1 distance spans.
+  static constexpr float DistanceRange() { return 2.0f * kSpread / kAtlasEm; }
+
+ private:
+  Font() = default;
+  Glyph& Entry(char32_t character);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::unordered_map<char32_t, Glyph> glyphs_;
+  std::shared_ptr<Texture> atlas_;
+  float ascent_ = 0.8f, descent_ = 0.2f, lineHeight_ = 1.2f;
+  bool hasKerning_ = false;
+  int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+  bool atlasFull_ = false;
+};
+
+/// Decodes UTF-8, replacing malformed bytes with U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,287 @@
+#include "engine/render/graphics_context.h"
+
+#include "engine/base/log.h"
+#include "engine/render/gl.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace gl {
+namespace {
+uint32_t generation = 0;
+bool current = false;
+}  // namespace
+uint32_t Generation() { return generation; }
+bool HasContext() { return current; }
+void BeginContext() {
+  ++generation;
+  current = true;
+}
+void EndContext() {
+  ++generation;
+  current = false;
+}
+}  // namespace gl
+
+namespace {
+
+constexpr int kGpuSamples = 4;
+
+bool LooksLikeSoftware(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {
+    if (renderer.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+/// A framebuffer with a colour and a depth renderbuffer.
+struct Target {
+  GLuint framebuffer = 0, color = 0, depth = 0;
+
+  bool Make(int width, int height, int samples, bool withDepth) {
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (withDepth) {
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  void Free() {
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (color) glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    *this = {};
+  }
+};
+
+}  // namespace
+
+struct GraphicsContext::Impl {
+  // Window.
+  SDL_Window* window = nullptr;
+  SDL_GLContext sdlContext = nullptr;
+  bool ownsSdlVideo = false;
+  // Off-screen.
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext eglContext = EGL_NO_CONTEXT;
+
+  std::string renderer;
+  bool software = true;
+  int samples = 1;
+  IVec2 size{0, 0};
+  Target draw;     // multisampled on a GPU, or the off-screen buffer itself
+  Target resolve;  // single-sampled copy of a multisampled off-screen buffer
+
+  bool Offscreen() const { return window == nullptr; }
+
+  Status MakeTargets() {
+    draw.Free();
+    resolve.Free();
+    if (samples > 1) {
+      if (!draw.Make(size.x, size.y, samples, true))
+        return Status::Failure("the multisampled framebuffer is incomplete");
+      if (Offscreen() && !resolve.Make(size.x, size.y, 0, false)) {
+        return Status::Failure("the resolve framebuffer is incomplete");
+      }
+    } else if (Offscreen()) {
+      if (!draw.Make(size.x, size.y, 0, true)) return Status::Failure("the off-screen framebuffer is incomplete");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, draw.framebuffer);
+    return {};
+  }
+
+  /// The framebuffer that holds the finished, single-sampled frame.
+  GLuint ReadBuffer() const {
+    if (samples > 1) return Offscreen() ? resolve.framebuffer : 0;
+    return draw.framebuffer;
+  }
+
+  Status Start() {
+    gl::BeginContext();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer = name ? name : "unknown";
+    software = LooksLikeSoftware(renderer);
+    samples = software ? 1 : kGpuSamples;
+    return MakeTargets();
+  }
+
+  ~Impl() {
+    if (gl::HasContext()) {
+      draw.Free();
+      resolve.Free();
+      gl::EndContext();
+    }
+    if (sdlContext) SDL_GL_DeleteContext(sdlContext);
+    if (window) SDL_DestroyWindow(window);
+    if (ownsSdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eglContext != EGL_NO_CONTEXT) {
+      eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      eglDestroyContext(display, eglContext);
+    }
+    if (display != EGL_NO_DISPLAY) eglTerminate(display);
+  }
+};
+
+GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GraphicsContext::~GraphicsContext() = default;
+
+Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateWindow(const WindowOptions& options) {
+  using R = Result<std::unique_ptr<GraphicsContext>>;
+  auto impl = std::make_unique<Impl>();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      return R::Failure(
+          fmt::format("no display ({}): run on a desktop, set DISPLAY, or use the off-screen driver", SDL_GetError()));
+    }
+    impl->ownsSdlVideo = true;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+  if (!impl->window) {
+    return R::Failure(fmt::format("cannot open a window ({}): run on a desktop with a display", SDL_GetError()));
+  }
+  impl->sdlContext = SDL_GL_CreateContext(impl->window);
+  if (!impl->sdlContext) {
+    return R::Failure(
+        fmt::format("no OpenGL ES 3.0 ({}): install Mesa (libgles2, libegl-mesa0) or a GPU driver", SDL_GetError()));
+  }
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  SDL_GL_GetDrawableSize(impl->window, &impl->size.x, &impl->size.y);
+  if (Status started = impl->Start(); !started) return R::Failure("cannot draw: " + started.Error());
+  return std::unique_ptr<GraphicsContext>(new GraphicsContext(std::move(impl)));
+}
+
+Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(int width, int height) {
+  using R = Result<std::unique_ptr<GraphicsContext>>;
+  if (width <= 0 || height <= 0) return R::Failure(fmt::format("off-screen size {}x{} is empty", width, height));
+  auto impl = std::make_unique<Impl>();
+  impl->size = {width, height};
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (getPlatformDisplay) {
+    impl->display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  }
+  if (impl->display == EGL_NO_DISPLAY) impl->display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  if (impl->display == EGL_NO_DISPLAY || !eglInitialize(impl->display, nullptr, nullptr)) {
+    impl->display = EGL_NO_DISPLAY;
+    return R::Failure("no EGL display for off-screen drawing: install Mesa's EGL (libegl-mesa0, libgl1-mesa-dri)");
+  }
+  eglBindAPI(EGL_OPENGL_ES_API);
+  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  impl->eglContext = eglCreateContext(impl->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
+  if (impl->eglContext == EGL_NO_CONTEXT) {
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (eglChooseConfig(impl->display, configAttributes, &config, 1, &count) && count > 0) {
+      impl->eglContext = eglCreateContext(impl->display, config, EGL_NO_CONTEXT, contextAttributes);
+    }
+  }
+  if (impl->eglContext == EGL_NO_CONTEXT ||
+      !eglMakeCurrent(impl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl->eglContext)) {
+    return R::Failure("no OpenGL ES 3.0 context off-screen: install Mesa (libgles2, libegl-mesa0, libgl1-mesa-dri)");
+  }
+  if (Status started = impl->Start(); !started) return R::Failure("cannot draw off-screen: " + started.Error());
+  return std::unique_ptr<GraphicsContext>(new GraphicsContext(std::move(impl)));
+}
+
+IVec2 GraphicsContext::Size() const { return impl_->size; }
+
+void GraphicsContext::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (impl_->window) {
+    SDL_SetWindowSize(impl_->window, width, height);
+    RefreshSize();
+    return;
+  }
+  impl_->size = {width, height};
+  if (Status made = impl_->MakeTargets(); !made) Log::Error("resizing the off-screen buffer: {}", made.Error());
+}
+
+bool GraphicsContext::RefreshSize() {
+  if (!impl_->window) return false;
+  IVec2 size;
+  SDL_GL_GetDrawableSize(impl_->window, &size.x, &size.y);
+  if (size == impl_->size || size.x <= 0 || size.y <= 0) return false;
+  impl_->size = size;
+  if (Status made = impl_->MakeTargets(); !made) Log::Error("resizing the window's buffer: {}", made.Error());
+  return true;
+}
+
+void GraphicsContext::SetFullScreen(bool fullScreen) {
+  if (!impl_->window) return;
+  SDL_SetWindowFullscreen(impl_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  RefreshSize();
+}
+
+void GraphicsContext::SetVsync(bool vsync) {
+  if (impl_->window) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+bool GraphicsContext::IsWindow() const { return impl_->window != nullptr; }
+bool GraphicsContext::IsSoftware() const { return impl_->software; }
+int GraphicsContext::Samples() const { return impl_->samples; }
+uint32_t GraphicsContext::WindowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+const std::string& GraphicsContext::RendererName() const { return impl_->renderer; }
+
+void GraphicsContext::BindDrawTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, impl_->draw.framebuffer);
+  glViewport(0, 0, impl_->size.x, impl_->size.y);
+}
+
+void GraphicsContext::Resolve() {
+  if (impl_->samples <= 1) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->draw.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl_->ReadBuffer());
+  glBlitFramebuffer(0, 0, impl_->size.x, impl_->size.y, 0, 0, impl_->size.x, impl_->size.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, impl_->draw.framebuffer);
+}
+
+void GraphicsContext::Swap() {
+  if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+}
+
+void GraphicsContext::ReadPixels(int width, int height, uint8_t* rgbaTopDown) {
+  Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->ReadBuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopDown);
+  glBindFramebuffer(GL_FRAMEBUFFER, impl_->draw.framebuffer);
+  // GL's rows run bottom-up; pictures run top-down.
+  const size_t stride = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> row(stride);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* top = rgbaTopDown + y * stride;
+    uint8_t* bottom = rgbaTopDown + (height - 1 - y) * stride;
+    std::memcpy(row.data(), top, stride);
+    std::memcpy(top, bottom, stride);
+    std::memcpy(bottom, row.data(), stride);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(Clamp01(value) * 255.0f)); }
+}  // namespace
+
+Color Image::Pixel(int x, int y) const {
+  const uint8_t* p = At(x, y);
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Image::SetPixel(int x, int y, const Color& color) {
+  uint8_t* p = At(x, y);
+  p[0] = ToByte(color.r);
+  p[1] = ToByte(color.g);
+  p[2] = ToByte(color.b);
+  p[3] = ToByte(color.a);
+}
+
+Image Image::Halved() const {
+  Image half(width / 2, height / 2);
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      const uint8_t* a = At(2 * x, 2 * y);
+      const uint8_t* b = At(2 * x + 1, 2 * y);
+      const uint8_t* c = At(2 * x, 2 * y + 1);
+      const uint8_t* d = At(2 * x + 1, 2 * y + 1);
+      uint8_t* out = half.At(x, y);
+      for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
+    }
+  }
+  return half;
+}
+
+std::vector<uint8_t> Image::EncodePng() const {
+  std::vector<uint8_t> bytes;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* begin = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), begin, begin + size);
+      },
+      &bytes, width, height, 4, rgba.data(), width * 4);
+  return bytes;
+}
+
+Status Image::WritePng(const std::string& path) const {
+  if (Empty()) return Status::Failure(path + ": the picture is empty");
+  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    return Status::Failure(path + ": cannot write the PNG file");
+  }
+  return {};
+}
+
+Result<Image> Image::DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
+  int w = 0, h = 0, channels = 0;
+  uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!pixels)
+    return Result<Image>::Failure(fmt::format("{}: not a readable picture ({})", name, stbi_failure_reason()));
+  Image image(w, h);
+  std::memcpy(image.rgba.data(), pixels, image.rgba.size());
+  stbi_image_free(pixels);
+  return image;
+}
+
+}  // namespace engine

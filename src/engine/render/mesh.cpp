@@ -1,0 +1,147 @@
+#include "engine/render/mesh.h"
+
+#include "engine/render/gl.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+Bounds Bounds::Transformed(const Mat4& matrix) const {
+  if (Empty()) return *this;
+  // The box of a transformed box: centre moved, extents through the absolute matrix.
+  const Vec3 center = TransformPoint(matrix, Center());
+  const Vec3 half = Size() * 0.5f;
+  Vec3 extent{0, 0, 0};
+  for (int axis = 0; axis < 3; ++axis) {
+    extent += glm::abs(Vec3(matrix[axis])) * half[axis];
+  }
+  return {center - extent, center + extent};
+}
+
+void Vertex::SetColor(const Color& c) {
+  color[0] = static_cast<uint8_t>(std::lround(Clamp01(c.r) * 255));
+  color[1] = static_cast<uint8_t>(std::lround(Clamp01(c.g) * 255));
+  color[2] = static_cast<uint8_t>(std::lround(Clamp01(c.b) * 255));
+  color[3] = static_cast<uint8_t>(std::lround(Clamp01(c.a) * 255));
+}
+
+Mesh::~Mesh() {
+  if (vertexArray_ && generation_ == gl::Generation() && gl::HasContext()) {
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteBuffers(2, buffers_);
+  }
+}
+
+void Mesh::Changed() {
+  bounds_ = Bounds::None();
+  for (const Vertex& vertex : vertices) bounds_.Encapsulate(vertex.position);
+  ++version_;
+  uploaded_ = false;
+}
+
+void Mesh::RecalculateNormals() {
+  for (Vertex& vertex : vertices) vertex.normal = Vec3(0);
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    Vertex& a = vertices[indices[i]];
+    Vertex& b = vertices[indices[i + 1]];
+    Vertex& c = vertices[indices[i + 2]];
+    // Clockwise front faces in a left-handed space: (b - a) x (c - a) points out.
+    const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    a.normal += face;
+    b.normal += face;
+    c.normal += face;
+  }
+  for (Vertex& vertex : vertices) {
+    const float length = glm::length(vertex.normal);
+    vertex.normal = length > 0 ? vertex.normal / length : kUp;
+  }
+  uploaded_ = false;
+}
+
+SubMesh Mesh::GetSubMesh(int index) const {
+  if (subMeshes.empty()) return {0, static_cast<uint32_t>(indices.size())};
+  return subMeshes[index];
+}
+
+void Mesh::AddBox(const Vec3& center, const Vec3& size, const Color& color) {
+  const Vec3 half = size * 0.5f;
+  // Each face: its normal and two axes spanning it, ordered so that the corners wind clockwise seen from outside.
+  const Vec3 faces[6][3] = {
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+  };
+  for (const auto& face : faces) {
+    const Vec3 normal = face[0], u = face[1], v = face[2];
+    const auto base = static_cast<uint32_t>(vertices.size());
+    const Vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (const Vec2& corner : corners) {
+      Vertex vertex;
+      vertex.position = center + (normal + u * corner.x + v * corner.y) * half;
+      vertex.normal = normal;
+      vertex.uv = (corner + Vec2(1)) * 0.5f;
+      vertex.SetColor(color);
+      vertices.push_back(vertex);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+  }
+  Changed();
+}
+
+void Mesh::AddPlane(const Vec3& center, const Vec2& size, const Color& color, const Vec2& uvScale) {
+  const auto base = static_cast<uint32_t>(vertices.size());
+  const Vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  for (const Vec2& corner : corners) {
+    Vertex vertex;
+    vertex.position = center + Vec3(corner.x * size.x * 0.5f, 0, corner.y * size.y * 0.5f);
+    vertex.normal = kUp;
+    vertex.uv = (corner + Vec2(1)) * 0.5f * uvScale;
+    vertex.SetColor(color);
+    vertices.push_back(vertex);
+  }
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+  Changed();
+}
+
+void Mesh::BindForDrawing() {
+  if (vertexArray_ && generation_ != gl::Generation()) vertexArray_ = 0;  // made under a context that is gone
+  if (!vertexArray_) {
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(2, buffers_);
+    generation_ = gl::Generation();
+    vertexCapacity_ = indexCapacity_ = 0;
+    uploaded_ = false;
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  } else {
+    glBindVertexArray(vertexArray_);
+  }
+  if (uploaded_) return;
+  const GLenum usage = dynamic_ ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+  const size_t vertexBytes = vertices.size() * sizeof(Vertex);
+  const size_t indexBytes = indices.size() * sizeof(uint32_t);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+  if (vertexBytes > vertexCapacity_ || !dynamic_) {
+    vertexCapacity_ = dynamic_ ? vertexBytes * 2 : vertexBytes;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, usage);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+  if (indexBytes > indexCapacity_ || !dynamic_) {
+    indexCapacity_ = dynamic_ ? indexBytes * 2 : indexBytes;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, usage);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
+  uploaded_ = true;
+}
+
+}  // namespace engine

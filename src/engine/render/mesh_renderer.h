@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// Draws a mesh, each sub-mesh with the material of the same number (the last one repeats).
+///
+/// `materials` are shared with every renderer that names the same files. GetMaterial gives this renderer its own
+/// copy the first time, so that changing it (a scrolling offset, "_EnvTimer") touches no other object.
+class MeshRenderer final : public Renderer {
+  TORVANE_COMPONENT(MeshRenderer, engine::Renderer)
+
+ public:
+  static void Describe(TypeInfo<MeshRenderer>& type);
+
+  std::shared_ptr<Mesh> mesh;
+  std::vector<std::shared_ptr<Material>> materials;
+  /// A soft blob shadow on the ground below.
+  bool castShadow = false;
+
+  /// This renderer's own copy of material `index`, made on first use.
+  Material* GetMaterial(int index = 0);
+  const std::shared_ptr<Material>& SharedMaterial(int index = 0) const;
+  void SetSharedMaterial(std::shared_ptr<Material> material, int index = 0);
+
+  Bounds WorldBounds() override;
+  void Collect(DrawList& list, const ViewInfo& view) override;
+  bool CastsContactShadow() const override { return castShadow; }
+
+ private:
+  std::vector<bool> ownCopy_;  // materials[i] is this renderer's own
+  Bounds bounds_;
+  uint32_t boundsPose_ = ~0u;
+  const Mesh* boundsMesh_ = nullptr;
+  uint32_t boundsMeshVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "engine/render/model_loader.h"
+
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+/// The elements of an accessor as floats, `width` of them each (normalised integers become 0..1).
+bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int width, std::vector<float>& out) {
+  if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) return false;
+  const tinygltf::Accessor& accessor = model.accessors[accessorIndex];
+  if (accessor.bufferView < 0) return false;
+  const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
+  const tinygltf::Buffer& buffer = model.buffers[view.buffer];
+  const int components = tinygltf::GetNumComponentsInType(accessor.type);
+  const int componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
+  if (components <= 0 || componentSize <= 0) return false;
+  const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(components * componentSize);
+  const size_t start = view.byteOffset + accessor.byteOffset;
+  if (accessor.count > 0 && start + stride * (accessor.count - 1) + components * componentSize > buffer.data.size()) {
+    return false;
+  }
+  out.assign(accessor.count * width, 1.0f);
+  for (size_t i = 0; i < accessor.count; ++i) {
+    const uint8_t* element = buffer.data.data() + start + i * stride;
+    for (int c = 0; c < std::min(components, width); ++c) {
+      const uint8_t* at = element + c * componentSize;
+      float value = 0;
+      switch (accessor.componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&value, at, 4); break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: value = *at / 255.0f; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          uint16_t v;
+          std::memcpy(&v, at, 2);
+          value = v / 65535.0f;
+          break;
+        }
+        default: return false;
+      }
+      out[i * width + c] = value;
+    }
+  }
+  return true;
+}
+
+bool ReadIndices(const tinygltf::Model& model, int accessorIndex, std::vector<uint32_t>& out) {
+  const tinygltf::Accessor& accessor = model.accessors[accessorIndex];
+  if (accessor.bufferView < 0) return false;
+  const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
+  const tinygltf::Buffer& buffer = model.buffers[view.buffer];
+  const int size = tinygltf::GetComponentSizeInBytes(accessor.componentType);
+  const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size);
+  const size_t start = view.byteOffset + accessor.byteOffset;
+  if (size <= 0 || (accessor.count > 0 && start + stride * (accessor.count - 1) + size > buffer.data.size())) {
+    return false;
+  }
+  out.resize(accessor.count);
+  for (size_t i = 0; i < accessor.count; ++i) {
+    const uint8_t* at = buffer.data.data() + start + i * stride;
+    if (size == 1) {
+      out[i] = *at;
+    } else if (size == 2) {
+      uint16_t v;
+      std::memcpy(&v, at, 2);
+      out[i] = v;
+    } else {
+      std::memcpy(&out[i], at, 4);
+    }
+  }
+  return true;
+}
+
+Mat4 NodeMatrix(const tinygltf::Node& node) {
+  if (node.matrix.size() == 16) {
+    Mat4 m;
+    for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = static_cast<float>(node.matrix[i]);
+    return m;
+  }
+  Vec3 t(0), s(1);
+  Quat r(1, 0, 0, 0);
+  if (node.translation.size() == 3) t = Vec3(node.translation[0], node.translation[1], node.translation[2]);
+  if (node.scale.size() == 3) s = Vec3(node.scale[0], node.scale[1], node.scale[2]);
+  if (node.rotation.size() == 4) {
+    r = Quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+             static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2]));
+  }
+  return Compose(t, r, s);
+}
+
+Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::string_view name) {
+  using R = Result<std::shared_ptr<Mesh>>;
+  // Triangles gathered per glTF material, in the order materials first appear.
+  std::map<int, size_t> slotOfMaterial;
+  std::vector<std::vector<uint32_t>> slotIndices;
+  auto mesh = std::make_shared<Mesh>();
+  std::string error;
+  std::vector<float> positions, normals, colors, uvs;
+  std::vector<uint32_t> indices;
+
+  std::function<void(int, const Mat4&)> visit = [&](int nodeIndex, const Mat4& parent) {
+    if (!error.empty() || nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size())) return;
+    const tinygltf::Node& node = model.nodes[nodeIndex];
+    const Mat4 world = parent * NodeMatrix(node);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size())) {
+      for (const tinygltf::Primitive& primitive : model.meshes[node.mesh].primitives) {
+        if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
+        const auto position = primitive.attributes.find("POSITION");
+        if (position == primitive.attributes.end() || !ReadFloats(model, position->second, 3, positions)) {
+          error = fmt::format("{}: a primitive of mesh \"{}\" has no readable positions", name,
+                              model.meshes[node.mesh].name);
+          return;
+        }
+        const size_t count = positions.size() / 3;
+        auto optional = [&](const char* attribute, int width, std::vector<float>& out) {
+          const auto found = primitive.attributes.find(attribute);
+          if (found == primitive.attributes.end() || !ReadFloats(model, found->second, width, out) ||
+              out.size() != count * width) {
+            out.clear();
+          }
+        };
+        optional("NORMAL", 3, normals);
+        optional("COLOR_0", 4, colors);
+        optional("TEXCOORD_0", 2, uvs);
+        const auto base = static_cast<uint32_t>(mesh->vertices.size());
+        for (size_t i = 0; i < count; ++i) {
+          Vertex vertex;
+          Vec3 p = TransformPoint(world, Vec3(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]));
+          vertex.position = Vec3(-p.x, p.y, p.z);
+          if (!normals.empty()) {
+            Vec3 n = normalMatrix * Vec3(normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]);
+            const float length = glm::length(n);
+            n = length > 0 ? n / length : kUp;
+            vertex.normal = Vec3(-n.x, n.y, n.z);
+          }
+          if (!colors.empty()) {
+            vertex.SetColor(Color(colors[i * 4], colors[i * 4 + 1], colors[i * 4 + 2], colors[i * 4 + 3]));
+          }
+          if (!uvs.empty()) vertex.uv = Vec2(uvs[i * 2], uvs[i * 2 + 1]);
+          mesh->vertices.push_back(vertex);
+        }
+        if (primitive.indices >= 0) {
+          if (!ReadIndices(model, primitive.indices, indices)) {
+            error = fmt::format("{}: unreadable indices in mesh \"{}\"", name, model.meshes[node.mesh].name);
+            return;
+          }
+        } else {
+          indices.resize(count);
+          for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint32_t>(i);
+        }
+        auto [slot, added] = slotOfMaterial.try_emplace(primitive.material, slotIndices.size());
+        if (added) slotIndices.emplace_back();
+        for (uint32_t index : indices) {
+          if (index >= count) {
+            error = fmt::format("{}: an index is out of range in mesh \"{}\"", name, model.meshes[node.mesh].name);
+            return;
+          }
+          slotIndices[slot->second].push_back(base + index);
+        }
+        if (normals.empty()) {
+          // Smooth normals from this primitive's own triangles.
+          for (size_t i = base; i < mesh->vertices.size(); ++i) mesh->vertices[i].normal = Vec3(0);
+          for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            Vertex& a = mesh->vertices[base + indices[i]];
+            Vertex& b = mesh->vertices[base + indices[i + 1]];
+            Vertex& c = mesh->vertices[base + indices[i + 2]];
+            const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            a.normal += face;
+            b.normal += face;
+            c.normal += face;
+          }
+          for (size_t i = base; i < mesh->vertices.size(); ++i) {
+            const float length = glm::length(mesh->vertices[i].normal);
+            mesh->vertices[i].normal = length > 0 ? mesh->vertices[i].normal / length : kUp;
+          }
+        }
+      }
+    }
+    for (int child : node.children) visit(child, world);
+  };
+
+  const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+  if (sceneIndex < static_cast<int>(model.scenes.size())) {
+    for (int root : model.scenes[sceneIndex].nodes) visit(root, Mat4(1));
+  } else {
+    for (size_t i = 0; i < model.nodes.size(); ++i) visit(static_cast<int>(i), Mat4(1));
+  }
+  if (!error.empty()) return R::Failure(error);
+  if (mesh->vertices.empty()) return R::Failure(fmt::format("{}: the model has no triangles", name));
+  for (const auto& slot : slotIndices) {
+    mesh->subMeshes.push_back({static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(slot.size())});
+    mesh->indices.insert(mesh->indices.end(), slot.begin(), slot.end());
+  }
+  mesh->Changed();
+  return mesh;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name) {
+  using R = Result<std::shared_ptr<Mesh>>;
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(
+      [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+        return true;  // colour comes from vertices; pictures are not read here
+      },
+      nullptr);
+  tinygltf::Model model;
+  std::string error, warning;
+  bool ok = false;
+  try {
+    ok = loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), static_cast<unsigned>(bytes.size()));
+  } catch (const std::exception& thrown) {
+    error = thrown.what();
+  }
+  if (!ok) {
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    return R::Failure(fmt::format("{}: not a readable glTF binary ({})", name, error.empty() ? "no detail" : error));
+  }
+  return BuildMesh(model, name);
+}
+
+void RegisterRenderLoaders() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  AssetStore::RegisterLoader<Texture>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Texture>> {
+    auto bytes = store.ReadBytes(path);
+    if (!bytes) return Result<std::shared_ptr<Texture>>::Failure(bytes.Error());
+    auto image = Image::DecodePng(bytes.Value(), path);
+    if (!image) return Result<std::shared_ptr<Texture>>::Failure(image.Error());
+    return std::make_shared<Texture>(std::move(image.Value()));
+  });
+  AssetStore::RegisterLoader<Mesh>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Mesh>> {
+    auto bytes = store.ReadBytes(path);
+    if (!bytes) return Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
+    return ReadGlb(bytes.Value(), path);
+  });
+  AssetStore::RegisterLoader<Material>(
+      [](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Material>> {
+        auto text = store.ReadText(path);
+        if (!text) return Result<std::shared_ptr<Material>>::Failure(text.Error());
+        return Material::Parse(store, text.Value(), path);
+      });
+  AssetStore::RegisterLoader<Font>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Font>> {
+    auto bytes = store.ReadBytes(path);
+    if (!bytes) return Result<std::shared_ptr<Font>>::Failure(bytes.Error());
+    return Font::FromBytes(std::move(bytes.Value()), path);
+  });
+  AssetStore::RegisterLoader<SpriteAtlas>(
+      [](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<SpriteAtlas>> {
+        auto text = store.ReadText(path);
+        if (!text) return Result<std::shared_ptr<SpriteAtlas>>::Failure(text.Error());
+        return SpriteAtlas::Parse(store, text.Value(), path);
+      });
+  AssetStore::RegisterLoader<Sprite>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Sprite>> {
+    using R = Result<std::shared_ptr<Sprite>>;
+    // "sprites/ui.json#button".
+    const auto hash = path.find('#');
+    if (hash == std::string_view::npos) return R::Failure(fmt::format("{}: a sprite is named ATLAS.json#NAME", path));
+    const std::string atlasPath(path.substr(0, hash));
+    const std::string name(path.substr(hash + 1));
+    auto atlas = store.TryLoad(atlasPath, KeyOf<SpriteAtlas>());
+    if (!atlas) return R::Failure(atlas.Error());
+    auto sprite = std::static_pointer_cast<SpriteAtlas>(atlas.Value())->Find(name);
+    if (!sprite) return R::Failure(fmt::format("{}: atlas {} has no sprite \"{}\"", path, atlasPath, name));
+    return sprite;
+  });
+}
+
+namespace {
+const bool kLoadersRegistered = (RegisterRenderLoaders(), true);
+}
+
+}  // namespace engine

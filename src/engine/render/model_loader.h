@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/base/result.h"
+#include "engine/render/mesh.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace engine {
+
+/// Reads a binary glTF (.glb) into one mesh: every triangle primitive of the default scene, placed by its node's
+/// transform, with positions, normals, vertex colours (COLOR_0) and texture coordinates (TEXCOORD_0). Primitives
+/// that share a glTF material share a sub-mesh, in the order the materials first appear.
+///
+/// glTF is right-handed; the model is mirrored in x into our left-handed space, so its front (+z) stays in front.
+Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name);
+
+/// Registers the loaders of textures (.png), meshes (.glb), materials (.xml), fonts (.ttf, .otf), sprite atlases
+/// (.json) and sprites ("sprites/ATLAS.json#NAME"). Safe to call more than once; runs at start-up on its own.
+void RegisterRenderLoaders();
+
+}  // namespace engine

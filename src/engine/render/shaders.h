@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine::shaders {
+
+// GLSL ES 3.00 sources. Lighting is per vertex and fog is linear, so the fragment work is one texture read and a
+// mix: on the software renderer the fragment shader is what a frame pays for.
+extern const char* const kMeshVertex;  // define LIT for the sun and sky fill
+extern const char* const kMeshFragment;
+extern const char* const kTextFragment;  // distance-field glyphs with an outline
+
+}  // namespace engine::shaders

@@ -1,0 +1,102 @@
+#include "engine/render/sprite_renderer.h"
+
+#include "engine/render/builtin_materials.h"
+#include "engine/scene/node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TORVANE_REGISTER(SpriteRenderer);
+
+void SpriteRenderer::Describe(TypeInfo<SpriteRenderer>& type) {
+  type.Field("sprite", &SpriteRenderer::sprite)
+      .Field("drawMode", &SpriteRenderer::drawMode)
+      .Field("size", &SpriteRenderer::size)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Field("material", &SpriteRenderer::material);
+}
+
+Bounds SpriteRenderer::LocalBounds() const {
+  if (!sprite) return Bounds::None();
+  const Vec2 drawn = drawMode == SpriteDrawMode::Sliced && size.x > 0 && size.y > 0 ? size : sprite->Size();
+  const Vec2 low = -sprite->pivot * drawn;
+  return {Vec3(low, 0), Vec3(low + drawn, 0)};
+}
+
+Bounds SpriteRenderer::WorldBounds() { return LocalBounds().Transformed(GetNode()->LocalToWorld()); }
+
+void SpriteRenderer::Rebuild() {
+  quad_.vertices.clear();
+  quad_.indices.clear();
+  const Sprite& s = *sprite;
+  const Texture* texture = s.texture.get();
+  const Vec2 texel = texture ? Vec2(1.0f / texture->Width(), 1.0f / texture->Height()) : Vec2(0);
+  const Bounds box = LocalBounds();
+  const Vec2 low(box.min), high(box.max);
+  // Columns and rows of the grid: two for a simple sprite, four for a sliced one. Texture v = 0 is the top row.
+  float xs[4], ys[4], us[4], vs[4];
+  int lines = 2;
+  const float u0 = s.rect.x * texel.x, u1 = (s.rect.x + s.rect.z) * texel.x;
+  const float vTop = s.rect.y * texel.y, vBottom = (s.rect.y + s.rect.w) * texel.y;
+  if (drawMode == SpriteDrawMode::Sliced) {
+    lines = 4;
+    const Vec4 unitBorder = s.border / s.pixelsPerUnit;
+    // Borders shrink together when the drawn size is smaller than both of them.
+    const float fitX = std::min(1.0f, (high.x - low.x) / std::max(1e-6f, unitBorder.x + unitBorder.z));
+    const float fitY = std::min(1.0f, (high.y - low.y) / std::max(1e-6f, unitBorder.y + unitBorder.w));
+    xs[0] = low.x, xs[1] = low.x + unitBorder.x * fitX, xs[2] = high.x - unitBorder.z * fitX, xs[3] = high.x;
+    ys[0] = low.y, ys[1] = low.y + unitBorder.y * fitY, ys[2] = high.y - unitBorder.w * fitY, ys[3] = high.y;
+    us[0] = u0, us[1] = u0 + s.border.x * texel.x, us[2] = u1 - s.border.z * texel.x, us[3] = u1;
+    vs[0] = vBottom, vs[1] = vBottom - s.border.y * texel.y, vs[2] = vTop + s.border.w * texel.y, vs[3] = vTop;
+  } else {
+    xs[0] = low.x, xs[1] = high.x, ys[0] = low.y, ys[1] = high.y;
+    us[0] = u0, us[1] = u1, vs[0] = vBottom, vs[1] = vTop;
+  }
+  if (flipX) std::reverse(us, us + lines);
+  if (flipY) std::reverse(vs, vs + lines);
+  for (int row = 0; row < lines; ++row) {
+    for (int column = 0; column < lines; ++column) {
+      Vertex vertex;
+      vertex.position = Vec3(xs[column], ys[row], 0);
+      vertex.normal = Vec3(0, 0, -1);
+      vertex.uv = Vec2(us[column], vs[row]);
+      quad_.vertices.push_back(vertex);
+    }
+  }
+  for (int row = 0; row + 1 < lines; ++row) {
+    for (int column = 0; column + 1 < lines; ++column) {
+      const auto a = static_cast<uint32_t>(row * lines + column);
+      const auto b = a + static_cast<uint32_t>(lines);  // the vertex above
+      // Clockwise as seen from -z: lower left, upper left, upper right, lower right.
+      for (uint32_t index : {a, b, b + 1, a, b + 1, a + 1}) quad_.indices.push_back(index);
+    }
+  }
+  quad_.Changed();
+  builtSprite_ = sprite.get();
+  builtMode_ = drawMode;
+  builtSize_ = size;
+  builtFlipX_ = flipX;
+  builtFlipY_ = flipY;
+}
+
+void SpriteRenderer::Collect(DrawList& list, const ViewInfo&) {
+  if (!sprite) return;
+  if (builtSprite_ != sprite.get() || builtMode_ != drawMode || builtSize_ != size || builtFlipX_ != flipX ||
+      builtFlipY_ != flipY) {
+    Rebuild();
+  }
+  DrawItem item;
+  item.mesh = &quad_;
+  item.material = material ? material.get() : DefaultSpriteMaterial().get();
+  item.texture = sprite->texture.get();
+  item.model = GetNode()->LocalToWorld();
+  item.tint = color;
+  item.sortingLayer = sortingLayer;
+  item.sortingOrder = sortingOrder;
+  item.sortPoint = GetNode()->Position();
+  list.Add(item);
+}
+
+}  // namespace engine

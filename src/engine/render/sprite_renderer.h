@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/base/enum_names.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+
+#include <array>
+#include <memory>
+
+namespace engine {
+
+enum class SpriteDrawMode { Simple, Sliced };
+inline constexpr std::array<EnumEntry<SpriteDrawMode>, 2> kSpriteDrawModeNames{
+    {{SpriteDrawMode::Simple, "Simple"}, {SpriteDrawMode::Sliced, "Sliced"}}};
+constexpr std::span<const EnumEntry<SpriteDrawMode>> EnumNamesOf(SpriteDrawMode) { return kSpriteDrawModeNames; }
+
+/// Draws a sprite in its object's xy plane, facing -z (toward a camera looking along +z), tinted by `color`.
+/// Sorted with the other transparent draws by sorting layer, then order, then distance.
+///
+/// Sliced: the sprite is drawn `size` units large with its borders kept at their own size, for panels and buttons.
+class SpriteRenderer final : public Renderer {
+  TORVANE_COMPONENT(SpriteRenderer, engine::Renderer)
+
+ public:
+  static void Describe(TypeInfo<SpriteRenderer>& type);
+
+  std::shared_ptr<Sprite> sprite;
+  SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+  /// The drawn size in units for sliced sprites; (0, 0) means the sprite's own.
+  Vec2 size{0, 0};
+  bool flipX = false;
+  bool flipY = false;
+  /// Optional; a shared sprite material by default.
+  std::shared_ptr<Material> material;
+
+  Bounds LocalBounds() const;
+  Bounds WorldBounds() override;
+  void Collect(DrawList& list, const ViewInfo& view) override;
+
+ private:
+  void Rebuild();
+  Mesh quad_;
+  const Sprite* builtSprite_ = nullptr;
+  SpriteDrawMode builtMode_ = SpriteDrawMode::Simple;
+  Vec2 builtSize_{-1, -1};
+  bool builtFlipX_ = false, builtFlipY_ = false;
+};
+
+}  // namespace engine

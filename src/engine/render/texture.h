@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/assets/asset.h"
+#include "engine/base/enum_names.h"
+#include "engine/render/image.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+enum class TextureWrap { Repeat, Clamp };
+enum class TextureFilter { Nearest, Bilinear, Trilinear };
+
+inline constexpr std::array<EnumEntry<TextureWrap>, 2> kTextureWrapNames{
+    {{TextureWrap::Repeat, "repeat"}, {TextureWrap::Clamp, "clamp"}}};
+constexpr std::span<const EnumEntry<TextureWrap>> EnumNamesOf(TextureWrap) { return kTextureWrapNames; }
+inline constexpr std::array<EnumEntry<TextureFilter>, 3> kTextureFilterNames{{{TextureFilter::Nearest, "nearest"},
+                                                                              {TextureFilter::Bilinear, "bilinear"},
+                                                                              {TextureFilter::Trilinear, "trilinear"}}};
+constexpr std::span<const EnumEntry<TextureFilter>> EnumNamesOf(TextureFilter) { return kTextureFilterNames; }
+
+/// A picture for drawing. The pixels stay in memory; they go to the GPU on the first draw that uses them, so a world
+/// that never draws pays only for the decoding. Loaded from PNG ("textures/road.png"); repeat and trilinear by
+/// default.
+class Texture final : public Asset {
+ public:
+  enum class Format { Rgba8, R8 };
+
+  Texture(Image image, TextureWrap wrap = TextureWrap::Repeat, TextureFilter filter = TextureFilter::Trilinear);
+  /// A one-channel texture (glyph atlases), zero-filled.
+  static std::shared_ptr<Texture> SingleChannel(int width, int height, TextureFilter filter);
+  ~Texture() override;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Format GetFormat() const { return format_; }
+  TextureWrap Wrap() const { return wrap_; }
+  TextureFilter Filter() const { return filter_; }
+  void SetWrap(TextureWrap wrap);
+  void SetFilter(TextureFilter filter);
+
+  /// Bytes of the pixels, rows top-down; change them, then call MarkChanged.
+  std::vector<uint8_t>& Pixels() { return pixels_; }
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  void MarkChanged() { changed_ = true; }
+
+  /// The GPU texture, uploaded now if it is new or changed. Needs a current context.
+  uint32_t GpuHandle();
+
+ private:
+  Texture() = default;
+  std::vector<uint8_t> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+  Format format_ = Format::Rgba8;
+  TextureWrap wrap_ = TextureWrap::Repeat;
+  TextureFilter filter_ = TextureFilter::Trilinear;
+  uint32_t handle_ = 0;
+  uint32_t generation_ = 0;
+  bool changed_ = true;
+  bool samplingChanged_ = true;
+};
+
+/// A 1 x 1 white texture, for materials without one.
+std::shared_ptr<Texture> WhiteTexture();
+
+}  // namespace engine

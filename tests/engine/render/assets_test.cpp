@@ -1,0 +1,176 @@
+#include "engine/render/font.h"
+#include "engine/render/model_loader.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "render_fixture.h"
+
+#include <gmock/gmock.h>
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <sstream>
+
+namespace engine::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class Assets : public RenderFixture {
+ protected:
+  std::vector<uint8_t> Png(int width, int height, const Color& color) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) image.SetPixel(x, y, color);
+    return image.EncodePng();
+  }
+
+  /// A .glb of two triangles with red vertex colours and two materials, the second moved 1 along +x.
+  std::string TwoTriangleGlb() {
+    const float positions[] = {0, 0, 0, 0, 1, 0, 1, 0, 0};
+    const float colors[] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
+    const uint16_t indices[] = {0, 1, 2};
+    tinygltf::Model model;
+    tinygltf::Buffer buffer;
+    auto append = [&](const void* data, size_t size) {
+      const size_t offset = buffer.data.size();
+      buffer.data.resize(offset + size);
+      std::memcpy(buffer.data.data() + offset, data, size);
+      tinygltf::BufferView view;
+      view.buffer = 0;
+      view.byteOffset = offset;
+      view.byteLength = size;
+      model.bufferViews.push_back(view);
+      return static_cast<int>(model.bufferViews.size() - 1);
+    };
+    auto accessor = [&](int view, int componentType, int type, size_t count) {
+      tinygltf::Accessor a;
+      a.bufferView = view;
+      a.componentType = componentType;
+      a.type = type;
+      a.count = count;
+      model.accessors.push_back(a);
+      return static_cast<int>(model.accessors.size() - 1);
+    };
+    const int p = accessor(append(positions, sizeof positions), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 3);
+    model.accessors[p].minValues = {0, 0, 0};
+    model.accessors[p].maxValues = {1, 1, 0};
+    const int c = accessor(append(colors, sizeof colors), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 3);
+    const int i =
+        accessor(append(indices, sizeof indices), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, 3);
+    model.buffers.push_back(buffer);
+    model.materials.resize(2);
+    for (int m = 0; m < 2; ++m) {
+      tinygltf::Primitive primitive;
+      primitive.attributes = {{"POSITION", p}, {"COLOR_0", c}};
+      primitive.indices = i;
+      primitive.material = m;
+      primitive.mode = TINYGLTF_MODE_TRIANGLES;
+      tinygltf::Mesh mesh;
+      mesh.primitives.push_back(primitive);
+      model.meshes.push_back(mesh);
+      tinygltf::Node node;
+      node.mesh = m;
+      if (m == 1) node.translation = {1, 0, 0};
+      model.nodes.push_back(node);
+    }
+    tinygltf::Scene scene;
+    scene.nodes = {0, 1};
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    std::ostringstream out;
+    tinygltf::TinyGLTF().WriteGltfSceneToStream(&model, out, false, true);
+    return out.str();
+  }
+};
+
+TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
+  WriteFile("models/two.glb", TwoTriangleGlb());
+  auto mesh = world->Assets().Load<Mesh>("models/two.glb");
+  ASSERT_TRUE(mesh) << (world.errors.empty() ? "" : world.errors[0]);
+  EXPECT_EQ(mesh->SubMeshCount(), 2);
+  EXPECT_EQ(mesh->TriangleCount(), 2);
+  EXPECT_EQ(mesh->vertices[0].color[0], 255);
+  EXPECT_EQ(mesh->vertices[0].color[1], 0);
+  // x is mirrored: the moved copy lies at x in [-2, -1].
+  EXPECT_NEAR(mesh->LocalBounds().min.x, -2, 1e-5);
+  EXPECT_NEAR(mesh->LocalBounds().max.x, 0, 1e-5);
+  EXPECT_NEAR(glm::length(mesh->vertices[0].normal), 1, 1e-4);  // made from the triangles
+}
+
+TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
+  WriteFile("models/broken.glb", std::string("glTF this is not"));
+  WriteFile("textures/broken.png", std::string("\x89PNG nonsense"));
+  WriteFile("materials/odd.xml", std::string("<material shader=\"lit\"\n glow=\"3\"/>"));
+  WriteFile("materials/unclosed.xml", std::string("<material shader=\"lit\">"));
+  struct Case {
+    const char* path;
+    TypeKey type;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"models/none.glb", KeyOf<Mesh>(), "No such file"},
+      {"models/broken.glb", KeyOf<Mesh>(), "glTF"},
+      {"textures/broken.png", KeyOf<Texture>(), "not a readable picture"},
+      {"materials/odd.xml", KeyOf<Material>(), "materials/odd.xml:1: unknown material attribute \"glow\""},
+      {"materials/unclosed.xml", KeyOf<Material>(), "materials/unclosed.xml"},
+      {"fonts/none.ttf", KeyOf<Font>(), "No such file"},
+  };
+  for (const Case& c : cases) {
+    auto loaded = world->Assets().TryLoad(c.path, c.type);
+    ASSERT_FALSE(loaded) << c.path;
+    EXPECT_THAT(loaded.Error(), HasSubstr(c.path));
+    EXPECT_THAT(loaded.Error(), HasSubstr(c.cause));
+  }
+  EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
+  EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
+  EXPECT_EQ(world.errors.size(), 1u);
+}
+
+TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
+  WriteFile("textures/road.png", Png(4, 4, Color(0.5f, 0.5f, 0.5f)));
+  WriteFile("materials/road.xml", std::string(R"(<material shader="unlit" color="#ff8000" texture="textures/road.png"
+      scale="1 8" offset="0 0.25" wrap="clamp" blend="alpha">
+    <float name="_EnvTimer" value="0.5"/>
+    <color name="_Glow" value="#00ff00"/>
+  </material>)"));
+  auto material = world->Assets().Load<Material>("materials/road.xml");
+  ASSERT_TRUE(material);
+  EXPECT_EQ(material->shader, ShaderKind::Unlit);
+  EXPECT_EQ(material->color, Color(1, 128 / 255.0f, 0));
+  ASSERT_TRUE(material->texture);
+  EXPECT_EQ(material->texture->Width(), 4);
+  EXPECT_EQ(material->texture->Wrap(), TextureWrap::Clamp);
+  EXPECT_EQ(material->textureScale, Vec2(1, 8));
+  EXPECT_EQ(material->renderQueue, kQueueTransparent);  // blended materials sort with the transparent ones
+  EXPECT_FLOAT_EQ(material->GetFloat("_EnvTimer"), 0.5f);
+  EXPECT_EQ(material->GetColor("_Glow"), Color(0, 1, 0));
+
+  // Drawn: a quad of the texture, tinted by the material's colour.
+  AddCamera(Vec3(0, 0, -10));
+  material->blend = BlendMode::Opaque;
+  material->renderQueue = kQueueOpaque;
+  AddBox("road", Vec3(0), Vec3(4, 4, 1), material);
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.25f, 0)));
+}
+
+TEST_F(Assets, SpritesComeFromAnAtlasByName) {
+  WriteFile("sprites/ui.png", Png(64, 32, Color(1, 1, 1)));
+  WriteFile("sprites/ui.json", std::string(R"({"image": "ui.png", "pixelsPerUnit": 2, "sprites": [
+      {"name": "button", "x": 0, "y": 0, "width": 40, "height": 20, "border": [8, 8, 8, 8]},
+      {"name": "dot", "x": 48, "y": 0, "width": 8, "height": 8, "pivot": [0, 1], "pixelsPerUnit": 8}]})"));
+  auto button = world->Assets().Load<Sprite>("sprites/ui.json#button");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->Size(), Vec2(20, 10));
+  EXPECT_EQ(button->border, Vec4(8, 8, 8, 8));
+  auto dot = world->Assets().Load<Sprite>("sprites/ui.json#dot");
+  ASSERT_TRUE(dot);
+  EXPECT_EQ(dot->Size(), Vec2(1, 1));
+  EXPECT_EQ(dot->pivot, Vec2(0, 1));
+  EXPECT_EQ(dot->texture, button->texture);
+  auto missing = world->Assets().TryLoad("sprites/ui.json#nothing", KeyOf<Sprite>());
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.Error(), HasSubstr("no sprite \"nothing\""));
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,210 @@
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "render_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using Drawing = RenderFixture;
+
+const Color kRed(1, 0, 0), kGreen(0, 1, 0), kBlue(0, 0, 1), kBlack(0, 0, 0);
+
+TEST_F(Drawing, ReadBackRowsRunTopDownAndViewportsSplitTheScreen) {
+  Camera* bottom = AddCamera(Vec3(0, 0, -10));
+  bottom->viewport = Vec4(0, 0, 1, 0.5f);
+  bottom->background = kRed;
+  Camera* top = AddCamera(Vec3(0, 0, -10), 1);
+  top->viewport = Vec4(0, 0.5f, 1, 0.5f);
+  top->background = kBlue;
+  const Image image = Frame();
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2, 2), kBlue));
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2, kHeight - 3), kRed));
+  EXPECT_TRUE(Near(image.Halved().Pixel(kWidth / 4, 1), kBlue));
+}
+
+TEST_F(Drawing, NearerOpaqueObjectsHideFartherOnesWhateverTheirOrder) {
+  AddCamera(Vec3(0, 0, -10));
+  // About 11 pixels a unit at the red box, 7 at the green one.
+  AddBox("near", Vec3(0, 0, 0), Vec3(2, 2, 1), Flat(kRed));
+  AddBox("far", Vec3(0, 0, 5), Vec3(8, 8, 1), Flat(kGreen));
+  AddBox("nearer", Vec3(0, 0, -3), Vec3(0.5f, 0.5f, 0.5f), Flat(kBlue));
+  const Image image = Frame();
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2, kHeight / 2), kBlue));
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2 + 7, kHeight / 2), kRed));
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2 + 20, kHeight / 2), kGreen));
+  EXPECT_EQ(render->LastFrame().drawCalls, 3);
+  EXPECT_EQ(render->LastFrame().triangles, 36);
+}
+
+TEST_F(Drawing, CamerasSkipLayersOutsideTheirMaskAndObjectsOutsideTheirView) {
+  Camera* camera = AddCamera(Vec3(0, 0, -10));
+  MeshRenderer* hidden = AddBox("hidden", Vec3(0, 0, 0), Vec3(2, 2, 1), Flat(kRed));
+  hidden->GetNode()->SetLayer(3);
+  AddBox("behind", Vec3(0, 0, -20), Vec3(2, 2, 1), Flat(kGreen));
+  AddBox("aside", Vec3(50, 0, 0), Vec3(2, 2, 1), Flat(kGreen));
+  camera->cullingMask.bits = ~(1u << 3);
+  Image image = Frame();
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2, kHeight / 2), kBlack));
+  EXPECT_EQ(render->LastFrame().drawCalls, 0);
+
+  camera->cullingMask = LayerMask::Of(3);
+  image = Frame();
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2, kHeight / 2), kRed));
+  EXPECT_EQ(render->LastFrame().drawCalls, 1);
+}
+
+TEST_F(Drawing, AnOrthographicInterfaceCameraDrawsOnTopAndSpritesFollowSortingOrder) {
+  constexpr int kInterfaceLayer = 5;
+  AddCamera(Vec3(0, 0, -10))->cullingMask.bits = ~(1u << kInterfaceLayer);
+  AddBox("world", Vec3(0, 0, 0), Vec3(20, 20, 1), Flat(kGreen));
+  Camera* ui = AddCamera(Vec3(0, 0, 0), 10);
+  ui->cullingMask = LayerMask::Of(kInterfaceLayer);
+  ui->orthographic = true;
+  ui->size = kHeight / 2.0f;  // one unit a pixel
+  ui->clear = ClearMode::Depth;
+
+  auto white = std::make_shared<Sprite>();
+  Image pixel(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) pixel.SetPixel(x, y, Color(1, 1, 1, 1));
+  white->texture = std::make_shared<Texture>(std::move(pixel));
+  white->rect = Vec4(0, 0, 4, 4);
+  white->pixelsPerUnit = 0.1f;  // 40 x 40 units
+  auto addSprite = [&](const char* name, const Vec3& position, const Color& color, int order) {
+    Node* node = world->CreateNode(name);
+    node->SetPosition(position);
+    node->SetLayer(kInterfaceLayer);
+    auto* sprite = node->Add<SpriteRenderer>();
+    sprite->sprite = white;
+    sprite->color = color;
+    sprite->sortingOrder = order;
+    return sprite;
+  };
+  // The higher order wins even though it stands farther away; z = 0 lies on the camera's own plane.
+  addSprite("front", Vec3(0, 0, 0), kRed, 1);
+  addSprite("back", Vec3(10, 0, 5), kBlue, 2);
+  const Image image = Frame();
+  Keep(image, "interface.png");
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2 - 15, kHeight / 2), kRed));
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2 + 5, kHeight / 2), kBlue));
+  EXPECT_TRUE(Near(image.Pixel(kWidth / 2 - 60, kHeight / 2), kGreen));
+}
+
+TEST_F(Drawing, TintAndAlphaArePerRendererAndLeaveTheSharedMaterialAlone) {
+  AddCamera(Vec3(0, 0, -10));
+  auto shared = Flat(Color(1, 1, 1));
+  AddBox("background", Vec3(0, 0, 5), Vec3(20, 20, 1), Flat(kBlue));
+  MeshRenderer* faded = AddBox("faded", Vec3(-2, 0, 0), Vec3(2, 2, 1), shared);
+  MeshRenderer* tinted = AddBox("tinted", Vec3(2, 0, 0), Vec3(2, 2, 1), shared);
+  faded->SetAlpha(0.5f);
+  tinted->color = kRed;
+  const Image image = Frame();
+  const int left = kWidth / 2 - 17, right = kWidth / 2 + 17;
+  EXPECT_TRUE(Near(image.Pixel(left, kHeight / 2), Color(0.5f, 0.5f, 1)));
+  EXPECT_TRUE(Near(image.Pixel(right, kHeight / 2), kRed));
+  EXPECT_EQ(shared->color, Color(1, 1, 1));
+
+  // A renderer's own copy changes it alone.
+  shared->SetFloat("_EnvTimer", 1);
+  Material* own = tinted->GetMaterial();
+  own->color = kGreen;
+  tinted->color = Color(1, 1, 1);
+  own->SetFloat("_EnvTimer", 2);
+  EXPECT_NE(own, shared.get());
+  EXPECT_EQ(faded->SharedMaterial().get(), shared.get());
+  EXPECT_EQ(shared->GetFloat("_EnvTimer"), 1);
+  EXPECT_TRUE(Near(Frame().Pixel(right, kHeight / 2), Color(0, 1, 0)));
+}
+
+TEST_F(Drawing, TheSunLightsFacesTowardItAndFogFadesTheDistance) {
+  AddCamera(Vec3(0, 0, -10));
+  Node* sunNode = world->CreateNode("Sun");
+  sunNode->SetRotation(LookRotation(Vec3(0, 0, -1)));  // shining toward the camera
+  sunNode->Add<Light>()->color = Color(1, 1, 1);
+  auto* settings = world->CreateNode("Air")->Add<RenderSettings>();
+  settings->ambientSky = settings->ambientGround = Color(0.2f, 0.2f, 0.2f);
+  settings->fog = false;
+  AddBox("box", Vec3(0, 0, 0), Vec3(2, 2, 2), Flat(Color(1, 1, 1), ShaderKind::Lit));
+  // The face toward the camera is in shade: fill only. With the sun behind the camera it is fully lit.
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0.2f, 0.2f, 0.2f)));
+  sunNode->SetRotation(LookRotation(Vec3(0, 0, 1)));
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(1, 1, 1)));
+
+  settings->fog = true;
+  settings->fogColor = Color(0.5f, 0.25f, 0);
+  settings->fogStart = 0;
+  settings->fogEnd = 1;
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), settings->fogColor));
+}
+
+TEST_F(Drawing, ParticlesEmitFadeAndClear) {
+  AddCamera(Vec3(0, 0, -10));
+  Node* node = world->CreateNode("Sparks");
+  auto* sparks = node->Add<ParticleSystem>();
+  sparks->emissionRate = 0;
+  sparks->burstCount = 40;
+  sparks->looping = false;
+  sparks->duration = 0.1f;
+  sparks->lifetime = Vec2(0.5f, 0.5f);
+  sparks->startSpeed = Vec2(0, 0);
+  sparks->startSize = Vec2(3, 3);
+  sparks->startColor = Color(1, 0.6f, 0.1f);
+  sparks->endColor = Color(1, 1, 1, 1);
+  const Image image = Frame();
+  EXPECT_EQ(sparks->ParticleCount(), 40);
+  EXPECT_GT(image.Pixel(kWidth / 2, kHeight / 2).r, 0.5f);
+  EXPECT_EQ(render->LastFrame().triangles, 80);
+
+  world.Step(40);
+  EXPECT_EQ(sparks->ParticleCount(), 0);
+  EXPECT_FALSE(sparks->IsAlive());
+  sparks->Play();
+  world.Step();
+  EXPECT_EQ(sparks->ParticleCount(), 40);
+  sparks->Clear();
+  EXPECT_EQ(sparks->ParticleCount(), 0);
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), kBlack));
+}
+
+TEST_F(Drawing, CamerasMapWorldPointsToTheViewportAndBack) {
+  Camera* camera = AddCamera(Vec3(0, 0, -10));
+  camera->fieldOfView = 90;
+  const Vec3 corner = camera->WorldToViewportPoint(Vec3(10 * kWidth / float(kHeight), 10, 0));
+  EXPECT_NEAR(corner.x, 1, 1e-4);
+  EXPECT_NEAR(corner.y, 1, 1e-4);
+  EXPECT_NEAR(corner.z, 10, 1e-4);
+  const Vec3 back = camera->ScreenToWorldPoint(Vec3(kWidth / 2.0f, kHeight, 10));
+  EXPECT_NEAR(back.y, 10, 1e-3);
+  EXPECT_NEAR(back.z, 0, 1e-3);
+  camera->orthographic = true;
+  camera->size = 5;
+  EXPECT_NEAR(camera->WorldToScreenPoint(Vec3(0, 5, 3)).y, kHeight, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::testing
+namespace engine::testing {
+namespace {
+TEST_F(Drawing, BlobShadowsDarkenTheGroundUnderObjectsThatCastThem) {
+  Camera* camera = AddCamera(Vec3(0, 10, 0));
+  camera->GetNode()->SetEulerAngles(Vec3(90, 0, 0));
+  auto ground = std::make_shared<Mesh>();
+  ground->AddPlane(Vec3(0), Vec2(40, 40), Color(1, 1, 1));
+  auto* floor = world->CreateNode("Ground")->Add<MeshRenderer>();
+  floor->mesh = ground;
+  floor->materials = {Flat(Color(1, 1, 1))};
+  MeshRenderer* box = AddBox("box", Vec3(0, 0.5f, 0), Vec3(1, 1, 1), Flat(kRed));
+  box->castShadow = true;
+  Image image = Frame();
+  Keep(image, "shadow.png");
+  EXPECT_EQ(render->LastFrame().drawCalls, 3);
+  const Color beside = image.Pixel(kWidth / 2 + 7, kHeight / 2);
+  EXPECT_LT(beside.r, 0.9f);
+  EXPECT_TRUE(Near(image.Pixel(2, 2), Color(1, 1, 1)));
+  box->castShadow = false;
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2 + 7, kHeight / 2), Color(1, 1, 1)));
+}
+}  // namespace
+}  // namespace engine::testing
