@@ -2,13 +2,17 @@
 
 #include "app/engine_setup.h"
 #include "engine/base/log.h"
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_events.h"
 #include "engine/scene/world.h"
 
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -31,6 +35,27 @@ void CatchStopSignals() {
 /// While paused the game draws nothing; it waits this long at most for the next event.
 constexpr int kPausedWaitMs = 100;
 
+/// SDL falls back to drawing off-screen when it finds no display; the game then refuses, unless that was asked for
+/// (SDL_VIDEODRIVER=offscreen), rather than run in a window nobody can see.
+bool HasDisplay() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool askedNone = !asked || !*asked;
+  if (askedNone && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "torvane: no display: run it on a desktop, or set DISPLAY\n");
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "torvane: no display (%s): run it on a desktop, or set DISPLAY\n", SDL_GetError());
+    return false;
+  }
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && (askedNone || driver != asked)) {
+    std::fprintf(stderr, "torvane: no display: run it on a desktop, or set DISPLAY\n");
+    return false;
+  }
+  return true;
+}
+
 uint64_t ChooseSeed(uint64_t asked) {
   if (asked != 0) return asked;
   std::random_device device;
@@ -47,6 +72,10 @@ int Application::Run() {
   CatchStopSignals();
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "torvane: cannot start SDL's events: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (!HasDisplay()) {
+    SDL_Quit();
     return 1;
   }
 
@@ -69,7 +98,7 @@ int Application::Run() {
   engine::World& world = engine.GetWorld();
 
   // A broken scene logs its error (file, line and cause) as it loads; the window stays up either way.
-  if (auto load = engine.LoadScene(settings_.scene); !load) engine::Log::Error("{}", load.Error());
+  if (!settings_.scene.empty()) world.LoadScene(settings_.scene);
 
   int exitCode = 0;
   while (!closeRequested_ && !world.QuitRequested()) {
@@ -93,27 +122,27 @@ int Application::Run() {
 }
 
 void Application::HandleEvents(Engine& engine) {
+  engine::InputSystem& input = *engine.GetWorld().Input();
   SDL_Event event;
   bool any = paused_ ? SDL_WaitEventTimeout(&event, kPausedWaitMs) != 0 : SDL_PollEvent(&event) != 0;
   for (; any; any = SDL_PollEvent(&event) != 0) {
-    switch (event.type) {
-      case SDL_QUIT: closeRequested_ = true; break;
-      case SDL_APP_DIDENTERBACKGROUND: SetPaused(engine, true); break;
-      case SDL_APP_DIDENTERFOREGROUND: SetPaused(engine, false); break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-          case SDL_WINDOWEVENT_MINIMIZED: SetPaused(engine, true); break;
-          case SDL_WINDOWEVENT_RESTORED: SetPaused(engine, false); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(engine, true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(engine, false); break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: engine.WindowResized(); break;
-          default: break;
-        }
-        break;
-      default:
-        // TODO(anim): hand touches, the mouse and keys to the input module's SDL translation (input/sdl_events.h).
-        break;
+    engine::FeedSdlEvent(input, &event);
+    // On the desktop, a minimised window is the game in the background.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+      input.PushAppEvent({engine::AppEvent::Kind::EnteredBackground});
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED) {
+      input.PushAppEvent({engine::AppEvent::Kind::EnteredForeground});
+    }
+  }
+  for (const engine::AppEvent& app : input.TakeAppEvents()) {
+    using Kind = engine::AppEvent::Kind;
+    switch (app.kind) {
+      case Kind::Quit: closeRequested_ = true; break;
+      case Kind::FocusGained: SetFocused(engine, true); break;
+      case Kind::FocusLost: SetFocused(engine, false); break;
+      case Kind::Resized: engine.WindowResized({app.size.x, app.size.y}); break;
+      case Kind::EnteredBackground: SetPaused(engine, true); break;
+      case Kind::EnteredForeground: SetPaused(engine, false); break;
     }
   }
 }

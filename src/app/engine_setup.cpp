@@ -1,13 +1,18 @@
 #include "app/engine_setup.h"
 
-#include "app/png_file.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/tween_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/input/input_system.h"
 #include "engine/io/data_folder_lock.h"
 #include "engine/io/preferences.h"
+#include "engine/render/graphics_context.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 #include "platform/local_device.h"
 
+#include <GLES3/gl3.h>
 #include <fmt/format.h>
 
 #include <optional>
@@ -19,8 +24,9 @@ struct Engine::Parts {
   std::optional<engine::DataFolderLock> lock;
   std::optional<engine::Preferences> preferences;
   std::unique_ptr<platform::LocalDevice> device;
-  // TODO(render): std::unique_ptr<engine::GraphicsContext> graphics, made by CreateWindow or CreateOffscreen.
-  Display display = Display::None;
+  std::unique_ptr<engine::GraphicsContext> graphics;
+  engine::RenderSystem* render = nullptr;
+  engine::InputSystem* input = nullptr;
 };
 
 Engine::Engine(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -41,12 +47,15 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
   parts->preferences.emplace(std::move(*preferences));
 
   if (options.display != Display::None) {
-    // TODO(render): engine::GraphicsContext::CreateWindow({.width, .height, .fullScreen}) or CreateOffscreen, whose
-    // failure is already one line that says what to do.
-    return Made::Failure(
-        "this build cannot draw yet: the renderer is not part of it (the driver runs with --no-render)");
+    // Either failure is already one line that says what to do.
+    auto graphics =
+        options.display == Display::Window
+            ? engine::GraphicsContext::CreateWindow(
+                  {.width = options.size.width, .height = options.size.height, .fullScreen = options.fullScreen})
+            : engine::GraphicsContext::CreateOffscreen(options.size.width, options.size.height);
+    if (!graphics) return Made::Failure(graphics.Error());
+    parts->graphics = std::move(*graphics);
   }
-  parts->display = options.display;
 
   engine::WorldOptions worldOptions;
   worldOptions.contentFolder = options.contentFolder;
@@ -66,54 +75,66 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
   made->parts_->device = std::make_unique<platform::LocalDevice>(std::move(device));
 
   // The systems, in the order the frame runs them.
-  // TODO(anim): InputSystem (world.SetInput), then TweenSystem and AnimationSystem.
+  Parts& own = *made->parts_;
+  own.input = &world.AddSystem(std::make_unique<engine::InputSystem>());
+  world.SetInput(own.input);
+  const PixelSize screen = made->ScreenSize();
+  own.input->SetScreenSize(screen.width > 0 ? screen.width : options.size.width,
+                           screen.height > 0 ? screen.height : options.size.height);
   // TODO(physics): PhysicsWorld and Physics2D (world.SetPhysics, SetPhysics2D).
+  world.SetTweens(&world.AddSystem(std::make_unique<engine::TweenSystem>()));
+  world.SetAnimation(&world.AddSystem(std::make_unique<engine::AnimationSystem>()));
   // Without a device the sound system warns and keeps time silently.
   engine::AudioSystem::Install(
       world, {.output = options.soundDevice ? engine::AudioOutput::Device : engine::AudioOutput::None});
-  // TODO(render): RenderSystem on the graphics context (world.SetRender).
+  if (own.graphics) {
+    own.render = &world.AddSystem(std::make_unique<engine::RenderSystem>(world, *own.graphics));
+    world.SetRender(own.render);
+  }
   return made;
-}
-
-engine::Result<std::shared_ptr<engine::SceneLoad>> Engine::LoadScene(const std::string& name) {
-  // TODO(loader): return world_->LoadScene(name), once the scene loader is part of the engine.
-  return engine::Result<std::shared_ptr<engine::SceneLoad>>::Failure(
-      fmt::format("cannot load the scene \"{}\": this build has no scene loader yet", name));
 }
 
 engine::Preferences& Engine::GetPreferences() { return *parts_->preferences; }
 
 platform::Device& Engine::GetDevice() { return *parts_->device; }
 
-bool Engine::Draws() const { return parts_->display != Display::None; }
+bool Engine::Draws() const { return parts_->graphics != nullptr; }
 
 PixelSize Engine::ScreenSize() const {
-  // TODO(render): the graphics context's drawable size.
+  if (!parts_->graphics) return {};
+  const engine::IVec2 size = parts_->graphics->Size();
+  return {size.x, size.y};
+}
+
+void Engine::WindowResized(PixelSize size) {
+  if (parts_->graphics) {
+    parts_->graphics->RefreshSize();
+    size = ScreenSize();
+  }
+  parts_->input->SetScreenSize(size.width, size.height);
+}
+
+void Engine::FinishDrawing() {
+  if (parts_->graphics) glFinish();
+}
+
+engine::Status Engine::ReadScreen(engine::Image& picture) {
+  if (!parts_->render) return engine::Status::Failure("nothing is drawn: the game runs without drawing");
+  picture = parts_->render->ReadPixels();
+  if (picture.Empty()) return engine::Status::Failure("the screen could not be read");
   return {};
-}
-
-void Engine::WindowResized() {
-  // TODO(render): graphics->RefreshSize(), after which the cameras follow the new size.
-}
-
-engine::Status Engine::ReadScreen(PixelSize& size, std::vector<uint8_t>& rgba) {
-  if (!Draws()) return engine::Status::Failure("nothing is drawn (no renderer)");
-  // TODO(render): graphics->ReadPixels into rgba at ScreenSize().
-  size = ScreenSize();
-  rgba.clear();
-  return engine::Status::Failure("reading the screen needs the renderer");
 }
 
 engine::Status Engine::SaveScreen(const std::string& pngPath) {
-  PixelSize size;
-  std::vector<uint8_t> rgba;
-  if (auto read = ReadScreen(size, rgba); !read) return read;
-  return WritePng(pngPath, size.width, size.height, rgba);
+  engine::Image picture;
+  if (auto read = ReadScreen(picture); !read) return read;
+  return picture.WritePng(pngPath);
 }
 
 DrawCounts Engine::LastFrameDraws() const {
-  // TODO(render): the RenderSystem's counts of the last frame.
-  return {};
+  if (!parts_->render) return {};
+  const engine::FrameStats& stats = parts_->render->LastFrame();
+  return {stats.drawCalls, stats.triangles};
 }
 
 }  // namespace app

@@ -10,8 +10,8 @@
 #include <vector>
 
 namespace engine {
+struct Image;
 class Preferences;
-class SceneLoad;
 class World;
 }  // namespace engine
 
@@ -64,22 +64,23 @@ class Engine {
   /// The profile's preferences, in the data folder.
   engine::Preferences& GetPreferences();
   platform::Device& GetDevice();
-  /// Starts loading a scene by name, as the game starts its first one; it finishes over the next frames.
-  engine::Result<std::shared_ptr<engine::SceneLoad>> LoadScene(const std::string& name);
   bool Draws() const;
   /// The drawable size in pixels; {0, 0} without drawing.
   PixelSize ScreenSize() const;
-  /// Follows a change of the window's size (the window reported it).
-  void WindowResized();
-  /// The last finished frame, RGBA rows top first; a failure without drawing.
-  engine::Status ReadScreen(PixelSize& size, std::vector<uint8_t>& rgba);
+  /// Follows a change of the window's size, which the window reported; `size` counts only without drawing.
+  void WindowResized(PixelSize size = {});
+  /// Waits until the frame's drawing is done, so that a frame's cost includes it.
+  void FinishDrawing();
+  /// The last drawn frame, rows top first; a failure without drawing.
+  engine::Status ReadScreen(engine::Image& picture);
   engine::Status SaveScreen(const std::string& pngPath);
   DrawCounts LastFrameDraws() const;
 
  private:
   struct Parts;
   explicit Engine(std::unique_ptr<Parts> parts);
-  // Declared before the World so that it outlives it: the World's systems free their resources in its context.
+  // Declared before the World so that it outlives it: the World's systems free their resources in the graphics
+  // context.
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<engine::World> world_;
 };

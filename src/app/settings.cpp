@@ -48,7 +48,7 @@ void AddGameSettings(CLI::App& parser, Settings& settings) {
           [](std::string& text) { return IsLanguageCode(text) ? std::string() : "expected two lower-case letters"; },
           ""));
   parser.add_option("--seed", settings.seed, "Seed of the random generator (0: from the clock)")->capture_default_str();
-  parser.add_option("--scene", settings.scene, "Scene to start from")->capture_default_str();
+  parser.add_option("--scene", settings.scene, "Scene to start from (empty: none)")->capture_default_str();
 }
 
 void AddWindowSettings(CLI::App& parser, Settings& settings) {

@@ -3,6 +3,8 @@
 #include "app/driver_fields.h"
 #include "app/reachable_buttons.h"
 #include "engine/base/log.h"
+#include "engine/input/input_system.h"
+#include "engine/input/key.h"
 #include "engine/scene/world.h"
 
 #include <fmt/format.h>
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace driver {
 namespace {
@@ -71,7 +74,7 @@ void Runner::StepFrame() {
   const uint64_t allocationsBefore = allocations_ ? allocations_() : 0;
   const auto start = std::chrono::steady_clock::now();
   engine_.GetWorld().Frame();
-  // TODO(render): wait for the drawing to finish (glFinish through the graphics context) before stopping the clock.
+  engine_.FinishDrawing();
   const auto end = std::chrono::steady_clock::now();
   const int64_t allocations = allocations_ ? static_cast<int64_t>(allocations_() - allocationsBefore) : -1;
   stats_.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), engine_.LastFrameDraws(),
@@ -85,9 +88,7 @@ int64_t Runner::FramesFor(double seconds) {
 
 Status Runner::LoadStartScene(const std::string& scene, double seconds) {
   if (scene.empty()) return {};
-  auto started = engine_.LoadScene(scene);
-  if (!started) return Status::Failure(started.Error());
-  const std::shared_ptr<engine::SceneLoad>& load = *started;
+  const std::shared_ptr<engine::SceneLoad> load = engine_.GetWorld().LoadScene(scene);
   for (int64_t frame = 0; !load->Done() && !load->Failed(); ++frame) {
     if (frame >= FramesFor(seconds)) {
       return Status::Failure(fmt::format("the scene \"{}\" did not load in {} s", scene, seconds));
@@ -179,18 +180,34 @@ Status Runner::WaitUntil(const Command& command) {
 }
 
 Status Runner::Touch(double x1, double y1, double x2, double y2, double seconds) {
-  if (!engine_.GetWorld().Input()) return Status::Failure("touches need the input system, which this build lacks");
-  // TODO(anim): InputSystem::PressTouch(0, at) on this frame, MoveTouch over FramesFor(seconds) frames from (x1, y1)
-  // to (x2, y2), ReleaseTouch on the frame after; pixels from the top left become the input's y-up coordinates.
-  (void)x1, (void)y1, (void)x2, (void)y2, (void)seconds;
-  return Status::Failure("touches are not wired to the input system yet");
+  engine::InputSystem& input = *engine_.GetWorld().Input();
+  const engine::Vec2 from = input.FromTopLeft({static_cast<float>(x1), static_cast<float>(y1)});
+  const engine::Vec2 to = input.FromTopLeft({static_cast<float>(x2), static_cast<float>(y2)});
+  input.PressTouch(0, from);
+  StepFrame();
+  const int64_t moves = FramesFor(seconds);
+  for (int64_t move = 1; move <= moves; ++move) {
+    input.MoveTouch(0, glm::mix(from, to, static_cast<float>(move) / static_cast<float>(moves)));
+    StepFrame();
+  }
+  input.ReleaseTouch(0, to);
+  StepFrame();
+  return {};
 }
 
 Status Runner::Key(const std::string& name, bool press, bool release) {
-  if (!engine_.GetWorld().Input()) return Status::Failure("keys need the input system, which this build lacks");
-  // TODO(anim): InputSystem::PressKey / ReleaseKey of `name` (left, right, back = Escape, or a letter), a frame apart.
-  (void)name, (void)press, (void)release;
-  return Status::Failure("keys are not wired to the input system yet");
+  const std::optional<engine::Key> key = engine::KeyFromName(name);
+  if (!key) return Status::Failure(fmt::format("no key is called \"{}\"", name));
+  engine::InputSystem& input = *engine_.GetWorld().Input();
+  if (press) {
+    input.PressKey(*key);
+    StepFrame();
+  }
+  if (release) {
+    input.ReleaseKey(*key);
+    StepFrame();
+  }
+  return {};
 }
 
 void Runner::Away(double hours) {

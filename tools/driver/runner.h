@@ -46,7 +46,10 @@ class Runner {
   engine::Status Execute(const Command& command);
   engine::Status WaitUntil(const Command& command);
   engine::Status Check(const Command& command, bool& holds, std::string& actualText);
+  /// Finger 0 goes down at the first point (pixels from the top left), moves to the second over `seconds`, and comes up
+  /// there, one frame after the last move.
   engine::Status Touch(double x1, double y1, double x2, double y2, double seconds);
+  /// Presses and/or releases a key, each followed by a frame.
   engine::Status Key(const std::string& name, bool press, bool release);
   void Away(double hours);
   void PrintState();

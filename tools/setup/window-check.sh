@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts the game in real windows on a virtual X display: once to check that it draws a picture of the asked size and
-# quits by itself, once to check that a window appears and that SIGTERM (handled as closing the window: pause, then
-# quit) ends it with code 0. Usage: window-check.sh BINARY
+# Starts the game in real windows on a virtual X display. First it must draw: the window is resized while it runs,
+# and the one picture it takes must have the new size before it quits by itself. Then a window must appear and
+# SIGTERM (handled as closing the window: pause, then quit) must end the game with code 0.
+# Usage: window-check.sh BINARY
 set -euo pipefail
 binary="$(realpath "$1")"
 [ -x "$binary" ] || { echo "window check: $1 was not built" >&2; exit 1; }
@@ -15,33 +16,43 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
   binary="$1" data="$2" shot="$3"
 
-  timeout 120 "$binary" --data-dir "$data/profile" --window-size 960x640 --screenshot-after 3 --screenshot "$shot"
+  # The id of the visible window of process $1, waiting up to 30 s; empty if none came.
+  window_of() {
+    for _ in $(seq 1 120); do
+      xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1 && return 0
+      kill -0 "$1" 2>/dev/null || return 0
+      sleep 0.25
+    done
+  }
+  # Waits up to 30 s for process $1 to end, then returns its exit code; kills it if it does not end.
+  finish() {
+    for _ in $(seq 1 120); do
+      kill -0 "$1" 2>/dev/null || break
+      sleep 0.25
+    done
+    if kill -0 "$1" 2>/dev/null; then
+      echo "window check: the game did not quit" >&2
+      kill -KILL "$1"
+      return 1
+    fi
+    wait "$1"
+  }
+
+  "$binary" --data-dir "$data/profile" --window-size 960x640 --screenshot-after 4 --screenshot "$shot" &
+  pid=$!
+  window="$(window_of "$pid")"
+  [ -n "$window" ] || { echo "window check: no window appeared" >&2; kill -KILL "$pid" 2>/dev/null; exit 1; }
+  xdotool windowsize "$window" 800 500
+  finish "$pid"
 
   "$binary" --data-dir "$data/profile" --window-size 960x640 &
   pid=$!
-  for _ in $(seq 1 120); do
-    xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.25
-  done
-  if ! xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
-    echo "window check: no window appeared" >&2
-    kill -KILL "$pid" 2>/dev/null || true
-    exit 1
-  fi
+  [ -n "$(window_of "$pid")" ] || { echo "window check: no window appeared" >&2; kill -KILL "$pid" 2>/dev/null; exit 1; }
   kill -TERM "$pid"
-  for _ in $(seq 1 120); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.25
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "window check: the game did not quit on SIGTERM" >&2
-    kill -KILL "$pid"
-    exit 1
-  fi
-  wait "$pid"
+  finish "$pid"
 ' window-check "$binary" "$data" "$shot"
 
+[ -s "$shot" ] || { echo "window check: no picture was saved" >&2; exit 1; }
 size="$(/usr/bin/python3 -c 'import sys; from PIL import Image; print("%dx%d" % Image.open(sys.argv[1]).size)' "$shot")"
-[ "$size" = "960x640" ] || { echo "window check: the picture is $size, not 960x640" >&2; exit 1; }
-echo "window check: drew a 960x640 picture, and quit cleanly on SIGTERM"
+[ "$size" = "800x500" ] || { echo "window check: the picture is $size, not the resized 800x500" >&2; exit 1; }
+echo "window check: drew an 800x500 picture after a resize, and quit cleanly on SIGTERM"
