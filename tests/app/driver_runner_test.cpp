@@ -2,10 +2,12 @@
 #include "app/engine_setup.h"
 #include "driver/runner.h"
 #include "engine/base/log.h"
+#include "engine/input/input_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,9 +29,20 @@ class LifeRecorder : public engine::Component {
     events.push_back("frame");
   }
   void OnAppPause(bool paused) { events.push_back(paused ? "pause" : "resume"); }
+  void OnLateFrame() {
+    const engine::InputSystem& input = *GetWorld().Input();
+    for (const engine::Touch& touch : input.Touches()) {
+      static constexpr const char* kPhases[] = {"began", "moved", "stationary", "ended", "canceled"};
+      touches.push_back(
+          fmt::format("{} {} {}", kPhases[static_cast<int>(touch.phase)], touch.position.x, touch.position.y));
+    }
+    if (input.GetKeyDown(engine::Key::Left)) touches.push_back("left down");
+    if (input.GetKeyUp(engine::Key::Left)) touches.push_back("left up");
+  }
   int frames = 0;
   int64_t lastWallTicks = 0;
   std::vector<std::string> events;
+  std::vector<std::string> touches;
 };
 
 constexpr int64_t kStart = engine::kUnixEpochTicks + 1'800'000'000LL * engine::kTicksPerSecond;
@@ -102,6 +115,17 @@ TEST_F(DriverRunner, AwayPausesAndResumesWithNoFrameBetweenAndMovesTheWallClockO
   const int64_t twoHours = 2 * 3600 * engine::kTicksPerSecond;
   EXPECT_NEAR(static_cast<double>(recorder_->lastWallTicks - kStart - twoHours), 5.0 / 60 * engine::kTicksPerSecond,
               1.0);
+}
+
+TEST_F(DriverRunner, TouchesCountPixelsFromTheTopLeftAndKeysLastAFrame) {
+  // The screen is 960 x 640; the input system counts from the bottom left.
+  ASSERT_TRUE(Run("tap 100 40\nswipe 0 640 300 340 0.05\nkey left"));
+  const std::vector<std::string> expected{
+      "began 100 600", "ended 100 600",                                                     // tap
+      "began 0 0",     "moved 100 100", "moved 200 200", "moved 300 300", "ended 300 300",  // swipe over 3 frames
+      "left down",     "left up",
+  };
+  EXPECT_EQ(recorder_->touches, expected);
 }
 
 TEST_F(DriverRunner, StatePrintsEveryFieldAsOneJsonLine) {
