@@ -7,6 +7,8 @@
 #include "engine/input/input_system.h"
 #include "engine/io/data_folder_lock.h"
 #include "engine/io/preferences.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
@@ -81,7 +83,8 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
   const PixelSize screen = made->ScreenSize();
   own.input->SetScreenSize(screen.width > 0 ? screen.width : options.size.width,
                            screen.height > 0 ? screen.height : options.size.height);
-  // TODO(physics): PhysicsWorld and Physics2D (world.SetPhysics, SetPhysics2D).
+  world.SetPhysics(&world.AddSystem(std::make_unique<engine::PhysicsWorld>(world)));
+  world.SetPhysics2D(&world.AddSystem(std::make_unique<engine::Physics2D>(world)));
   world.SetTweens(&world.AddSystem(std::make_unique<engine::TweenSystem>()));
   world.SetAnimation(&world.AddSystem(std::make_unique<engine::AnimationSystem>()));
   // Without a device the sound system warns and keeps time silently.
