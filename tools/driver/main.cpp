@@ -26,6 +26,9 @@ struct DriverFlags {
 };
 
 void AddDriverFlags(CLI::App& parser, DriverFlags& flags) {
+  parser.description("torvane-drive: runs the game from a script, off-screen, on a clock of 1/60 s a frame.");
+  parser.get_option("--data-dir")->default_str("a fresh temporary folder");
+  parser.get_option("--seed")->description("Seed of the random generator")->default_str("1");
   app::AddPixelSize(parser, "--size", flags.size, "Size of the off-screen picture");
   parser.add_flag("--no-render", flags.noRender, "Draw nothing (and make no graphics context)");
   parser.add_option("--date", flags.date, "Wall clock at the start, UTC (default: now)")
