@@ -5,6 +5,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_events.h"
 #include "engine/scene/world.h"
+#include "platform/device.h"
 
 #include <SDL.h>
 
@@ -101,7 +102,8 @@ int Application::Run() {
   if (!settings_.scene.empty()) world.LoadScene(settings_.scene);
 
   int exitCode = 0;
-  while (!closeRequested_ && !world.QuitRequested()) {
+  const platform::Device& device = engine.GetDevice();
+  while (!closeRequested_ && !world.QuitRequested() && !device.QuitRequested()) {
     HandleEvents(engine);
     if (gStopSignal != 0) closeRequested_ = true;
     if (closeRequested_) break;

@@ -15,7 +15,8 @@ class Application {
   ~Application();
   Application(const Application&) = delete;
 
-  /// Runs until the player closes the window, a signal arrives or the game asks to quit. Returns the exit code: 0 after
+  /// Runs until the player closes the window, a signal arrives or the game asks to quit (through the World or the
+  /// device). Returns the exit code: 0 after
   /// a clean quit, 1 when the game could not start (the reason is printed first) or the asked-for screenshot failed.
   int Run();
 

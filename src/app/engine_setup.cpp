@@ -15,6 +15,7 @@
 #include "platform/local_device.h"
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <optional>
@@ -74,6 +75,9 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
   device.applicationVersion = GameVersion();
   device.language = options.language;
   device.clock = &world.GetWallClock();
+  if (options.display == Display::Window) {
+    device.applyKeepScreenOn = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
+  }
   made->parts_->device = std::make_unique<platform::LocalDevice>(std::move(device));
 
   // The systems, in the order the frame runs them.
