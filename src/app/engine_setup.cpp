@@ -22,7 +22,7 @@
 
 namespace app {
 
-/// What the World does not own itself: the drawing context, the sound device, the data folder's lock.
+/// What the World does not own itself: the data folder's lock, the preferences, the device and the drawing context.
 struct Engine::Parts {
   std::optional<engine::DataFolderLock> lock;
   std::optional<engine::Preferences> preferences;
