@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 namespace {
 const bool kDriverKeptLoaded = [] {
   for (const char* driver :
