@@ -4,7 +4,9 @@
 #include "driver/runner.h"
 #include "driver/script.h"
 #include "engine/base/clock.h"
+#include "engine/base/log.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -123,5 +125,9 @@ int main(int argc, char** argv) {
   driver::Runner runner(**engine, clocks, stdout, &driver::AllocationsOnThisThread);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
   if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());
+  // The runner fails at the first error it sees; this also counts any from before it started.
+  if (const int errors = engine::Log::ErrorCount(); errors > 0) {
+    return Fail(flags.script + ": ", fmt::format("the game logged {} error(s); the log above names them", errors));
+  }
   return 0;
 }
