@@ -267,11 +267,13 @@ void Scheduler::Stop(RoutineRef routine) {
   }
 }
 
-void Scheduler::StopNamed(const Component& owner, Name name) {
+template <class Match>
+void Scheduler::StopWhere(Match&& match) {
   for (size_t i = 0; i < order_.size();) {
     const uint32_t slot = order_[i];
     Entry& entry = entries_[slot];
-    if (entry.owner == &owner && entry.name == name && !entry.stopped) {
+    if (!entry.stopped && match(entry)) {
+      // A routine that is running now ends at its next wait.
       if (entry.running) {
         entry.stopped = true;
       } else {
@@ -281,39 +283,21 @@ void Scheduler::StopNamed(const Component& owner, Name name) {
     }
     ++i;
   }
+}
+
+void Scheduler::StopNamed(const Component& owner, Name name) {
+  StopWhere([&](const Entry& entry) { return entry.owner == &owner && entry.name == name; });
 }
 
 void Scheduler::StopAll(const Component& owner) {
-  for (size_t i = 0; i < order_.size();) {
-    const uint32_t slot = order_[i];
-    Entry& entry = entries_[slot];
-    if (entry.owner == &owner && !entry.stopped) {
-      if (entry.running) {
-        entry.stopped = true;
-      } else {
-        Release(slot);
-        continue;
-      }
-    }
-    ++i;
-  }
+  StopWhere([&](const Entry& entry) { return entry.owner == &owner; });
 }
 
 void Scheduler::StopAllOnNode(const Node& node) {
-  for (size_t i = 0; i < order_.size();) {
-    const uint32_t slot = order_[i];
-    Entry& entry = entries_[slot];
-    Component* owner = entry.ownerRef.Get();
-    if ((!owner || owner->GetNode() == &node) && !entry.stopped) {
-      if (entry.running) {
-        entry.stopped = true;
-      } else {
-        Release(slot);
-        continue;
-      }
-    }
-    ++i;
-  }
+  StopWhere([&](const Entry& entry) {
+    const Component* owner = entry.ownerRef.Get();
+    return !owner || owner->GetNode() == &node;
+  });
 }
 
 size_t Scheduler::RunningCount() const { return order_.size(); }

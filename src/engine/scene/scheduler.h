@@ -51,6 +51,8 @@ class Scheduler {
   bool IsDue(const Entry& entry, Pass pass) const;
   void RunPass(Pass pass);
   void Release(uint32_t slot);
+  template <class Match>
+  void StopWhere(Match&& match);
   void RunDelayedCalls();
 
   World& world_;

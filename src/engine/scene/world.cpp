@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace engine {
 
@@ -268,10 +269,30 @@ World::ActivationBatch::ActivationBatch(World& world) : world_(world) { ++world_
 World::ActivationBatch::~ActivationBatch() {
   Impl& impl = *world_.impl_;
   if (--impl.batchDepth > 0) return;
+  // An object may have been activated more than once while the batch was open (made active, hidden, shown again).
+  // Steps run once for each, in hierarchy order below each top object of the batch, the tops in activation order.
   // Steps may activate more objects; those run at once, since the batch is closed.
   auto activated = std::move(impl.batchActivated);
   impl.batchActivated.clear();
+  std::unordered_set<const Node*> pending;
   for (const Ref<Node>& node : activated) {
+    if (Node* live = node.Get(); live && live->ActiveInHierarchy()) pending.insert(live);
+  }
+  std::vector<Ref<Node>> order;
+  struct Walk {
+    static void Run(Node* node, std::unordered_set<const Node*>& pending, std::vector<Ref<Node>>& out) {
+      if (pending.erase(node)) out.emplace_back(node);
+      for (Node* child : node->Children()) Run(child, pending, out);
+    }
+  };
+  for (const Ref<Node>& node : activated) {
+    Node* live = node.Get();
+    if (!live || !pending.contains(live)) continue;
+    const Node* parent = live->Parent();
+    while (parent && !pending.contains(parent)) parent = parent->Parent();
+    if (!parent) Walk::Run(live, pending, order);
+  }
+  for (const Ref<Node>& node : order) {
     if (Node* live = node.Get(); live && live->ActiveInHierarchy()) impl.RunActivationSteps(world_, live);
   }
 }

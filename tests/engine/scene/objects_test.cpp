@@ -189,3 +189,26 @@ TEST(ExecutionOrder, ALowerOrderStepsFirstWhateverTheCreationOrder) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST(ActivationBatches, StepsRunOnceEachInHierarchyOrderHoweverOftenObjectsWereShownAndHidden) {
+  TestWorld world;
+  Journal().clear();
+  {
+    World::ActivationBatch batch(*world);
+    Node* ui = world->CreateNode("UI");
+    ui->Add<Probe>();
+    ui->SetActive(false);
+    Node* page = world->CreateNode("page", ui);
+    page->Add<Probe>();
+    ui->SetActive(true);
+    world->CreateNode("camera")->Add<Probe>();
+  }
+  EXPECT_THAT(Journal(), ::testing::ElementsAre("UI:create", "UI:enable", "page:create", "page:enable", "camera:create",
+                                                "camera:enable"));
+}
+
+}  // namespace
+}  // namespace engine::testing

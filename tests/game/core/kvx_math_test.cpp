@@ -68,3 +68,25 @@ TEST(KVXEasingCurves, EndPointsAndOffsets) {
 }
 
 }  // namespace
+
+#include "game/core/math/kvx_clip.h"
+
+namespace {
+
+TEST(KVXClipping, ATriangleCutByAPlaneKeepsItsInsideVertexAndGainsTwoBlendedOnes) {
+  const KVX::Math::KVXVector3 triangle[] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+  const KVX::Math::KVXPlane keepLeft({-1, 0, 0}, 1);  // x <= 1
+  std::vector<KVX::Math::KVXClip::Vertex> out;
+  ASSERT_TRUE(KVX::Math::KVXClip::ClipPolygon(triangle, std::span(&keepLeft, 1), out));
+  ASSERT_EQ(out.size(), 4u);
+  for (const auto& vertex : out) {
+    float sum = 0;
+    for (float ratio : vertex.ratios) sum += ratio;
+    EXPECT_NEAR(sum, 1, 1e-6);
+    EXPECT_LE(vertex.Sample(triangle).x, 1 + 1e-5);
+  }
+  const KVX::Math::KVXPlane keepFarRight({1, 0, 0}, -10);  // x >= 10: nothing
+  EXPECT_FALSE(KVX::Math::KVXClip::ClipPolygon(triangle, std::span(&keepFarRight, 1), out));
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#pragma once
+// Private to the physics module: the simulation state behind PhysicsWorld.
+
+#include "engine/physics/bullet_state.h"
+#include "engine/scene/ref.h"
+
+#include <vector>
+
+namespace engine {
+
+/// Decides which pairs of objects the broadphase passes on: by layer, never two parts of one body, never two
+/// static objects, and never two solids of which none is dynamic.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+/// Two colliders touching in the last step, the lower creation serial first, as that one sees the touch.
+struct PairEntry {
+  Ref<Collider> a, b;
+  uint64_t serialA = 0, serialB = 0;
+  bool trigger = false;
+  int substep = 0;
+  Contact contact;  // for `a`: normal from b into a
+};
+
+enum class ReportPhase { Enter, Stay, Exit };
+
+struct ReportEvent {
+  ReportPhase phase;
+  PairEntry pair;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+
+  std::vector<Collider*> colliders;  // registered, by serial
+  std::vector<Rigidbody*> bodies;    // registered, by registration
+  bool structureDirty = false;
+  float minExtent = 1;  // the smallest collider side, for sub-stepping
+
+  std::vector<PairEntry> pairs;    // touching after the last step, sorted
+  std::vector<PairEntry> current;  // being gathered
+  std::vector<ReportEvent> events;
+  std::vector<Ref<Component>> receivers;
+
+  // ---- membership ----
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void MarkDirty(Collider& collider);
+  void MarkDirty(Rigidbody& body);
+  void MarkSubtreeDirty(Node& node);
+  bool IsRegistered(const Collider* collider) const;
+  void Release(Collider& collider);
+  void Release(Rigidbody& body);
+
+  // ---- building ----
+  /// Builds what changed and takes poses written to objects since; queries and steps start here.
+  void Prepare();
+  void RebuildCollider(Collider& collider);
+  void RebuildBody(Rigidbody& body);
+  void DetachBody(Rigidbody& body);
+  void RemoveObject(ColliderState& state);
+  void InsertObject(btCollisionObject& object, int layer, bool isBody, bool collides);
+  Rigidbody* FindBodyFor(Collider& collider) const;
+  void RecomputeMinExtent();
+
+  // ---- poses ----
+  /// Takes the object's pose as a teleport if game code wrote it since the engine last did.
+  void SyncBodyFromNode(Rigidbody& body);
+  void SyncCollider(Collider& collider);
+  void WriteBodyToNode(Rigidbody& body, const Vec3& position, const Quat& rotation);
+  btTransform BodyTransform(const BodyState& state) const;
+  /// The pose of a collider's shape in its body's frame (before the centre-of-mass shift).
+  btTransform InBody(const Collider& collider, const Rigidbody& body) const;
+  /// The world transform of a collider's shape.
+  btTransform ColliderTransform(const Collider& collider) const;
+
+  // ---- stepping ----
+  void Step(float seconds);
+  int SubStepsFor(float seconds) const;
+  void ApplyForces(Rigidbody& body, float seconds, bool first);
+  void GatherContacts(int substep);
+  void BuildEvents();
+  void Deliver();
+  void DeliverSide(Collider& self, Collider& other, const PairEntry& pair, ReportPhase phase, bool isA);
+
+  // ---- queries ----
+  float FarDistance(const Vec3& origin) const;
+  bool ContainsPoint(const Collider& collider, const Vec3& point) const;
+};
+
+}  // namespace engine
