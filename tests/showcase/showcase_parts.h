@@ -54,8 +54,8 @@ class ChaseRig final : public Component {
   Ref<Node> target;
 };
 
-/// Moves its object `span` units ahead once it lies `behind` units behind the followed object: road tiles, coins
-/// and the gate come round again, so the scene runs for as long as a benchmark wants.
+/// Moves each child of its object `span` units ahead once it lies `behind` units behind the followed object: road
+/// tiles, coins and the gate come round again, so the scene runs for as long as a benchmark wants.
 class Recycle final : public Component {
   TORVANE_COMPONENT(Recycle, engine::Component)
 
@@ -66,9 +66,11 @@ class Recycle final : public Component {
   void OnLateFrame() {
     Node* followed = follow.Get();
     if (!followed) return;
-    Node* node = GetNode();
-    const Vec3 position = node->Position();
-    if (position.z < followed->Position().z - behind) node->SetPosition(position + Vec3(0, 0, span));
+    const float limit = followed->Position().z - behind;
+    for (Node* child : GetNode()->Children()) {
+      const Vec3 position = child->Position();
+      if (position.z < limit) child->SetPosition(position + Vec3(0, 0, span));
+    }
   }
 
   Ref<Node> follow;
