@@ -7,6 +7,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -22,7 +25,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -151,7 +156,8 @@ class ShowcaseButton final : public Component {
   }
   void OnBegin() {
     if (TweenSystem* tweens = GetWorld().Tweens()) {
-      tweens->Scale(*GetNode(), Vec3(breathe), 0.6f, {.ease = Ease::InOutSine, .loop = TweenLoop::PingPong, .owner = this});
+      tweens->Scale(*GetNode(), Vec3(breathe), 0.6f,
+                    {.ease = Ease::InOutSine, .loop = TweenLoop::PingPong, .owner = this});
     }
   }
   void OnFrame() {
@@ -199,8 +205,140 @@ class ShowcaseButton final : public Component {
   int finger_ = -1;
 };
 
+class ShowcaseDriver;
+
+/// One car of the showcase: the lane it holds and how far ahead of the player it cruises. Its contacts with other
+/// cars go to the driver.
+class ShowcaseCar final : public Component {
+  TORVANE_COMPONENT(ShowcaseCar, engine::Component)
+
+ public:
+  static void Describe(TypeInfo<ShowcaseCar>& type) {
+    type.Field("lane", &ShowcaseCar::lane).Field("ahead", &ShowcaseCar::ahead);
+  }
+  void OnCreate() { body = Get<Rigidbody>(); }
+  inline void OnContactEnter(const Contact& contact);
+
+  int lane = 2;
+  float ahead = 0;
+  Rigidbody* body = nullptr;
+  ShowcaseDriver* driver = nullptr;
+};
+
+/// Drives every ShowcaseCar below it with forces: along z toward its cruising place ahead of the player, across
+/// toward its lane, and about y toward the way it is going. At a steady beat one car, drawn from the world's random
+/// numbers, moves to a neighbouring lane, often into another car: the hits are counted, spark and crash.
+class ShowcaseDriver final : public Component {
+  TORVANE_COMPONENT(ShowcaseDriver, engine::Component)
+
+ public:
+  static void Describe(TypeInfo<ShowcaseDriver>& type) {
+    type.Field("player", &ShowcaseDriver::player)
+        .Field("cruise", &ShowcaseDriver::cruise)
+        .Field("laneChangeEvery", &ShowcaseDriver::laneChangeEvery)
+        .Field("boostSpeed", &ShowcaseDriver::boostSpeed)
+        .Field("boostTime", &ShowcaseDriver::boostTime)
+        .Field("label", &ShowcaseDriver::label)
+        .Field("sparks", &ShowcaseDriver::sparks)
+        .Field("crash", &ShowcaseDriver::crash)
+        .Handler("OnBoost", &ShowcaseDriver::OnBoost);
+  }
+  void OnCreate() {
+    GetNode()->GetAllInChildren(cars_);
+    for (ShowcaseCar* car : cars_) car->driver = this;
+    ShowCount(label.Get(), "HITS", hits);
+  }
+  void OnFixedStep() {
+    const float step = Time().Delta();
+    ChangeLanes(step);
+    boostLeft_ = std::max(0.0f, boostLeft_ - step);
+    Node* lead = player.Get();
+    const float leadZ = lead ? lead->Position().z : 0;
+    for (ShowcaseCar* car : cars_) {
+      if (car->body && car->IsActiveAndEnabled()) Steer(*car, car->GetNode() == lead, leadZ);
+    }
+    sinceCrash_ += step;
+  }
+  void OnBoost() { boostLeft_ = boostTime; }
+
+  void Hit(const Contact& contact) {
+    ++hits;
+    ShowCount(label.Get(), "HITS", hits);
+    if (ParticleSystem* burst = sparks.Get(); burst && contact.pointCount > 0) {
+      burst->GetNode()->SetPosition(contact.points[0].point);
+      burst->Emit(18);
+    }
+    // One crash at a time: a pile-up is one sound, not thirty.
+    if (auto* source = Get<AudioSource>(); source && crash && sinceCrash_ > 0.25f) {
+      source->PlayOneShot(crash, std::min(1.0f, glm::length(contact.relativeVelocity) / 8));
+      sinceCrash_ = 0;
+    }
+  }
+  bool Boosting() const { return boostLeft_ > 0; }
+
+  Ref<Node> player;
+  float cruise = 16;
+  float laneChangeEvery = 0.5f;
+  float boostSpeed = 8;
+  float boostTime = 2;
+  Ref<TextMesh> label;
+  Ref<ParticleSystem> sparks;
+  std::shared_ptr<AudioClip> crash;
+  int hits = 0;
+  int laneChanges = 0;
+
+ private:
+  // Gains of the steering springs, per second squared and per second.
+  static constexpr float kLaneSpring = 5, kLaneDamping = 3.5f;
+  static constexpr float kSpeedGain = 2.5f, kPlaceGain = 0.8f;
+  static constexpr float kYawSpring = 20, kYawDamping = 7;
+  static constexpr float kMaxHeading = 0.3f;  // radians
+
+  void Steer(ShowcaseCar& car, bool isPlayer, float leadZ) {
+    Rigidbody& body = *car.body;
+    const Vec3 position = body.Position(), velocity = body.Velocity();
+    const float target =
+        isPlayer ? cruise + (Boosting() ? boostSpeed : 0)
+                 : std::clamp(cruise + kPlaceGain * (leadZ + car.ahead - position.z), cruise * 0.6f, cruise * 1.6f);
+    const float laneX = kLanes[std::clamp(car.lane, 0, 4)];
+    const Vec3 push(kLaneSpring * (laneX - position.x) - kLaneDamping * velocity.x, 0,
+                    kSpeedGain * (target - velocity.z));
+    body.AddForce(push, ForceMode::Acceleration);
+    const Vec3 forward = body.Rotation() * Vec3(0, 0, 1);
+    const float yaw = std::atan2(forward.x, forward.z);
+    const float heading = std::clamp(std::atan2(velocity.x, std::max(velocity.z, 4.0f)), -kMaxHeading, kMaxHeading);
+    const float turn = kYawSpring * (heading - yaw) - kYawDamping * body.AngularVelocity().y;
+    body.AddTorque(Vec3(0, turn, 0), ForceMode::Acceleration);
+  }
+  void ChangeLanes(float step) {
+    sinceLaneChange_ += step;
+    if (sinceLaneChange_ < laneChangeEvery || cars_.size() < 2) return;
+    sinceLaneChange_ -= laneChangeEvery;
+    Random& random = GetWorld().GetRandom();
+    ShowcaseCar* car = cars_[random.Range(0, static_cast<int>(cars_.size()))];
+    if (car->GetNode() == player.Get()) return;
+    const int side = random.Range(0, 2) == 0 ? -1 : 1;
+    car->lane = std::clamp(car->lane + side, 0, 4) == car->lane ? car->lane - side : car->lane + side;
+    car->ahead = std::clamp(car->ahead + random.Range(-4.0f, 4.0f), 6.0f, 66.0f);
+    ++laneChanges;
+  }
+
+  std::vector<ShowcaseCar*> cars_;
+  float sinceLaneChange_ = 0;
+  float sinceCrash_ = 1;
+  float boostLeft_ = 0;
+};
+
+void ShowcaseCar::OnContactEnter(const Contact& contact) {
+  // Both cars hear of a touch between them; the one made first reports it.
+  if (!driver || !contact.rigidbody || !contact.collider->Get<ShowcaseCar>()) return;
+  if (contact.thisCollider->Serial() < contact.collider->Serial()) driver->Hit(contact);
+}
+
 /// Registers the showcase's types with the scene loader; safe to call more than once.
 inline void RegisterShowcaseParts() {
+  TypeRegistry::Add(TypeOf<ShowcaseCar>());
+  TypeRegistry::Add(TypeOf<ShowcaseDriver>());
   TypeRegistry::Add(TypeOf<ChaseRig>());
   TypeRegistry::Add(TypeOf<Recycle>());
   TypeRegistry::Add(TypeOf<Verges>());

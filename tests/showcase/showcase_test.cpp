@@ -55,6 +55,33 @@ TEST(Showcase, LoadsEveryPartAndDrawsItSharpLitAndSorted) {
   EXPECT_GT(brightest - darkest, 0.5f);
 }
 
+TEST(Showcase, ForcesDriveTheTrafficIntoCollisionsAndThroughTheGate) {
+  ShowcaseWorld world;
+  ASSERT_EQ(world.Error(), "");
+  Node* player = world->Find("Player");
+  auto* driver = world->Find("Traffic")->Get<ShowcaseDriver>();
+  auto* gate = world->Find("Gate")->Get<GateCounter>();
+  world.Step(60 * 12);
+  Keep(world.Shot(), "showcase_later.png");
+  // Twelve seconds at cruising speed, from a standing start.
+  EXPECT_GT(player->Position().z, 0.8f * 12 * driver->cruise);
+  EXPECT_GT(driver->laneChanges, 15);
+  EXPECT_GT(driver->hits, 3);
+  EXPECT_EQ(world->Find("Hits")->Get<TextMesh>()->text, fmt::format("HITS {}", driver->hits));
+  // The gate stood 96 units down the road and came round again 160 further: every car passed it at least once.
+  EXPECT_GE(gate->passes, 31);
+  EXPECT_EQ(world->FindPath("/UI/Hud/Gate")->Get<TextMesh>()->text, fmt::format("GATE {}", gate->passes));
+  // No car left the road or turned round.
+  std::vector<ShowcaseCar*> cars;
+  world->FindAll(cars);
+  ASSERT_EQ(cars.size(), 31u);
+  for (ShowcaseCar* car : cars) {
+    const Node& node = *car->GetNode();
+    EXPECT_LT(std::abs(node.Position().x), 8.0f) << node.GetName();
+    EXPECT_GT(node.Forward().z, 0.7f) << node.GetName();
+  }
+}
+
 TEST(Showcase, ATouchOnTheButtonPressesItOnceUntilReleased) {
   ShowcaseWorld world;
   ASSERT_EQ(world.Error(), "");
@@ -75,6 +102,7 @@ TEST(Showcase, ATouchOnTheButtonPressesItOnceUntilReleased) {
   EXPECT_TRUE(button->Pressed());
   EXPECT_NE(sprite->sprite, idle);
   EXPECT_EQ(button->Get<AudioSource>()->OneShotsPlaying(), 1);
+  EXPECT_TRUE(world->Find("Traffic")->Get<ShowcaseDriver>()->Boosting());
   world.Input().MoveTouch(0, Vec2(480 + 330, 320 - 240));
   world.Step(3);
   EXPECT_EQ(button->presses, 1);

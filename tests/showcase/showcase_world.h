@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/base/result.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
@@ -154,6 +155,7 @@ class ShowcaseWorld {
     world_ = std::make_unique<World>(WorldOptions{
         .contentFolder = content.Value(), .seed = options.seed, .frameClock = clock_, .wallClock = wallClock_});
     World& world = *world_;
+    world.SetPhysics(&world.AddSystem(std::make_unique<PhysicsWorld>(world)));
     world.SetInput(&world.AddSystem(std::make_unique<InputSystem>()));
     world.SetAnimation(&world.AddSystem(std::make_unique<AnimationSystem>()));
     world.SetTweens(&world.AddSystem(std::make_unique<TweenSystem>()));

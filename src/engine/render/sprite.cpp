@@ -51,8 +51,7 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
       const auto found = entry.find(key);
       return found != entry.end() && found->is_number() ? found->get<float>() : fallback;
     };
-    sprite->rect = {number("x", 0), number("y", 0), number("width", number("w", 0)),
-                    number("height", number("h", 0))};
+    sprite->rect = {number("x", 0), number("y", 0), number("width", number("w", 0)), number("height", number("h", 0))};
     if (sprite->rect.z <= 0 || sprite->rect.w <= 0) {
       return R::Failure(fmt::format("{}: sprite \"{}\" has no size", path, sprite->name));
     }
