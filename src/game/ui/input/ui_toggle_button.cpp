@@ -30,6 +30,8 @@ void UIToggleButton::OnCreate() {
 
 void UIToggleButton::OnEnable() { ShowSelection(); }
 
+void UIToggleButton::OnBegin() { ShowSelection(); }
+
 bool UIToggleButton::IsActiveButton(const UIButton* button) const { return lastActive.Get() == button; }
 
 void UIToggleButton::ShowSelection() {

@@ -19,6 +19,8 @@ class UIToggleButton : public engine::Component {
   void OnCreate();
   /// Shows the selection again without firing `onChange`.
   void OnEnable();
+  /// Once the group's buttons have run their own creation, which shows them normal.
+  void OnBegin();
 
   bool IsActiveButton(const UIButton* button) const;
   void SetActiveButton(UIButton* button);

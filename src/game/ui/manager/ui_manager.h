@@ -191,6 +191,8 @@ class UIManager : public Manager<UIManager> {
   void DetectScreenSize();
   void Relayout();
   void RouteTouches();
+  bool FingerStillDown(int finger) const;
+  void NoteFingersLiftedWhileDisabled();
   void CancelHoldsOfLiftedFingers();
   void StepFlyers();
   void ShowPopup(UIPopup* popup);
@@ -221,4 +223,5 @@ class UIManager : public Manager<UIManager> {
   int prevScreenHeight = 0;
   bool shouldDoLayout = false;
   bool inputsWereDisabled = false;
+  std::array<bool, kFingers> liftedWhileDisabled{};
 };

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <utility>
 
 // No render header here: the physics and render modules both define engine::Bounds.
 
@@ -49,19 +50,29 @@ UIButton* UIManager::GetButton(const engine::Vec2& screenPosition) {
   return candidate;
 }
 
-void UIManager::CancelHoldsOfLiftedFingers() {
+bool UIManager::FingerStillDown(int finger) const {
   const engine::InputSystem* input = GetWorld().Input();
+  const engine::Touch* touch = input ? input->FindTouch(finger) : nullptr;
+  // A touch that begins is a new one: the finger came up since the hold began.
+  return touch && touch->phase != engine::TouchPhase::Began && touch->phase != engine::TouchPhase::Ended &&
+         touch->phase != engine::TouchPhase::Canceled;
+}
+
+void UIManager::NoteFingersLiftedWhileDisabled() {
   for (int finger = 0; finger < kFingers; ++finger) {
-    engine::Ref<UIButton>& held = buttonUnderFinger[static_cast<size_t>(finger)];
-    UIButton* button = held.Get();
-    if (!button) continue;
-    // A touch that began anew has a new hold to make; the old one ended while inputs were off.
-    const engine::Touch* touch = input ? input->FindTouch(finger) : nullptr;
-    const bool stillDown = touch && touch->phase != engine::TouchPhase::Began &&
-                           touch->phase != engine::TouchPhase::Ended && touch->phase != engine::TouchPhase::Canceled;
-    if (stillDown) continue;
+    const auto index = static_cast<size_t>(finger);
+    if (buttonUnderFinger[index] && !FingerStillDown(finger)) liftedWhileDisabled[index] = true;
+  }
+}
+
+void UIManager::CancelHoldsOfLiftedFingers() {
+  for (int finger = 0; finger < kFingers; ++finger) {
+    const auto index = static_cast<size_t>(finger);
+    const bool lifted = std::exchange(liftedWhileDisabled[index], false) || !FingerStillDown(finger);
+    UIButton* button = buttonUnderFinger[index].Get();
+    if (!button || !lifted) continue;
     if (button->State() != UIButton::StateType::Disabled) button->State(UIButton::StateType::Normal);
-    held = nullptr;
+    buttonUnderFinger[index] = nullptr;
   }
 }
 
@@ -69,6 +80,7 @@ void UIManager::RouteTouches() {
   if (disableInputs) {
     // Touches that end now are never seen: their holds are settled when inputs come back.
     inputsWereDisabled = true;
+    NoteFingersLiftedWhileDisabled();
     return;
   }
   if (inputsWereDisabled) {

@@ -1,0 +1,3 @@
+#include "ui_fixture.h"
+
+TORVANE_REGISTER(ui_testing::Journal);
