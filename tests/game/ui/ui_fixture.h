@@ -2,7 +2,6 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/input/input_system.h"
-#include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
@@ -17,6 +16,12 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Physics2D;
+}
+
+// The fixture's pieces that touch the 2D physics live in ui_fixture.cpp: its header and the renderer's both define
+// engine::Bounds, so no file may include both.
 namespace ui_testing {
 
 using engine::Vec2;
@@ -106,17 +111,7 @@ class UITest : public ::testing::Test {
  protected:
   static constexpr int kUILayer = 5;
 
-  UITest() : world(UITestContent()) {
-    UIManager::ResetInstance();
-    UIButton::enablePressSignals = UIButton::enableReleaseSignals = true;
-    physics = &world->AddSystem(std::make_unique<engine::Physics2D>(*world));
-    world->SetPhysics2D(physics);
-    input = &world->AddSystem(std::make_unique<engine::InputSystem>());
-    world->SetInput(input);
-    world->SetAnimation(&world->AddSystem(std::make_unique<engine::AnimationSystem>()));
-    world->CreateNode("Time")->Add<TimeManager>();
-    journal = world->CreateNode("Journal")->Add<Journal>();
-  }
+  UITest();
   ~UITest() override { UIManager::ResetInstance(); }
 
   /// The manager, made once the test has had its say on the settings.
@@ -137,22 +132,7 @@ class UITest : public ::testing::Test {
   /// A button of `size` pixels centred on `pixel`, with a child per look: "Up" (normal and hover), "Down"
   /// (pressed) and "Off" (disabled).
   UIButton* AddButton(const std::string& name, Vec2 pixel, Vec2 size = Vec2(100, 60), engine::Node* parent = nullptr,
-                      int inputLayer = 0) {
-    Manager();
-    engine::Node* node = world->CreateNode(name, parent);
-    node->SetActive(false);
-    node->SetLayer(kUILayer);
-    node->SetPosition(World(pixel));
-    node->Add<engine::BoxCollider2D>()->SetSize(size / 100.0f);
-    auto* button = node->Add<UIButton>();
-    button->inputLayer = inputLayer;
-    button->normal = button->onHover = world->CreateNode("Up", node);
-    button->onPressed = world->CreateNode("Down", node);
-    button->disabled = world->CreateNode("Off", node);
-    Listen(*button);
-    node->SetActive(true);
-    return button;
-  }
+                      int inputLayer = 0);
 
   void Listen(UIButton& button) {
     engine::Node* to = journal->GetNode();

@@ -1,3 +1,0 @@
-#include "ui_fixture.h"
-
-TORVANE_REGISTER(ui_testing::Journal);
