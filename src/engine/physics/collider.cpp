@@ -181,10 +181,10 @@ Bounds Collider::GetBounds() const {
   ColliderState scratch;
   btTransform transform;
   const btCollisionShape* shape = ShapeOf(*this, physics_, scratch, transform);
-  if (!shape) return {GetNode()->Position(), Vec3(0)};
+  if (!shape) return Bounds::FromCenterExtents(GetNode()->Position(), Vec3(0));
   btVector3 low, high;
   shape->getAabb(transform, low, high);
-  return {FromBt((low + high) * btScalar(0.5)), FromBt((high - low) * btScalar(0.5))};
+  return {FromBt(low), FromBt(high)};
 }
 
 bool Collider::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/bounds.h"
 #include "engine/base/math.h"
 
 #include <array>
@@ -27,20 +28,6 @@ enum class ForceMode {
 
 /// Whether a query sees trigger colliders.
 enum class TriggerQuery { Collide, Ignore };
-
-/// An axis-aligned box in world space.
-struct Bounds {
-  Vec3 center{0, 0, 0};
-  Vec3 extents{0, 0, 0};  // half the size
-
-  Vec3 Min() const { return center - extents; }
-  Vec3 Max() const { return center + extents; }
-  Vec3 Size() const { return extents * 2.0f; }
-  bool Contains(const Vec3& point) const {
-    const Vec3 d = glm::abs(point - center);
-    return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
-  }
-};
 
 /// The nearest surface a ray or sweep met.
 struct RaycastHit {

@@ -187,7 +187,7 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
 void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
   // Distance to the body's nearest extent, so that a big body near the blast feels it fully.
-  Bounds bounds{WorldCenterOfMass(), Vec3(0)};
+  Bounds bounds = Bounds::FromCenterExtents(WorldCenterOfMass(), Vec3(0));
   bool first = true;
   std::vector<Collider*> colliders;
   GetNode()->GetAllInChildren<Collider>(colliders);
@@ -199,9 +199,7 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& center, float radius,
       first = false;
       continue;
     }
-    const Vec3 low = glm::min(bounds.Min(), part.Min());
-    const Vec3 high = glm::max(bounds.Max(), part.Max());
-    bounds = {(low + high) * 0.5f, (high - low) * 0.5f};
+    bounds.Encapsulate(part);
   }
   const Vec3 closest = glm::clamp(center, bounds.Min(), bounds.Max());
   const float distance = glm::length(closest - center);

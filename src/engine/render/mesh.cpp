@@ -7,18 +7,6 @@
 
 namespace engine {
 
-Bounds Bounds::Transformed(const Mat4& matrix) const {
-  if (Empty()) return *this;
-  // The box of a transformed box: centre moved, extents through the absolute matrix.
-  const Vec3 center = TransformPoint(matrix, Center());
-  const Vec3 half = Size() * 0.5f;
-  Vec3 extent{0, 0, 0};
-  for (int axis = 0; axis < 3; ++axis) {
-    extent += glm::abs(Vec3(matrix[axis])) * half[axis];
-  }
-  return {center - extent, center + extent};
-}
-
 void Vertex::SetColor(const Color& c) {
   color[0] = static_cast<uint8_t>(std::lround(Clamp01(c.r) * 255));
   color[1] = static_cast<uint8_t>(std::lround(Clamp01(c.g) * 255));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/asset.h"
+#include "engine/base/bounds.h"
 #include "engine/base/math.h"
 
 #include <cstdint>
@@ -8,28 +9,6 @@
 #include <vector>
 
 namespace engine {
-
-/// An axis-aligned box.
-struct Bounds {
-  Vec3 min{0, 0, 0};
-  Vec3 max{0, 0, 0};
-
-  Vec3 Center() const { return (min + max) * 0.5f; }
-  Vec3 Size() const { return max - min; }
-  bool Empty() const { return min.x > max.x; }
-  static Bounds None() { return {Vec3(1e30f), Vec3(-1e30f)}; }
-  void Encapsulate(const Vec3& point) {
-    min = glm::min(min, point);
-    max = glm::max(max, point);
-  }
-  void Encapsulate(const Bounds& other) {
-    if (other.Empty()) return;
-    Encapsulate(other.min);
-    Encapsulate(other.max);
-  }
-  /// The box around this one after a transform.
-  Bounds Transformed(const Mat4& matrix) const;
-};
 
 /// A vertex as drawn: position, normal, colour (linear, 8 bits a channel) and texture coordinate.
 struct Vertex {

@@ -1,7 +1,7 @@
 #include "game/core/managers_root.h"
 
 #include "engine/scene/node.h"
-#include "game/track/level_root.h"
+#include "game/track/level/level_root.h"
 
 void ManagersRoot::Describe(engine::TypeInfo<ManagersRoot>& type) {
   type.Handler("OnLoadNewLevel", &ManagersRoot::OnLoadNewLevel);

@@ -2,7 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "game/core/asserts.h"
-#include "game/track/level_root.h"
+#include "game/track/level/level_root.h"
 
 #include <algorithm>
 

@@ -81,14 +81,14 @@ TEST_F(PhysicsTest, CollidersOfEveryShapeGiveBoundsAndTakeRays) {
   node->SetPosition(Vec3(0, 0, 10));
   auto* sphere = node->Add<SphereCollider>();
   sphere->SetRadius(2);
-  EXPECT_NEAR(sphere->GetBounds().extents.x, 2, 1e-3f);
+  EXPECT_NEAR(sphere->GetBounds().Extents().x, 2, 1e-3f);
   Node* pill = world->CreateNode("pill");
   pill->SetPosition(Vec3(0, 0, 20));
   auto* capsule = pill->Add<CapsuleCollider>();
   capsule->SetDirection(2);
   capsule->SetHeight(4);
   capsule->SetRadius(0.5f);
-  EXPECT_NEAR(capsule->GetBounds().extents.z, 2, 1e-3f);
+  EXPECT_NEAR(capsule->GetBounds().Extents().z, 2, 1e-3f);
   RaycastHit hit;
   ASSERT_TRUE(capsule->Raycast(Vec3(0, 0, 30), -kForward, hit));
   EXPECT_NEAR(hit.distance, 8, 1e-3f);

@@ -3,7 +3,7 @@
 #include "game/core/manager.h"
 #include "game/core/managers_root.h"
 #include "game/core/singleton_parent.h"
-#include "game/track/level_root.h"
+#include "game/track/level/level_root.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/scene/node.h"
 #include "game/core/time_manager.h"
-#include "game/track/level_root.h"
+#include "game/track/level/level_root.h"
 #include "support/test_world.h"
 
 #include <gmock/gmock.h>
