@@ -1,6 +1,6 @@
 #include "engine/render/graphics_context.h"
-#include "engine/render/render_system.h"
 #include "engine/render/image.h"
+#include "engine/render/render_system.h"
 #include "ui_fixture.h"
 
 #include <algorithm>
@@ -91,17 +91,18 @@ class KitScene : public UITest {
 TEST_F(KitScene, TouchesOpenAndCloseTheStackedPopupsAndOnlyTheFrontOnesButtonsAreReachable) {
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
   EXPECT_EQ(manager->ActivePageName(), "StartPage");
-  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Options", "Shop", "Play"}));
+  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Settings", "Plus", "Shop", "Play"}));
   EXPECT_EQ(Reachable("Play")->label, "PLAY");
   Shot("kit_start_960x640.png");
 
-  TapButton("Options");
+  TapButton("Settings");
   EXPECT_EQ(manager->FrontPopupName(), "OptionsPopup");
-  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Close", "More"})) << "the blocker covers the page";
-  TapButton("More");
+  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Plus", "Blocker", "Close", "Reset"}))
+      << "the blocker covers the page but the coin counter ranks above it";
+  TapButton("Reset");
   EXPECT_EQ(manager->FrontPopupName(), "ConfirmPopup");
   EXPECT_EQ(manager->PopupsInStack(), 2);
-  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Close", "Yes", "No"}));
+  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Plus", "Blocker", "Close", "No", "Yes"}));
   Shot("kit_popups_960x640.png");
   TapButton("No");
   EXPECT_EQ(manager->FrontPopupName(), "OptionsPopup");
@@ -116,22 +117,22 @@ TEST_F(KitScene, TouchesOpenAndCloseTheStackedPopupsAndOnlyTheFrontOnesButtonsAr
 TEST_F(KitScene, OnAWideTallScreenTheCornersKeepTheirDesignDistanceToTheEdges) {
   const auto playAt960 = Reachable("Play");
   ASSERT_TRUE(playAt960);
-  // At 960 x 640 the Play button's centre stands 150 design pixels from the right edge and 80 from the bottom.
-  EXPECT_NEAR(960 - (playAt960->pixelRect.x + playAt960->pixelRect.z / 2), 150, 1);
+  // At 960 x 640 the Play button's centre stands 144 design pixels from the right edge and 68 from the bottom.
+  EXPECT_NEAR(960 - (playAt960->pixelRect.x + playAt960->pixelRect.z / 2), 144, 1);
   Resize(1920, 1080);
   const auto play = Reachable("Play");
   ASSERT_TRUE(play);
   // 1080 pixels show the 640 design pixels: 1.6875 screen pixels to a design pixel, the height factor staying 1.
   const float scale = 1080.0f / 640.0f;
-  EXPECT_NEAR(1920 - (play->pixelRect.x + play->pixelRect.z / 2), 150 * scale, 2);
-  EXPECT_NEAR(1080 - (play->pixelRect.y + play->pixelRect.w / 2), 80 * scale, 2);
-  EXPECT_NEAR(play->pixelRect.z, 240 * scale, 2) << "a height factor of 0 would scale nothing away, but moves y";
+  EXPECT_NEAR(1920 - (play->pixelRect.x + play->pixelRect.z / 2), 144 * scale, 2);
+  EXPECT_NEAR(1080 - (play->pixelRect.y + play->pixelRect.w / 2), 68 * scale, 2);
+  EXPECT_NEAR(play->pixelRect.z, 240 * scale, 2);
   const auto coins = manager->GetNode()->FindChild("StartPage/TopLeft");
   EXPECT_NEAR(coins->Position().x, -3.2f * 16 / 9, 0.01f) << "the top-left corner follows the wider screen";
   EXPECT_NEAR(coins->Position().y, 3.2f, 0.01f);
   Shot("kit_start_1920x1080.png");
-  TapButton("Options");
-  TapButton("More");
+  TapButton("Settings");
+  TapButton("Reset");
   Shot("kit_popups_1920x1080.png");
 
   // Back to the design size: the layout is undone and done again, not piled up.

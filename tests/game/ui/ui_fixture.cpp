@@ -1,5 +1,5 @@
-#include "engine/physics/physics_2d.h"
 #include "ui_fixture.h"
+#include "engine/physics/physics_2d.h"
 
 TORVANE_REGISTER(ui_testing::Journal);
 
