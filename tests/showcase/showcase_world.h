@@ -83,6 +83,32 @@ inline Image AsphaltGrain() {
   return image;
 }
 
+/// Links every file of `from` into `to`, making real folders where both trees have one, so that two content trees
+/// can share folder names (prefabs/, materials/...). Returns why it failed, or "".
+inline std::string LinkTree(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(from, error)) {
+    const fs::path target = to / entry.path().filename();
+    if (entry.is_directory()) {
+      if (fs::is_symlink(target)) {
+        // Already linked from the other tree: turn the link into a folder of links.
+        const fs::path linked = fs::read_symlink(target);
+        fs::remove(target, error);
+        fs::create_directories(target, error);
+        if (std::string why = LinkTree(linked, target); !why.empty()) return why;
+      } else if (!fs::exists(target)) {
+        fs::create_directory_symlink(fs::absolute(entry.path()), target, error);
+        continue;
+      }
+      if (std::string why = LinkTree(entry.path(), target); !why.empty()) return why;
+      continue;
+    }
+    fs::create_symlink(fs::absolute(entry.path()), target, error);
+    if (error) return "cannot link " + entry.path().string() + ": " + error.message();
+  }
+  return {};
+}
+
 inline Result<std::string> MakeContentFolder() {
   const fs::path baked = BakedContent(), own = SceneFiles();
   if (baked.empty() || !fs::exists(baked / "models")) {
@@ -94,10 +120,7 @@ inline Result<std::string> MakeContentFolder() {
   fs::remove_all(folder, error);
   fs::create_directories(folder / "textures", error);
   for (const fs::path& from : {baked, own}) {
-    for (const auto& entry : fs::directory_iterator(from, error)) {
-      fs::create_directory_symlink(fs::absolute(entry.path()), folder / entry.path().filename(), error);
-      if (error) return Result<std::string>::Failure("cannot link " + entry.path().string() + ": " + error.message());
-    }
+    if (std::string why = LinkTree(from, folder); !why.empty()) return Result<std::string>::Failure(why);
   }
   if (Status written = AsphaltGrain().WritePng((folder / "textures/asphalt.png").string()); !written) {
     return Result<std::string>::Failure(written.Error());
