@@ -89,6 +89,7 @@ int Application::Run() {
   options.fullScreen = settings_.fullScreen;
   options.soundDevice = true;
   options.language = settings_.language;
+  options.online = settings_.online;
   auto made = Engine::Create(options);
   if (!made) {
     std::fprintf(stderr, "torvane: %s\n", made.Error().c_str());

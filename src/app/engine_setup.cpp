@@ -1,5 +1,7 @@
 #include "app/engine_setup.h"
 
+#include "app/game_services.h"
+
 #include "engine/animation/animation_system.h"
 #include "engine/animation/tween_system.h"
 #include "engine/audio/audio_system.h"
@@ -30,6 +32,8 @@ struct Engine::Parts {
   std::unique_ptr<engine::GraphicsContext> graphics;
   engine::RenderSystem* render = nullptr;
   engine::InputSystem* input = nullptr;
+  // Last, so that it goes first: the game lets go of the services above before they close.
+  std::unique_ptr<GameServices> game;
 };
 
 Engine::Engine(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -98,6 +102,7 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
     own.render = &world.AddSystem(std::make_unique<engine::RenderSystem>(world, *own.graphics));
     world.SetRender(own.render);
   }
+  own.game = std::make_unique<GameServices>(world, *own.preferences, *own.device, options.online, options.dataFolder);
   return made;
 }
 

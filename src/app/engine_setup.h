@@ -43,6 +43,7 @@ struct EngineOptions {
   bool fullScreen = false;
   /// False: sound keeps time without opening a device, as in the driver and tests.
   bool soundDevice = true;
+  OnlineSettings online;
 };
 
 /// What the last frame cost the renderer.

@@ -49,6 +49,20 @@ void AddGameSettings(CLI::App& parser, Settings& settings) {
           ""));
   parser.add_option("--seed", settings.seed, "Seed of the random generator (0: from the clock)")->capture_default_str();
   parser.add_option("--scene", settings.scene, "Scene to start from (empty: none)")->capture_default_str();
+  AddOnlineSettings(parser, settings.online);
+}
+
+void AddOnlineSettings(CLI::App& parser, OnlineSettings& online) {
+  parser
+      .add_option("--content-server", online.contentServerAddress, "Base address of newer configurations (empty: none)")
+      ->type_name("URL");
+  parser.add_option("--time-service", online.timeServiceAddress, "Base address of the time service (empty: none)")
+      ->type_name("URL");
+  // Secrets: their values are never shown, not even as defaults in the help.
+  parser.add_option("--archive-password", online.archivePassword, "Password of configuration archives")
+      ->type_name("TEXT");
+  parser.add_option("--cipher-key", online.cipherKey, "Key of the saved game's cipher (16 hex digits)")
+      ->type_name("HEX");
 }
 
 void AddWindowSettings(CLI::App& parser, Settings& settings) {

@@ -18,6 +18,19 @@ struct PixelSize {
   friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
+/// Where the game's outside services are, and their secrets. An empty address means "not used": the game then
+/// plays on its built-in configuration and the device's clock, and requests nothing.
+struct OnlineSettings {
+  /// Base address of the content server that offers newer configuration archives, ending in "/".
+  std::string contentServerAddress;
+  /// Base address of the time service, ending in "/".
+  std::string timeServiceAddress;
+  /// Password of the configuration archive. A secret: never logged or shown.
+  std::string archivePassword;
+  /// The key that enciphers each installation's data key, 16 hexadecimal digits. A secret: never logged or shown.
+  std::string cipherKey = "C1E94A7F30D2B685";
+};
+
 /// Everything the game can be told at start, by flag or by a settings file (`--settings FILE`, INI: `key = value`
 /// lines under the flag's long name, `#` comments). Flags win over the file.
 struct Settings {
@@ -33,6 +46,7 @@ struct Settings {
   uint64_t seed = 0;
   /// The scene shown first.
   std::string scene = "preloader";
+  OnlineSettings online;
 
   // ---- the window's: the game only ----
   PixelSize windowSize{960, 640};
@@ -64,6 +78,7 @@ SettingsParse ParseSettings(int argc, const char* const* argv, SettingsGroup gro
 /// Adds the game's settings to a parser. Adding a setting is one line here (settings.cpp).
 void AddGameSettings(CLI::App& parser, Settings& settings);
 void AddWindowSettings(CLI::App& parser, Settings& settings);
+void AddOnlineSettings(CLI::App& parser, OnlineSettings& online);
 
 /// A WIDTHxHEIGHT flag that writes into `size`; a bad value is an error that names the flag.
 CLI::Option* AddPixelSize(CLI::App& parser, const std::string& flag, PixelSize& size, const std::string& help);

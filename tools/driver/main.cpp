@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   options.size = flags.size;
   options.soundDevice = false;
   options.language = settings.language;
+  options.online = settings.online;
   auto engine = app::Engine::Create(options);
   if (!engine) return Fail("", engine.Error());
 
