@@ -60,7 +60,7 @@ float TierValue(const std::vector<float>& list, int index, float fallback) {
 }  // namespace
 
 PlayerPersistentData* PlayerPersistentData::Instance() {
-  if (!instance) instance.reset(new PlayerPersistentData());
+  if (!instance) instance = std::make_unique<PlayerPersistentData>(Token{});
   return instance.get();
 }
 
@@ -74,7 +74,7 @@ AppLinks PlayerPersistentData::CoreLinks() {
   return links;
 }
 
-PlayerPersistentData::PlayerPersistentData() { SetupManagers(); }
+PlayerPersistentData::PlayerPersistentData(Token) { SetupManagers(); }
 
 void PlayerPersistentData::SetupManagers() {
   if (gameplayManagers.Get()) return;

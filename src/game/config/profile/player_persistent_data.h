@@ -129,7 +129,12 @@ class PlayerPersistentData {
   KVX::Core::UtcDate LastValidDate() const { return lastValidDate; }
 
  private:
-  PlayerPersistentData();
+  struct Token {};
+
+ public:
+  explicit PlayerPersistentData(Token);
+
+ private:
   void SetupManagers();
   void SendToGameplayManagers(std::string_view message);
   Environments CurrentEnvironment() const;

@@ -37,7 +37,7 @@ int UnlockingManager::SpecialCarData::upgradeCost() const {
 UnlockingManager* UnlockingManager::Instance() {
   if (!instance) {
     // Assigned before Init, so that anything Init reaches finds this one instead of making another.
-    instance.reset(new UnlockingManager());
+    instance = std::make_unique<UnlockingManager>();
     instance->Init();
   }
   return instance.get();
