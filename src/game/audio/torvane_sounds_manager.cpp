@@ -155,14 +155,15 @@ void TorvaneSoundsManager::OnResume() {
   for (AudioSource* source : EngineScopeSources(GetWorld())) {
     if (IsMusic(source)) {
       if (source->IsPlaying()) continue;
-      source->SetTime(lastMusicTime);
       if (pauseMusic) source->Play();
+      // Playing starts a held source over, so the position goes on after it.
+      source->SetTime(lastMusicTime);
       continue;
     }
     const auto record = records.find(SourceKey(*source));
     if (record == records.end() || !record->second.playing) continue;
-    source->SetTime(record->second.time);
     source->Play();
+    source->SetTime(record->second.time);
   }
 }
 
