@@ -20,7 +20,13 @@ find_package(glm REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(CLI11 REQUIRED)
 
+# ./play installs only what the game needs; without the test libraries the game builds alone. The decision is a plain
+# variable, not the cached option, so that the configure after ./test has installed them builds the tests too.
 if(TORVANE_TESTS)
-  find_package(GTest REQUIRED)
-  find_package(benchmark REQUIRED)
+  find_package(GTest)
+  find_package(benchmark)
+  if(NOT GTest_FOUND OR NOT benchmark_FOUND)
+    message(STATUS "GoogleTest or Google Benchmark is missing: building without tests, driver and benchmarks")
+    set(TORVANE_TESTS OFF)
+  endif()
 endif()

@@ -110,6 +110,12 @@ const Font::Glyph& Font::Rasterized(char32_t character) {
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -130,7 +136,6 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.push_back(valid ? code : 0xFFFD);
     i += valid ? length : 1;
   }
-  return out;
 }
 
 }  // namespace engine

@@ -66,5 +66,7 @@ class Font final : public Asset {
 
 /// Decodes UTF-8, replacing malformed bytes with U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+/// The same into `out`, reusing its storage.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace engine

@@ -181,7 +181,12 @@ void RenderSystem::Draw() {
   for (Component* component : found_) {
     if (component->IsActiveAndEnabled()) cameras_.push_back(static_cast<Camera*>(component));
   }
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // By depth, equal depths in creation order. There are few cameras: an insertion sort, which unlike stable_sort
+  // takes no buffer from the heap each frame.
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
+  }
   if (cameras_.empty()) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);

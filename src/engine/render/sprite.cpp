@@ -24,25 +24,34 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
   if (image == document.end() || !image->is_string()) {
     return R::Failure(fmt::format("{}: \"image\" names no picture", path));
   }
-  auto texture = store.TryLoad(folder + image->get<std::string>(), KeyOf<Texture>());
+  // The image is named beside the JSON file, or (as the atlas baker writes it) from the content folder.
+  std::string imagePath = folder + image->get<std::string>();
+  if (!store.Exists(imagePath) && store.Exists(image->get<std::string>())) imagePath = image->get<std::string>();
+  auto texture = store.TryLoad(imagePath, KeyOf<Texture>());
   if (!texture) return R::Failure(fmt::format("{}: {}", path, texture.Error()));
   atlas->texture = std::static_pointer_cast<Texture>(texture.Value());
   atlas->texture->SetWrap(TextureWrap::Clamp);
   atlas->texture->SetFilter(TextureFilter::Bilinear);
   const float pixelsPerUnit = document.value("pixelsPerUnit", 100.0f);
   const auto list = document.find("sprites");
-  if (list == document.end() || !list->is_array()) return R::Failure(fmt::format("{}: \"sprites\" is no list", path));
-  for (const auto& entry : *list) {
-    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
+  if (list == document.end() || !(list->is_array() || list->is_object())) {
+    return R::Failure(fmt::format("{}: \"sprites\" is no list", path));
+  }
+  // Sprites come as a list of entries with a "name", or (as the atlas baker writes them) as an object by name, with
+  // "w" and "h" for the size and the border as an object of its four sides.
+  for (auto each = list->begin(); each != list->end(); ++each) {
+    const nlohmann::json& entry = *each;
+    const bool named = list->is_object();
+    if (!entry.is_object() || (!named && (!entry.contains("name") || !entry["name"].is_string()))) {
       return R::Failure(fmt::format("{}: a sprite without a name", path));
     }
     auto sprite = std::make_shared<Sprite>();
-    sprite->name = entry["name"].get<std::string>();
+    sprite->name = named ? each.key() : entry["name"].get<std::string>();
     const auto number = [&](const char* key, float fallback) {
       const auto found = entry.find(key);
       return found != entry.end() && found->is_number() ? found->get<float>() : fallback;
     };
-    sprite->rect = {number("x", 0), number("y", 0), number("width", 0), number("height", 0)};
+    sprite->rect = {number("x", 0), number("y", 0), number("width", number("w", 0)), number("height", number("h", 0))};
     if (sprite->rect.z <= 0 || sprite->rect.w <= 0) {
       return R::Failure(fmt::format("{}: sprite \"{}\" has no size", path, sprite->name));
     }
@@ -53,6 +62,9 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
     if (const auto border = entry.find("border"); border != entry.end() && border->is_array() && border->size() == 4) {
       sprite->border = {(*border)[0].get<float>(), (*border)[1].get<float>(), (*border)[2].get<float>(),
                         (*border)[3].get<float>()};
+    } else if (border != entry.end() && border->is_object()) {
+      const auto side = [&](const char* key) { return border->value(key, 0.0f); };
+      sprite->border = {side("left"), side("bottom"), side("right"), side("top")};
     }
     sprite->texture = atlas->texture;
     atlas->sprites[sprite->name] = sprite;

@@ -69,11 +69,14 @@ void TextMesh::Layout() {
   if (!font) return;
   Font& f = *font;
 
-  // Characters with their colours.
-  const std::u32string decoded = DecodeUtf8(text);
-  std::vector<Run> runs;
-  runs.reserve(decoded.size());
-  std::vector<Color> colors{Color(1, 1, 1, 1)};
+  // Characters with their colours. The working lists are kept between layouts, so that a score or a timer that
+  // changes its text each frame lays it out without touching the heap.
+  thread_local std::u32string decoded;
+  thread_local std::vector<Run> runs;
+  thread_local std::vector<Color> colors;
+  DecodeUtf8(text, decoded);
+  runs.clear();
+  colors.assign(1, Color(1, 1, 1, 1));
   const bool markup = wrapWidth <= 0;
   for (size_t i = 0; i < decoded.size();) {
     if (markup && decoded[i] == U'<') {
@@ -92,7 +95,8 @@ void TextMesh::Layout() {
     size_t begin, end;
     float width;
   };
-  std::vector<Line> lines;
+  thread_local std::vector<Line> lines;
+  lines.clear();
   const float wrapEms = wrapWidth > 0 && characterSize > 0 ? wrapWidth / characterSize : 0;
   auto widthOf = [&](size_t begin, size_t end) {
     float width = 0;

@@ -20,7 +20,6 @@ class Asset;
 class Prefab;
 class TypeInfoBase;
 
-
 /// The scene loader's side of LoadContext: it counts what it reported, so that a failed field is reported once, and
 /// it knows the element being read, so that a reference resolved later names the line that wrote it.
 class SceneLoadContext : public LoadContext {

@@ -376,7 +376,9 @@ void World::Impl::GoLive(Component* component) {
   if (steps.lateFrame) {
     this->steps[int(StepKind::LateFrame)].Add(component, component->stepSlot_[int(StepKind::LateFrame)]);
   }
-  if (!component->begun_ && (steps.begin || steps.frame || steps.fixedStep)) toBegin.push_back(component);
+  if (!component->begun_ && (steps.begin || steps.frame || steps.fixedStep || steps.lateFrame)) {
+    toBegin.push_back(component);
+  }
   if (steps.enable) steps.enable(component);
 }
 

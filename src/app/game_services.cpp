@@ -1,0 +1,54 @@
+#include "app/game_services.h"
+
+#include "engine/io/http_client.h"
+#include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/app/app_services.h"
+#include "game/core/core_utils.h"
+#include "game/core/native/local_alert_dialog.h"
+#include "platform/local_native_helpers.h"
+
+namespace app {
+namespace {
+
+/// Moves the game's HTTP requests on once a frame, before anything reads their results.
+class HttpPolling final : public engine::WorldSystem {
+ public:
+  explicit HttpPolling(engine::HttpClient& http) : http_(http) {}
+  void Input() override { http_.Poll(); }
+
+ private:
+  engine::HttpClient& http_;
+};
+
+}  // namespace
+
+GameServices::GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
+                           const OnlineSettings& online, const std::string& dataFolder)
+    : http_(std::make_unique<engine::HttpClient>()),
+      native_(std::make_unique<platform::LocalNativeHelpers>(
+          platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})) {
+  world.AddSystem(std::make_unique<HttpPolling>(*http_));
+  KVX::Core::CoreUtils::SetApplicationDataPath(dataFolder);
+
+  ServicesSettings services;
+  services.timeServiceAddress = online.timeServiceAddress;
+  services.cipherKey = online.cipherKey;
+  SetServicesSettings(std::move(services));
+  SetAppServices({.preferences = &preferences, .http = http_.get(), .device = &device, .native = native_.get()});
+
+  torvane::ConfigurationSettings configuration;
+  configuration.contentServerAddress = online.contentServerAddress;
+  configuration.archivePassword = online.archivePassword;
+  configuration.dataFolder = dataFolder;
+  configuration.plainPreferences = &preferences;
+  configuration.device = &device;
+  TorvaneDataLoader::SetSettings(std::move(configuration));
+}
+
+GameServices::~GameServices() {
+  TorvaneDataLoader::SetSettings({});
+  ResetAppServices();
+}
+
+}  // namespace app

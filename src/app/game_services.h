@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/settings.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class HttpClient;
+class Preferences;
+class World;
+}  // namespace engine
+
+namespace platform {
+class Device;
+class LocalNativeHelpers;
+}  // namespace platform
+
+namespace app {
+
+/// The game's outside services: made here, handed to the game's core and configuration before the first scene
+/// loads, and taken back when they go. Each is a local implementation; an empty address leaves its service unused.
+class GameServices {
+ public:
+  GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
+               const OnlineSettings& online, const std::string& dataFolder);
+  ~GameServices();
+  GameServices(const GameServices&) = delete;
+
+  engine::HttpClient& Http() { return *http_; }
+
+ private:
+  std::unique_ptr<engine::HttpClient> http_;
+  std::unique_ptr<platform::LocalNativeHelpers> native_;
+};
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+#include <functional>
+
+/// How the start-up component reaches what lives above the core: the player's profile and the configuration. The
+/// app wires them to `PlayerPersistentData` and `TorvaneDataLoader`; an empty one is skipped.
+struct AppLinks {
+  std::function<void()> loadProfile;
+  /// Writes the whole profile, cars included, and flushes; `refreshLastValidDate` also stamps the trusted date.
+  std::function<void(bool refreshLastValidDate)> saveProfile;
+  std::function<void()> saveCars;
+  /// Parses the configuration on first use.
+  std::function<void()> ensureConfiguration;
+};
+
+const AppLinks& GetAppLinks();
+void SetAppLinks(AppLinks links);
+
+/// Opens and closes the application around the player's progress: loads the profile at creation, keeps the screen
+/// awake in the foreground, prepares the level root, makes sure the configuration is parsed from the first frame,
+/// saves the profile and the cars whenever the application goes to the background or quits, and reloads the
+/// profile when it comes back.
+class TorvaneCore : public engine::Component {
+  TORVANE_COMPONENT(TorvaneCore, engine::Component)
+
+ public:
+  static constexpr int kFrameRateTarget = 60;
+
+  static void Describe(engine::TypeInfo<TorvaneCore>& type);
+
+  void OnCreate();
+  void OnBegin();
+  void OnFrame();
+  void OnAppPause(bool paused);
+  void OnAppFocus(bool focused);
+  void OnAppQuit();
+
+  /// The frame-rate counter's text; hidden at the first frame.
+  engine::Ref<engine::Node> fpsText;
+
+ private:
+  void SaveProgress();
+  void KeepScreenOn(bool on);
+  engine::Routine CheckMusicAfterFrame();
+};

@@ -1,0 +1,3 @@
+#include "game/core/native/coins_service.h"
+
+TORVANE_REGISTER(KVX::Pellora::CoinsService);

@@ -1,0 +1,35 @@
+#include "game/ui/manager/ui_popup.h"
+
+#include "engine/scene/node.h"
+#include "game/ui/manager/ui_manager.h"
+
+void UIPopup::Describe(engine::TypeInfo<UIPopup>& type) {
+  type.Field("onShow", &UIPopup::onShow)
+      .Field("onHide", &UIPopup::onHide)
+      .Field("onRemoveFromStack", &UIPopup::onRemoveFromStack)
+      .Field("showOnAwake", &UIPopup::showOnAwake)
+      .Field("pausesGame", &UIPopup::pausesGame);
+}
+
+void UIPopup::OnCreate() {
+  awakeGuard = true;
+  UIManager* manager = UIManager::Instance();
+  if (manager) manager->AddPopup(this);
+  GetNode()->SetActive(false);
+  if (manager && showOnAwake) manager->PushPopup(this, true);
+  awakeGuard = false;
+}
+
+void UIPopup::OnEnable() {
+  if (!awakeGuard) onShow.Invoke(this);
+}
+
+void UIPopup::OnDisable() {
+  if (!awakeGuard) onHide.Invoke(this);
+}
+
+void UIPopup::OnDestroy() {
+  if (UIManager* manager = UIManager::Instance()) manager->RemovePopup(this);
+}
+
+TORVANE_REGISTER(UIPopup);

@@ -1,0 +1,144 @@
+#include "engine/render/graphics_context.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "ui_fixture.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace ui_testing {
+
+/// The test scene's navigation: on its button's release, goes to a page, pushes a popup or pops the front one.
+class KitAction final : public engine::Component {
+  TORVANE_COMPONENT(KitAction, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<KitAction>& type) {
+    type.Field("goTo", &KitAction::goTo)
+        .Field("push", &KitAction::push)
+        .Field("pop", &KitAction::pop)
+        .Handler("Signal_OnRelease", &KitAction::Signal_OnRelease);
+  }
+  void OnCreate() {
+    if (UIButton* button = Get<UIButton>()) button->onReleaseEvent.AddTarget(GetNode(), "Signal_OnRelease");
+  }
+  void Signal_OnRelease(UIButton*) {
+    UIManager* manager = UIManager::Instance();
+    if (!goTo.empty()) manager->GoToPage(goTo);
+    if (!push.empty()) manager->PushPopup(push, true);
+    if (pop) manager->PopPopup();
+  }
+
+  std::string goTo;
+  std::string push;
+  bool pop = false;
+};
+TORVANE_REGISTER(KitAction);
+
+namespace {
+
+/// The kit scene drawn off-screen by the software renderer, driven by injected touches.
+class KitScene : public UITest {
+ protected:
+  void SetUp() override {
+    auto made = engine::GraphicsContext::CreateOffscreen(960, 640);
+    ASSERT_TRUE(made) << made.Error();
+    context = std::move(made.Value());
+    render = &world->AddSystem(std::make_unique<engine::RenderSystem>(*world, *context));
+    world->SetRender(render);
+    ASSERT_TRUE(world->LoadSceneNow("ui/kit_scene.xml").Ok()) << (world.errors.empty() ? "" : world.errors.front());
+    manager = UIManager::Instance();
+    world.Step();
+  }
+
+  void Resize(int width, int height) {
+    context->Resize(width, height);
+    input->SetScreenSize(width, height);
+    world.Step();
+  }
+
+  std::optional<UIManager::ReachableButton> Reachable(std::string_view name) {
+    for (auto& each : manager->ReachableButtons()) {
+      if (each.path.ends_with(name)) return each;
+    }
+    return std::nullopt;
+  }
+  std::vector<std::string> ReachableNames() {
+    std::vector<std::string> names;
+    for (auto& each : manager->ReachableButtons()) names.push_back(each.path.substr(each.path.rfind('/') + 1));
+    return names;
+  }
+
+  /// A tap at the centre of the reachable button whose path ends in `name`, as the driver's tap does.
+  void TapButton(std::string_view name) {
+    auto target = Reachable(name);
+    ASSERT_TRUE(target) << "no reachable " << name;
+    const engine::Vec4 r = target->pixelRect;
+    Tap(input->FromTopLeft(Vec2(r.x + r.z / 2, r.y + r.w / 2)));
+  }
+
+  engine::Image Shot(const std::string& name) {
+    world.Step();
+    engine::Image image = render->ReadPixels();
+    if (const char* shots = std::getenv("TORVANE_SHOTS")) (void)image.WritePng(std::string(shots) + "/" + name);
+    return image;
+  }
+
+  std::unique_ptr<engine::GraphicsContext> context;
+  engine::RenderSystem* render = nullptr;
+};
+
+TEST_F(KitScene, TouchesOpenAndCloseTheStackedPopupsAndOnlyTheFrontOnesButtonsAreReachable) {
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+  EXPECT_EQ(manager->ActivePageName(), "StartPage");
+  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Settings", "Plus", "Shop", "Play"}));
+  EXPECT_EQ(Reachable("Play")->label, "PLAY");
+  Shot("kit_start_960x640.png");
+
+  TapButton("Settings");
+  EXPECT_EQ(manager->FrontPopupName(), "OptionsPopup");
+  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Plus", "Blocker", "Close", "Reset"}))
+      << "the blocker covers the page but the coin counter ranks above it";
+  TapButton("Reset");
+  EXPECT_EQ(manager->FrontPopupName(), "ConfirmPopup");
+  EXPECT_EQ(manager->PopupsInStack(), 2);
+  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Plus", "Blocker", "Close", "No", "Yes"}));
+  Shot("kit_popups_960x640.png");
+  TapButton("No");
+  EXPECT_EQ(manager->FrontPopupName(), "OptionsPopup");
+  TapButton("Close");
+  EXPECT_EQ(manager->PopupsInStack(), 0);
+  TapButton("Play");
+  EXPECT_EQ(manager->ActivePageName(), "GaragePage");
+  EXPECT_EQ(ReachableNames(), std::vector<std::string>{"Back"});
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+TEST_F(KitScene, OnAWideTallScreenTheCornersKeepTheirDesignDistanceToTheEdges) {
+  const auto playAt960 = Reachable("Play");
+  ASSERT_TRUE(playAt960);
+  // At 960 x 640 the Play button's centre stands 144 design pixels from the right edge and 68 from the bottom.
+  EXPECT_NEAR(960 - (playAt960->pixelRect.x + playAt960->pixelRect.z / 2), 144, 1);
+  Resize(1920, 1080);
+  const auto play = Reachable("Play");
+  ASSERT_TRUE(play);
+  // 1080 pixels show the 640 design pixels: 1.6875 screen pixels to a design pixel, the height factor staying 1.
+  const float scale = 1080.0f / 640.0f;
+  EXPECT_NEAR(1920 - (play->pixelRect.x + play->pixelRect.z / 2), 144 * scale, 2);
+  EXPECT_NEAR(1080 - (play->pixelRect.y + play->pixelRect.w / 2), 68 * scale, 2);
+  EXPECT_NEAR(play->pixelRect.z, 240 * scale, 2);
+  const auto coins = manager->GetNode()->FindChild("StartPage/TopLeft");
+  EXPECT_NEAR(coins->Position().x, -3.2f * 16 / 9, 0.01f) << "the top-left corner follows the wider screen";
+  EXPECT_NEAR(coins->Position().y, 3.2f, 0.01f);
+  Shot("kit_start_1920x1080.png");
+  TapButton("Settings");
+  TapButton("Reset");
+  Shot("kit_popups_1920x1080.png");
+
+  // Back to the design size: the layout is undone and done again, not piled up.
+  Resize(960, 640);
+  EXPECT_NEAR(coins->Position().x, -4.8f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace ui_testing

@@ -1,0 +1,136 @@
+#include "app/engine_setup.h"
+#include "app/settings.h"
+#include "app/ui_driver_view.h"
+#include "driver/counting_allocator.h"
+#include "driver/runner.h"
+#include "driver/script.h"
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+/// The driver's own flags, next to every setting of the game.
+struct DriverFlags {
+  std::string script;
+  std::string date;
+  app::PixelSize size{960, 640};
+  bool noRender = false;
+};
+
+void AddDriverFlags(CLI::App& parser, DriverFlags& flags) {
+  parser.description("torvane-drive: runs the game from a script, off-screen, on a clock of 1/60 s a frame.");
+  parser.get_option("--data-dir")->default_str("a fresh temporary folder");
+  parser.get_option("--seed")->description("Seed of the random generator")->default_str("1");
+  app::AddPixelSize(parser, "--size", flags.size, "Size of the off-screen picture");
+  parser.add_flag("--no-render", flags.noRender, "Draw nothing (and make no graphics context)");
+  parser.add_option("--date", flags.date, "Wall clock at the start, UTC (default: now)")
+      ->type_name("2027-01-31T12:00:00Z")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int64_t ticks = 0;
+            return engine::ParseIsoDate(text.c_str(), ticks) ? std::string()
+                                                             : "expected a date like 2027-01-31T12:00:00Z";
+          },
+          ""));
+  parser.add_option("SCRIPT", flags.script, "The script to run; - reads standard input")->required();
+}
+
+bool ReadScript(const std::string& path, std::string& text) {
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream content;
+  content << file.rdbuf();
+  text = content.str();
+  return true;
+}
+
+/// A fresh profile for one run, removed at the end.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "torvane-drive-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+int Fail(const std::string& where, const std::string& why) {
+  std::fprintf(stderr, "torvane-drive: %s%s\n", where.c_str(), why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  DriverFlags flags;
+  app::SettingsParse parse = app::ParseSettings(argc, argv, app::SettingsGroup::GameOnly,
+                                                [&flags](CLI::App& parser) { AddDriverFlags(parser, flags); });
+  if (!parse.run) {
+    std::fputs(parse.message.c_str(), parse.exitCode == 0 ? stdout : stderr);
+    return parse.exitCode;
+  }
+  app::Settings& settings = parse.settings;
+
+  std::string text;
+  if (!ReadScript(flags.script, text)) return Fail("", "cannot read the script " + flags.script);
+  auto script = driver::ParseScript(text);
+  if (!script) return Fail(flags.script + ": ", script.Error());
+
+  TemporaryFolder temporary;
+  if (settings.dataFolder.empty()) {
+    if (temporary.Path().empty()) return Fail("", "cannot make a temporary profile folder");
+    settings.dataFolder = temporary.Path();
+  }
+
+  driver::SteppedClocks clocks;
+  int64_t start = engine::SystemWallClock().NowTicks();
+  if (!flags.date.empty()) engine::ParseIsoDate(flags.date.c_str(), start);
+  clocks.wall = std::make_shared<engine::ManualWallClock>(start);
+
+  app::EngineOptions options;
+  options.contentFolder = settings.contentFolder;
+  options.dataFolder = settings.dataFolder;
+  options.seed = settings.seed == 0 ? 1 : settings.seed;
+  options.frameClock = clocks.frame;
+  options.wallClock = clocks.wall;
+  options.display = flags.noRender ? app::Display::None : app::Display::Offscreen;
+  options.size = flags.size;
+  options.soundDevice = false;
+  options.language = settings.language;
+  options.online = settings.online;
+  auto engine = app::Engine::Create(options);
+  if (!engine) return Fail("", engine.Error());
+
+  driver::AddEngineFields();
+  app::AddUiDriverView();
+  driver::Runner runner(**engine, clocks, stdout, &driver::AllocationsOnThisThread);
+  if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
+  if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());
+  // The runner fails at the first error it sees; this also counts any from before it started.
+  if (const int errors = engine::Log::ErrorCount(); errors > 0) {
+    return Fail(flags.script + ": ", fmt::format("the game logged {} error(s); the log above names them", errors));
+  }
+  return 0;
+}

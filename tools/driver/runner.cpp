@@ -1,0 +1,260 @@
+#include "driver/runner.h"
+
+#include "app/driver_fields.h"
+#include "app/reachable_buttons.h"
+#include "engine/base/log.h"
+#include "engine/input/input_system.h"
+#include "engine/input/key.h"
+#include "engine/scene/world.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+
+namespace driver {
+namespace {
+
+using engine::Status;
+using Json = nlohmann::ordered_json;
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+Json ToJson(const app::FieldValue& value) {
+  return std::visit([](const auto& v) { return Json(v); }, value);
+}
+
+void PrintLine(std::FILE* out, const Json& line) {
+  const std::string text = line.dump();
+  std::fprintf(out, "%s\n", text.c_str());
+  std::fflush(out);
+}
+
+Status NeedsTheGame(const Command& command) {
+  return Status::Failure(fmt::format("{} needs the game, which this build does not have yet", command.source));
+}
+
+}  // namespace
+
+void AddEngineFields() {
+  app::DriverFields::Add(
+      "objects", [](engine::World& world) -> app::FieldValue { return static_cast<int64_t>(world.NodeCount()); });
+  app::DriverFields::Add(
+      "errors", [](engine::World&) -> app::FieldValue { return static_cast<int64_t>(engine::Log::ErrorCount()); });
+  app::DriverFields::Add(
+      "hash", [](engine::World& world) -> app::FieldValue { return fmt::format("{:016x}", world.PoseHash()); });
+}
+
+Runner::Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64_t (*allocations)())
+    : engine_(engine),
+      clocks_(std::move(clocks)),
+      out_(out),
+      allocations_(allocations),
+      startTicks_(clocks_.wall->NowTicks()),
+      statsStartWall_(WallSeconds()) {
+  engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error && firstError_.empty()) firstError_ = std::string(text);
+  });
+}
+
+Runner::~Runner() { engine::Log::SetSink(nullptr); }
+
+void Runner::StepFrame() {
+  ++frames_;
+  ++statsFrames_;
+  // Both clocks follow the frame count, so that thousands of steps add no rounding drift.
+  const double seconds = static_cast<double>(frames_) * kFrameSeconds + awaySeconds_;
+  clocks_.frame->Set(seconds);
+  clocks_.wall->Set(startTicks_ + std::llround(seconds * static_cast<double>(engine::kTicksPerSecond)));
+
+  const uint64_t allocationsBefore = allocations_ ? allocations_() : 0;
+  const auto start = std::chrono::steady_clock::now();
+  engine_.GetWorld().Frame();
+  engine_.FinishDrawing();
+  const auto end = std::chrono::steady_clock::now();
+  const int64_t allocations = allocations_ ? static_cast<int64_t>(allocations_() - allocationsBefore) : -1;
+  stats_.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), engine_.LastFrameDraws(),
+                  allocations);
+}
+
+int64_t Runner::FramesFor(double seconds) {
+  if (seconds <= 0) return 0;
+  return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds / kFrameSeconds - 1e-9)));
+}
+
+Status Runner::LoadStartScene(const std::string& scene, double seconds) {
+  if (scene.empty()) return {};
+  const std::shared_ptr<engine::SceneLoad> load = engine_.GetWorld().LoadScene(scene);
+  for (int64_t frame = 0; !load->Done() && !load->Failed(); ++frame) {
+    if (frame >= FramesFor(seconds)) {
+      return Status::Failure(fmt::format("the scene \"{}\" did not load in {} s", scene, seconds));
+    }
+    StepFrame();
+  }
+  if (load->Failed()) return Status::Failure(fmt::format("cannot load the scene \"{}\": {}", scene, load->Error()));
+  if (!firstError_.empty()) return Status::Failure(fmt::format("loading \"{}\" logged: {}", scene, firstError_));
+  return {};
+}
+
+Status Runner::Run(std::span<const Command> script) {
+  for (const Command& command : script) {
+    Status status = Execute(command);
+    if (status && !firstError_.empty()) status = Status::Failure(fmt::format("the game logged: {}", firstError_));
+    if (!status) return Status::Failure(fmt::format("line {}: {}: {}", command.line, command.source, status.Error()));
+  }
+  return {};
+}
+
+Status Runner::Execute(const Command& command) {
+  const auto& n = command.numbers;
+  switch (command.kind) {
+    case CommandKind::Wait:
+      for (int64_t i = FramesFor(n[0]); i > 0; --i) StepFrame();
+      return {};
+    case CommandKind::Until: return WaitUntil(command);
+    case CommandKind::Expect: {
+      bool holds = false;
+      std::string actual;
+      if (Status checked = Check(command, holds, actual); !checked) return checked;
+      if (holds) return {};
+      return Status::Failure(fmt::format("{} is {}", command.word, actual));
+    }
+    case CommandKind::TapAt: return Touch(n[0], n[1], n[0], n[1], 0);
+    case CommandKind::TapButton: {
+      const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
+      auto button = FindButton(buttons, command.word);
+      if (!button) return Status::Failure(button.Error());
+      const double x = button->x + button->width * 0.5;
+      const double y = button->y + button->height * 0.5;
+      return Touch(x, y, x, y, 0);
+    }
+    case CommandKind::Swipe: return Touch(n[0], n[1], n[2], n[3], n[4]);
+    case CommandKind::Key: return Key(command.word, true, true);
+    case CommandKind::Hold: return Key(command.word, true, false);
+    case CommandKind::Release: return Key(command.word, false, true);
+    case CommandKind::Away: Away(n[0]); return {};
+    case CommandKind::Shot: return engine_.SaveScreen(command.word);
+    case CommandKind::State: PrintState(); return {};
+    case CommandKind::Buttons: PrintButtons(); return {};
+    case CommandKind::Stats: PrintStats(); return {};
+    // TODO(game): steering by keys, tapping through the menus and seeded random play, once the game exists.
+    case CommandKind::Autopilot:
+    case CommandKind::Play:
+    case CommandKind::Monkey: return NeedsTheGame(command);
+  }
+  return Status::Failure("unknown command");
+}
+
+Status Runner::Check(const Command& command, bool& holds, std::string& actualText) {
+  const app::DriverFields::Field* field = app::DriverFields::Find(command.word);
+  if (!field) {
+    std::string known;
+    for (const auto& each : app::DriverFields::All()) known += known.empty() ? each.name : ", " + each.name;
+    return Status::Failure(fmt::format("no field \"{}\" (fields: {})", command.word, known));
+  }
+  const app::FieldValue actual = field->read(engine_.GetWorld());
+  auto compared = CompareField(actual, command.op, command.value);
+  if (!compared) return Status::Failure(compared.Error());
+  holds = *compared;
+  actualText = app::FieldText(actual);
+  return {};
+}
+
+Status Runner::WaitUntil(const Command& command) {
+  const int64_t limit = FramesFor(command.numbers[0]);
+  for (int64_t frame = 0;; ++frame) {
+    bool holds = false;
+    std::string actual;
+    if (Status checked = Check(command, holds, actual); !checked) return checked;
+    if (holds) return {};
+    if (frame >= limit) {
+      return Status::Failure(fmt::format("{} is still {} after {} s", command.word, actual, command.numbers[0]));
+    }
+    if (!firstError_.empty()) return {};  // Run reports the error
+    StepFrame();
+  }
+}
+
+Status Runner::Touch(double x1, double y1, double x2, double y2, double seconds) {
+  engine::InputSystem& input = *engine_.GetWorld().Input();
+  const engine::Vec2 from = input.FromTopLeft({static_cast<float>(x1), static_cast<float>(y1)});
+  const engine::Vec2 to = input.FromTopLeft({static_cast<float>(x2), static_cast<float>(y2)});
+  input.PressTouch(0, from);
+  StepFrame();
+  const int64_t moves = FramesFor(seconds);
+  for (int64_t move = 1; move <= moves; ++move) {
+    input.MoveTouch(0, glm::mix(from, to, static_cast<float>(move) / static_cast<float>(moves)));
+    StepFrame();
+  }
+  input.ReleaseTouch(0, to);
+  StepFrame();
+  return {};
+}
+
+Status Runner::Key(const std::string& name, bool press, bool release) {
+  const std::optional<engine::Key> key = engine::KeyFromName(name);
+  if (!key) return Status::Failure(fmt::format("no key is called \"{}\"", name));
+  engine::InputSystem& input = *engine_.GetWorld().Input();
+  if (press) {
+    input.PressKey(*key);
+    StepFrame();
+  }
+  if (release) {
+    input.ReleaseKey(*key);
+    StepFrame();
+  }
+  return {};
+}
+
+void Runner::Away(double hours) {
+  engine::World& world = engine_.GetWorld();
+  // Pause and resume come as a pair with no frame between, as when a phone sleeps; both clocks move on meanwhile,
+  // since real time keeps counting in the background.
+  world.SendAppPause(true);
+  awaySeconds_ += hours * 3600.0;
+  const double seconds = static_cast<double>(frames_) * kFrameSeconds + awaySeconds_;
+  clocks_.frame->Set(seconds);
+  clocks_.wall->Set(startTicks_ + std::llround(seconds * static_cast<double>(engine::kTicksPerSecond)));
+  world.SendAppPause(false);
+}
+
+void Runner::PrintState() {
+  Json line = Json::object();
+  for (const auto& field : app::DriverFields::All()) line[field.name] = ToJson(field.read(engine_.GetWorld()));
+  PrintLine(out_, line);
+}
+
+void Runner::PrintButtons() {
+  Json list = Json::array();
+  for (const app::ReachableButton& button : app::ReachableButtons::Now(engine_.GetWorld())) {
+    list.push_back(Json{{"path", button.path},
+                        {"label", button.label},
+                        {"rect", Json::array({button.x, button.y, button.width, button.height})}});
+  }
+  PrintLine(out_, Json{{"buttons", list}});
+}
+
+void Runner::PrintStats() {
+  const double now = WallSeconds();
+  const StatsReport report =
+      stats_.TakeReport(static_cast<double>(statsFrames_) * kFrameSeconds, now - statsStartWall_);
+  statsFrames_ = 0;
+  statsStartWall_ = now;
+  auto rounded = [](double value) { return std::round(value * 1000.0) / 1000.0; };
+  Json line{
+      {"frames", report.frames},
+      {"frameMsMedian", rounded(report.frameMsMedian)},
+      {"frameMsP99", rounded(report.frameMsP99)},
+      {"drawCallsMax", report.drawCallsMax},
+      {"trianglesMax", report.trianglesMax},
+      {"allocationsPerFrame", report.allocationsPerFrame < 0 ? Json() : Json(rounded(report.allocationsPerFrame))},
+      {"timesRealTime", rounded(report.timesRealTime)},
+      {"peakRssMiB", rounded(report.peakRssMiB)}};
+  PrintLine(out_, line);
+}
+
+}  // namespace driver

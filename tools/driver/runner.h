@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/engine_setup.h"
+#include "driver/frame_stats.h"
+#include "driver/script.h"
+#include "engine/base/clock.h"
+#include "engine/base/result.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace driver {
+
+/// The length of one stepped frame.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+/// The clocks that the driver steps by hand: the frame clock by 1/60 s a frame, the wall clock along with it (and by
+/// hours for `away`).
+struct SteppedClocks {
+  std::shared_ptr<engine::ManualFrameClock> frame = std::make_shared<engine::ManualFrameClock>();
+  std::shared_ptr<engine::ManualWallClock> wall;
+};
+
+/// Runs a script against a running engine, acting only as a player can (touches, keys, the app's life cycle) and
+/// reading the game's state through the DriverFields. Commands that print write one JSON line each to `out`.
+class Runner {
+ public:
+  /// `allocations` counts the calling thread's allocations; null when they are not counted.
+  Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64_t (*allocations)() = nullptr);
+  ~Runner();
+  Runner(const Runner&) = delete;
+
+  /// Runs the commands in order; stops at the first that fails, or when the game logs an error. The failure reads
+  /// "line N: COMMAND: why".
+  engine::Status Run(std::span<const Command> script);
+  /// Runs frames until the scene load finishes; a failure when it fails or takes over `seconds` of game time. An
+  /// empty name starts from an empty world.
+  engine::Status LoadStartScene(const std::string& scene, double seconds = 60);
+  /// One frame of 1/60 s.
+  void StepFrame();
+
+ private:
+  engine::Status Execute(const Command& command);
+  engine::Status WaitUntil(const Command& command);
+  engine::Status Check(const Command& command, bool& holds, std::string& actualText);
+  /// Finger 0 goes down at the first point (pixels from the top left), moves to the second over `seconds`, and comes up
+  /// there, one frame after the last move.
+  engine::Status Touch(double x1, double y1, double x2, double y2, double seconds);
+  /// Presses and/or releases a key, each followed by a frame.
+  engine::Status Key(const std::string& name, bool press, bool release);
+  void Away(double hours);
+  void PrintState();
+  void PrintButtons();
+  void PrintStats();
+  /// Frames that `seconds` of game time take, at least one for any time above zero.
+  static int64_t FramesFor(double seconds);
+
+  app::Engine& engine_;
+  SteppedClocks clocks_;
+  std::FILE* out_;
+  uint64_t (*allocations_)();
+  int64_t startTicks_;
+  int64_t frames_ = 0;
+  double awaySeconds_ = 0;
+  FrameStats stats_;
+  int64_t statsFrames_ = 0;
+  double statsStartWall_;
+  std::string firstError_;
+};
+
+/// Adds the engine's own fields: `objects` (live objects), `errors` (logged so far) and `hash` (of every active
+/// object's pose, as 16 hex digits).
+void AddEngineFields();
+
+}  // namespace driver

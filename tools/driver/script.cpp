@@ -1,0 +1,281 @@
+#include "driver/script.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace driver {
+namespace {
+
+using engine::Result;
+
+struct Syntax {
+  std::string_view name;
+  CommandKind kind;
+  std::string_view usage;
+};
+
+constexpr std::array kSyntax{
+    Syntax{"wait", CommandKind::Wait, "wait SECONDS"},
+    Syntax{"until", CommandKind::Until, "until FIELD OP VALUE [SECONDS]"},
+    Syntax{"expect", CommandKind::Expect, "expect FIELD OP VALUE"},
+    Syntax{"tap", CommandKind::TapAt, "tap NAME | tap X Y"},
+    Syntax{"swipe", CommandKind::Swipe, "swipe X1 Y1 X2 Y2 [SECONDS]"},
+    Syntax{"key", CommandKind::Key, "key left|right|back|LETTER"},
+    Syntax{"hold", CommandKind::Hold, "hold left|right|back|LETTER"},
+    Syntax{"release", CommandKind::Release, "release left|right|back|LETTER"},
+    Syntax{"autopilot", CommandKind::Autopilot, "autopilot off|careless|good"},
+    Syntax{"play", CommandKind::Play, "play RUNS"},
+    Syntax{"monkey", CommandKind::Monkey, "monkey SECONDS"},
+    Syntax{"away", CommandKind::Away, "away HOURS"},
+    Syntax{"shot", CommandKind::Shot, "shot FILE.png"},
+    Syntax{"state", CommandKind::State, "state"},
+    Syntax{"buttons", CommandKind::Buttons, "buttons"},
+    Syntax{"stats", CommandKind::Stats, "stats"},
+};
+
+struct OpName {
+  std::string_view text;
+  CompareOp op;
+};
+constexpr std::array kOps{
+    OpName{"==", CompareOp::Equal},       OpName{"!=", CompareOp::NotEqual}, OpName{"<", CompareOp::Less},
+    OpName{"<=", CompareOp::LessOrEqual}, OpName{">", CompareOp::Greater},   OpName{">=", CompareOp::GreaterOrEqual},
+};
+
+/// Splits on blanks; a double-quoted word may hold blanks.
+Result<std::vector<std::string>> Words(std::string_view line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    if (line[at] == ' ' || line[at] == '\t') {
+      ++at;
+      continue;
+    }
+    if (line[at] == '"') {
+      const size_t close = line.find('"', at + 1);
+      if (close == std::string_view::npos) return Result<std::vector<std::string>>::Failure("unclosed quote");
+      words.emplace_back(line.substr(at + 1, close - at - 1));
+      at = close + 1;
+      continue;
+    }
+    size_t end = at;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    words.emplace_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+/// A number as scripts write it, whatever the process locale.
+std::optional<double> Number(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+bool IsKeyName(std::string_view name) {
+  if (name == "left" || name == "right" || name == "back") return true;
+  return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
+}
+
+/// Reads the command's arguments into `command`; returns the reason when they do not fit.
+std::string ReadArguments(const std::vector<std::string>& words, Command& command) {
+  const size_t count = words.size() - 1;
+  auto numbersFrom = [&](size_t first, size_t last) -> std::string {
+    for (size_t i = first; i <= last && i < words.size(); ++i) {
+      const auto number = Number(words[i]);
+      if (!number) return fmt::format("\"{}\" is not a number", words[i]);
+      command.numbers.push_back(*number);
+    }
+    return {};
+  };
+  auto positive = [&](std::string_view what) -> std::string {
+    if (auto error = numbersFrom(1, 1); !error.empty()) return error;
+    return command.numbers[0] >= 0 ? std::string() : fmt::format("{} must not be negative", what);
+  };
+
+  switch (command.kind) {
+    case CommandKind::Wait:
+      if (count != 1) return "expected one number of seconds";
+      return positive("seconds");
+    case CommandKind::Away:
+      if (count != 1) return "expected one number of hours";
+      return positive("hours");
+    case CommandKind::Monkey:
+      if (count != 1) return "expected one number of seconds";
+      return positive("seconds");
+    case CommandKind::Play: {
+      if (count != 1) return "expected one number of runs";
+      if (auto error = positive("runs"); !error.empty()) return error;
+      const double runs = command.numbers[0];
+      return runs >= 1 && runs == std::floor(runs) ? std::string() : "runs must be a whole number, 1 or more";
+    }
+    case CommandKind::Until:
+    case CommandKind::Expect: {
+      const size_t most = command.kind == CommandKind::Until ? 4 : 3;
+      if (count < 3 || count > most) return "expected FIELD OP VALUE";
+      command.word = words[1];
+      const auto* op = std::find_if(kOps.begin(), kOps.end(), [&](const OpName& o) { return o.text == words[2]; });
+      if (op == kOps.end()) return fmt::format("\"{}\" is not one of == != < <= > >=", words[2]);
+      command.op = op->op;
+      command.value = words[3];
+      if (count == 4) {
+        const auto seconds = Number(words[4]);
+        if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[4]);
+        command.numbers.push_back(*seconds);
+      }
+      return {};
+    }
+    case CommandKind::TapAt:
+    case CommandKind::TapButton:
+      if (count == 1) {
+        command.kind = CommandKind::TapButton;
+        command.word = words[1];
+        return {};
+      }
+      if (count != 2) return "expected a button's name, or X Y";
+      return numbersFrom(1, 2);
+    case CommandKind::Swipe:
+      if (count != 4 && count != 5) return "expected X1 Y1 X2 Y2 and optional seconds";
+      if (auto error = numbersFrom(1, count); !error.empty()) return error;
+      if (count == 4) command.numbers.push_back(kDefaultSwipeSeconds);
+      return command.numbers[4] > 0 ? std::string() : "a swipe takes more than 0 seconds";
+    case CommandKind::Key:
+    case CommandKind::Hold:
+    case CommandKind::Release:
+      if (count != 1 || !IsKeyName(words[1])) return "expected left, right, back or one letter";
+      command.word = words[1];
+      return {};
+    case CommandKind::Autopilot:
+      if (count != 1 || (words[1] != "off" && words[1] != "careless" && words[1] != "good")) {
+        return "expected off, careless or good";
+      }
+      command.word = words[1];
+      return {};
+    case CommandKind::Shot:
+      if (count != 1) return "expected one file name";
+      if (words[1].size() < 5 || words[1].substr(words[1].size() - 4) != ".png") return "the file must end in .png";
+      command.word = words[1];
+      return {};
+    case CommandKind::State:
+    case CommandKind::Buttons:
+    case CommandKind::Stats: return count == 0 ? std::string() : "takes no arguments";
+  }
+  return "unknown command";
+}
+
+}  // namespace
+
+Result<std::vector<Command>> ParseScript(std::string_view text) {
+  std::vector<Command> commands;
+  int lineNumber = 0;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    line.remove_prefix(first);
+
+    auto fail = [&](std::string_view why) {
+      return Result<std::vector<Command>>::Failure(fmt::format("line {}: {}: {}", lineNumber, line, why));
+    };
+    auto words = Words(line);
+    if (!words) return fail(words.Error());
+    const auto* syntax =
+        std::find_if(kSyntax.begin(), kSyntax.end(), [&](const Syntax& s) { return s.name == (*words)[0]; });
+    if (syntax == kSyntax.end()) return fail("unknown command");
+
+    Command command;
+    command.kind = syntax->kind;
+    command.line = lineNumber;
+    command.source = std::string(line);
+    if (auto error = ReadArguments(*words, command); !error.empty()) {
+      return fail(fmt::format("{} (usage: {})", error, syntax->usage));
+    }
+    if (command.kind == CommandKind::Until && command.numbers.empty()) command.numbers.push_back(kDefaultUntilSeconds);
+    commands.push_back(std::move(command));
+  }
+  return commands;
+}
+
+std::string_view OpText(CompareOp op) {
+  for (const OpName& name : kOps) {
+    if (name.op == op) return name.text;
+  }
+  return "?";
+}
+
+Result<bool> CompareField(const app::FieldValue& actual, CompareOp op, std::string_view expected) {
+  const bool ordering = op != CompareOp::Equal && op != CompareOp::NotEqual;
+  auto decide = [op](auto a, auto b) {
+    switch (op) {
+      case CompareOp::Equal: return a == b;
+      case CompareOp::NotEqual: return a != b;
+      case CompareOp::Less: return a < b;
+      case CompareOp::LessOrEqual: return a <= b;
+      case CompareOp::Greater: return a > b;
+      case CompareOp::GreaterOrEqual: return a >= b;
+    }
+    return false;
+  };
+
+  if (const auto* flag = std::get_if<bool>(&actual)) {
+    if (ordering) return Result<bool>::Failure("a flag is only == or != to true or false");
+    if (expected != "true" && expected != "false") {
+      return Result<bool>::Failure(fmt::format("the field is a flag; \"{}\" is neither true nor false", expected));
+    }
+    return decide(*flag, expected == "true");
+  }
+  if (const auto* text = std::get_if<std::string>(&actual)) {
+    if (ordering) return Result<bool>::Failure("a name is only == or != to another");
+    return decide(std::string_view(*text), expected);
+  }
+  if (const auto* whole = std::get_if<int64_t>(&actual)) {
+    int64_t exact = 0;
+    const char* end = expected.data() + expected.size();
+    if (auto [stop, error] = std::from_chars(expected.data(), end, exact); error == std::errc() && stop == end) {
+      return decide(*whole, exact);
+    }
+  }
+  const auto number = Number(expected);
+  if (!number) return Result<bool>::Failure(fmt::format("the field is a number; \"{}\" is not", expected));
+  const double value = std::holds_alternative<int64_t>(actual) ? static_cast<double>(std::get<int64_t>(actual))
+                                                               : std::get<double>(actual);
+  return decide(value, *number);
+}
+
+engine::Result<app::ReachableButton> FindButton(std::span<const app::ReachableButton> buttons, std::string_view name) {
+  using Found = engine::Result<app::ReachableButton>;
+  auto endsInName = [name](const std::string& path) {
+    if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) return false;
+    return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
+  };
+  std::vector<const app::ReachableButton*> matches;
+  std::string reachable;
+  for (const app::ReachableButton& button : buttons) {
+    reachable += reachable.empty() ? button.path : ", " + button.path;
+    if (endsInName(button.path)) matches.push_back(&button);
+  }
+  if (matches.size() == 1) return *matches[0];
+  if (matches.size() > 1) {
+    std::string paths;
+    for (const auto* button : matches) paths += paths.empty() ? button->path : ", " + button->path;
+    return Found::Failure(fmt::format("\"{}\" could be any of {}", name, paths));
+  }
+  return Found::Failure(
+      fmt::format("no reachable button ends in \"{}\" (reachable: {})", name, reachable.empty() ? "none" : reachable));
+}
+
+}  // namespace driver

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/driver_fields.h"
+#include "app/reachable_buttons.h"
+#include "engine/base/result.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace driver {
+
+enum class CommandKind {
+  Wait,       // wait SECONDS
+  Until,      // until FIELD OP VALUE [SECONDS]
+  Expect,     // expect FIELD OP VALUE
+  TapAt,      // tap X Y
+  TapButton,  // tap NAME
+  Swipe,      // swipe X1 Y1 X2 Y2 [SECONDS]
+  Key,        // key NAME
+  Hold,       // hold NAME
+  Release,    // release NAME
+  Autopilot,  // autopilot off|careless|good
+  Play,       // play RUNS
+  Monkey,     // monkey SECONDS
+  Away,       // away HOURS
+  Shot,       // shot FILE.png
+  State,
+  Buttons,
+  Stats,
+};
+
+enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+/// One line of a script, checked and ready to run.
+struct Command {
+  CommandKind kind = CommandKind::State;
+  int line = 0;
+  /// The line as written, for failure reports.
+  std::string source;
+  /// Seconds, hours, runs or pixel coordinates, in the order written.
+  std::vector<double> numbers;
+  /// The field, button, key, file or autopilot mode.
+  std::string word;
+  CompareOp op = CompareOp::Equal;
+  /// The value compared with, as written (quotes removed).
+  std::string value;
+};
+
+inline constexpr double kDefaultUntilSeconds = 30;
+inline constexpr double kDefaultSwipeSeconds = 0.25;
+
+/// Parses a whole script, so that a mistake on line 40 is reported before line 1 runs. Blank lines and lines that
+/// start with `#` are skipped. A failure reads "line N: why".
+engine::Result<std::vector<Command>> ParseScript(std::string_view text);
+
+/// Whether `actual OP expected` holds. A number field compares as a number, so `expected` must be one; a flag or a
+/// name allows only == and !=. A mismatch of kinds is a failure, not false.
+engine::Result<bool> CompareField(const app::FieldValue& actual, CompareOp op, std::string_view expected);
+
+std::string_view OpText(CompareOp op);
+
+/// The one button whose path ends in `name` at a '/' (or is `name`); a failure names what was reachable instead.
+engine::Result<app::ReachableButton> FindButton(std::span<const app::ReachableButton> buttons, std::string_view name);
+
+}  // namespace driver
