@@ -51,9 +51,6 @@ class NeverendingPlayer : public engine::Component {
   Token* LastToken() const { return lastToken.Get(); }
 
   void OnCreate();
-  // The engine runs a late step only for components that have begun, and begins only those with a begin, frame or
-  // fixed step: this empty one lets the runner's late step run.
-  void OnBegin() {}
   void OnLateFrame();
   void OnTutorialEnd() { startTrackPos = trackPos; }
   void OnInit() {}
