@@ -16,7 +16,8 @@ void TextureShifter::Describe(engine::TypeInfo<TextureShifter>& type) {
 }
 
 void TextureShifter::OnBegin() {
-  if (engine::MeshRenderer* renderer = Get<engine::MeshRenderer>()) materialToShift = renderer->GetMaterial(materialIndex);
+  if (engine::MeshRenderer* renderer = Get<engine::MeshRenderer>())
+    materialToShift = renderer->GetMaterial(materialIndex);
 }
 
 engine::Vec2 TextureShifter::OffsetAt(float totalTime, bool smooth, float dt, engine::Vec2 shift, engine::Vec2 scale) {

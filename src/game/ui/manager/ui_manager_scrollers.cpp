@@ -94,7 +94,8 @@ void UIManager::RouteScrollers() {
         if (scroller) {
           // A frame with no UI time gives no fling rather than an infinite one.
           if (dt > 0) {
-            scroller->OffsetVelocity(scroller->OffsetVelocity() + scrollerLastDelta[finger] / dt * scroller->inputVelMult);
+            scroller->OffsetVelocity(scroller->OffsetVelocity() +
+                                     scrollerLastDelta[finger] / dt * scroller->inputVelMult);
           }
           if (!scroller->IsDragging()) scroller->onClickEvent.Invoke(p);
           scroller->IsDragging(false);

@@ -101,8 +101,8 @@ engine::Bounds UINineSlice::GetBounds() const {
   const engine::Node* node = GetNode();
   engine::Bounds box = engine::Bounds::None();
   const engine::Vec2 low = -pivot;
-  for (const engine::Vec2 corner : {low, low + engine::Vec2(width, 0), low + engine::Vec2(width, height),
-                                    low + engine::Vec2(0, height)}) {
+  for (const engine::Vec2 corner :
+       {low, low + engine::Vec2(width, 0), low + engine::Vec2(width, height), low + engine::Vec2(0, height)}) {
     box.Encapsulate(node->TransformPoint(engine::Vec3(corner, 0)));
   }
   return box;

@@ -30,8 +30,8 @@ void UIScrollBar::SetUp() {
   scrScrollArea = target->ScrollArea();
   scrOffset = target->Offset();
   // The longest bar fills the window; lengths are the bar's own units, the window's are the scroller's.
-  const engine::Vec3 ratio = glm::abs(target->GetNode()->LossyScale()) /
-                             glm::max(glm::abs(GetNode()->LossyScale()), engine::Vec3(1e-6f));
+  const engine::Vec3 ratio =
+      glm::abs(target->GetNode()->LossyScale()) / glm::max(glm::abs(GetNode()->LossyScale()), engine::Vec3(1e-6f));
   maxWidth = scrScrollArea.Width() * ratio.x;
   maxHeight = scrScrollArea.Height() * ratio.y;
   if (draggable) {

@@ -176,8 +176,9 @@ void UIScroller::Encapsulate(const engine::Bounds& world) {
   if (world.Empty()) return;
   const engine::Node* node = GetNode();
   const float z = world.min.z;
-  for (const engine::Vec3 corner : {engine::Vec3(world.min.x, world.min.y, z), engine::Vec3(world.max.x, world.min.y, z),
-                                    engine::Vec3(world.min.x, world.max.y, z), engine::Vec3(world.max.x, world.max.y, z)}) {
+  for (const engine::Vec3 corner :
+       {engine::Vec3(world.min.x, world.min.y, z), engine::Vec3(world.max.x, world.min.y, z),
+        engine::Vec3(world.min.x, world.max.y, z), engine::Vec3(world.max.x, world.max.y, z)}) {
     const engine::Vec3 local = node->InverseTransformPoint(corner);
     mTotalArea.xMin = std::min(mTotalArea.xMin, local.x);
     mTotalArea.yMin = std::min(mTotalArea.yMin, local.y);

@@ -170,7 +170,8 @@ void UITextField::SetShownText() {
   engine::TextMesh* mesh = textMesh.Get();
   if (wordWrap && !text.empty()) {
     engine::DecodeUtf8(text, decoded);
-    Wrap(decoded, width, [this](char32_t c) { return CharWidth(c); }, textBuilder, wordBuilder);
+    Wrap(
+        decoded, width, [this](char32_t c) { return CharWidth(c); }, textBuilder, wordBuilder);
     EncodeUtf8(textBuilder, shownText);
   } else {
     shownText = text;
