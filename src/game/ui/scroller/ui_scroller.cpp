@@ -99,6 +99,8 @@ void UIScroller::OnCreate() {
   elementCount = holder->ChildCount();
   box = node->Get<engine::BoxCollider2D>();
   SyncBox();
+  // A window set before creation was ranged against no content: the offset starts from the origin.
+  offset = engine::Vec2(0);
   ComputeOffsetRect(true);
 }
 
