@@ -343,3 +343,80 @@ def dress_uptown(kit, z0, z1, seed=4):
                 parts.append(cypress(kit, s * 9.8, z, 3.6 + rng.random() * 1.4))
         parts.append(hedge(kit, s * 12.0, (z0 + z1) / 2, z1 - z0 - 1.0, 1.0, 0.9))
     return kit.merge(parts)
+
+
+# Roads and blocks -----------------------------------------------------------------------------------------------
+
+STYLES = {
+    "plain": dict(asphalt="#62656e", wear="#5c5f68", kerbs=(CREAM, "#d8e8c0"), block=3.0),
+    "beach": dict(asphalt="#63666f", wear="#5b5e67", kerbs=(CREAM, "#e9d3a4"), block=3.0),
+    "city": dict(asphalt="#5d606b", wear="#595c66", kerbs=(STONE, "#d8c8a6"), block=1.6),
+    "tunnel": dict(asphalt="#44464e", wear="#3f4148", kerbs=("#c9c2b0", "#e0683c"), block=2.0),
+    "uptown": dict(asphalt="#60626c", wear="#5a5c66", kerbs=(CREAM, "#f2e2c0"), block=2.4),
+}
+
+
+def surface(kit, z0, z1, style, seed=0, marks=True):
+    """The road between z0 and z1 in an ambient's style, with a scatter of patches, manholes and grates."""
+    rng = np.random.default_rng(seed + 11)
+    s = STYLES[style]
+    length = z1 - z0
+    parts = [road.slab(kit, length, s["asphalt"], z0), road.markings(kit, length, z0), road.wear(kit, length, s["wear"], z0),
+             road.kerbs(kit, length, s["kerbs"], z0, block=s["block"])]
+    if marks:
+        for z in np.arange(z0 + 4.0, z1 - 2.0, 11.0):
+            lane = road.BETWEEN[int(rng.integers(0, 4))] + (rng.random() - 0.5) * 1.2
+            parts.append(road.manhole(kit, lane, z + rng.random() * 3))
+            parts.append(road.patch(kit, road.LANES[int(rng.integers(0, 5))] + (rng.random() - 0.5), z + 5.0,
+                                    1.6 + rng.random() * 1.4, 2.0 + rng.random() * 4.0,
+                                    s["wear"] if rng.random() < 0.5 else s["asphalt"].replace("#5", "#6")))
+            side = 1 if rng.random() < 0.5 else -1
+            parts.append(road.grate(kit, side * 8.2, z + 2.0))
+    return kit.merge(parts)
+
+
+def threshold(kit, z, kind):
+    """Where an ambient begins or ends: a pair of features either side of the road at z."""
+    parts = []
+    for s in sides():
+        if kind == "beach":
+            parts.append(palm(kit, s * 10.6, z, 5.2, 4.0, s))
+            parts.append(kit.sphere(2.2, 8, 3, SAND).scaled(1.4, 0.35, 1.0).at(s * 13.5, 0.0, z))
+            for k in range(4):
+                parts.append(kit.box((0.12, 1.0, 0.12), 0, "#c9a070").at(s * (11.5 + k * 1.2), 0.5, z + 1.5))
+        elif kind == "city":
+            parts.append(kit.box((1.4, 3.6, 1.4), 0.1, STONE).at(s * 10.2, 1.8, z))
+            parts.append(kit.box((1.7, 0.5, 1.7), 0.06, TERRACOTTA).at(s * 10.2, 3.85, z))
+            parts.append(kit.sphere(0.4, 7, 3).glow("#ffe7a0").at(s * 10.2, 4.4, z))
+            parts.append(planter(kit, s * 11.9, z + 1.6))
+        else:  # uptown
+            parts.append(cypress(kit, s * 10.2, z - 1.2, 5.5))
+            parts.append(cypress(kit, s * 10.2, z + 1.2, 5.0))
+            parts.append(kit.box((1.0, 1.8, 1.0), 0.08, STONE).at(s * 11.8, 0.9, z))
+            parts.append(kit.lathe([(0, 0), (0.34, 0.1), (0.4, 0.45), (0.22, 0.6), (0.34, 0.78), (0, 0.78)], 6,
+                                   TERRACOTTA).at(s * 11.8, 1.8, z))
+    return kit.merge(parts)
+
+
+DRESS = {"plain": dress_plain, "beach": dress_beach, "city": dress_city, "uptown": dress_uptown}
+
+
+def block(kit, name, length, stretches, features=()):
+    """A road block: `stretches` are (z0, z1, ambient) laid end to end; `features` are (z, kind) thresholds.
+
+    Parts: "road" (surface, markings, kerbs) and "scenery" (everything on the verges).
+    """
+    model = kit.model(name, ao=0.55, ground=0.85, ground_height=1.5)
+    surfaces, scenery = [], []
+    for k, (z0, z1, ambient) in enumerate(stretches):
+        style = "tunnel" if ambient == "tunnel" else ambient
+        surfaces.append(surface(kit, z0, z1, style, seed=k))
+        if ambient == "tunnel":
+            scenery.append(tunnel_walls(kit, z0, z1))
+        else:
+            scenery.append(DRESS[ambient](kit, z0, z1, seed=k + 3))
+    for z, kind in features:
+        scenery.append(portal(kit, z[0], z[1]) if kind == "portal" else threshold(kit, z, kind))
+    model.add("road", kit.merge(surfaces))
+    model.add("scenery", kit.merge(scenery))
+    return model
