@@ -367,9 +367,12 @@ def surface(kit, z0, z1, style, seed=0, marks=True):
         for z in np.arange(z0 + 4.0, z1 - 2.0, 11.0):
             lane = road.BETWEEN[int(rng.integers(0, 4))] + (rng.random() - 0.5) * 1.2
             parts.append(road.manhole(kit, lane, z + rng.random() * 3))
-            parts.append(road.patch(kit, road.LANES[int(rng.integers(0, 5))] + (rng.random() - 0.5), z + 5.0,
-                                    1.6 + rng.random() * 1.4, 2.0 + rng.random() * 4.0,
-                                    s["wear"] if rng.random() < 0.5 else s["asphalt"].replace("#5", "#6")))
+            patch_length = 2.0 + rng.random() * 4.0
+            patch_width = 1.6 + rng.random() * 1.4
+            x = road.LANES[int(rng.integers(0, 5))] + (rng.random() - 0.5)
+            tone = s["wear"] if rng.random() < 0.5 else "#6a6d77"
+            if z + 5.0 + patch_length / 2 < z1 - 0.2:
+                parts.append(road.patch(kit, x, z + 5.0, patch_width, patch_length, tone))
             side = 1 if rng.random() < 0.5 else -1
             parts.append(road.grate(kit, side * 8.2, z + 2.0))
     return kit.merge(parts)
