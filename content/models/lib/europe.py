@@ -198,9 +198,9 @@ def shopfront(kit, side, z0, z1, tint, awning=None, seed=0):
                     length + 0.2, 0.05, axis="z", color=ROOF).at(face + side * depth / 2, 5.2, mid),
     ]
     # Roof ridges in darker tile so the roof reads as tiled from above.
-    for k in range(3):
-        parts.append(kit.box((0.08, 0.06, length + 0.2), 0, "#b8462a").at(face + side * (0.2 + k * 0.8),
-                                                                           5.35 + k * 0.42, mid))
+    for k in range(2):
+        parts.append(kit.box((0.08, 0.06, length + 0.2), 0, "#b8462a").at(face + side * (0.3 + k * 1.1),
+                                                                           5.4 + k * 0.58, mid))
     count = max(1, int(length // 4.0))
     step = length / count
     for k in range(count):
@@ -239,7 +239,7 @@ def dress_city(kit, z0, z1, seed=2, crossing=True):
             awning = (z + 0.6, z + width - 0.6) if k % 2 == (0 if s < 0 else 1) and width > 3 else None
             parts.append(shopfront(kit, s, z, z + width, tints[(k + (s > 0)) % len(tints)], awning, seed + k * 7 + s))
             if awning:
-                for tz in np.arange(awning[0] + 0.8, awning[1] - 0.4, 3.0):
+                for tz in np.arange(awning[0] + 0.8, awning[1] - 0.4, 3.6):
                     parts.append(cafe_table(kit, s * 11.0, tz, ("#ffffff", "#ffe0d0")[int(tz) % 2]))
             z += width
             k += 1
@@ -317,7 +317,7 @@ def villa_wall(kit, side, z0, z1, seed=0):
     parts.append(kit.box((6.0, 4.6, length - 3.0), 0.08, ("#fff3d9", "#fde6c2")[seed % 2]).at(vx + side * 1.0, 2.3, mid))
     parts.append(kit.extrude([(-3.6, 0), (3.6, 0), (0, 1.8)], length - 2.4, 0.05, axis="z", color=ROOF).at(
         vx + side * 1.0, 4.6, mid))
-    for z in np.arange(z0 + 3.0, z1 - 2.0, 3.4):
+    for z in np.arange(z0 + 3.0, z1 - 2.0, 4.2):
         parts.append(kit.box((0.1, 1.2, 1.5), 0, GREEN).at(vx - side * 2.02, 2.6, z))
         parts.append(kit.box((0.1, 1.2, 0.7), 0).glass(GLASS).at(vx - side * 2.05, 2.6, z))
     return kit.merge(parts)
@@ -336,7 +336,7 @@ def dress_uptown(kit, z0, z1, seed=4):
                 parts.append(villa_wall(kit, s, z, z + length, seed + k + (s > 0)))
             z += length
             k += 1
-        for z in np.arange(z0 + 3.0, z1, 6.0):
+        for z in np.arange(z0 + 3.0, z1, 7.0):
             if rng.random() < 0.55:
                 parts.append(tree(kit, s * 9.8, z, 0.8 + rng.random() * 0.3))
             else:
