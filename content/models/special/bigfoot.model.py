@@ -55,7 +55,7 @@ def tyre(kit):
     knobs = []
     for k in range(16):
         a = 2 * math.pi * (k + 0.5) / 16
-        knob = kit.box((TYRE_WIDTH * 0.9, 0.1, 0.2), 0, car.TYRE).at(0, RADIUS + 0.02, 0).rot(x=math.degrees(a))
+        knob = kit.box((TYRE_WIDTH * 0.9, 0.1, 0.2), 0, car.TYRE).at(0, RADIUS - 0.04, 0).rot(x=math.degrees(a))
         knobs.append(knob.at((0.08 if k % 2 else -0.08), 0, 0))
     return kit.merge([wheel] + knobs)
 
