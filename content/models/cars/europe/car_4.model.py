@@ -30,7 +30,15 @@ def cabin(kit):
                 (-1.92, 1.68, 1.36, 0.99, 1.07)]
     glass = car.cabin(kit, stations, BODY, pillar=0.09)
     # Small quarter windows are framed by a body-coloured pillar at the back of the door.
-    return glass + car.b_pillars(kit, 0.86, 0.99, 1.38, -0.86, BODY, 0.12)
+    # Louvres over the long rear glass: the fastback's signature from behind.
+    slats = []
+    for k in range(5):
+        t = 0.18 + k * 0.16
+        z = -0.8 + (-1.92 + 0.8) * t
+        y = 1.4 + (1.07 - 1.4) * t + 0.03
+        width = 1.26 + (1.36 - 1.26) * t
+        slats.append(kit.box((width * 0.9, 0.04, 0.1), 0, DARK).rot(x=-16).at(0, y, z))
+    return kit.merge([glass, car.b_pillars(kit, 0.86, 0.99, 1.38, -0.86, BODY, 0.12)] + slats)
 
 
 def details(kit):
