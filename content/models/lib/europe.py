@@ -258,8 +258,11 @@ def tunnel_walls(kit, z0, z1, seed=3):
     for s in sides():
         parts += [
             road.ground(kit, s * HALF, s * 10.4, length, "#8d8a82", z0, 0.35),  # walkway
-            kit.box((1.2, 7.5, length), 0, "#b7ad98").at(s * 11.0, 3.75, mid),  # the wall
-            kit.box((0.1, 1.2, length), 0, CREAM).at(s * 10.38, 1.0, mid),  # tiled dado
+            kit.box((1.2, 7.5, length), 0, "#a39a88").at(s * 11.0, 3.75, mid).shade(
+                lambda p: 1.0 - 0.35 * np.clip(p[:, 1] / 7.5, 0, 1)),  # the wall, darker toward the top
+            kit.box((0.1, 1.5, length), 0, CREAM).at(s * 10.38, 1.15, mid),  # tiled dado
+            kit.box((0.3, 0.25, length), 0, "#4a4640").at(s * 10.3, 6.8, mid),  # cable tray
+            kit.box((0.08, 0.08, length), 0, "#c9c2b0").at(s * 9.0, 1.25, mid),  # walkway rail
             kit.box((0.12, 0.3, length), 0, TERRACOTTA).at(s * 10.37, 1.75, mid),
             kit.box((0.12, 0.3, length), 0, TERRACOTTA).at(s * 10.37, 6.2, mid),
             kit.box((0.9, 0.5, length), 0, "#6f6a62").at(s * 10.2, 7.35, mid),  # top lip
@@ -267,6 +270,8 @@ def tunnel_walls(kit, z0, z1, seed=3):
         for z in np.arange(z0 + 2.0, z1, 4.0):
             parts.append(kit.box((0.2, 0.3, 1.6), 0).glow("#ffd27a").at(s * 10.32, 5.0, z))
             parts.append(kit.box((0.25, 0.44, 1.8), 0, "#3e3b36").at(s * 10.4, 5.0, z))
+        for z in np.arange(z0 + 1.0, z1, 3.0):  # rail posts
+            parts.append(kit.box((0.1, 0.9, 0.1), 0, "#c9c2b0").at(s * 9.0, 0.8, z))
         for z in np.arange(z0 + 0.0, z1, 8.0):  # joints and emergency niches
             parts.append(kit.box((0.14, 6.0, 0.14), 0, "#8f8676").at(s * 10.36, 4.0, z))
         for z in np.arange(z0 + 6.0, z1, 16.0):
