@@ -149,6 +149,14 @@ def dress_plain(kit, z0, z1, seed=0):
         for z in np.arange(z0 + 1.5, z1, 3.0):
             parts.append(kit.box((0.16, 0.7, 0.16), 0, CREAM).at(s * 10.0, 0.35, z))
         parts.append(kit.box((0.08, 0.1, z1 - z0), 0, CREAM).at(s * 10.0, 0.55, (z0 + z1) / 2))
+        for z in np.arange(z0 + 2.0, z1, 6.0):  # marker posts on the verge, a terracotta band at the top
+            parts.append(kit.box((0.22, 0.9, 0.22), 0.04, CREAM).at(s * 9.2, 0.45, z))
+            parts.append(kit.box((0.24, 0.18, 0.24), 0, TERRACOTTA).at(s * 9.2, 0.75, z))
+        for z in np.arange(z0 + 5.0, z1, 12.0):
+            parts.append(tree(kit, s * (14.0 + rng.random() * 3.0), z + rng.random() * 3.0, 0.9 + rng.random() * 0.3))
+        for z in np.arange(z0 + 3.5, z1, 9.0):  # flowers in the grass
+            parts.append(kit.box((1.2, 0.12, 0.8), 0, ("#ff6f8a", "#ffd23a", "#fff0d0")[int(rng.integers(0, 3))]).at(
+                s * (11.0 + rng.random() * 1.5), 0.04, z))
         for z in np.arange(z0 + 3, z1 - 1, 7.0):
             r = 0.7 + rng.random() * 0.5
             parts.append(kit.sphere(r, 7, 3, LEAF if rng.random() < 0.5 else DARK_LEAF).scaled(1, 0.7, 1).at(
