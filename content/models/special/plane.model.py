@@ -39,6 +39,15 @@ def airframe(kit):
     parts.append(kit.box((0.6, 0.06, 0.7), 0, DARK).at(0, 2.13, -0.3))
     parts.append(kit.box((0.6, 0.26, 0.05), 0).glass("#6fb8e8").rot(x=-20).at(0, 2.25, 0.1))
     parts.append(kit.box((0.5, 0.4, 0.12), 0.03, GREEN).at(0, 2.2, -0.6))
+    # The pilot in a leather cap with goggles, a scarf, exhaust stubs along the cowl, and wheel spats.
+    parts.append(kit.sphere(0.22, 8, 4, "#f2c39a").at(0, 2.42, -0.2))
+    parts.append(kit.sphere(0.24, 8, 4, "#6b4a2a").scaled(1, 0.7, 1).at(0, 2.52, -0.22))
+    parts.append(kit.box((0.36, 0.08, 0.08), 0).glass("#9fd8ff").at(0, 2.46, -0.02))
+    parts.append(kit.box((0.5, 0.06, 0.4), 0, CREAM).rot(x=10).at(0, 2.2, -0.45))
+    for s in (-1, 1):
+        for k in range(3):
+            parts.append(kit.cylinder(0.05, 0.3, 6, 0, axis="z", color=DARK).at(s * 0.45, 1.3 + k * 0.15, 1.8))
+        parts.append(kit.capsule(0.2, 0.7, 8, 2, axis="z", color=RED).scaled(0.7, 1, 1).at(s * 0.75, 0.45, 1.3))
     fin = kit.extrude([(-2.5, 0), (-1.8, 0), (-2.3, 0.9), (-2.55, 0.9)], 0.08, 0.02, axis="x", color=CREAM)
     parts.append(fin.at(0, 1.85, 0).paint(GREEN, where=lambda c, n: c[:, 1] > 2.45))
     tailplane = kit.box((2.2, 0.08, 0.5), 0.03, CREAM).at(0, 1.8, -2.0)
