@@ -1,4 +1,6 @@
 """Europe's first car: a cheerful mint hatch with a cream roof, round eyes and a rolled-back canvas sunroof."""
+import numpy as np
+
 from lib import car
 
 BODY = "#3fd27f"
@@ -38,8 +40,10 @@ def ends(kit):
         kit.box((WIDTH + 0.06, 0.2, 0.22), 0.08, CREAM).at(0, 0.36, 1.76),  # front bumper
         kit.box((WIDTH + 0.06, 0.2, 0.22), 0.08, CREAM).at(0, 0.36, -1.78),  # rear bumper
         kit.box((0.62, 0.16, 0.05), 0.02, car.ARCH).at(0, 0.62, 1.8),  # grille
-        kit.box((0.44, 0.14, 0.04), 0, "#f7f4ea").at(0, 0.62, -1.82),  # plate
-        kit.box((0.9, 0.03, 0.3), 0.01, car.TRIM).rot(x=-8).at(0, 0.9, 1.38),  # bonnet scoop line
+        kit.box((0.44, 0.14, 0.04), 0, "#f7f4ea").at(0, 0.5, -1.86),  # plate
+        # The spare wheel on the tailgate under a cream cover with a mint button: the hatch's signature.
+        kit.cylinder(0.34, 0.2, 12, 0.05, axis="z", color=CREAM).paint(
+            BODY, where=lambda c, n: (n[:, 2] < -0.9) & (np.hypot(c[:, 0], c[:, 1] - 0.95) < 0.14)).at(0, 0.95, -1.9),
         car.mirrors(kit, WIDTH / 2, 1.05, 0.5, BODY),
         car.exhaust(kit, 0.5, 0.27, -1.86),
     ]
