@@ -14,8 +14,8 @@ def surface(kit):
     parts += [road.manhole(kit, -1.6, 8.0), road.manhole(kit, 4.8, 31.0), road.manhole(kit, -4.8, 43.0)]
     parts += [road.patch(kit, 2.0, 14.0, 3.0, 2.4, "#686b75"), road.patch(kit, -6.0, 36.0, 2.2, 5.0, "#52555f")]
     parts += [road.grate(kit, s * 8.2, z) for s in (-1, 1) for z in (5.0, 29.0)]
-    # Stop lines before the crossing in both directions.
-    parts += [kit.box((8.0, 0.02, 0.4), 0, road.PAINT).at(s * 4.2, 0.012, 22.0 + s * 2.4) for s in (-1, 1)]
+    # A stop line across every lane before the crossing (all lanes run toward +z).
+    parts.append(kit.box((road.WIDTH - 1.4, 0.02, 0.4), 0, road.PAINT).at(0, 0.012, 22.0 - 2.4))
     return kit.merge(parts)
 
 
