@@ -37,5 +37,5 @@ def coins(kit):
 
 
 def build(kit):
-    spin = kit.merge([bag(kit), coins(kit)])
+    spin = kit.merge([bag(kit), coins(kit)]).scaled(1.2)
     return pickup.model(kit, "pickup_money", spin, "#ffd23a")
