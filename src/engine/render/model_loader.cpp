@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace engine {
 
@@ -112,6 +113,7 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
     const tinygltf::Node& node = model.nodes[nodeIndex];
     const Mat4 world = parent * NodeMatrix(node);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
     if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size())) {
       for (const tinygltf::Primitive& primitive : model.meshes[node.mesh].primitives) {
         if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
@@ -157,6 +159,11 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
         } else {
           indices.resize(count);
           for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint32_t>(i);
+        }
+        // Front faces are counter-clockwise in glTF and clockwise here. Negating x turns one into the other unless
+        // the node itself mirrors, so each triangle is reversed exactly when the node does not.
+        if (!mirrored) {
+          for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
         }
         auto [slot, added] = slotOfMaterial.try_emplace(primitive.material, slotIndices.size());
         if (added) slotIndices.emplace_back();
