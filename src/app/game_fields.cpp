@@ -61,6 +61,10 @@ void AddGameFields() {
     const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
     return loader && loader->DataIsLoaded() ? int64_t{loader->ConfigurationVersion()} : kAbsent;
   });
+  DriverFields::Add("configDownloading", [](engine::World&) -> FieldValue {
+    const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
+    return loader && loader->DownloadRunning();
+  });
 }
 
 }  // namespace app
