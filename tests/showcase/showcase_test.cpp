@@ -1,4 +1,4 @@
-#include "allocation_counter.h"
+#include "allocation_count/counting_allocator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -130,9 +130,9 @@ TEST(Showcase, ASteadyFrameAllocatesNothing) {
     ShowcaseWorld world({.draw = draw});
     ASSERT_EQ(world.Error(), "");
     world.Step(600);  // every pool, list and glyph has grown to its size
-    const uint64_t before = AllocationCount();
+    const uint64_t before = allocation_count::AllocationsOnThisThread();
     world.Step(240);
-    EXPECT_EQ(AllocationCount() - before, 0u) << (draw ? "with" : "without") << " drawing";
+    EXPECT_EQ(allocation_count::AllocationsOnThisThread() - before, 0u) << (draw ? "with" : "without") << " drawing";
   }
 }
 

@@ -1,7 +1,7 @@
+#include "allocation_count/counting_allocator.h"
 #include "app/engine_setup.h"
 #include "app/settings.h"
 #include "app/ui_driver_view.h"
-#include "driver/counting_allocator.h"
 #include "driver/runner.h"
 #include "driver/script.h"
 #include "engine/base/clock.h"
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
   driver::AddEngineFields();
   app::AddUiDriverView();
-  driver::Runner runner(**engine, clocks, stdout, &driver::AllocationsOnThisThread);
+  driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
   if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());
   // The runner fails at the first error it sees; this also counts any from before it started.

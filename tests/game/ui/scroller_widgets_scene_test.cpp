@@ -1,25 +1,9 @@
+#include "allocation_count/counting_allocator.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "ui_fixture.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every allocation of this test binary, so that a test can say that an idle frame makes none.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace ui_testing {
 namespace {
@@ -79,9 +63,9 @@ TEST_F(WidgetsScene, AFullPageDrawsInFewCallsAndAnIdleFrameAllocatesNothing) {
   EXPECT_LE(render->LastFrame().drawCalls, 70);
   EXPECT_GT(render->LastFrame().drawCalls, 0);
   RecordProperty("drawCalls", render->LastFrame().drawCalls);
-  const long before = allocations.load();
+  const uint64_t before = allocation_count::AllocationsOnThisThread();
   world.Step(10);
-  EXPECT_EQ(allocations.load() - before, 0) << "allocations in ten idle frames";
+  EXPECT_EQ(allocation_count::AllocationsOnThisThread() - before, 0u) << "allocations in ten idle frames";
 }
 
 TEST_F(WidgetsScene, TouchesDragTheListAndWorkThePopupStack) {

@@ -1,20 +1,20 @@
-#include "driver/counting_allocator.h"
+#include "allocation_count/counting_allocator.h"
 
 #include <cstdlib>
 #include <new>
 
-// Counted per thread: the game's frame runs on the main thread, while the software renderer and the sound mixer
-// allocate on threads of their own.
 namespace {
 thread_local uint64_t tAllocations = 0;
 
 void* Allocate(std::size_t size) {
   ++tAllocations;
+  allocation_count::OnAllocation();
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
   ++tAllocations;
+  allocation_count::OnAllocation();
   const auto align = static_cast<std::size_t>(alignment);
   const std::size_t rounded = (size + align - 1) / align * align;
   return std::aligned_alloc(align, rounded == 0 ? align : rounded);
@@ -26,7 +26,10 @@ void* OrThrow(void* memory) {
 }
 }  // namespace
 
-uint64_t driver::AllocationsOnThisThread() { return tAllocations; }
+uint64_t allocation_count::AllocationsOnThisThread() { return tAllocations; }
+
+// Out of line and not optimised away, so that a breakpoint can stop on it.
+[[gnu::noinline]] void allocation_count::OnAllocation() { asm volatile(""); }
 
 void* operator new(std::size_t size) { return OrThrow(Allocate(size)); }
 void* operator new[](std::size_t size) { return OrThrow(Allocate(size)); }
