@@ -14,7 +14,6 @@ void ReachableButtons::Publish(std::unique_ptr<ReachableButtons> source) { Publi
 
 std::vector<ReachableButton> ReachableButtons::Now(engine::World& world) {
   std::vector<ReachableButton> buttons;
-  // TODO(ui): the UI module implements ReachableButtons over its buttons and the app publishes it at start.
   if (Published()) Published()->List(world, buttons);
   return buttons;
 }

@@ -1,5 +1,7 @@
 #include "engine/physics/collider.h"
 
+#include "engine/render/mesh.h"
+
 #include "engine/base/log.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/scene/node.h"
@@ -274,8 +276,20 @@ ColliderShape CapsuleCollider::Shape() const {
   return shape;
 }
 
-void MeshCollider::Describe(TypeInfo<MeshCollider>& type) { type.Field("convex", &MeshCollider::convex_); }
+void MeshCollider::Describe(TypeInfo<MeshCollider>& type) {
+  type.Field("convex", &MeshCollider::convex_).Field("mesh", &MeshCollider::meshAsset_);
+}
 void MeshCollider::SetMesh(std::shared_ptr<const MeshData> mesh) { mesh_ = std::move(mesh), ShapeChanged(); }
+void MeshCollider::SetMesh(const engine::Mesh& drawn) {
+  auto triangles = std::make_shared<MeshData>();
+  triangles->positions.reserve(drawn.vertices.size());
+  for (const Vertex& vertex : drawn.vertices) triangles->positions.push_back(vertex.position);
+  triangles->indices = drawn.indices;
+  SetMesh(std::move(triangles));
+}
+void MeshCollider::OnCreate() {
+  if (meshAsset_ && !mesh_) SetMesh(*meshAsset_);
+}
 void MeshCollider::SetConvex(bool convex) { convex_ = convex, ShapeChanged(); }
 ColliderShape MeshCollider::Shape() const {
   ColliderShape shape;

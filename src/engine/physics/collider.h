@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Mesh;
+
 class PhysicsWorld;
 struct ColliderState;
 
@@ -144,12 +146,16 @@ class MeshCollider final : public Collider {
   const std::shared_ptr<const MeshData>& Mesh() const { return mesh_; }
   /// Takes the mesh as it is now; call again after changing it.
   void SetMesh(std::shared_ptr<const MeshData> mesh);
+  /// The triangles of a drawn mesh (every sub-mesh), as they are now.
+  void SetMesh(const engine::Mesh& drawn);
+  /// A scene's `mesh` field (a model file's mesh) becomes the collider's triangles when it is created.
+  void OnCreate();
   bool Convex() const { return convex_; }
   void SetConvex(bool convex);
   ColliderShape Shape() const override;
 
  private:
-  // TODO: a scene field naming a mesh asset, once meshes are assets.
+  std::shared_ptr<engine::Mesh> meshAsset_;
   std::shared_ptr<const MeshData> mesh_;
   bool convex_ = false;
 };

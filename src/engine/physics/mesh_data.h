@@ -7,8 +7,8 @@
 
 namespace engine {
 
-/// Triangles for a mesh collider: positions, and three indices per triangle.
-// TODO: take the render module's run-time Mesh here once it exists, so that a drawn mesh can be its own collider.
+/// Triangles for a mesh collider: positions, and three indices per triangle. A drawn mesh gives its own with
+/// MeshCollider::SetMesh.
 struct MeshData {
   std::vector<Vec3> positions;
   std::vector<uint32_t> indices;

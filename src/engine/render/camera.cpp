@@ -1,5 +1,7 @@
 #include "engine/render/camera.h"
 
+#include "engine/input/input_system.h"
+
 #include "engine/render/render_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -30,8 +32,11 @@ void Camera::Describe(TypeInfo<Camera>& type) {
 }
 
 IVec2 Camera::ScreenSize() const {
-  // TODO: a world without drawing should take the size the driver was given (--size), not the design size.
   if (RenderSystem* render = GetWorld().Render()) return render->TargetSize();
+  // Without drawing, the screen is the size the input was given (the driver's --size), else the design size.
+  if (const InputSystem* input = GetWorld().Input(); input && input->ScreenSize().x > 0 && input->ScreenSize().y > 0) {
+    return input->ScreenSize();
+  }
   return kDesignScreen;
 }
 

@@ -106,3 +106,25 @@ TEST_F(PhysicsTest, CollidersOfEveryShapeGiveBoundsAndTakeRays) {
 
 }  // namespace
 }  // namespace engine::testing
+
+#include "engine/render/mesh.h"
+
+namespace engine::testing {
+namespace {
+
+TEST_F(PhysicsTest, ADrawnMeshBecomesAMeshColliderThatRaysHit) {
+  Mesh ramp;
+  ramp.AddBox(Vec3(0, 0.5f, 0), Vec3(4, 1, 2), Color());
+  Node* node = world->CreateNode("ramp");
+  node->SetPosition({0, 0, 10});
+  auto* collider = node->Add<MeshCollider>();
+  collider->SetMesh(ramp);
+  Step();
+  RaycastHit hit;
+  ASSERT_TRUE(physics->Raycast(Vec3(0, 0.5f, 0), kForward, hit));
+  EXPECT_EQ(hit.collider, collider);
+  EXPECT_NEAR(hit.point.z, 9, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::testing
