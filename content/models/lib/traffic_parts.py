@@ -190,8 +190,8 @@ class Build:
         self.body += [m for m in meshes if m is not None]
         return self
 
-    def finish(self):
-        self.model.add("body", self.kit.merge(self.body))
+    def finish(self, name="body"):
+        self.model.add(name, self.kit.merge(self.body))
         return self.model
 
 

@@ -19,7 +19,7 @@ def build(kit):
               kit.bar((x + 0.2, 0.84, -1.0), (x + 0.2, 1.42, -1.0), 0.05, color=tp.CHROME),
               kit.bar((x - 0.22, 1.42, -1.0), (x + 0.22, 1.42, -1.0), 0.05, color=tp.CHROME))
     b.add(kit.box((1.35, 0.3, 0.05), 0).glass("#6f9fd0").rot(x=-30).at(0, 1.0, 0.3))
-    b.add(kit.box((0.16, 0.04, 1.6), 0, SEAT).at(0, 0.84, 1.0))
+    b.add(tp.stripe(kit, [(1.62, 0.76), (0.4, 0.86)], 0, 0.18, SEAT))
     b.add(tp.bumpers(kit, W, 1.93, -1.93, y=0.34, height=0.12, depth=0.12, color=tp.CHROME))
     b.add(tp.round_pair(kit, 0.13, 0.58, 0.62, 1.86, tp.HEAD_OFF))
     b.add(tp.round_pair(kit, 0.1, 0.55, 0.6, -1.94, tp.TAIL_OFF, facing=-1))
