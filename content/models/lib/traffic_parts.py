@@ -235,3 +235,50 @@ def car(kit, name, *, length, width, radius, wheelbase, body, roof=None, rim=CHR
     b.dims = dict(front=f, rear=r, roof=roof_y, deck=deck, hood=hood, cab=cab, width=width, tail_y=tail_y,
                   axles=axles, belt=belt_f, bottom=bottom)
     return b
+
+
+def boxy(kit, name, *, length, width, height, radius, axles, body, nose=0.0, nose_y=1.0, screen=0.5, rim=CHROME,
+         bumper=TRIM, windows=None, posts=(), glass=GLASS, bottom=0.28, accent=None, accent_y=(0.0, 0.0), bevel=0.12,
+         back_glass=True, axle_x=None, wheel_width=0.32):
+    """A van, bus or lorry body: an optional bonnet `nose` long and `nose_y` high, a windscreen leaning back
+    `screen` units, a flat roof at `height`; side `windows` are (z0, z1, y0, y1). Returns a `Build`."""
+    f, r = length / 2, -length / 2
+    front = f - nose
+    upper = [(f - 0.1, bottom), (f, bottom + 0.14)]
+    if nose > 0:
+        upper += [(f + 0.01, nose_y - 0.12), (f - 0.2, nose_y), (front, nose_y + 0.06), (front - screen, height - 0.12),
+                  (front - screen - 0.2, height)]
+    else:
+        upper += [(f + 0.01, height * 0.5), (f - screen, height - 0.15), (f - screen - 0.15, height)]
+    upper += [(r + 0.12, height), (r, height - 0.12), (r, bottom + 0.14), (r + 0.1, bottom)]
+    b = Build(kit, name)
+    shell_mesh = shell(kit, upper, width, body, axles, radius, bottom=bottom, bevel=bevel)
+    b.add(shell_mesh)
+    if accent:
+        b.add(kit.box((width + 0.03, accent_y[1] - accent_y[0], length - 0.3), 0, accent)
+              .at(0, sum(accent_y) / 2, 0))
+    base = nose_y + 0.06 if nose > 0 else height * 0.5
+    z_base = front if nose > 0 else f
+    import math
+    run, rise = screen, height - 0.12 - base
+    tilt = math.degrees(math.atan2(run, rise))
+    b.add(pane(kit, width - 0.3, math.hypot(run, rise) * 0.86, z_base - run / 2 + 0.04, base + rise / 2, tilt=tilt,
+               glass=glass))
+    if windows:
+        z0, z1, y0, y1 = windows
+        b.add(band(kit, z0, z1, y0, y1, width / 2 + 0.005, posts=posts, glass=glass))
+    if back_glass:
+        b.add(pane(kit, width - 0.5, (height - bottom) * 0.28, r - 0.01, height - (height - bottom) * 0.25, facing=-1,
+                   glass=glass))
+    b.add(bumpers(kit, width + 0.04, f - 0.02, r + 0.02, y=bottom + 0.1, color=bumper))
+    head = ((0.34, 0.16, 0.08), width / 2 - 0.3, (nose_y if nose > 0 else 0.9) - 0.18, f - 0.02)
+    tail = ((0.2, 0.36, 0.08), width / 2 - 0.16, bottom + 0.55, r + 0.02)
+    b.add(lamp_pair(kit, *head[:1], head[1], head[2], head[3], HEAD_OFF))
+    b.add(lamp_pair(kit, *tail[:1], tail[1], tail[2], tail[3], TAIL_OFF))
+    lights(b.model, kit, head, tail)
+    b.add(indicators(b.model, kit, width / 2 - 0.16, bottom + 0.9, r + 0.02, f - 0.02, size=(0.16, 0.12, 0.06),
+                     front_y=head[2], front_spread=width / 2 - 0.1))
+    b.add(mirrors(kit, width / 2 + 0.08, base + 0.3, z_base - 0.1, TRIM))
+    wheels(b.model, kit, radius, wheel_width, axle_x or width / 2 - 0.18, axles, rim=rim)
+    b.dims = dict(front=f, rear=r, height=height, width=width, bottom=bottom, nose_y=nose_y, cab=front)
+    return b
