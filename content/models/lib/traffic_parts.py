@@ -6,6 +6,8 @@ Every vehicle faces +z with its wheels on y = 0. Parts the game drives on its ow
 - `lights`: headlamps and bright tail lamps, switched on in tunnels and at night;
 - `lights_stop` on trucks: the brake lights.
 """
+import math
+
 import numpy as np
 
 TYRE = "#1c1e23"
@@ -259,7 +261,7 @@ def boxy(kit, name, *, length, width, height, radius, axles, body, nose=0.0, nos
               .at(0, sum(accent_y) / 2, 0))
     base = nose_y + 0.06 if nose > 0 else height * 0.5
     z_base = front if nose > 0 else f
-    import math
+
     run, rise = screen, height - 0.12 - base
     tilt = math.degrees(math.atan2(run, rise))
     b.add(pane(kit, width - 0.3, math.hypot(run, rise) * 0.86, z_base - run / 2 + 0.04, base + rise / 2, tilt=tilt,
