@@ -1,0 +1,286 @@
+"""Shared pieces for road traffic: bodies with arches, glass cabins, window bands, lamps, indicators and wheels.
+
+Every vehicle faces +z with its wheels on y = 0. Parts the game drives on its own:
+- `wheel_fl`, `wheel_fr`, `wheel_rl`, `wheel_rr` at their axles (extra axles are `wheel_ml`, `wheel_mr`, ...);
+- `arrow_left`, `arrow_right`: the amber indicators, shown and hidden to blink before a lane change;
+- `lights`: headlamps and bright tail lamps, switched on in tunnels and at night;
+- `lights_stop` on trucks: the brake lights.
+"""
+import math
+
+import numpy as np
+
+TYRE = "#1c1e23"
+ARCH = "#16171b"
+TRIM = "#2b2e36"
+CHROME = "#dfe4ec"
+HEAD_OFF = "#f4f0e2"
+HEAD = "#fff3c8"
+TAIL = "#ff2e3a"
+TAIL_OFF = "#b3222c"
+AMBER = "#ffab1f"
+AMBER_OFF = "#c97a16"
+GLASS = "#22345a"
+PLATE = "#f3efe4"
+
+
+def arch(centre, half, height, bottom, flare=0.07):
+    """One wheel arch cut into the bottom edge of a side outline, from rear to front."""
+    return [(centre - half, bottom), (centre - half + flare, height * 0.8), (centre - half * 0.4, height),
+            (centre + half * 0.4, height), (centre + half - flare, height * 0.8), (centre + half, bottom)]
+
+
+def shell(kit, upper, width, color, axles, radius, bottom=0.25, half=None, height=None, bevel=0.1, arch_color=ARCH):
+    """A body pushed across x from its outline: arches over each axle z, then `upper` from the front bottom
+    corner over the top to the rear bottom corner, as (z, y)."""
+    half = half or radius + 0.1
+    height = height or radius * 2 + 0.1
+    profile = []
+    for z in sorted(axles):
+        profile += arch(z, half, height, bottom)
+    profile += list(upper)
+    body = kit.extrude(profile, width, bevel=bevel, axis="x", color=color).flat()
+    axles = np.array(sorted(axles))
+
+    def in_arch(c, n):
+        centre = axles[np.argmin(np.abs(c[:, 2:3] - axles[None, :]), axis=1)]
+        near = np.hypot(c[:, 2] - centre, c[:, 1] - radius) < half + 0.12
+        inward = n[:, 1] * (radius - c[:, 1]) + n[:, 2] * (centre - c[:, 2]) > 0
+        return (abs(n[:, 0]) < 0.6) & ((near & inward) | (n[:, 1] < -0.7))
+
+    return body.paint(arch_color, where=in_arch)
+
+
+def cabin(kit, stations, roof_color, pillar=0.09, glass=GLASS, roof=True):
+    """Glass through stations [(z, bottom half-width, top half-width, bottom y, top y)] from front to back.
+
+    A roof slab covers the stations whose top is highest, pillars run up the screen and down the back glass.
+    """
+    def section(b, t, by, ty):
+        return [(-b, by), (b, by), (t, ty - 0.04), (t * 0.85, ty), (-t * 0.85, ty), (-t, ty - 0.04)]
+
+    parts = [kit.loft([(z, section(b, t, by, ty)) for z, b, t, by, ty in stations]).glass(glass)]
+    top_y = max(s[4] for s in stations)
+    top = [s for s in stations if s[4] > top_y - 0.02]
+    if roof and len(top) >= 2:
+        z0, z1 = max(s[0] for s in top), min(s[0] for s in top)
+        t = min(s[2] for s in top)
+        parts.append(kit.box((t * 2 + 0.04, 0.1, z0 - z1 + 0.08), 0.035, roof_color).at(0, top_y + 0.03, (z0 + z1) / 2))
+    for side in (-1, 1):
+        for (z0, b0, t0, by0, ty0), (z1, b1, t1, by1, ty1) in zip(stations, stations[1:]):
+            if ty1 > ty0 + 0.1:  # the screen rises to the roof: an A pillar
+                parts.append(kit.bar((side * b0, by0 + 0.02, z0), (side * t1 * 0.98, ty1, z1), pillar, color=roof_color))
+            elif ty0 > ty1 + 0.1:  # the back glass falls: a C pillar
+                parts.append(kit.bar((side * t0 * 0.98, ty0, z0), (side * b1, by1 + 0.02, z1), pillar * 1.5, pillar,
+                                     color=roof_color))
+    return kit.merge(parts)
+
+
+def band(kit, z0, z1, y0, y1, x, glass=GLASS, posts=(), post_color=TRIM, depth=0.05):
+    """Side windows of a boxy body: a glass strip standing `depth` proud of both sides at |x|, with posts."""
+    parts = []
+    for side in (-1, 1):
+        parts.append(kit.box((depth, y1 - y0, abs(z1 - z0)), 0).glass(glass).at(side * x, (y0 + y1) / 2, (z0 + z1) / 2))
+        for z in posts:
+            parts.append(kit.box((depth + 0.03, y1 - y0 + 0.02, 0.1), 0, post_color).at(side * x, (y0 + y1) / 2, z))
+    return kit.merge(parts)
+
+
+def pane(kit, width, height, z, y, facing=1, glass=GLASS, tilt=0.0, depth=0.05):
+    """A flat window on a front (facing 1) or back (facing -1) face, tilted back by `tilt` degrees."""
+    return kit.box((width, height, depth), 0).glass(glass).rot(x=-tilt * facing).at(0, y, z)
+
+
+def bumpers(kit, width, front, rear, y=0.38, height=0.24, depth=0.26, color=TRIM, plate=True):
+    """Front and rear bumpers, with a plate at the back."""
+    parts = [kit.box((width, height, depth), 0.07, color).at(0, y, front),
+             kit.box((width, height, depth), 0.07, color).at(0, y, rear)]
+    if plate:
+        parts.append(kit.box((0.46, 0.15, 0.04), 0, PLATE).at(0, y + height / 2 + 0.1, rear - depth / 2 + 0.06))
+    return kit.merge(parts)
+
+
+def lamp_pair(kit, size, spread, y, z, color, material="paint"):
+    """Two lamps at x = ±spread; material "glow" makes them shine."""
+    parts = []
+    for side in (-1, 1):
+        box = kit.box(size, 0)
+        parts.append((box.glow(color) if material == "glow" else box.paint(color)).at(side * spread, y, z))
+    return kit.merge(parts)
+
+
+def round_pair(kit, radius, spread, y, z, color, facing=1, ring=CHROME, material="paint"):
+    """Two round lamps in chrome rings facing +z (facing 1) or -z."""
+    parts = []
+    for side in (-1, 1):
+        body = kit.cylinder(radius, 0.1, 6, 0, axis="z", color=ring)
+        pick = lambda c, n: n[:, 2] * facing > 0.9
+        body = body.glow(color, where=pick) if material == "glow" else body.paint(color, where=pick)
+        parts.append(body.at(side * spread, y, z))
+    return kit.merge(parts)
+
+
+def lights(model, kit, head, tail, head_round=None):
+    """The part `lights`: shining lenses laid just over the unlit ones of the body.
+
+    `head` and `tail` are (size, spread, y, z) as given to `lamp_pair`; `head_round` is (radius, spread, y, z).
+    """
+    parts = []
+    if head_round:
+        r, spread, y, z = head_round
+        parts.append(kit.merge([kit.cylinder(r * 0.82, 0.04, 6, 0, axis="z").glow(HEAD).at(s * spread, y, z + 0.04)
+                                for s in (-1, 1)]))
+    elif head:
+        size, spread, y, z = head
+        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, 0.03), spread, y, z + size[2] / 2 + 0.01, HEAD,
+                               "glow"))
+    if tail:
+        size, spread, y, z = tail
+        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, 0.03), spread, y, z - size[2] / 2 - 0.01, TAIL,
+                               "glow"))
+    model.add("lights", kit.merge(parts))
+
+
+def indicators(model, kit, spread, y, rear, front=None, size=(0.14, 0.1, 0.06), front_y=None, front_spread=None):
+    """Amber corner lamps: dull ones for the body, and the shining `arrow_left` / `arrow_right` parts."""
+    dull = []
+    fy = y if front_y is None else front_y
+    fx = spread if front_spread is None else front_spread
+    for name, side in (("arrow_left", -1), ("arrow_right", 1)):
+        lit = [kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER).at(side * spread, y, rear - size[2] / 2 - 0.015)]
+        dull.append(kit.box(size, 0, AMBER_OFF).at(side * spread, y, rear))
+        if front is not None:
+            lit.append(kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER)
+                       .at(side * fx, fy, front + size[2] / 2 + 0.015))
+            dull.append(kit.box(size, 0, AMBER_OFF).at(side * fx, fy, front))
+        model.add(name, kit.merge(lit))
+    return kit.merge(dull)
+
+
+def wheels(model, kit, radius, width, x, axles, rim="#dfe3ea", segments=8, hub=None, tyre=TYRE):
+    """Wheels at x = ±x on each axle z, as parts wheel_fl/fr (front), wheel_rl/rr (rear), wheel_ml/mr, wheel_nl/nr."""
+    axles = sorted(axles, reverse=True)
+    names = ["f"] + [chr(ord("m") + i) for i in range(len(axles) - 2)] + ["r"] if len(axles) > 1 else ["f"]
+    for key, z in zip(names, axles):
+        wheel = kit.wheel(radius, width, tyre=tyre, rim=rim, hub=hub or rim, segments=segments, detail=False)
+        model.add(f"wheel_{key}l", wheel.mirrored("x"), at=(-x, radius, z))
+        model.add(f"wheel_{key}r", wheel, at=(x, radius, z))
+
+
+def stripe(kit, points, x, width, color, lift=0.012, height=0.03):
+    """A flat stripe laid along a top line [(z, y), ...] at x (both sides when x is not 0)."""
+    out = []
+    for xx in ((x,) if x == 0 else (-x, x)):
+        for (z0, y0), (z1, y1) in zip(points, points[1:]):
+            out.append(kit.bar((xx, y0 + lift, z0), (xx, y1 + lift, z1), width, height, color=color))
+    return kit.merge(out)
+
+
+def mirrors(kit, x, y, z, color):
+    return kit.merge([kit.box((0.16, 0.12, 0.08), 0, color).at(s * x, y, z) for s in (-1, 1)])
+
+
+class Build:
+    """A vehicle under construction: body pieces gathered into the part `body`, moving parts added as they come."""
+
+    def __init__(self, kit, name, ground=0.7):
+        self.kit = kit
+        self.model = kit.model(name, ground=ground)
+        self.body = []
+
+    def add(self, *meshes):
+        self.body += [m for m in meshes if m is not None]
+        return self
+
+    def finish(self, name="body"):
+        self.model.add(name, self.kit.merge(self.body))
+        return self.model
+
+
+def car(kit, name, *, length, width, radius, wheelbase, body, roof=None, rim=CHROME, trim=TRIM, bumper=TRIM,
+        nose=0.62, hood=0.86, deck=0.9, cab=(0.5, -1.0), roof_y=1.5, rake=(0.6, 0.35), bottom=0.26,
+        tail_drop=0.1, round_head=False, glass=GLASS, axle_x=None, wheel_width=0.3, offset=0.0, pillar=0.09,
+        bevel=0.1, tail_size=(0.34, 0.18, 0.08), head_size=(0.36, 0.14, 0.08)):
+    """A car with a bonnet, a glass cabin and a boot, from a handful of measures; returns a `Build`.
+
+    `cab` is where the windscreen and the back glass meet the belt (z), `rake` how far each leans in, `offset`
+    moves the axles forward (+) or back along the body.
+    """
+    f, r = length / 2, -length / 2
+    roof = roof or body
+    cf, cr = cab
+    belt_f = hood + 0.04
+    upper = [(f - 0.12, bottom), (f, bottom + 0.12), (f + 0.01, nose), (f - 0.3, hood), (cf, belt_f), (cr, deck + 0.02),
+             (r + 0.22, deck), (r, deck - tail_drop), (r - 0.01, bottom + 0.12), (r + 0.12, bottom)]
+    axles = (-wheelbase / 2 + offset, wheelbase / 2 + offset)
+    b = Build(kit, name)
+    hw = width / 2 - 0.09
+    shell_mesh = shell(kit, upper, width, body, axles, radius, bottom=bottom, bevel=bevel)
+    cab_mesh = cabin(kit, [(cf + 0.02, hw, hw - 0.03, belt_f - 0.04, belt_f + 0.02),
+                           (cf - rake[0], hw - 0.02, hw - 0.17, belt_f - 0.04, roof_y),
+                           (cr + rake[1], hw - 0.02, hw - 0.17, deck - 0.02, roof_y),
+                           (cr - 0.02, hw, hw - 0.04, deck - 0.02, deck + 0.05)], roof, pillar=pillar, glass=glass)
+    tail_y = deck - tail_drop - tail_size[1] / 2 - 0.06
+    head_y = nose - head_size[1] / 2 - 0.06
+    spread = width / 2 - 0.28
+    b.add(shell_mesh, cab_mesh, bumpers(kit, width + 0.04, f - 0.02, r + 0.02, y=bottom + 0.1, color=bumper))
+    if round_head:
+        b.add(round_pair(kit, 0.13, spread, head_y, f - 0.02, HEAD_OFF))
+        lights(b.model, kit, None, (tail_size, spread, tail_y, r), head_round=(0.13, spread, head_y, f - 0.02))
+    else:
+        b.add(lamp_pair(kit, head_size, spread, head_y, f - 0.03, HEAD_OFF))
+        lights(b.model, kit, (head_size, spread, head_y, f - 0.03), (tail_size, spread, tail_y, r))
+    b.add(lamp_pair(kit, tail_size, spread, tail_y, r + 0.02, TAIL_OFF))
+    b.add(indicators(b.model, kit, width / 2 - 0.1, tail_y, r + 0.02, f - 0.03, size=(0.1, 0.1, 0.06)))
+    b.add(mirrors(kit, width / 2 + 0.05, belt_f + 0.08, cf - 0.1, roof))
+    wheels(b.model, kit, radius, wheel_width, axle_x or width / 2 - 0.15, axles, rim=rim)
+    b.dims = dict(front=f, rear=r, roof=roof_y, deck=deck, hood=hood, cab=cab, width=width, tail_y=tail_y,
+                  axles=axles, belt=belt_f, bottom=bottom)
+    return b
+
+
+def boxy(kit, name, *, length, width, height, radius, axles, body, nose=0.0, nose_y=1.0, screen=0.5, rim=CHROME,
+         bumper=TRIM, windows=None, posts=(), glass=GLASS, bottom=0.28, accent=None, accent_y=(0.0, 0.0), bevel=0.12,
+         back_glass=True, axle_x=None, wheel_width=0.32):
+    """A van, bus or lorry body: an optional bonnet `nose` long and `nose_y` high, a windscreen leaning back
+    `screen` units, a flat roof at `height`; side `windows` are (z0, z1, y0, y1). Returns a `Build`."""
+    f, r = length / 2, -length / 2
+    front = f - nose
+    upper = [(f - 0.1, bottom), (f, bottom + 0.14)]
+    if nose > 0:
+        upper += [(f + 0.01, nose_y - 0.12), (f - 0.2, nose_y), (front, nose_y + 0.06), (front - screen, height - 0.12),
+                  (front - screen - 0.2, height)]
+    else:
+        upper += [(f + 0.01, height * 0.5), (f - screen, height - 0.15), (f - screen - 0.15, height)]
+    upper += [(r + 0.12, height), (r, height - 0.12), (r, bottom + 0.14), (r + 0.1, bottom)]
+    b = Build(kit, name)
+    shell_mesh = shell(kit, upper, width, body, axles, radius, bottom=bottom, bevel=bevel)
+    b.add(shell_mesh)
+    if accent:
+        b.add(kit.box((width + 0.03, accent_y[1] - accent_y[0], length - 0.3), 0, accent)
+              .at(0, sum(accent_y) / 2, 0))
+    base = nose_y + 0.06 if nose > 0 else height * 0.5
+    z_base = front if nose > 0 else f
+
+    run, rise = screen, height - 0.12 - base
+    tilt = math.degrees(math.atan2(run, rise))
+    b.add(pane(kit, width - 0.3, math.hypot(run, rise) * 0.86, z_base - run / 2 + 0.04, base + rise / 2, tilt=tilt,
+               glass=glass))
+    if windows:
+        z0, z1, y0, y1 = windows
+        b.add(band(kit, z0, z1, y0, y1, width / 2 + 0.005, posts=posts, glass=glass))
+    if back_glass:
+        b.add(pane(kit, width - 0.5, (height - bottom) * 0.28, r - 0.01, height - (height - bottom) * 0.25, facing=-1,
+                   glass=glass))
+    b.add(bumpers(kit, width + 0.04, f - 0.02, r + 0.02, y=bottom + 0.1, color=bumper))
+    head = ((0.34, 0.16, 0.08), width / 2 - 0.3, (nose_y if nose > 0 else 0.9) - 0.18, f - 0.02)
+    tail = ((0.2, 0.36, 0.08), width / 2 - 0.16, bottom + 0.55, r + 0.02)
+    b.add(lamp_pair(kit, *head[:1], head[1], head[2], head[3], HEAD_OFF))
+    b.add(lamp_pair(kit, *tail[:1], tail[1], tail[2], tail[3], TAIL_OFF))
+    lights(b.model, kit, head, tail)
+    b.add(indicators(b.model, kit, width / 2 - 0.16, bottom + 0.9, r + 0.02, f - 0.02, size=(0.16, 0.12, 0.06),
+                     front_y=head[2], front_spread=width / 2 - 0.1))
+    b.add(mirrors(kit, width / 2 + 0.08, base + 0.3, z_base - 0.1, TRIM))
+    wheels(b.model, kit, radius, wheel_width, axle_x or width / 2 - 0.18, axles, rim=rim)
+    b.dims = dict(front=f, rear=r, height=height, width=width, bottom=bottom, nose_y=nose_y, cab=front)
+    return b

@@ -1,0 +1,29 @@
+"""An open two-seat roadster in racing green with cream leather seats, twin roll hoops and a round tail."""
+from lib import traffic_parts as tp
+
+BODY = "#2fae5a"
+SEAT = "#fff0cf"
+W, R, AXLES = 1.7, 0.33, (-1.05, 1.15)
+
+
+def build(kit):
+    b = tp.Build(kit, "eu_08_roadster")
+    upper = [(1.8, 0.26), (1.92, 0.38), (1.94, 0.6), (1.6, 0.76), (0.35, 0.86), (0.1, 0.84), (-0.05, 0.8),
+             (-1.15, 0.8), (-1.3, 0.86), (-1.82, 0.8), (-1.96, 0.62), (-1.94, 0.38), (-1.82, 0.26)]
+    b.add(tp.shell(kit, upper, W, BODY, AXLES, R, bevel=0.14))
+    b.add(kit.box((1.3, 0.06, 1.1), 0, "#1e3a2a").at(0, 0.82, -0.6))  # cockpit floor
+    for x in (-0.36, 0.36):
+        b.add(kit.box((0.5, 0.14, 0.5), 0.04, SEAT).at(x, 0.9, -0.55))
+        b.add(kit.box((0.5, 0.5, 0.14), 0.04, SEAT).rot(x=-12).at(x, 1.12, -0.85))
+        b.add(kit.bar((x - 0.2, 0.84, -1.0), (x - 0.2, 1.42, -1.0), 0.05, color=tp.CHROME),
+              kit.bar((x + 0.2, 0.84, -1.0), (x + 0.2, 1.42, -1.0), 0.05, color=tp.CHROME),
+              kit.bar((x - 0.22, 1.42, -1.0), (x + 0.22, 1.42, -1.0), 0.05, color=tp.CHROME))
+    b.add(kit.box((1.35, 0.3, 0.05), 0).glass("#6f9fd0").rot(x=-30).at(0, 1.0, 0.3))
+    b.add(tp.stripe(kit, [(1.62, 0.76), (0.4, 0.86)], 0, 0.18, SEAT))
+    b.add(tp.bumpers(kit, W, 1.93, -1.93, y=0.34, height=0.12, depth=0.12, color=tp.CHROME))
+    b.add(tp.round_pair(kit, 0.13, 0.58, 0.62, 1.86, tp.HEAD_OFF))
+    b.add(tp.round_pair(kit, 0.1, 0.55, 0.6, -1.94, tp.TAIL_OFF, facing=-1))
+    b.add(tp.indicators(b.model, kit, 0.34, 0.6, -1.97, 1.9, size=(0.08, 0.08, 0.06), front_y=0.42, front_spread=0.6))
+    tp.lights(b.model, kit, None, ((0.18, 0.16, 0.06), 0.55, 0.6, -1.94), head_round=(0.13, 0.58, 0.62, 1.86))
+    tp.wheels(b.model, kit, R, 0.28, 0.74, AXLES, rim=SEAT)
+    return b.finish()
