@@ -45,8 +45,7 @@ void UIManager::OnDestroy() {
 
 void UIManager::OnFrame() {
   SetUpCamera();
-  // TODO: scroller drag routing and every registered scroller's frame step go here, before the buttons see the
-  // touches (the scroller module).
+  RouteScrollers();
   for (UINineSlice* slice : nineSlices) slice->UpdateSlices();
   DetectScreenSize();
 }

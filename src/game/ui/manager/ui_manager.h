@@ -137,6 +137,12 @@ class UIManager : public Manager<UIManager> {
   engine::Vec3 ScreenToWorld(const engine::Vec3& screenPoint) const;
   /// The button that finger (0..3) is holding, or null.
   UIButton* ButtonUnderFinger(int finger) const;
+  /// The scroller a touch belongs to, or null: `localPosition` is the touch's world point in the camera's axes,
+  /// `screenPosition` hits the buttons. The highest input layer wins; a button on a scroller's layer or above,
+  /// outside that scroller, keeps the touch.
+  UIScroller* GetScroller(const engine::Vec2& localPosition, const engine::Vec2& screenPosition);
+  /// The scroller that finger (0..3) went down on, or null.
+  UIScroller* ScrollerUnderFinger(int finger) const;
 
   // ---- camera and layout ----
   engine::Camera* UICamera() const { return uiCamera.Get(); }
@@ -191,6 +197,8 @@ class UIManager : public Manager<UIManager> {
   void DetectScreenSize();
   void Relayout();
   void RouteTouches();
+  /// Steps every scroller and routes each finger's drag to its scroller, before the buttons see the touches.
+  void RouteScrollers();
   bool FingerStillDown(int finger) const;
   void NoteFingersLiftedWhileDisabled();
   void CancelHoldsOfLiftedFingers();
@@ -219,6 +227,11 @@ class UIManager : public Manager<UIManager> {
   std::vector<engine::Collider2D*> buttonsBuffer;
   std::array<engine::Ref<UIButton>, kFingers> buttonUnderFinger;
   std::array<engine::Ref<UIScroller>, kFingers> scrollerUnderFinger;
+  /// Per finger, in UI units: the move of the last frame it moved in, and the move since it went down.
+  std::array<engine::Vec2, kFingers> scrollerLastDelta{};
+  std::array<engine::Vec2, kFingers> scrollerTotalDelta{};
+  /// Per finger, in pixels: the position at the last update.
+  std::array<engine::Vec2, kFingers> scrollerPrevPos{};
   int prevScreenWidth = 0;
   int prevScreenHeight = 0;
   bool shouldDoLayout = false;
