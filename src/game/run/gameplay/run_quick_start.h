@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+class UIFlyer;
+
+/// Starts a run without the menus, as the garage's immediate start does, for test and debug scenes. It sits on the
+/// object named "UI" and plays the UI root's part of the ready sequence: the ready flyer's end shows "go", and the
+/// go flyer's end sends "RaceStarted" to the car and the run manager.
+///
+/// TODO: the UI root of the shell takes over "OnReadyEnded" and "OnGoEnded" once it exists; this stays for scenes
+/// under tests.
+class RunQuickStart : public engine::Component {
+  TORVANE_COMPONENT(RunQuickStart, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<RunQuickStart>& type);
+
+  engine::Routine OnBegin();
+  void OnReadyEnded(UIFlyer* flyer);
+  void OnGoEnded(UIFlyer* flyer);
+
+  /// Starts the run this many seconds after the scene begins, so that the location has settled.
+  float startDelay = 0.1f;
+  int carIndex = 0;
+};
