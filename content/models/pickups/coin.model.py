@@ -1,0 +1,31 @@
+"""A coin: a thick gold disc with a notched rim and a glowing flower on both faces. "spin" turns about y."""
+import math
+
+from lib import pickup
+
+GOLD = "#ffc629"
+DEEP = "#e58e10"
+FLOWER = "#fff2a6"
+RADIUS, THICKNESS = 0.55, 0.18
+
+
+def flower(kit, depth):
+    points = []
+    for k in range(20):
+        a = math.pi / 2 + k * math.pi / 10
+        r = 0.16 + 0.14 * abs(math.cos(k * math.pi / 4)) ** 0.0 * (1.0 if k % 4 in (0, 1) else 0.55)
+        points.append((r * math.cos(a), r * math.sin(a)))
+    return kit.extrude(points, depth, bevel=0.015, axis="z").glow(FLOWER)
+
+
+def build(kit):
+    half = THICKNESS / 2
+    profile = [(0, -half * 0.6), (RADIUS * 0.76, -half * 0.6), (RADIUS * 0.82, -half), (RADIUS * 0.97, -half),
+               (RADIUS, -half * 0.55), (RADIUS, half * 0.55), (RADIUS * 0.97, half), (RADIUS * 0.82, half),
+               (RADIUS * 0.76, half * 0.6), (0, half * 0.6)]
+    body = kit.lathe(profile, 18, GOLD).rot(x=90).smooth(40)
+    body = body.paint(DEEP, where=lambda c, n: abs(n[:, 2]) < 0.35)
+    spin = kit.merge([body, flower(kit, THICKNESS * 0.6 + 0.05)])
+    model = kit.model("pickup_coin", ao=0.15, ground=1.0)
+    model.add("spin", spin, at=(0, 1.0, 0))
+    return model

@@ -1,0 +1,70 @@
+"""The fire truck: a red cab-forward engine with cream stripes, lockers, a light bar and a turning ladder.
+
+Parts: "body", "ladder" (turns about y on its turntable behind the cab; raise it about x), "beacons" (the light
+bar, glowing), and wheel_fl, wheel_fr, wheel_rl, wheel_rr at their axles.
+"""
+from lib import car
+
+RED = "#ff2f2a"
+CREAM = "#fff0cf"
+METAL = "#d0d5de"
+DARK = "#24262c"
+
+WIDTH = 2.3
+RADIUS = 0.52
+AXLES, AXLE_X = (-1.7, 1.9), 0.98
+
+
+def body(kit):
+    bottom = 0.4
+    profile = (car.arch(AXLES[0], 0.66, 1.15, bottom) + car.arch(AXLES[1], 0.66, 1.15, bottom)
+               + [(2.9, bottom), (3.05, 0.55), (3.08, 1.6), (2.95, 2.45), (2.6, 2.6), (1.3, 2.6), (1.2, 1.7),
+                  (-3.0, 1.7), (-3.1, 1.5), (-3.1, 0.55), (-2.95, bottom)])
+    shell = car.shell(kit, profile, WIDTH, RED, AXLES, RADIUS, reach=0.8, bevel=0.12)
+    parts = [shell]
+    # Cab glass: a wide windscreen and side windows.
+    parts.append(kit.box((WIDTH - 0.3, 0.75, 0.06), 0).glass(car.GLASS).rot(x=-8).at(0, 2.05, 3.03))
+    for s in (-1, 1):
+        parts.append(kit.box((0.06, 0.65, 1.1), 0).glass(car.GLASS).at(s * (WIDTH / 2 + 0.01), 2.05, 2.2))
+        parts.append(kit.box((0.04, 0.18, 5.9), 0, CREAM).at(s * (WIDTH / 2 + 0.02), 1.05, 0.0))  # stripe
+        for k, z in enumerate((-0.25, 0.55)):  # lockers between the axles
+            parts.append(kit.box((0.05, 0.7, 0.7), 0.02, "#e62520").at(s * (WIDTH / 2 + 0.02), 1.35 - 0.0, z))
+            parts.append(kit.box((0.06, 0.05, 0.4), 0, METAL).at(s * (WIDTH / 2 + 0.04), 1.25, z))
+        parts.append(kit.box((0.05, 0.7, 0.7), 0.02, "#e62520").at(s * (WIDTH / 2 + 0.02), 1.35, -2.6))
+        parts.append(car.lamp(kit, (0.36, 0.22, 0.06), car.HEAD, (s * 0.75, 0.95, 3.08)))
+        parts.append(car.lamp(kit, (0.3, 0.3, 0.06), car.TAIL, (s * 0.85, 0.95, -3.12)))
+        parts.append(kit.box((0.14, 0.3, 0.1), 0, DARK).at(s * (WIDTH / 2 + 0.12), 2.2, 2.85))  # mirrors
+    parts.append(kit.box((WIDTH + 0.1, 0.3, 0.3), 0.06, METAL).at(0, 0.55, 3.1))  # bumper
+    parts.append(kit.box((1.2, 0.4, 0.05), 0, METAL).at(0, 1.35, 3.09))  # grille
+    parts.append(kit.box((WIDTH - 0.2, 0.08, 4.0), 0, METAL).at(0, 1.74, -0.9))  # walkway on the deck
+    # Hose reel at the back and a turntable base.
+    parts.append(kit.cylinder(0.4, 0.9, 10, 0.04, axis="x", color=CREAM).at(0, 2.1, -2.55))
+    parts.append(kit.cylinder(0.62, 0.25, 12, 0.05, color=DARK).at(0, 1.85, -1.6))
+    return kit.merge(parts)
+
+
+def beacons(kit):
+    bar = kit.box((1.7, 0.16, 0.4), 0.05, DARK)
+    lamps = [kit.box((0.36, 0.16, 0.34), 0.04).glow(("#3f8cff", "#ff3030")[k % 2]).at(-0.6 + k * 0.4, 0.14, 0)
+             for k in range(4)]
+    return kit.merge([bar] + lamps)
+
+
+def ladder(kit):
+    """The ladder lies along +z from its turntable, over the cab."""
+    parts = [kit.box((0.9, 0.65, 0.9), 0.08, RED).at(0, 0.08, 0)]
+    for s in (-1, 1):
+        parts.append(kit.bar((s * 0.42, 0.5, -0.6), (s * 0.42, 0.5, 4.2), 0.1, 0.2, color=METAL))
+    for k in range(13):
+        parts.append(kit.bar((-0.42, 0.5, -0.4 + k * 0.37), (0.42, 0.5, -0.4 + k * 0.37), 0.06, color=METAL))
+    parts.append(kit.bar((0, 0.4, 0.0), (0, 0.5, 0.8), 0.2, color=DARK))
+    return kit.merge(parts)
+
+
+def build(kit):
+    model = kit.model("special_fire_truck", ground=0.7)
+    model.add("body", body(kit))
+    model.add("ladder", ladder(kit), at=(0, 2.22, -1.6))
+    model.add("beacons", beacons(kit), at=(0, 2.62, 2.1))
+    car.wheels(kit, model, RADIUS, 0.42, AXLE_X, AXLES, rim=METAL, hub=RED, segments=12)
+    return model
