@@ -5,6 +5,7 @@
 #include "engine/scene/prefab.h"
 #include "engine/scene/ref.h"
 #include "game/run/game_enums.h"
+#include "game/run/pools/object_type_names.h"
 #include "game/run/pools/pool.h"
 
 #include <map>
@@ -56,6 +57,9 @@ class TorvaneObjectsPool : public engine::Component {
   /// Without a parent: frees every used explosion, smoke and sparks. With one: frees the effects hanging directly
   /// under it, by their names ("CarExplosion", "Explosion", "Smoke").
   void NotifyDestroyingExplosion(engine::Node* parent);
+  /// Gives back every pooled effect anywhere under `parent` (the pick-up flourishes and hit effects that hang on a
+  /// car), so that destroying the parent does not destroy them with it. Call before destroying a car.
+  void ReleaseEffectsUnder(engine::Node* parent);
   /// Replaces the previous location's extra records and refills every pool.
   void AddNewItems(const std::vector<PoolData>& extra);
   /// Destroys every pooled object; the pools stay, empty, until the next fill.
