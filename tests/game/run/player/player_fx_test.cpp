@@ -1,8 +1,8 @@
+#include "game/run/player/player_fx.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "game/core/time_manager.h"
 #include "game/run/player/interpolated_time_effects.h"
-#include "game/run/player/player_fx.h"
 #include "game/run/player/player_kinematics.h"
 #include "support/test_world.h"
 

@@ -22,7 +22,8 @@ TEST_F(CarControl, StopsAtTheTimeOutFromEverySpeedAndState) {
       {"just above the target", 0.5f, [](PlayerKinematics&) {}},
       {"in the coasting band", 9.5f, [](PlayerKinematics&) {}},
       {"far above the target", 40, [](PlayerKinematics&) {}},
-      {"after a turbo", 5, [](PlayerKinematics& car) {
+      {"after a turbo", 5,
+       [](PlayerKinematics& car) {
          car.OnTurboActive(true);
          car.OnTurboActive(false);
        }},
