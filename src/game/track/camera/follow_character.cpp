@@ -7,7 +7,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/math/kvx_easing.h"
 #include "game/core/time_manager.h"
-#include "game/run/player_kinematics.h"
+#include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "game/core/asserts.h"
 #include "game/core/math/kvx_matrix4x4.h"
 #include "game/core/time_manager.h"
-#include "game/run/ambient_controller.h"
+#include "game/run/player/ambient_controller.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_block_link.h"
 #include "game/track/road/neverending_object.h"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "game/run/game_enums.h"
+
+namespace engine {
+class Collider;
+}
+class PlayerKinematics;
+
+/// A pooled guard-rail piece of the central mud strip. Its trigger tells the player's car when it drives onto and
+/// off the mud; the piece goes back to its pool once the car is more than `kRecycleBehind` units past it.
+class GuardRailBehaviour : public engine::Component {
+  TORVANE_COMPONENT(GuardRailBehaviour, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<GuardRailBehaviour>& type);
+  static constexpr float kRecycleBehind = 30;
+
+  void OnTriggerEnter(engine::Collider& other);
+  void OnTriggerExit(engine::Collider& other);
+  void OnFrame();
+
+  torvane::ObjectType guardrailType = torvane::ObjectType::CentralGuardRail;
+
+ private:
+  PlayerKinematics* FindPlayer();
+
+  engine::Ref<PlayerKinematics> player;
+};
+
+/// Scenery that reports the player's car touching it: the car's object hears "PlayDebris".
+class ExplosionTriggerBehaviour : public engine::Component {
+  TORVANE_COMPONENT(ExplosionTriggerBehaviour, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<ExplosionTriggerBehaviour>& type);
+
+  void OnTriggerEnter(engine::Collider& other);
+};

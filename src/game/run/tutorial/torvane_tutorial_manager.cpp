@@ -1,0 +1,379 @@
+#include "game/run/tutorial/torvane_tutorial_manager.h"
+
+#include "engine/render/text_mesh.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/core/time_manager.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/player/interpolated_time_effects.h"
+#include "game/run/player/player_kinematics.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <algorithm>
+
+namespace {
+
+const engine::Name kPopupPauseRoutine("PauseAfterSlowdown");
+constexpr std::string_view kIngamePage = "IngamePage";
+constexpr std::string_view kTutorialPopup = "TutorialPopup";
+constexpr std::string_view kInitialTutorialPopup = "InitialTutorialPopup";
+constexpr float kInitialPopupDelay = 0.1f;
+/// Lanes at the road's edges, where the slipstream step asks for a tap toward the road.
+constexpr int kLeftmostLane = 0;
+constexpr int kRightmostLane = 4;
+
+std::string Locale(std::string_view key) {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  return loader ? loader->GetLocaleString(key) : std::string(key);
+}
+
+/// Sets a popup text, whichever text component its object carries.
+void SetText(engine::Node* root, std::string_view path, const std::string& text) {
+  engine::Node* node = root ? root->FindChild(path) : nullptr;
+  if (!node) return;
+  if (auto* field = node->Get<UITextField>()) {
+    field->text = text;
+    field->ApplyParameters();
+  } else if (auto* mesh = node->Get<engine::TextMesh>()) {
+    mesh->SetText(text);
+  }
+}
+
+KVX::Core::TimeSource* Master() {
+  const TimeManager* time = TimeManager::Instance();
+  return time ? time->MasterSource().get() : nullptr;
+}
+
+}  // namespace
+
+void TorvaneTutorialManager::Describe(engine::TypeInfo<TorvaneTutorialManager>& type) {
+  type.Field("unskippablePopupTime", &TorvaneTutorialManager::unskippablePopupTime)
+      .Field("locationAndCarChanged", &TorvaneTutorialManager::locationAndCarChanged)
+      .Handler("Load", &TorvaneTutorialManager::Load)
+      .Handler("Save", &TorvaneTutorialManager::Save);
+}
+TORVANE_REGISTER(TorvaneTutorialManager);
+
+void TorvaneTutorialManager::OnCreate() {
+  RegisterInstance();
+  Load();
+}
+
+bool TorvaneTutorialManager::TutorialActiveAndIngame() const {
+  const UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
+  return tutorialActive && ui && ui->ActivePageName() == kIngamePage;
+}
+
+bool TorvaneTutorialManager::AvoidSpawnTraffic() const {
+  return tutorialActive && (nextTutorial == TutorialType::SingleSlipstream || nextTutorial == TutorialType::Turbo);
+}
+
+void TorvaneTutorialManager::FindReferences() {
+  if (!gameplayManager || !spawnManager) {
+    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
+      gameplayManager = managers->Get<TorvaneGameplay>();
+      spawnManager = managers;
+    }
+  }
+  if (!uiManager) uiManager = UIManager::Instance();
+  if (!playerKin) {
+    engine::Node* car = GetWorld().FindWithTag(engine::Name("Player"));
+    playerKin = car ? car->Get<PlayerKinematics>() : nullptr;
+  }
+}
+
+void TorvaneTutorialManager::Initialize() {
+  FindReferences();
+  unskippableTimer = -1;
+  freezeControls = false;
+  stopped = false;
+  nextTutorialSpawnFlag = true;
+  nextTutorialSpawnIndex = 0;
+  nextTutorialTimer.assign(kNextTutorialTimerRef.begin(), kNextTutorialTimerRef.end());
+  currentTutorialStep = 0;
+  currentTutorial = TutorialType::FreeDrive;
+  currentAction = TutorialActions::None;
+  inputDxCounter = 0;
+  inputSxCounter = 0;
+  playerLaneDelta = 0;
+  carsList.clear();
+  carsListIndex = 0;
+
+  nextTutorial = TutorialType::AvoidFirstCar;
+  ActivateIngameArrows(true);
+  // TODO: `UIRoot::SetupBackground(Europe)` and the spawn manager's `SpawnTrafficRandomly(-150, 8, 20)`, once the UI
+  // root and the traffic exist.
+  if (locationAndCarChanged) {
+    ActivateIngameArrows(false);
+    StartRoutine(PushInitialPopup());
+    locationAndCarChanged = false;
+  }
+}
+
+engine::Routine TorvaneTutorialManager::PushInitialPopup() {
+  co_await engine::Seconds(kInitialPopupDelay);
+  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
+  UIPopup* popup = ui ? ui->GetPopup(kInitialTutorialPopup) : nullptr;
+  if (!popup) co_return;
+  ui->PushPopup(popup, false);
+  engine::Node* root = popup->GetNode();
+  SetText(root, "content/popupTitle", Locale("popup_tutorial_warning_title"));
+  SetText(root, "content/popupTextField", Locale("popup_tutorial_warning"));
+  SetText(root, "content/OkButton/Label", Locale("ok"));
+}
+
+void TorvaneTutorialManager::OnInputProcessed(TutorialActions type) {
+  if (!tutorialActive) return;
+  if (currentTutorial == TutorialType::FreeDrive) {
+    if (type == TutorialActions::TapLeft) {
+      ++inputSxCounter;
+    } else {
+      ++inputDxCounter;
+    }
+    if (inputSxCounter > kFreeDriveTaps && inputDxCounter > kFreeDriveTaps) {
+      stopped = false;
+      ShowPopup();
+    }
+    return;
+  }
+  if (currentAction == TutorialActions::None || unskippableTimer >= 0) return;
+  if (currentAction != TutorialActions::TapEverywhere && currentAction != type) return;
+  playerAction = type;
+  GoNextStep();
+}
+
+void TorvaneTutorialManager::ShowTutorial() {
+  stopped = false;
+  ShowPopup();
+}
+
+void TorvaneTutorialManager::EndTutorial() {
+  stopped = false;
+  ShowPopup();
+}
+
+void TorvaneTutorialManager::ShowPopup() {
+  if (currentTutorialStep < 0 || currentTutorialStep >= kStepCount) return;
+  unskippableTimer = unskippablePopupTime;
+  switch (currentTutorialStep) {
+    case 0:
+      currentTutorial = TutorialType::AvoidFirstCar;
+      currentAction = TutorialActions::TapEverywhere;
+      ActivateIngameArrows(false);
+      break;
+    case 1:
+      // The side to tap is chosen by the lane once the unskippable second is over.
+      currentTutorial = TutorialType::SingleSlipstream;
+      currentAction = TutorialActions::TapRight;
+      break;
+    case 2:
+      currentTutorial = TutorialType::Turbo;
+      currentAction = TutorialActions::TapEverywhere;
+      ActivateIngameArrows(false);
+      break;
+    case 3:
+      currentTutorial = TutorialType::Trucks;
+      currentAction = TutorialActions::TapEverywhere;
+      ActivateIngameArrows(false);
+      break;
+    case 4:
+      currentTutorial = TutorialType::End;
+      currentAction = TutorialActions::TapEverywhere;
+      ActivateIngameArrows(false);
+      // TODO: hide the in-run page's special-vehicle text once the page exists.
+      break;
+    default: break;
+  }
+  const PopupTexts& texts = kPopupTexts[static_cast<size_t>(currentTutorialStep)];
+  ShowTutorialPopup(texts.body, texts.title);
+  if (currentTutorialStep == 3) {
+    // TODO: the spawn manager's `SpawnTrafficRandomly(100, 2, 20)` once the traffic exists.
+  }
+}
+
+void TorvaneTutorialManager::ShowTutorialPopup(std::string_view text, std::string_view titleText) {
+  wasTutorialActive = true;
+  tutorialActive = true;
+  tutorialOnScreen = true;
+  FindReferences();
+  UIManager* ui = uiManager.Get();
+  if (!tutPopup && ui) tutPopup = ui->GetPopup(kTutorialPopup);
+  if (UIPopup* popup = tutPopup.Get()) {
+    popup->pausesGame = false;
+    ui->PushPopup(popup, true);
+    SetText(popup->GetNode(), "content/popupTextField", Locale(text));
+    SetText(popup->GetNode(), "content/popupTitle", Locale(titleText.empty() ? "popup_tutorial_title" : titleText));
+  }
+  inRallenty = true;
+  if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) {
+    effects->AddInterpEffect(kSlowdownSeconds, 1, kSlowdownFactor);
+  }
+  StopRoutine(kPopupPauseRoutine);
+  StartRoutine(PauseAfterSlowdown(), kPopupPauseRoutine);
+  if (ui) ui->GetNode()->Broadcast(engine::Name("OnTutorialPopupShown"));
+}
+
+engine::Routine TorvaneTutorialManager::PauseAfterSlowdown() {
+  // UI time: the slow motion does not stretch this wait.
+  co_await engine::RealSeconds(kSlowdownSeconds);
+  if (!inRallenty) co_return;
+  if (KVX::Core::TimeSource* master = Master()) master->Pause();
+}
+
+void TorvaneTutorialManager::UpdateTutorial(float dt) {
+  const size_t index = static_cast<size_t>(nextTutorialSpawnIndex);
+  if (index >= nextTutorialTimer.size() || nextTutorialTimer[index] <= 0) return;
+  nextTutorialTimer[index] -= dt;
+  if (nextTutorialTimer[index] < 0) nextTutorialSpawnFlag = true;
+}
+
+void TorvaneTutorialManager::UpdateSkippableTutorialTimer() {
+  if (!tutorialActive || unskippableTimer < 0) return;
+  const UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
+  if (!ui || ui->ActivePageName() != kIngamePage) return;
+  const KVX::Core::TimeSource* uiTime = ui->UITimeSource().get();
+  unskippableTimer -= uiTime ? uiTime->DeltaTime() : GetWorld().Time().UnscaledDelta();
+  if (unskippableTimer < 0) OnUnskippableTimeEnded();
+}
+
+void TorvaneTutorialManager::OnUnskippableTimeEnded() {
+  if (currentTutorialStep != 1) {
+    // TODO: show the in-run page's "tap to continue" (and its whole-screen button) once the page exists.
+    return;
+  }
+  const int lane = PlayerLane();
+  if (lane == kLeftmostLane) {
+    currentAction = TutorialActions::TapRight;
+  } else if (lane == kRightmostLane) {
+    currentAction = TutorialActions::TapLeft;
+  } else {
+    currentAction = TutorialActions::TapEverywhere;
+  }
+  // TODO: show only the arrow toward the road (or both) on the in-run page once it exists.
+}
+
+int TorvaneTutorialManager::PlayerLane() const {
+  const PlayerKinematics* car = playerKin.Get();
+  return car ? car->CurrentLane() : 2;
+}
+
+void TorvaneTutorialManager::GoNextStep() {
+  StopRallenty();
+  if (KVX::Core::TimeSource* master = Master(); master && master->IsPaused()) master->Resume();
+  if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) {
+    effects->AddInterpEffect(kSpeedUpSeconds, kSpeedUpFrom, 1);
+  }
+  currentAction = TutorialActions::None;
+  tutorialOnScreen = false;
+  ++currentTutorialStep;
+  HideTapToContinue();
+
+  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
+  if (ui && tutPopup && ui->IsPopupInStack(tutPopup.Get())) ui->PopPopup();
+  FindReferences();
+  switch (currentTutorial) {
+    case TutorialType::AvoidFirstCar:
+      nextTutorial = TutorialType::SingleSlipstream;
+      ActivateIngameArrows(false);
+      freezeControls = true;
+      SendToSpawnManager(TutorialType::SingleSlipstream);
+      break;
+    case TutorialType::SingleSlipstream:
+      carsList.clear();
+      nextTutorial = TutorialType::Turbo;
+      ActivateIngameArrows(false);
+      freezeControls = true;
+      if (playerAction == TutorialActions::TapLeft) {
+        playerLaneDelta = -1;
+        if (playerKin) playerKin->ForceOneLaneSx(true);
+      } else {
+        playerLaneDelta = 1;
+        if (playerKin) playerKin->ForceOneLaneDx(true);
+      }
+      SendToSpawnManager(TutorialType::Turbo);
+      break;
+    case TutorialType::Turbo:
+      nextTutorial = TutorialType::Trucks;
+      // TODO: stop the in-run page's arrow blinks once the page exists.
+      break;
+    case TutorialType::Trucks:
+      carsList.clear();
+      nextTutorial = TutorialType::None;
+      ActivateIngameArrows(true);
+      break;
+    case TutorialType::End:
+      nextTutorial = TutorialType::None;
+      ActivateIngameArrows(true);
+      // TODO: show the in-run page's special-vehicle text again once the page exists.
+      if (tutorialActive) {
+        currentTutorialStep = 0;
+        tutorialActive = false;
+        freezeControls = false;
+        if (gameplayManager) gameplayManager->StartReadyGoSequence();
+      }
+      break;
+    default: break;
+  }
+}
+
+void TorvaneTutorialManager::SendToSpawnManager(TutorialType next) {
+  // No receiver required: the spawn manager, which answers it, comes with the traffic.
+  if (spawnManager) spawnManager->Send(engine::Name("OnTutorialChange"), next);
+}
+
+void TorvaneTutorialManager::HideTapToContinue() {
+  // TODO: hide the in-run page's "tap to continue" once the page exists.
+}
+
+bool TorvaneTutorialManager::CanSpawnTrucks() {
+  if (!tutorialActive || nextTutorial != TutorialType::Trucks || nextTutorialSpawnFlag) return false;
+  nextTutorialSpawnFlag = true;
+  return true;
+}
+
+void TorvaneTutorialManager::ResetTutorialTimer() {
+  nextTutorialSpawnFlag = false;
+  ++nextTutorialSpawnIndex;
+}
+
+void TorvaneTutorialManager::AddTutorialCar(engine::Node* car) {
+  if (car) carsList.emplace_back(car);
+}
+
+void TorvaneTutorialManager::ResetTutorialCar() {
+  carsList.clear();
+  carsListIndex = 0;
+}
+
+bool TorvaneTutorialManager::IsCurrentTutorialCar(const engine::Node* car) const {
+  if (!car || carsListIndex < 0 || carsListIndex >= static_cast<int>(carsList.size())) return false;
+  return carsList[static_cast<size_t>(carsListIndex)].Get() == car;
+}
+
+void TorvaneTutorialManager::ActivateIngameArrows(bool /*value*/) {
+  // TODO: show or hide both steering arrows of the in-run page once the page exists.
+}
+
+void TorvaneTutorialManager::StopTutorial() {
+  stopped = true;
+  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
+  if (ui && ui->PopupsInStack() > 0) ui->PopPopup();
+  currentAction = TutorialActions::None;
+  tutorialOnScreen = false;
+  currentTutorialStep = 0;
+  // TODO: stop both arrow blinks of the in-run page once the page exists.
+}
+
+void TorvaneTutorialManager::StopRallenty() {
+  inRallenty = false;
+  StopRoutine(kPopupPauseRoutine);
+  if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) effects->RemoveAllInterpEffects();
+}
+
+void TorvaneTutorialManager::Load() { tutorialActive = EncryptedPlayerPrefs::GetInt(kSaveKey, 1) == 1; }
+
+void TorvaneTutorialManager::Save() { EncryptedPlayerPrefs::SetInt(kSaveKey, tutorialActive ? 1 : 0); }
