@@ -27,13 +27,6 @@ class HttpPolling final : public engine::WorldSystem {
 
 }  // namespace
 
-void NameGameLayers() {
-  // The engine names 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water" and 5 "UI" itself.
-  engine::LayerTable::SetName(kPlayerLayer, "Player");
-  engine::LayerTable::SetName(kBonusLayer, "Bonus");
-  engine::LayerTable::SetName(kBlocksLayer, "Blocks");
-}
-
 GameServices::GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
                            const OnlineSettings& online, const std::string& dataFolder)
     : http_(std::make_unique<engine::HttpClient>()),
@@ -60,7 +53,6 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   AppLinks links = PlayerPersistentData::CoreLinks();
   links.ensureConfiguration = [] { TorvaneDataLoader::Instance(); };
   SetAppLinks(std::move(links));
-  NameGameLayers();
   AddGameFields();
 }
 

@@ -44,18 +44,9 @@ constexpr float kToTorvaneMeters = 0.6666667f;
 const Name kGameplayManagersTag("GameplayManagers");
 const Name kMainCameraTag("MainCamera");
 
-// The game's physics layers, named once for every scene that uses them.
-const bool kLayersNamed = [] {
-  engine::LayerTable::SetName(8, "Blocks");
-  engine::LayerTable::SetName(9, "Bonus");
-  engine::LayerTable::SetName(10, "Player");
-  return true;
-}();
-
 }  // namespace
 
 void PlayerKinematics::Describe(engine::TypeInfo<PlayerKinematics>& type) {
-  (void)kLayersNamed;
   type.Field("analogicInput", &PlayerKinematics::analogicInput)
       .Field("carId", &PlayerKinematics::carId)
       .Field("forceOnLane", &PlayerKinematics::forceOnLane)
