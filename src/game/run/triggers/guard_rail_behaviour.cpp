@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/run/player/player_kinematics.h"
@@ -55,4 +56,18 @@ void ExplosionTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
   if (other.GetNode()->Tag() != kPlayerTag) return;
   engine::Log::Info("*** ASSET COLLISION ***");
   if (engine::Node* car = GetWorld().FindWithTag(kPlayerTag)) car->Send(engine::Name("PlayDebris"));
+}
+
+void CheckpointFlourish::Describe(engine::TypeInfo<CheckpointFlourish>&) {}
+TORVANE_REGISTER(CheckpointFlourish);
+
+void CheckpointFlourish::OnTriggerEnter(engine::Collider& other) {
+  if (other.GetNode()->Tag() != kPlayerTag) return;
+  std::vector<engine::ParticleSystem*> systems;
+  GetNode()->GetAllInChildren(systems);
+  for (engine::ParticleSystem* system : systems) {
+    system->Clear();
+    system->Play();
+  }
+  ++timesPlayed;
 }

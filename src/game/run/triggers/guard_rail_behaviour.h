@@ -39,3 +39,18 @@ class ExplosionTriggerBehaviour : public engine::Component {
 
   void OnTriggerEnter(engine::Collider& other);
 };
+
+/// The flourish of a checkpoint gantry: the car tagged "Player" passing through the gantry's trigger plays every
+/// particle system under the component's object once.
+class CheckpointFlourish : public engine::Component {
+  TORVANE_COMPONENT(CheckpointFlourish, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<CheckpointFlourish>& type);
+
+  void OnTriggerEnter(engine::Collider& other);
+  int TimesPlayed() const { return timesPlayed; }
+
+ private:
+  int timesPlayed = 0;
+};
