@@ -37,16 +37,20 @@ void BM_ShowcaseFrame(benchmark::State& state) {
   }
   world.Step(kWarmUpFrames);
   std::array<uint8_t, 4> pixel{};
-  std::vector<double> seconds;
+  std::vector<double> seconds, stepped;
   seconds.reserve(1 << 16);
+  stepped.reserve(1 << 16);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     world.Step();
+    stepped.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     // Reading one pixel waits for the frame to be drawn, as a buffer swap would.
     world.Render()->Context().ReadPixels(1, 1, pixel.data());
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   Report(state, seconds);
+  std::sort(stepped.begin(), stepped.end());
+  state.counters["step_ms"] = stepped[stepped.size() / 2] * 1e3;
   state.counters["triangles"] = world.Render()->LastFrame().triangles;
   state.counters["drawCalls"] = world.Render()->LastFrame().drawCalls;
   if (const char* shot = std::getenv("TORVANE_BENCH_SHOT")) (void)world.Shot().WritePng(shot);

@@ -79,6 +79,8 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
   device.applicationVersion = GameVersion();
   device.language = options.language;
   device.clock = &world.GetWallClock();
+  // A desktop is taken to be online when an address is set; without one, nothing is ever requested.
+  device.networkAllowed = !options.online.contentServerAddress.empty() || !options.online.timeServiceAddress.empty();
   if (options.display == Display::Window) {
     device.applyKeepScreenOn = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
   }

@@ -1,9 +1,13 @@
 #include "app/game_services.h"
 
+#include "app/game_fields.h"
 #include "engine/io/http_client.h"
+#include "engine/scene/layer_table.h"
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
+#include "game/core/app/torvane_core.h"
 #include "game/core/core_utils.h"
 #include "game/core/native/local_alert_dialog.h"
 #include "platform/local_native_helpers.h"
@@ -22,6 +26,13 @@ class HttpPolling final : public engine::WorldSystem {
 };
 
 }  // namespace
+
+void NameGameLayers() {
+  // The engine names 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water" and 5 "UI" itself.
+  engine::LayerTable::SetName(kPlayerLayer, "Player");
+  engine::LayerTable::SetName(kBonusLayer, "Bonus");
+  engine::LayerTable::SetName(kBlocksLayer, "Blocks");
+}
 
 GameServices::GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
                            const OnlineSettings& online, const std::string& dataFolder)
@@ -44,9 +55,17 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   configuration.plainPreferences = &preferences;
   configuration.device = &device;
   TorvaneDataLoader::SetSettings(std::move(configuration));
+
+  // The start-up component loads and saves the profile, and has the configuration parsed from its first frame.
+  AppLinks links = PlayerPersistentData::CoreLinks();
+  links.ensureConfiguration = [] { TorvaneDataLoader::Instance(); };
+  SetAppLinks(std::move(links));
+  NameGameLayers();
+  AddGameFields();
 }
 
 GameServices::~GameServices() {
+  SetAppLinks({});
   TorvaneDataLoader::SetSettings({});
   ResetAppServices();
 }

@@ -76,7 +76,7 @@ class Writer(unittest.TestCase):
         names = [node["name"] for node in document["nodes"]]
         self.assertEqual(names, ["probe", "body", "wheel_fl"])
         self.assertEqual(document["nodes"][1]["children"], [2])
-        self.assertEqual(document["nodes"][2]["translation"], [-0.9, 0.4, 1.2])
+        self.assertEqual(document["nodes"][2]["translation"], [0.9, 0.4, 1.2])  # glTF's +x is the model's left
         triangles = 0
         for mesh in document["meshes"]:
             for primitive in mesh["primitives"]:
@@ -94,6 +94,35 @@ class Writer(unittest.TestCase):
                 np.testing.assert_allclose(np.linalg.norm(normals, axis=1), 1, atol=1e-4)
         self.assertEqual(triangles, model.triangle_count)
         self.assertEqual([m["name"] for m in document["materials"]], ["paint", "glass"])
+
+    def test_file_faces_outward_in_gltf_and_mirrors_back_to_the_kit(self):
+        model = kit.model("probe")
+        model.add("body", kit.box((2, 1, 4), 0.1).at(0.5, 0, 0))
+        model.add("side", kit.wedge((1, 1, 2), 0.4).mirrored("x"), at=(1, 0, 0), rot=(0, 30, 0))
+        document, binary = gltf.read(gltf.encode(model, model.finished()))
+        expected = {part.name: (part, frame) for part, frame in model.parts()}
+        for node in document["nodes"][1:]:
+            with self.subTest(node["name"]):
+                (primitive,) = document["meshes"][node["mesh"]]["primitives"]
+                p = gltf.accessor_array(document, binary, primitive["attributes"]["POSITION"]).astype(float)
+                n = gltf.accessor_array(document, binary, primitive["attributes"]["NORMAL"])
+                t = gltf.accessor_array(document, binary, primitive["indices"]).reshape(-1, 3)
+                # Counter-clockwise in glTF's right-handed axes: the plain cross product points out, along the normals.
+                faces = np.cross(p[t[:, 1]] - p[t[:, 0]], p[t[:, 2]] - p[t[:, 0]])
+                self.assertTrue(np.all(np.einsum("ij,ij->i", faces, n[t].sum(axis=1)) > 0))
+                self.assertGreater(np.einsum("ij,ij->i", p[t[:, 0]], np.cross(p[t[:, 1]], p[t[:, 2]])).sum(), 0)
+                # Negating x gives back where the kit put the part.
+                frame = expected[node["name"]][1]
+                m = np.eye(4)
+                m[:3, 3] = np.array(node.get("translation", [0, 0, 0])) * [-1, 1, 1]
+                x, y, z, w = node.get("rotation", [0, 0, 0, 1])
+                x, y, z = x, -y, -z  # the mirrored turn, mirrored back
+                m[:3, :3] = [[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+                             [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+                             [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]]
+                np.testing.assert_allclose(m, frame, atol=1e-6)
+                lo, hi = expected[node["name"]][0].mesh.bounds()
+                np.testing.assert_allclose(p.min(axis=0) * [-1, 1, 1], [hi[0], lo[1], lo[2]], atol=1e-5)
 
     def test_node_rotations_are_the_quaternions_of_their_euler_angles(self):
         from modelkit.model import quaternion

@@ -86,7 +86,19 @@ int64_t Runner::FramesFor(double seconds) {
   return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds / kFrameSeconds - 1e-9)));
 }
 
-Status Runner::LoadStartScene(const std::string& scene, double seconds) {
+Status Runner::LoadStartScene(const std::string& scenes, double seconds) {
+  // "preloader,main" loads each in turn, as the start-up's own page does once it exists.
+  size_t from = 0;
+  while (from < scenes.size()) {
+    size_t comma = scenes.find(',', from);
+    if (comma == std::string::npos) comma = scenes.size();
+    if (Status loaded = LoadOneScene(scenes.substr(from, comma - from), seconds); !loaded) return loaded;
+    from = comma + 1;
+  }
+  return {};
+}
+
+Status Runner::LoadOneScene(const std::string& scene, double seconds) {
   if (scene.empty()) return {};
   const std::shared_ptr<engine::SceneLoad> load = engine_.GetWorld().LoadScene(scene);
   for (int64_t frame = 0; !load->Done() && !load->Failed(); ++frame) {
@@ -102,6 +114,7 @@ Status Runner::LoadStartScene(const std::string& scene, double seconds) {
 
 Status Runner::Run(std::span<const Command> script) {
   for (const Command& command : script) {
+    if (quit_) return Status::Failure(fmt::format("line {}: {}: the game has quit", command.line, command.source));
     Status status = Execute(command);
     if (status && !firstError_.empty()) status = Status::Failure(fmt::format("the game logged: {}", firstError_));
     if (!status) return Status::Failure(fmt::format("line {}: {}: {}", command.line, command.source, status.Error()));
@@ -137,6 +150,10 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Hold: return Key(command.word, true, false);
     case CommandKind::Release: return Key(command.word, false, true);
     case CommandKind::Away: Away(n[0]); return {};
+    case CommandKind::Quit:
+      engine_.GetWorld().SendAppQuit();
+      quit_ = true;
+      return {};
     case CommandKind::Shot: return engine_.SaveScreen(command.word);
     case CommandKind::State: PrintState(); return {};
     case CommandKind::Buttons: PrintButtons(); return {};

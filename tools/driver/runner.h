@@ -37,12 +37,14 @@ class Runner {
   /// "line N: COMMAND: why".
   engine::Status Run(std::span<const Command> script);
   /// Runs frames until the scene load finishes; a failure when it fails or takes over `seconds` of game time. An
-  /// empty name starts from an empty world.
-  engine::Status LoadStartScene(const std::string& scene, double seconds = 60);
+  /// empty name starts from an empty world. Names separated by commas load one after the other, each replacing the
+  /// last but for its persistent objects.
+  engine::Status LoadStartScene(const std::string& scenes, double seconds = 60);
   /// One frame of 1/60 s.
   void StepFrame();
 
  private:
+  engine::Status LoadOneScene(const std::string& scene, double seconds);
   engine::Status Execute(const Command& command);
   engine::Status WaitUntil(const Command& command);
   engine::Status Check(const Command& command, bool& holds, std::string& actualText);
@@ -65,6 +67,7 @@ class Runner {
   int64_t startTicks_;
   int64_t frames_ = 0;
   double awaySeconds_ = 0;
+  bool quit_ = false;
   FrameStats stats_;
   int64_t statsFrames_ = 0;
   double statsStartWall_;

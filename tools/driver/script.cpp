@@ -32,6 +32,7 @@ constexpr std::array kSyntax{
     Syntax{"play", CommandKind::Play, "play RUNS"},
     Syntax{"monkey", CommandKind::Monkey, "monkey SECONDS"},
     Syntax{"away", CommandKind::Away, "away HOURS"},
+    Syntax{"quit", CommandKind::Quit, "quit"},
     Syntax{"shot", CommandKind::Shot, "shot FILE.png"},
     Syntax{"state", CommandKind::State, "state"},
     Syntax{"buttons", CommandKind::Buttons, "buttons"},
@@ -164,6 +165,7 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       if (words[1].size() < 5 || words[1].substr(words[1].size() - 4) != ".png") return "the file must end in .png";
       command.word = words[1];
       return {};
+    case CommandKind::Quit:
     case CommandKind::State:
     case CommandKind::Buttons:
     case CommandKind::Stats: return count == 0 ? std::string() : "takes no arguments";

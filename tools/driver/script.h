@@ -25,6 +25,7 @@ enum class CommandKind {
   Play,       // play RUNS
   Monkey,     // monkey SECONDS
   Away,       // away HOURS
+  Quit,       // quit: the system ends the app, with no pause first; the script ends there
   Shot,       // shot FILE.png
   State,
   Buttons,

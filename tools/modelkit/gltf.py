@@ -1,4 +1,9 @@
-"""Writes a finished model as binary glTF 2.0: one node per part, one primitive per material it uses."""
+"""Writes a finished model as binary glTF 2.0: one node per part, one primitive per material it uses.
+
+The kit works in the game's left-handed axes (+x right); glTF is right-handed with +x to the model's left. The writer
+turns one into the other, negating x and reversing each triangle, so that the file is true glTF (counter-clockwise
+front faces, nothing mirrored) and a reader that negates x again gets the kit's numbers and windings back.
+"""
 import json
 import struct
 
@@ -10,6 +15,8 @@ from .model import quaternion
 FLOAT, UNSIGNED_SHORT, UNSIGNED_INT = 5126, 5123, 5125
 ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
 GLB_MAGIC, JSON_CHUNK, BIN_CHUNK = 0x46546C67, 0x4E4F534A, 0x004E4942
+# From the game's axes to glTF's and back.
+MIRROR = np.array([-1.0, 1.0, 1.0])
 
 # Factors the engine may read beside the vertex colours: glass is glossy, glow ignores the light.
 MATERIALS = {
@@ -51,9 +58,11 @@ def encode(model, finished):
     def node(part):
         entry = {"name": part.name}
         if np.any(part.position):
-            entry["translation"] = [float(v) for v in part.position]
+            entry["translation"] = [float(v) for v in part.position * MIRROR]
         if any(part.rotation):
-            entry["rotation"] = list(quaternion(*part.rotation))
+            # The same turn seen in the mirror: about the mirrored axis, the other way round.
+            x, y, z, w = quaternion(*part.rotation)
+            entry["rotation"] = [x, -y, -z, w]
         s = surfaces.get(id(part))
         if s is not None:
             entry["mesh"] = len(meshes)
@@ -67,8 +76,8 @@ def encode(model, finished):
 
     def primitives(s):
         attributes = {
-            "POSITION": buffer.add(s.positions.astype(np.float32), FLOAT, "VEC3", ARRAY_BUFFER, bounds=True),
-            "NORMAL": buffer.add(s.normals.astype(np.float32), FLOAT, "VEC3", ARRAY_BUFFER),
+            "POSITION": buffer.add((s.positions * MIRROR).astype(np.float32), FLOAT, "VEC3", ARRAY_BUFFER, bounds=True),
+            "NORMAL": buffer.add((s.normals * MIRROR).astype(np.float32), FLOAT, "VEC3", ARRAY_BUFFER),
             "COLOR_0": buffer.add(np.column_stack([s.colors, np.ones(len(s.colors))]).astype(np.float32), FLOAT, "VEC4",
                                   ARRAY_BUFFER),
         }
@@ -77,7 +86,7 @@ def encode(model, finished):
         wide = len(s.positions) > 65535
         out = []
         for material, triangles in sorted(s.triangles.items()):
-            flat = triangles.reshape(-1).astype(np.uint32 if wide else np.uint16)
+            flat = triangles[:, ::-1].reshape(-1).astype(np.uint32 if wide else np.uint16)
             indices = buffer.add(flat, UNSIGNED_INT if wide else UNSIGNED_SHORT, "SCALAR", ELEMENT_ARRAY_BUFFER)
             out.append({"attributes": dict(attributes), "indices": indices, "material": material_index[material], "mode": 4})
         return out

@@ -4,6 +4,17 @@
 
 namespace engine {
 
+InputSystem::InputSystem() {
+  constexpr size_t kFingers = 10, kEvents = 64;
+  pending_.reserve(kEvents);
+  carried_.reserve(kEvents);
+  touches_.reserve(kFingers);
+  frameStart_.reserve(kFingers);
+  waitingFingers_.reserve(kFingers);
+  deviceFingers_.reserve(kFingers);
+  appEvents_.reserve(8);
+}
+
 namespace {
 
 bool Over(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }

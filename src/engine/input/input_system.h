@@ -39,6 +39,9 @@ struct AppEvent {
 /// click shorter than a frame is never lost.
 class InputSystem final : public WorldSystem {
  public:
+  /// Room for ten fingers and a frame's worth of events, so that the first touch allocates nothing either.
+  InputSystem();
+
   // ---- injection ----
   /// Positions are pixels from the bottom left; FromTopLeft converts window coordinates.
   void PressTouch(int finger, Vec2 position);

@@ -895,10 +895,29 @@ void PhysicsWorld::Impl::DeliverSide(Collider& self, Collider& other, const Pair
   receivers.clear();
   Node* node = self.GetNode();
   if (!node->ActiveInHierarchy()) return;
-  for (const auto& component : node->Components()) receivers.emplace_back(component.get());
   Rigidbody* body = self.AttachedRigidbody();
-  if (body && body->GetNode() != node) {
-    for (const auto& component : body->GetNode()->Components()) receivers.emplace_back(component.get());
+  Node* bodyNode = body && body->GetNode() != node ? body->GetNode() : nullptr;
+  // Most objects have no component that hears of this report (the ground, walls): skip the snapshot.
+  auto hears = [&](const Component& component) {
+    const LifecycleSteps& steps = component.Type().Steps();
+    if (pair.trigger) {
+      return phase == ReportPhase::Enter  ? steps.triggerEnter != nullptr
+             : phase == ReportPhase::Stay ? steps.triggerStay != nullptr
+                                          : steps.triggerExit != nullptr;
+    }
+    return phase == ReportPhase::Enter  ? steps.contactEnter != nullptr
+           : phase == ReportPhase::Stay ? steps.contactStay != nullptr
+                                        : steps.contactExit != nullptr;
+  };
+  bool any = false;
+  for (const auto& component : node->Components()) any = any || hears(*component);
+  if (bodyNode) {
+    for (const auto& component : bodyNode->Components()) any = any || hears(*component);
+  }
+  if (!any) return;
+  for (const auto& component : node->Components()) receivers.emplace_back(component.get());
+  if (bodyNode) {
+    for (const auto& component : bodyNode->Components()) receivers.emplace_back(component.get());
   }
   Ref<Collider> otherRef(&other);
   const Contact contact = pair.trigger ? Contact{} : (isA ? pair.contact : Flipped(pair.contact));

@@ -7,9 +7,11 @@
 
 #include <tiny_gltf.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace engine {
 
@@ -106,12 +108,14 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
   std::string error;
   std::vector<float> positions, normals, colors, uvs;
   std::vector<uint32_t> indices;
+  std::map<std::array<int, 5>, uint32_t> read;  // (node, attribute accessors) -> first vertex
 
   std::function<void(int, const Mat4&)> visit = [&](int nodeIndex, const Mat4& parent) {
     if (!error.empty() || nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size())) return;
     const tinygltf::Node& node = model.nodes[nodeIndex];
     const Mat4 world = parent * NodeMatrix(node);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
     if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size())) {
       for (const tinygltf::Primitive& primitive : model.meshes[node.mesh].primitives) {
         if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
@@ -132,8 +136,18 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
         optional("NORMAL", 3, normals);
         optional("COLOR_0", 4, colors);
         optional("TEXCOORD_0", 2, uvs);
-        const auto base = static_cast<uint32_t>(mesh->vertices.size());
-        for (size_t i = 0; i < count; ++i) {
+        // Primitives of one node often share their vertices (one per material): read them once.
+        auto attribute = [&](const char* key) {
+          const auto found = primitive.attributes.find(key);
+          return found == primitive.attributes.end() ? -1 : found->second;
+        };
+        const std::array<int, 5> source = {nodeIndex, position->second, attribute("NORMAL"), attribute("COLOR_0"),
+                                           attribute("TEXCOORD_0")};
+        const auto known = normals.empty() ? read.end() : read.find(source);
+        const bool shared = known != read.end();
+        const auto base = shared ? known->second : static_cast<uint32_t>(mesh->vertices.size());
+        if (!shared && !normals.empty()) read.emplace(source, base);
+        for (size_t i = 0; i < count && !shared; ++i) {
           Vertex vertex;
           Vec3 p = TransformPoint(world, Vec3(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]));
           vertex.position = Vec3(-p.x, p.y, p.z);
@@ -157,6 +171,11 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
         } else {
           indices.resize(count);
           for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint32_t>(i);
+        }
+        // Front faces are counter-clockwise in glTF and clockwise here. Negating x turns one into the other unless
+        // the node itself mirrors, so each triangle is reversed exactly when the node does not.
+        if (!mirrored) {
+          for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
         }
         auto [slot, added] = slotOfMaterial.try_emplace(primitive.material, slotIndices.size());
         if (added) slotIndices.emplace_back();
@@ -197,10 +216,22 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
   }
   if (!error.empty()) return R::Failure(error);
   if (mesh->vertices.empty()) return R::Failure(fmt::format("{}: the model has no triangles", name));
+  // Vertices in the order the sub-meshes first use them, unused ones dropped: each draw then spans only the
+  // vertices it needs, which a software renderer shades as a whole range.
+  std::vector<uint32_t> renumbered(mesh->vertices.size(), ~0u);
+  std::vector<Vertex> vertices;
+  vertices.reserve(mesh->vertices.size());
   for (const auto& slot : slotIndices) {
     mesh->subMeshes.push_back({static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(slot.size())});
-    mesh->indices.insert(mesh->indices.end(), slot.begin(), slot.end());
+    for (uint32_t index : slot) {
+      if (renumbered[index] == ~0u) {
+        renumbered[index] = static_cast<uint32_t>(vertices.size());
+        vertices.push_back(mesh->vertices[index]);
+      }
+      mesh->indices.push_back(renumbered[index]);
+    }
   }
+  mesh->vertices = std::move(vertices);
   mesh->Changed();
   return mesh;
 }

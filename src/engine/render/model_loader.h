@@ -14,7 +14,9 @@ namespace engine {
 /// transform, with positions, normals, vertex colours (COLOR_0) and texture coordinates (TEXCOORD_0). Primitives
 /// that share a glTF material share a sub-mesh, in the order the materials first appear.
 ///
-/// glTF is right-handed; the model is mirrored in x into our left-handed space, so its front (+z) stays in front.
+/// glTF is right-handed with +x to the model's left; negating x brings it into our left-handed space with +x right,
+/// and each triangle is reversed so that glTF's counter-clockwise front faces become our clockwise ones (the model
+/// is not mirrored: its front (+z) stays in front and its left stays left).
 Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name);
 
 /// Registers the loaders of textures (.png), meshes (.glb), materials (.xml), fonts (.ttf, .otf), sprite atlases

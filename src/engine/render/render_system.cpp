@@ -53,7 +53,7 @@ Program Link(const char* defines, const char* vertex, const char* fragment) {
   Program program;
   const std::string header = std::string("#version 300 es\n") + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string("#version 300 es\n") + fragment);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
   if (!vs || !fs) return program;
   program.id = glCreateProgram();
   glAttachShader(program.id, vs);
@@ -123,7 +123,9 @@ int DistanceBand(float distance) {
 }  // namespace
 
 struct RenderSystem::Gpu {
-  Program lit, unlit, text;
+  // Each mesh shader comes with and without its texture: most meshes take their colour from the vertices alone,
+  // and a software renderer pays for every sample.
+  Program lit, unlit, litPlain, unlitPlain, text;
   Mesh shadowQuad;
   uint32_t cameraStamp = 0;
   // The pass's light and air.
@@ -136,26 +138,28 @@ struct RenderSystem::Gpu {
   int blend = -1, cull = -1, depthWrite = -1, depthTest = -1;
   GLuint texture = ~0u;
 
-  Program& For(ShaderKind shader) {
+  Program& For(ShaderKind shader, bool textured) {
     switch (shader) {
-      case ShaderKind::Lit: return lit;
+      case ShaderKind::Lit: return textured ? lit : litPlain;
       case ShaderKind::Text: return text;
-      default: return unlit;
+      default: return textured ? unlit : unlitPlain;
     }
   }
 };
 
 RenderSystem::RenderSystem(World& world, GraphicsContext& context)
     : world_(world), context_(context), gpu_(std::make_unique<Gpu>()) {
-  gpu_->lit = Link("#define LIT\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  gpu_->unlit = Link("", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->lit = Link("#define LIT\n#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->unlit = Link("#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->litPlain = Link("#define LIT\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->unlitPlain = Link("", shaders::kMeshVertex, shaders::kMeshFragment);
   gpu_->text = Link("", shaders::kMeshVertex, shaders::kTextFragment);
   gpu_->shadowQuad.AddPlane(Vec3(0), Vec2(1, 1), Color(1, 1, 1, 1));
 }
 
 RenderSystem::~RenderSystem() {
   if (!gl::HasContext()) return;
-  for (Program* program : {&gpu_->lit, &gpu_->unlit, &gpu_->text}) {
+  for (Program* program : {&gpu_->lit, &gpu_->unlit, &gpu_->litPlain, &gpu_->unlitPlain, &gpu_->text}) {
     if (program->id) glDeleteProgram(program->id);
   }
 }
@@ -319,7 +323,8 @@ void RenderSystem::DrawCamera(Camera& camera) {
   for (uint32_t index : order_) {
     const DrawItem& item = items[index];
     const Material& material = *item.material;
-    Program& program = gpu.For(material.shader);
+    Texture* texture = item.texture ? item.texture : material.texture.get();
+    Program& program = gpu.For(material.shader, texture != nullptr);
     if (!program.id) continue;
     if (gpu.program != &program) {
       glUseProgram(program.id);
@@ -379,11 +384,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
       glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     }
 
-    Texture* texture = item.texture ? item.texture : material.texture ? material.texture.get() : WhiteTexture().get();
-    const GLuint handle = texture->GpuHandle();
-    if (handle != gpu.texture) {
-      gpu.texture = handle;
-      glBindTexture(GL_TEXTURE_2D, handle);
+    if (texture && texture->GpuHandle() != gpu.texture) {
+      gpu.texture = texture->GpuHandle();
+      glBindTexture(GL_TEXTURE_2D, gpu.texture);
     }
     const Color color = Multiply(material.color, item.tint);
     glUniform4f(program.color, color.r, color.g, color.b, color.a);
@@ -403,7 +406,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(sub.indexCount / 3);
+    if (stats_.drawCalls % 16 == 0) glFlush();
   }
+  glFlush();
 }
 
 void RenderSystem::Present() {

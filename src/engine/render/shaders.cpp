@@ -52,7 +52,11 @@ uniform vec3 u_fogColor;
 out vec4 o_color;
 
 void main() {
+#ifdef TEXTURED
   vec4 color = texture(u_texture, v_uv) * v_color;
+#else
+  vec4 color = v_color;
+#endif
   o_color = vec4(mix(color.rgb, u_fogColor, v_fog), color.a);
 }
 )";

@@ -6,6 +6,7 @@
 #include "engine/scene/world_impl.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 namespace {
@@ -261,18 +262,50 @@ void Node::RemoveNow(Component* component) {
 // ---- messages ----
 
 namespace {
-bool Deliver(Node& node, Name message, const Arg& arg) {
+/// The handlers of one message by component type, remembered over one delivery walk: a broadcast meets the same
+/// few types again and again. Types without any handler are skipped without a look-up.
+class HandlerMemo {
+ public:
+  explicit HandlerMemo(Name message) : message_(message) {}
+
+  const HandlerInfo* For(const TypeInfoBase& type) {
+    if (type.Handlers().empty()) return nullptr;
+    for (const Entry& entry : entries_) {
+      if (entry.type == &type) return entry.handler;
+    }
+    const HandlerInfo* handler = type.FindHandler(message_);
+    entries_[next_] = {&type, handler};
+    next_ = (next_ + 1) % entries_.size();
+    return handler;
+  }
+
+ private:
+  struct Entry {
+    const TypeInfoBase* type = nullptr;
+    const HandlerInfo* handler = nullptr;
+  };
+  Name message_;
+  std::array<Entry, 4> entries_{};
+  size_t next_ = 0;
+};
+
+bool Deliver(Node& node, const Arg& arg, HandlerMemo& memo) {
   bool received = false;
   const ObjectId id = node.Id();
   for (size_t i = 0; i < node.Components().size(); ++i) {
     Component* component = node.Components()[i].get();
-    if (const HandlerInfo* handler = component->Type().FindHandler(message)) {
+    if (const HandlerInfo* handler = memo.For(component->Type())) {
       received = true;
       handler->invoke(component, *handler, arg);
       if (!Object::IsAlive(id) || !node.ActiveInHierarchy()) break;
     }
   }
   return received;
+}
+
+bool Deliver(Node& node, Name message, const Arg& arg) {
+  HandlerMemo memo(message);
+  return Deliver(node, arg, memo);
 }
 
 void ReportNoReceiver(const Node& node, Name message) {
@@ -299,8 +332,9 @@ bool Node::Broadcast(Name message, const Arg& arg, bool requireReceiver) {
   snapshot.clear();
   CollectActive(snapshot);
   bool received = false;
+  HandlerMemo memo(message);
   for (const auto& [node, id] : snapshot) {
-    if (Object::IsAlive(id) && node->activeInHierarchy_) received |= Deliver(*node, message, arg);
+    if (Object::IsAlive(id) && node->activeInHierarchy_) received |= Deliver(*node, arg, memo);
   }
   --impl.broadcastDepth;
   if (!received && requireReceiver) ReportNoReceiver(*this, message);

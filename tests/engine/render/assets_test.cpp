@@ -7,7 +7,12 @@
 #include <gmock/gmock.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace engine::testing {
@@ -94,7 +99,81 @@ TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
   // x is mirrored: the moved copy lies at x in [-2, -1].
   EXPECT_NEAR(mesh->LocalBounds().min.x, -2, 1e-5);
   EXPECT_NEAR(mesh->LocalBounds().max.x, 0, 1e-5);
-  EXPECT_NEAR(glm::length(mesh->vertices[0].normal), 1, 1e-4);  // made from the triangles
+  // The triangle faces glTF's -z, which is ours too: its normal, made from the triangles, and its winding say so.
+  EXPECT_NEAR(mesh->vertices[0].normal.z, -1, 1e-4);
+  const Vec3 a = mesh->vertices[mesh->indices[0]].position, b = mesh->vertices[mesh->indices[1]].position,
+             c = mesh->vertices[mesh->indices[2]].position;
+  EXPECT_LT(glm::cross(b - a, c - a).z, 0);
+}
+
+/// The baked models of the build, by content path.
+std::vector<std::string> BakedModels(const std::filesystem::path& content) {
+  std::vector<std::string> out;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(content / "models", error);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->path().extension() == ".glb") out.push_back(std::filesystem::relative(it->path(), content).string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(Assets, BakedModelsFaceOutwardAndLookTheSameWithBackFacesCulled) {
+  const char* content = std::getenv("TORVANE_CONTENT");
+  if (!content) GTEST_SKIP() << "TORVANE_CONTENT names no baked content";
+  const std::vector<std::string> models = BakedModels(content);
+  ASSERT_FALSE(models.empty());
+  for (const std::string& path : models) {
+    std::ifstream file(std::filesystem::path(content) / path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    WriteFile(path, bytes);
+    auto mesh = ReadGlb(bytes, path);
+    ASSERT_TRUE(mesh) << mesh.Error();
+    // Our front faces: (b - a) x (c - a) points out, along the baked normals, and the solids enclose volume.
+    int inward = 0;
+    double volume = 0;
+    const auto& v = mesh.Value()->vertices;
+    const auto& index = mesh.Value()->indices;
+    for (size_t i = 0; i + 2 < index.size(); i += 3) {
+      const Vertex &a = v[index[i]], &b = v[index[i + 1]], &c = v[index[i + 2]];
+      const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::dot(face, a.normal + b.normal + c.normal) < 0) ++inward;
+      volume += glm::dot(a.position, glm::cross(b.position, c.position)) / 6.0;
+    }
+    EXPECT_EQ(inward, 0) << path << ": triangles wound against their normals";
+    EXPECT_GT(volume, 0) << path << ": inside out";
+  }
+
+  // Culling back faces must change nothing on screen: each pixel shows the nearest face, and it faces the camera
+  // (but for a few pixels where parts touch and their faces tie in depth).
+  AddCamera(Vec3(0, 1.2f, -4.5f))->GetNode()->SetRotation(LookRotation(Vec3(0, -0.15f, 1)));
+  Node* sun = world->CreateNode("Sun");
+  sun->SetRotation(LookRotation(Vec3(0.4f, -1, 0.6f)));
+  sun->Add<Light>()->color = Color(1, 1, 1);
+  Node* car = world->CreateNode("Car");
+  car->SetRotation(Quat(glm::radians(Vec3(0, 150, 0))));
+  auto* renderer = car->Add<MeshRenderer>();
+  auto mesh = world->Assets().Load<Mesh>("models/test/traffic_hatch.glb");
+  ASSERT_TRUE(mesh);
+  renderer->mesh = mesh;
+  auto both = Flat(Color(1, 1, 1), ShaderKind::Lit);
+  both->cull = false;
+  renderer->materials.assign(mesh->SubMeshCount(), both);
+  const Image open = Frame();
+  auto culled = Flat(Color(1, 1, 1), ShaderKind::Lit);
+  renderer->materials.assign(mesh->SubMeshCount(), culled);
+  const Image shut = Frame();
+  Keep(shut, "culled_car.png");
+  int covered = 0, different = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Color a = open.Pixel(x, y), b = shut.Pixel(x, y);
+      if (a.r + a.g + a.b > 0) ++covered;
+      if (!Near(a, b, 0.02f)) ++different;
+    }
+  }
+  EXPECT_GT(covered, kWidth * kHeight / 8) << "the car is not in view";
+  EXPECT_LE(different, covered / 50) << "faces seen with culling off vanish with it on";
 }
 
 TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {

@@ -53,6 +53,8 @@ class TorvaneDataLoader : public engine::Component {
   /// The loader, having read the configuration if nothing had yet; null while none exists. From code that the
   /// read itself runs, the loader as it stands (its defaults), and nothing starts again.
   static TorvaneDataLoader* Instance();
+  /// The loader as it stands, parsed or not; reads nothing.
+  static TorvaneDataLoader* Existing() { return instance.Get(); }
   bool DataIsLoaded() const { return dataLoaded; }
 
   void OnCreate();

@@ -64,6 +64,8 @@ PlayerPersistentData* PlayerPersistentData::Instance() {
   return instance.get();
 }
 
+const PlayerPersistentData* PlayerPersistentData::Existing() { return instance.get(); }
+
 void PlayerPersistentData::ResetForTests() { instance.reset(); }
 
 AppLinks PlayerPersistentData::CoreLinks() {

@@ -43,6 +43,8 @@ class PlayerPersistentData {
 
   /// Created on first use.
   static PlayerPersistentData* Instance();
+  /// The profile if something has made it, else null; makes nothing.
+  static const PlayerPersistentData* Existing();
   /// For tests: the next Instance starts over.
   static void ResetForTests();
   /// The start-up component's calls: load, and save with the cars. The app adds the configuration's own link.

@@ -59,7 +59,8 @@ void UnlockingManager::Init() {
           kVehicles.size());
     }
   } else {
-    engine::Log::Error("UnlockingManager: no TorvaneDataLoader; the built-in special vehicles serve");
+    // The main scene started on its own, without the start-up scene's loader: a way to test, not a fault.
+    engine::Log::Warning("UnlockingManager: no TorvaneDataLoader; the built-in special vehicles serve");
   }
   forceSpecialVehicleCounter = Prefs::GetInt(forceSpecialVehicleCounterId, -1);
 }

@@ -46,6 +46,8 @@ class TorvaneBooster {
     bool used = false;
   };
 
+  /// Built by Instance; finds the purchase effect and reads the saved keys.
+  TorvaneBooster();
   /// The manager, built on first use.
   static TorvaneBooster& Instance();
   /// For tests: the next Instance builds the records again from the saved keys.
@@ -70,7 +72,6 @@ class TorvaneBooster {
   static std::string SavedKey(BoosterType type);
 
  private:
-  TorvaneBooster();
   TorvaneGameplay* GameplayManager();
   void ApplyMultiplePack();
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 class UIFlyer;
 
 /// Starts a run without the menus, as the garage's immediate start does, for test and debug scenes. It sits on the
 /// object named "UI" and plays the UI root's part of the ready sequence: the ready flyer's end shows "go", and the
-/// go flyer's end sends "RaceStarted" to the car and the run manager.
+/// go flyer's end sends "RaceStarted" to the car and the run manager; a checkpoint's trigger reaches its checkpoint
+/// step. It also steps the run's shared data, as the in-run page does.
 ///
 /// TODO: the UI root of the shell takes over "OnReadyEnded" and "OnGoEnded" once it exists; this stays for scenes
 /// under tests.
@@ -19,8 +21,13 @@ class RunQuickStart : public engine::Component {
   engine::Routine OnBegin();
   void OnReadyEnded(UIFlyer* flyer);
   void OnGoEnded(UIFlyer* flyer);
+  void OnCheckpointEnter();
+  void OnCheckpointEnded(UIFlyer* flyer);
+  void OnFrame();
 
   /// Starts the run this many seconds after the scene begins, so that the location has settled.
   float startDelay = 0.1f;
   int carIndex = 0;
+  /// The flyer that says ready, go and the checkpoints; registered as "SimpleFlyer" when the UI has none.
+  engine::Ref<UIFlyer> simpleFlyer;
 };

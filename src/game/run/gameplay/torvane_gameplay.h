@@ -212,7 +212,8 @@ class TorvaneGameplay : public engine::Component {
   float checkpointDecreaseTime = 1;
   float checkpointMinTime = 10;
   float refreshFBNotificationTime = 30;
-  float turboDuration = 5;
+  /// The configured turbo's seconds; `TurboDuration` is the running turbo's, shorter in the tutorial.
+  float configuredTurboDuration = 5;
   float slipstreamDuration = 2;
   float specialCarTime = 5;
   float specialCarDeltaTime = 1;
@@ -280,6 +281,7 @@ class TorvaneGameplay : public engine::Component {
   inline static engine::Ref<TorvaneGameplay> instance;
 
   GameplayStates gameState = GameplayStates::Start;
+  float turboDuration = 5;
   engine::Ref<PlayerKinematics> player;
   bool firstTimeSaveMeShown = true;
   int saveMeCounter = 0;

@@ -66,8 +66,8 @@ class PlayerDraft : public engine::Component {
   std::vector<float> horizontalOffsetNY{0.65f, 0.65f, 0.65f, 0.65f, 0.65f};
   std::vector<float> horizontalOffsetUS{0.65f, 0.65f, 0.65f, 0.65f, 0.65f};
   std::vector<float> horizontalOffsetAS{0.65f, 0.65f, 0.65f, 0.65f, 0.65f};
-  /// The six rear air-line templates; the run manager's `slipstreamFX_1` .. `_6` when these are empty.
-  std::array<engine::Ref<engine::Node>, kEffectTemplates> slipstreamFX{};
+  /// The six rear air-line templates, "slipstreamFX_1" .. "_6" in scenes.
+  engine::Ref<engine::Node> slipstreamFX1, slipstreamFX2, slipstreamFX3, slipstreamFX4, slipstreamFX5, slipstreamFX6;
 
  private:
   struct RunningEffect {
@@ -86,6 +86,7 @@ class PlayerDraft : public engine::Component {
   // The rear air lines.
   engine::Node* EffectNode(int templateIndex);
   engine::Node* SetUpEffect(int templateIndex);
+  const engine::Node* TemplateOf(int templateIndex) const;
   void StepUpEffect();
   void StartEffect(int templateIndex, int strength);
   void ResetEffect(const RunningEffect& effect);

@@ -47,6 +47,8 @@ class PlayerFx : public engine::Component {
   engine::Node* FrontTurboInstance() const { return FrontTurboBoost.Get(); }
   engine::Node* RearDraftInstance() const { return RearDraft.Get(); }
   engine::Node* SlipStreamInstance() const { return SlipStream.Get(); }
+  /// Whether an effect instance is drawn: active, with a renderer switched on.
+  static bool IsShown(const engine::Node* node);
   /// Forgets the shared camera turbo effect, for tests that build a new world.
   static void ResetCameraTurboFx() { CameraTurboFX = {}; }
 

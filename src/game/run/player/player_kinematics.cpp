@@ -31,12 +31,12 @@ using KVX::Racing::VehicleUtils;
 namespace {
 
 constexpr float kToUnits = VehicleUtils::ToMetersPerSecs;
-constexpr float kStartSpeed = 60;             // units/s at the start of a run
-constexpr float kShiftForward = 20;           // units: where the run starts on the road
-constexpr float kDraftCameraPush = 400;       // units/s the camera is pushed forward while drafting
-constexpr float kBackwardDamping = 0.8f;      // velocity kept per step while knocked further back
-constexpr float kKnockBackDistance = -2;      // units behind the last front hit
-constexpr float kUsaDraftDelay = 0.5f;        // seconds in the central lane before its draft
+constexpr float kStartSpeed = 60;         // units/s at the start of a run
+constexpr float kShiftForward = 20;       // units: where the run starts on the road
+constexpr float kDraftCameraPush = 400;   // units/s the camera is pushed forward while drafting
+constexpr float kBackwardDamping = 0.8f;  // velocity kept per step while knocked further back
+constexpr float kKnockBackDistance = -2;  // units behind the last front hit
+constexpr float kUsaDraftDelay = 0.5f;    // seconds in the central lane before its draft
 constexpr float kTimeOutYawImpulse = 10;
 constexpr float kFirstBounceSideDamping = 10;  // the side push is a tenth during a ramp jump's first flight
 constexpr float kToTorvaneMeters = 0.6666667f;
@@ -142,7 +142,8 @@ void PlayerKinematics::FindReferences() {
 void PlayerKinematics::ReadPhysicsSet() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   if (!loader) return;  // a car outside a configured game keeps its scene values
-  const PhysicParameters& set = loader->GetPlayerPhysicData(torvane::IsSpecialCar(carId) ? "special_vehicles" : "player");
+  const PhysicParameters& set =
+      loader->GetPlayerPhysicData(torvane::IsSpecialCar(carId) ? "special_vehicles" : "player");
   auto pair = [](const std::vector<float>& values, float& low, float& high) {
     if (values.size() < 2) return;
     low = values[0];
@@ -279,14 +280,12 @@ void PlayerKinematics::DebugPrintCarParameters() const {
                        GetDataFromPlayerDataIndex(type, high));
   };
   engine::Log::Info("------------------ {}", engine::EnumName(carId));
-  engine::Log::Info("{}{}{}{}",
-                    line("+ acceleration - min: ", PlayerDataType::Acceleration, record->minAcceleration,
-                         record->maxAcceleration),
-                    line("+ speed - min: ", PlayerDataType::MaxSpeed, record->minMaxSpeed, record->maxMaxSpeed),
-                    line("+ resistance - min: ", PlayerDataType::Resistance, record->minResistance,
-                         record->maxResistance),
-                    line("+ turbo speed - min: ", PlayerDataType::TurboSpeed, record->minTurboSpeed,
-                         record->maxTurboSpeed));
+  engine::Log::Info(
+      "{}{}{}{}",
+      line("+ acceleration - min: ", PlayerDataType::Acceleration, record->minAcceleration, record->maxAcceleration),
+      line("+ speed - min: ", PlayerDataType::MaxSpeed, record->minMaxSpeed, record->maxMaxSpeed),
+      line("+ resistance - min: ", PlayerDataType::Resistance, record->minResistance, record->maxResistance),
+      line("+ turbo speed - min: ", PlayerDataType::TurboSpeed, record->minTurboSpeed, record->maxTurboSpeed));
 }
 
 // ---- the run's lifecycle ----

@@ -1,11 +1,13 @@
 // The car's jumps off truck ramps, its hits and its power states (turbo, truck-turbo boost, shield, collision
 // protection, central mud).
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/time_manager.h"
+#include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/player/player_sounds.h"
@@ -26,19 +28,19 @@ using ObjectType = torvane::ObjectType;
 
 namespace {
 
-constexpr float kLiftMinSpeed = 70;         // units/s up a ramp
-constexpr float kLiftOverTruckSpeed = 50;   // units/s faster than the truck carrying the ramp
-constexpr float kLiftHeight = 3;            // units: the lift ends and the jump begins here
-constexpr float kLiftPitchRate = 10;        // per second
-constexpr float kJumpPitchRate = -0.5f;     // per second
-constexpr float kMaxPitch = 0.5f;           // as the y of the look direction
-constexpr float kForcedDescentRaise = 3.5f; // units, when a flight ends exactly at the time-out
-constexpr float kMinHitInterval = 0.5f;     // seconds of master time between counted hits
+constexpr float kLiftMinSpeed = 70;          // units/s up a ramp
+constexpr float kLiftOverTruckSpeed = 50;    // units/s faster than the truck carrying the ramp
+constexpr float kLiftHeight = 3;             // units: the lift ends and the jump begins here
+constexpr float kLiftPitchRate = 10;         // per second
+constexpr float kJumpPitchRate = -0.5f;      // per second
+constexpr float kMaxPitch = 0.5f;            // as the y of the look direction
+constexpr float kForcedDescentRaise = 3.5f;  // units, when a flight ends exactly at the time-out
+constexpr float kMinHitInterval = 0.5f;      // seconds of master time between counted hits
 constexpr float kSideHitNormal = 0.9f;
-constexpr float kSpeechChance = 70;         // a front hit above this roll of [0, 100) speaks
+constexpr float kSpeechChance = 70;  // a front hit above this roll of [0, 100) speaks
 constexpr float kHitImpulse = 2500;
 constexpr float kCompleteJumpPitch = 45;
-constexpr float kLaneMatch = 1.5f;          // units from a lane centre for a flight's landing lane
+constexpr float kLaneMatch = 1.5f;  // units from a lane centre for a flight's landing lane
 constexpr float kMudSlowdown = 0.8f;
 const FollowCharacter::ShakeData kLandingShake{0.8f, 0.8f, 0};
 const FollowCharacter::ShakeData kMudShake{10, 0.3f, 0};
@@ -156,7 +158,7 @@ void PlayerKinematics::EndJump() {
   if (isFirstBounce) {
     if (TorvaneSounds* sounds = TorvaneSounds::Instance()) {
       sounds->PlayGeneralGameSound(CurrentSpecialCar() == CarId::Tank ? TorvaneSounds::GeneralGameSounds::LandingTank
-                                                                       : TorvaneSounds::GeneralGameSounds::Landing);
+                                                                      : TorvaneSounds::GeneralGameSounds::Landing);
     }
     currentGravity = gravityBase;
     isFirstBounce = false;
@@ -233,7 +235,8 @@ void PlayerKinematics::OnContactEnter(const engine::Contact& contact) {
   }
   Send(Name("PlayPlayerSound"), PlayerSounds::PlayerSoundsType::Hit);
   if (!side) {
-    if (TorvaneGameplay* gameplay = GameplayManager()) gameplay->UpdateRunParameter(torvane::RunParameters::HitsCount, 1);
+    if (TorvaneGameplay* gameplay = GameplayManager())
+      gameplay->UpdateRunParameter(torvane::RunParameters::HitsCount, 1);
   }
   if (turboOn || isDead || slipstreamOn || shieldOn) return;
   avoidFrequentCollisionTime = MasterTime();

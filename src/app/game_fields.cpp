@@ -1,0 +1,70 @@
+#include "app/game_fields.h"
+
+#include "app/driver_fields.h"
+#include "game/config/fuel/torvane_fuel_manager.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/core/sessions/torvane_sessions_manager.h"
+
+#include <cmath>
+#include <functional>
+
+namespace app {
+namespace {
+
+constexpr int64_t kAbsent = -1;
+
+/// Reads the profile only once something loaded it: asking for it would otherwise make it.
+FieldValue FromProfile(const std::function<FieldValue(const PlayerPersistentData&)>& read) {
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  if (!profile || !profile->IsLoaded()) return kAbsent;
+  return read(*profile);
+}
+
+}  // namespace
+
+void AddGameFields() {
+  DriverFields::Add("coins", [](engine::World&) {
+    return FromProfile([](const PlayerPersistentData& p) -> FieldValue { return static_cast<double>(p.Coins()); });
+  });
+  DriverFields::Add("diamonds", [](engine::World&) {
+    return FromProfile([](const PlayerPersistentData& p) -> FieldValue { return int64_t{p.Diamonds()}; });
+  });
+  DriverFields::Add("xp", [](engine::World&) {
+    return FromProfile([](const PlayerPersistentData& p) -> FieldValue { return int64_t{p.Experience()}; });
+  });
+  DriverFields::Add("level", [](engine::World&) {
+    return FromProfile([](const PlayerPersistentData& p) -> FieldValue { return int64_t{p.Level()}; });
+  });
+  DriverFields::Add("fuel", [](engine::World&) -> FieldValue {
+    const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+    return fuel ? int64_t{fuel->Fuel()} : kAbsent;
+  });
+  DriverFields::Add("fuelRefillSeconds", [](engine::World&) -> FieldValue {
+    const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+    return fuel ? static_cast<int64_t>(std::lround(fuel->RemainingFuelTimerNextSlot())) : kAbsent;
+  });
+  DriverFields::Add("fuelFreeze", [](engine::World&) -> FieldValue {
+    const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+    return fuel && fuel->IsFuelFreezeActive();
+  });
+  DriverFields::Add("sessions", [](engine::World&) -> FieldValue {
+    const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
+    return sessions ? int64_t{sessions->GetSessionCounter()} : kAbsent;
+  });
+  DriverFields::Add("sessionOpen", [](engine::World&) -> FieldValue {
+    const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
+    return sessions && sessions->SessionOpen();
+  });
+  DriverFields::Add("configVersion", [](engine::World&) -> FieldValue {
+    // Without asking for the loader's Instance, which would parse the configuration.
+    const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
+    return loader && loader->DataIsLoaded() ? int64_t{loader->ConfigurationVersion()} : kAbsent;
+  });
+  DriverFields::Add("configDownloading", [](engine::World&) -> FieldValue {
+    const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
+    return loader && loader->DownloadRunning();
+  });
+}
+
+}  // namespace app

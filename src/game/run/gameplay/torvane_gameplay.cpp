@@ -1,0 +1,331 @@
+#include "game/run/gameplay/torvane_gameplay.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/audio/torvane_sounds.h"
+#include "game/audio/torvane_sounds_manager.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/time_manager.h"
+#include "game/run/boosters/torvane_booster.h"
+#include "game/run/environment/torvane_environment.h"
+#include "game/run/player/interpolated_time_effects.h"
+#include "game/run/player/player_kinematics.h"
+#include "game/run/scoring/ui_shared_data.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/track/level/level_root.h"
+#include "game/ui/flyers/ui_flyer.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(TorvaneGameplay);
+
+namespace {
+const engine::Name kGameplayManagersTag("GameplayManagers");
+const engine::Name kPlayerTag("Player");
+const engine::Name kSoundsTag("Sounds");
+const engine::Name kMainCameraTag("MainCamera");
+}  // namespace
+
+void TorvaneGameplay::Describe(engine::TypeInfo<TorvaneGameplay>& type) {
+  type.Field("carsList", &TorvaneGameplay::carsList)
+      .Field("Cars_EU", &TorvaneGameplay::Cars_EU)
+      .Field("Cars_NY", &TorvaneGameplay::Cars_NY)
+      .Field("Cars_JP", &TorvaneGameplay::Cars_JP)
+      .Field("Cars_USA", &TorvaneGameplay::Cars_USA)
+      .Field("blinkCarSound", &TorvaneGameplay::blinkCarSound)
+      .Field("helpingHandDistance", &TorvaneGameplay::helpingHandDistance)
+      .Field("logIsEnabled", &TorvaneGameplay::logIsEnabled)
+      .Handler("LoadNewLevel", &TorvaneGameplay::LoadNewLevel)
+      .Handler("ReactivatePlayer", &TorvaneGameplay::ReactivatePlayer)
+      .Handler("ResetEnvironment", &TorvaneGameplay::ResetEnvironment)
+      .Handler("OnGameover", &TorvaneGameplay::OnGameover)
+      .Handler("OnSaveMeHelpingHandPressed", &TorvaneGameplay::OnSaveMeHelpingHandPressed)
+      .Handler("OnSaveMeBoltPressed", &TorvaneGameplay::OnSaveMeBoltPressed)
+      .Handler("OnSaveMeTimePressed", &TorvaneGameplay::OnSaveMeTimePressed)
+      .Handler("RaceStarted", &TorvaneGameplay::RaceStarted)
+      .Handler("OnInitGameplayTime", &TorvaneGameplay::OnInitGameplayTime)
+      .Handler("OnUpdateGameplayTime", &TorvaneGameplay::OnUpdateGameplayTime)
+      .Handler("OnBonusCollected", &TorvaneGameplay::OnBonusCollected)
+      .Handler("OnChangeCarEvent", &TorvaneGameplay::OnChangeCarEvent)
+      .Handler("OnEquipBooster", &TorvaneGameplay::OnEquipBooster)
+      .Handler("ActivateTurbo", &TorvaneGameplay::ActivateTurbo)
+      .Handler("ActivateTruckTurbo", &TorvaneGameplay::ActivateTruckTurbo)
+      .Handler("EndExtendGameplay", &TorvaneGameplay::EndExtendGameplay)
+      .Handler("OnTurboEnd", &TorvaneGameplay::OnTurboEnd)
+      .Handler("OnTruckTurboEnd", &TorvaneGameplay::OnTruckTurboEnd)
+      .Handler("BackToDefaultCar", &TorvaneGameplay::BackToDefaultCar);
+}
+
+TorvaneGameplay::TorvaneGameplay() = default;
+TorvaneGameplay::~TorvaneGameplay() = default;
+
+void TorvaneGameplay::OnCreate() {
+  if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
+    const auto& general = loader->Data().general;
+    if (!general.checkpointTimes.empty()) checkpointTimeList = general.checkpointTimes;
+    const auto& checkpoints = general.checkpointTimeData;
+    if (auto found = checkpoints.find("init_time"); found != checkpoints.end()) checkpointInitTime = found->second;
+    if (auto found = checkpoints.find("decrease_time"); found != checkpoints.end()) {
+      checkpointDecreaseTime = found->second;
+    }
+    if (auto found = checkpoints.find("min_time"); found != checkpoints.end()) checkpointMinTime = found->second;
+    if (general.turboDuration > 0) configuredTurboDuration = general.turboDuration;
+    if (general.slipstreamEffectDuration > 0) slipstreamDuration = general.slipstreamEffectDuration;
+    collisionProtectionTime = general.protectFromCollisionTime;
+    const auto reward = loader->GetSlipstreamRewardData();
+    coinsBase = reward[0];
+    coinsStep = reward[1];
+    coinsExponent = reward[2];
+    const auto& special = loader->Data().rewards.specialCarsData;
+    if (auto found = special.find("duration"); found != special.end()) specialCarTime = found->second;
+    if (auto found = special.find("delta_time"); found != special.end()) specialCarDeltaTime = found->second;
+    if (auto found = special.find("boost_duration"); found != special.end()) specialCarBoostTime = found->second;
+  }
+  if (checkpointTimeList.empty()) checkpointTimeList.push_back(checkpointInitTime);
+
+  if (engine::Node* car = GetWorld().FindWithTag(kPlayerTag)) player = car->Get<PlayerKinematics>();
+  if (!player) {
+    engine::Log::Warning("TorvaneGameplay::OnCreate: no object tagged \"Player\" with a PlayerKinematics");
+  }
+  instance = this;
+  if (!Get<InterpolatedTimeEffects>()) GetNode()->Add<InterpolatedTimeEffects>();
+  turboDuration = configuredTurboDuration;
+  refreshFBNotificationTimer = refreshFBNotificationTime;
+}
+
+void TorvaneGameplay::OnBegin() {
+  // TODO: warm the shaders up once the renderer offers it.
+  environmentManager = Get<TorvaneEnvironment>();
+  if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
+  if (LevelRoot* root = LevelRoot::Instance()) root->GetNode()->SetPersistent(true);
+  auto* source = GetNode()->Add<engine::AudioSource>();
+  source->SetVolume(1);
+  source->SetPlayOnEnable(false);
+  source->SetLoop(true);
+  if (blinkCarSound) source->SetClip(blinkCarSound);
+  blinkCarSource = source;
+  FindManagers();
+}
+
+void TorvaneGameplay::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void TorvaneGameplay::OnAppPause(bool paused) {
+  if (paused) checkForDailyBonusAfterPause = true;
+}
+
+void TorvaneGameplay::OnFrame() {
+  const float dt = MasterDelta();
+  UpdateClock(dt);
+  UpdateTimers(dt);
+}
+
+void TorvaneGameplay::Log(std::string_view text) const {
+  if (logIsEnabled) engine::Log::Info("### TorvaneGameplay - {}", text);
+}
+
+// ---- the state machine ----
+
+void TorvaneGameplay::ChangeState(GameplayStates newState) {
+  if (newState == gameState) return;
+  if (gameState == GameplayStates::Paused) ResumeGameplay();
+  switch (newState) {
+    case GameplayStates::Start: SwitchToStart(); break;
+    case GameplayStates::Paused: SwitchToPaused(); break;
+    case GameplayStates::Racing: SwitchToRacing(); break;
+    case GameplayStates::GameOver: SwitchToGameOver(); break;
+    case GameplayStates::ReadyToRace: SwitchToReadyToRace(); break;
+    case GameplayStates::Offgame: SwitchToOffgame(); break;
+  }
+}
+
+void TorvaneGameplay::ResumeGameplay() {
+  if (engine::AudioSource* source = blinkCarSource.Get()) source->SetVolume(1);
+}
+
+void TorvaneGameplay::SwitchToStart() {
+  BroadcastToLevelAndScenery(engine::Name("OnGameover"));
+  if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(true);
+  BroadcastToLevelAndScenery(engine::Name("OnStartGame"));
+  BroadcastToLevel(engine::Name("ShiftPlayerForward"));
+  BroadcastToLevel(engine::Name("OnStartPlayerRun"));
+  gameState = GameplayStates::Start;
+}
+
+void TorvaneGameplay::SwitchToPaused() {
+  if (engine::AudioSource* source = blinkCarSource.Get()) source->SetVolume(0);
+  gameState = GameplayStates::Paused;
+}
+
+void TorvaneGameplay::SwitchToRacing() {
+  if (gameState == GameplayStates::ReadyToRace) BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
+  if (UISharedData* shared = uiSharedData.Get()) shared->ResetScoreMultiplier();
+  // TODO: TorvaneSpawnManager::TurboTrafficMultiplier := 1 once traffic exists.
+  gameState = GameplayStates::Racing;
+}
+
+void TorvaneGameplay::SwitchToGameOver() {
+  if (gameState == GameplayStates::Racing) BroadcastToLevelAndScenery(engine::Name("OnGameover"));
+  gameState = GameplayStates::GameOver;
+}
+
+void TorvaneGameplay::SwitchToReadyToRace() { gameState = GameplayStates::ReadyToRace; }
+
+void TorvaneGameplay::SwitchToOffgame() {
+  // TODO: the in-run page's live-news flyer is destroyed here once the HUD exists.
+  if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->CheckTutorialEnded();
+  carChangedTimer = -1;
+  carTurboTimer = -1;
+  if (TorvaneSounds* sounds = TorvaneSounds::Instance()) {
+    sounds->StopSpeech();
+    sounds->ResetIngameMusic();
+  }
+  if (engine::AudioSource* source = blinkCarSource.Get(); source && source->IsPlaying()) StopBlink();
+  isPlayerSpecialCar = false;
+  if (specialCarInUse == CarId::Tank) SendToPlayerCar(engine::Name("OnDestroyTankArea"));
+  specialCarInUse = CarId::None;
+  if (TorvaneInterfaceSounds* sounds = interfaceSounds.Get()) sounds->GetNode()->Send(engine::Name("PlayOffGameMusic"));
+  BroadcastToLevelAndScenery(engine::Name("OnGameover"));
+  if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(false);
+  gameState = GameplayStates::Offgame;
+}
+
+void TorvaneGameplay::StartReadyGoSequence() {
+  TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+  if (tutorial) tutorial->DeactivatePlayerInputs(false);
+  // TODO: the in-run page's tap-to-continue is hidden here once the HUD exists.
+  if (tutorial && tutorial->TutorialActive()) {
+    tutorial->Initialize();
+    return;
+  }
+  if (TorvaneInterfaceSounds* sounds = interfaceSounds.Get()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Ready);
+  }
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->ActivePage()) ui->ActivePage()->GetNode()->Send(engine::Name("SetProgressBarVisibility"), true);
+  UIFlyer* flyer = ui ? ui->PlayFlyer(std::string("SimpleFlyer"), engine::Vec3(0)) : nullptr;
+  if (flyer) {
+    if (UITextField* text = flyer->GetNode()->GetInChildren<UITextField>(true)) {
+      const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+      text->text = loader ? loader->GetLocaleString("item_ready") : "item_ready";
+      text->ApplyParameters();
+    }
+    flyer->onEnd.AddTarget(GetWorld().Find("UI"), engine::Name("OnReadyEnded"));
+  } else {
+    engine::Log::Error("TorvaneGameplay::StartReadyGoSequence: no \"SimpleFlyer\" to play; the run cannot start");
+  }
+  TorvaneBooster::Instance().ActivateEquippedBoosters();
+  // TODO: TorvaneSpawnManager::SpawnTrafficRandomly(0, 4, 28) once traffic exists.
+}
+
+void TorvaneGameplay::ReactivatePlayer() {
+  specialCarInUse = CarId::None;
+  if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(true);
+}
+
+void TorvaneGameplay::ResetEnvironment() {
+  BroadcastToLevelAndScenery(engine::Name("OnGameover"));
+  if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(false);
+}
+
+void TorvaneGameplay::OnGameover() {
+  turboCounter = 0;
+  turboRatio = -1;
+  truckTurboRatio = -1;
+  gameplaystarted = false;
+  if (TorvaneInterfaceSounds* sounds = interfaceSounds.Get())
+    sounds->GetNode()->Send(engine::Name("StopEndingTimeSound"));
+}
+
+void TorvaneGameplay::ContinueAfterSaveMe(int seconds) {
+  gameplayTime = static_cast<float>(seconds + 1);
+  freezeGameplayTimeTimer = -1;
+  endingTimePlayed = false;
+  endingTimeSpeechPlayed = false;
+  gameplaystarted = true;
+  // A turbo begun while rolling to a stop left this false: without it the clock could not end the continued run.
+  wasgameplaystarted = true;
+  if (PlayerKinematics* car = player.Get()) car->GetNode()->Send(engine::Name("OnStartRunning"));
+  BroadcastToLevel(engine::Name("PlayerIsResurrected"));
+}
+
+void TorvaneGameplay::OnSaveMeHelpingHandPressed(int seconds) {
+  ContinueAfterSaveMe(seconds);
+  if (PlayerKinematics* car = player.Get()) car->KeepSpeedTimer(2);
+}
+
+void TorvaneGameplay::OnSaveMeTimePressed(int seconds) { ContinueAfterSaveMe(seconds); }
+
+void TorvaneGameplay::OnSaveMeBoltPressed(int seconds) {
+  ContinueAfterSaveMe(seconds);
+  turboCounter = 3;
+  // TODO: the in-run page shows three collected bolts once the HUD exists.
+  if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->PlayTurboBonusCollected(3);
+  turboCounter = 0;
+  if (PlayerKinematics* car = player.Get(); car && car->Body()) {
+    SendToOwnObject(engine::Name("SaveDistancesForSpecialCar"), car->Body()->Position().z);
+  }
+  ActivateTurbo();
+}
+
+// ---- shared helpers ----
+
+engine::Node* TorvaneGameplay::LevelRootNode() const {
+  LevelRoot* root = LevelRoot::Instance();
+  return root ? root->GetNode() : nullptr;
+}
+
+void TorvaneGameplay::BroadcastToLevel(engine::Name message, const engine::Arg& arg) const {
+  if (engine::Node* root = LevelRootNode()) root->Broadcast(message, arg);
+}
+
+void TorvaneGameplay::BroadcastToLevelAndScenery(engine::Name message) const {
+  BroadcastToLevel(message);
+  if (engine::Node* scenery = environmentSceneGo.Get()) scenery->Broadcast(message);
+}
+
+void TorvaneGameplay::SendToPlayerCar(engine::Name message, const engine::Arg& arg) const {
+  if (PlayerKinematics* car = player.Get()) car->GetNode()->Send(message, arg);
+}
+
+void TorvaneGameplay::SendToOwnObject(engine::Name message, const engine::Arg& arg) const {
+  GetNode()->Send(message, arg);
+}
+
+void TorvaneGameplay::MissionEvent(int missionType) const {
+  BroadcastToLevel(engine::Name("OnGenericMissionEvent"), missionType);
+}
+
+float TorvaneGameplay::MasterDelta() const {
+  const TimeManager* time = TimeManager::Instance();
+  return time && time->MasterSource() ? time->MasterSource()->DeltaTime() : 0;
+}
+
+std::string TorvaneGameplay::ActivePageName() const {
+  UIManager* ui = UIManager::Instance();
+  UIPage* page = ui ? ui->ActivePage() : nullptr;
+  return page ? page->GetNode()->GetName() : std::string();
+}
+
+engine::Camera* TorvaneGameplay::MainCamera() {
+  if (!cameraManager) cameraManager = GetWorld().FindWithTag(kMainCameraTag);
+  if (!mainCamera && cameraManager) mainCamera = cameraManager->Get<engine::Camera>();
+  return mainCamera.Get();
+}
+
+void TorvaneGameplay::FindManagers() {
+  if (engine::Node* sounds = GetWorld().FindWithTag(kSoundsTag))
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
+  cameraManager = GetWorld().FindWithTag(kMainCameraTag);
+  // TODO: spawnManager and enemiesManager (TorvaneSpawnManager, TorvaneEnemiesManager) of the object tagged
+  // "GameplayManagers" once traffic exists.
+}

@@ -1,0 +1,111 @@
+#include "game/run/scoring/ui_shared_data.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/core_utils.h"
+#include "game/core/time_manager.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/player/player_kinematics.h"
+#include "game/track/level/level_root.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+TORVANE_REGISTER(UISharedData);
+
+void UISharedData::Describe(engine::TypeInfo<UISharedData>& type) {
+  type.Field("scoreForMeter", &UISharedData::scoreForMeter)
+      .Field("scoreForCollision", &UISharedData::scoreForCollision)
+      .Field("maxSlipstreamMultiplier", &UISharedData::maxSlipstreamMultiplier);
+}
+
+void UISharedData::OnCreate() { GetLostReferences(); }
+
+void UISharedData::GetLostReferences() {
+  PlayerKinematics* car = playerKinematics.Get();
+  if (!car || !car->GetNode()->ActiveInHierarchy()) {
+    engine::Node* tagged = GetWorld().FindWithTag(engine::Name("Player"));
+    playerKinematics = tagged ? tagged->Get<PlayerKinematics>() : nullptr;
+  }
+  if (!gameplayManager) {
+    engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+    gameplayManager = managers ? managers->Get<TorvaneGameplay>() : nullptr;
+  }
+}
+
+void UISharedData::UpdateSharedData() {
+  GetLostReferences();
+  const TimeManager* time = TimeManager::Instance();
+  if (time && time->MasterSource() && time->MasterSource()->IsPaused()) return;
+  PlayerKinematics* car = playerKinematics.Get();
+  const TorvaneGameplay* gameplay = gameplayManager.Get();
+  if (!car || !gameplay) return;
+  if (!gameplay->Gameplaystarted() && !car->PlayerIsStopping()) return;
+  const float d = car->Distance();
+  if (d <= 0) return;
+  checkpointDistance = std::max(0, maxCheckpointDistance - static_cast<int>(std::trunc(d)));
+  interfaceDistance = static_cast<int>(std::trunc(d * TorvaneUtils::ToTorvaneMeters));
+  if (d - static_cast<float>(scoreDenominator) > 0) {
+    scoreDenominator += static_cast<int>(std::floor(d - static_cast<float>(scoreDenominator))) + 1;
+    interfaceDistanceScore +=
+        scoreDistanceMultiplier * (scoreDenominator - oldScoreDenominator) * scoreForMeter * wrongDirectionMultiplier;
+    oldScoreDenominator = scoreDenominator;
+  }
+}
+
+int UISharedData::SpawnCheckpointDistance() const {
+  // TODO: TorvaneSpawnManager::checkpointDistance once traffic exists; the configuration gives the same spacing.
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  return loader ? loader->GetCheckpointDistance() : 0;
+}
+
+void UISharedData::OnRestartRace() {
+  GetLostReferences();
+  interfaceDistance = 0;
+  interfaceDistanceScore = 0;
+  scoreDenominator = oldScoreDenominator = 1;
+  checkpointDistance = baseCheckpointDistance = maxCheckpointDistance = SpawnCheckpointDistance();
+}
+
+int UISharedData::ComboCoins(int multiplier, float base, float step, float exponent) {
+  return static_cast<int>(std::nearbyint(std::pow(base + static_cast<float>(multiplier - 1) * step, exponent)));
+}
+
+void UISharedData::IncreaseScoreMultiplier() {
+  GetLostReferences();
+  TorvaneGameplay* gameplay = gameplayManager.Get();
+  if (gameplay && gameplay->CurrentSpecialCar() != torvane::CarId::None) return;
+  scoreDistanceMultiplier = std::clamp(scoreDistanceMultiplier + 1, 1, std::max(1, maxSlipstreamMultiplier));
+  UIManager* ui = UIManager::Instance();
+  UIPage* page = ui ? ui->ActivePage() : nullptr;
+  if (gameplay) gameplay->UpdateRunParameter(torvane::RunParameters::MaxCombo, scoreDistanceMultiplier);
+  if (page) page->GetNode()->Send(engine::Name("OnScoreMultiplierChange"));
+  const int coins = gameplay ? ComboCoins(scoreDistanceMultiplier, gameplay->CoinsBase(), gameplay->CoinsStep(),
+                                          gameplay->CoinsExponent())
+                             : 0;
+  if (LevelRoot* root = LevelRoot::Instance())
+    root->GetNode()->Broadcast(engine::Name("OnReachCombo"), scoreDistanceMultiplier);
+  if (coins > 0 && gameplay) {
+    // TODO: the in-run page's coins flyer (OnCoinsForCollision at the car) credits them once the HUD exists; until
+    // then they are credited at once.
+    gameplay->CoinsCollected(gameplay->CoinsCollected() + coins);
+    AddScore(coins);
+  }
+}
+
+void UISharedData::ResetScoreMultiplier() {
+  scoreDistanceMultiplier = 0;
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->ActivePage()) ui->ActivePage()->GetNode()->Send(engine::Name("OnScoreMultiplierChange"));
+}
+
+void UISharedData::OnNewGarageLocationChosen(int locationIndex) {
+  UIManager* ui = UIManager::Instance();
+  UIPage* page = ui ? ui->ActivePage() : nullptr;
+  if (!page || page->GetNode()->GetName() != "GaragePage") return;
+  lastGarageLocationIndex = locationIndex;
+  // TODO: UIRankingsPage::RankingsPageWorldId := locationIndex once the pages exist.
+}

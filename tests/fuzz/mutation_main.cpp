@@ -1,0 +1,69 @@
+// A small mutation loop for compilers without libFuzzer: starts from the seed files, then for each run picks a seed
+// or an earlier input, changes a few bytes (flip, set, insert, erase, duplicate a span, splice in another seed or one
+// of the reader's own tokens) and feeds it to the harness. Seeded, so a run can be repeated exactly.
+// Usage: xml_reader_mutate RUNS SEED FILE...
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s RUNS SEED FILE...\n", argv[0]);
+    return 2;
+  }
+  const long long runs = std::atoll(argv[1]);
+  std::mt19937_64 random(std::strtoull(argv[2], nullptr, 10));
+  std::vector<std::string> seeds;
+  for (int i = 3; i < argc; ++i) {
+    std::ifstream file(argv[i], std::ios::binary);
+    seeds.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  const std::vector<std::string> tokens{"<",   ">",  "/>", "</", "=\"", "\"",          "<![CDATA[", "]]>", "<!--",
+                                        "-->", "<?", "?>", " ",  "\n",  "<a b=\"1\">", "</a>",      "\0"};
+  auto below = [&](size_t n) { return n == 0 ? 0 : static_cast<size_t>(random() % n); };
+  std::string input;
+  for (long long run = 0; run < runs; ++run) {
+    // Mostly a cut of a seed, so that inputs stay small and near the real format; sometimes the last input again.
+    if (run % 4 != 0 || input.empty()) {
+      const std::string& seed = seeds[below(seeds.size())];
+      const size_t from = below(seed.size());
+      input = seed.substr(from, 1 + below(512));
+    }
+    for (size_t edits = 1 + below(8); edits > 0; --edits) {
+      const size_t at = below(input.size() + 1);
+      switch (below(7)) {
+        case 0:
+          if (at < input.size()) input[at] = static_cast<char>(input[at] ^ (1 << below(8)));
+          break;
+        case 1:
+          if (at < input.size()) input[at] = static_cast<char>(random());
+          break;
+        case 2: input.insert(at, 1, static_cast<char>(random())); break;
+        case 3: input.erase(at, below(16)); break;
+        case 4: {
+          const size_t length = below(32);
+          if (at < input.size()) input.insert(at, input.substr(at, length));
+          break;
+        }
+        case 5: input.insert(at, tokens[below(tokens.size())]); break;
+        default: {
+          const std::string& other = seeds[below(seeds.size())];
+          input.insert(at, other.substr(below(other.size()), below(64)));
+        }
+      }
+    }
+    if (input.size() > 4096) input.resize(4096);
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    if ((run + 1) % 500000 == 0) std::fprintf(stderr, "xml_reader_mutate: %lld runs\n", run + 1);
+  }
+  std::fprintf(stderr, "xml_reader_mutate: %lld runs, no finding\n", runs);
+  return 0;
+}

@@ -1,0 +1,165 @@
+#include "car_fixture.h"
+
+#include <cmath>
+#include <string>
+
+namespace player_testing {
+namespace {
+
+class CarControl : public CarFixture {};
+
+/// The time-out stop from each speed and each state a cruising car can be in, with no drag to help it: the car
+/// must come to rest, and the run end, within a bound that the deceleration gives.
+TEST_F(CarControl, StopsAtTheTimeOutFromEverySpeedAndState) {
+  struct Case {
+    std::string name;
+    float overVmax;  // units/s above the target speed at the time-out
+    void (*state)(PlayerKinematics&);
+  };
+  const Case cases[] = {
+      {"slow", -50, [](PlayerKinematics&) {}},
+      {"just below the target", -1, [](PlayerKinematics&) {}},
+      {"just above the target", 0.5f, [](PlayerKinematics&) {}},
+      {"in the coasting band", 9.5f, [](PlayerKinematics&) {}},
+      {"far above the target", 40, [](PlayerKinematics&) {}},
+      {"after a turbo", 5, [](PlayerKinematics& car) {
+         car.OnTurboActive(true);
+         car.OnTurboActive(false);
+       }},
+      {"in a turbo", 5, [](PlayerKinematics& car) { car.OnTurboActive(true); }},
+      {"in a truck-turbo boost", 5, [](PlayerKinematics& car) { car.OnSlipstreamActive(true); }},
+      {"drafting", 5, [](PlayerKinematics& car) { car.DraftOn(true); }},
+      {"on the mud", 5, [](PlayerKinematics& car) { car.OnEnterCentralMud(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kinematics->OnStartGame();
+    kinematics->OnStartPlayerRun();
+    Drive(Vmax() + c.overVmax);
+    c.state(*kinematics);
+    Drive(body->Velocity().z);
+    const float speed = body->Velocity().z;
+    kinematics->OnTimeEnded();
+    ASSERT_TRUE(kinematics->PlayerIsStopping());
+    // Braking at |forwardAcc| from any speed above 1, plus the backward braking above the band.
+    const float bound = speed / std::abs(kinematics->ForwardAcceleration()) + 2;
+    const float took = StepUntilDead(bound);
+    EXPECT_GT(took, 0) << "still at " << body->Velocity().z << " units/s after " << bound << " s";
+    EXPECT_FLOAT_EQ(body->Velocity().z, 0);
+    EXPECT_EQ(body->Constraints(), PlayerKinematics::kFrozenConstraints);
+    kinematics->OnExitCentralMud();
+  }
+}
+
+TEST_F(CarControl, CoastsJustAboveItsTargetSpeedWhileDriving) {
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax() + 5);
+  world.Step(60);
+  EXPECT_NEAR(body->Velocity().z, Vmax() + 5, 0.01f) << "no push and no drag between the target and 10 above it";
+  Drive(Vmax() + 15);
+  world.Step(10);
+  EXPECT_LT(body->Velocity().z, Vmax() + 10.5f) << "braked back into the band";
+}
+
+TEST_F(CarControl, ACheckpointDuringTheStopCancelsIt) {
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  kinematics->OnTimeEnded();
+  world.Step(30);
+  kinematics->OnCheckpointEnter();
+  EXPECT_FALSE(kinematics->PlayerIsStopping());
+  EXPECT_GT(kinematics->ForwardAcceleration(), 0);
+  EXPECT_EQ(StepUntilDead(10), -1);
+}
+
+TEST_F(CarControl, AOneLaneOrderMovesTheCarToTheNextLaneCentre) {
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  kinematics->ForceOneLaneDx(true);
+  world.Step(90);
+  EXPECT_EQ(kinematics->CurrentLane(), 3);
+  EXPECT_NEAR(car->Position().x, 6.475f * 0.5f, 0.15f);
+  kinematics->ForceOneLaneSx(true);
+  world.Step(90);
+  EXPECT_EQ(kinematics->CurrentLane(), 2);
+  EXPECT_NEAR(car->Position().x, 0, 0.15f);
+}
+
+TEST_F(CarControl, ATurboRestartKeepsTheShieldWaitingForItsEnd) {
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  kinematics->OnShieldActive(true);
+  kinematics->OnTurboActive(true);
+  EXPECT_FALSE(kinematics->ShieldOn()) << "the turbo ends a running shield";
+  EXPECT_TRUE(kinematics->BackupShieldOn());
+  kinematics->OnTurboActive(true);  // a second turbo pick-up restarts it
+  EXPECT_TRUE(kinematics->BackupShieldOn());
+  kinematics->OnTurboActive(false);
+  EXPECT_TRUE(kinematics->ShieldOn()) << "the waiting shield starts when the turbo ends";
+  EXPECT_FALSE(kinematics->BackupShieldOn());
+  EXPECT_TRUE(std::isinf(body->Mass()));
+  kinematics->OnShieldActive(false);
+  EXPECT_FLOAT_EQ(body->Mass(), 100);
+}
+
+TEST_F(CarControl, GuardsAgainstAnEmptyContactAndAMudExitWithoutEntry) {
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  engine::Contact empty;
+  kinematics->OnContactEnter(empty);
+  EXPECT_FALSE(kinematics->IsOnCollisionEffect());
+  kinematics->OnExitCentralMud();
+  EXPECT_EQ(kinematics->CentralMudCount(), 0);
+  kinematics->OnEnterCentralMud();
+  kinematics->OnEnterCentralMud();
+  kinematics->OnExitCentralMud();
+  EXPECT_EQ(kinematics->CentralMudCount(), 1);
+  EXPECT_FLOAT_EQ(kinematics->CurrentSpeed(), 250 * 0.8f) << "one of two overlapping strips left";
+  kinematics->OnExitCentralMud();
+  EXPECT_FLOAT_EQ(kinematics->CurrentSpeed(), 250);
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+TEST_F(CarControl, AFrontHitSlowsPushesAndChangesLaneUsingResistanceZeroWithoutASavedRecord) {
+  kinematics->OnStartPlayerRun();
+  kinematics->CurrentLane(0);
+  world.Step(120);
+  Drive(Vmax());
+  engine::Node* other = world->CreateNode("Traffic");
+  other->SetPosition({car->Position().x, 0, car->Position().z + 6});
+  auto* otherBox = other->Add<engine::BoxCollider>();
+  otherBox->SetSize({2, 1.4f, 4});
+  otherBox->SetCenter({0, 0.7f, 0});
+  const float before = body->Velocity().z;
+  for (int frame = 0; frame < 30 && !kinematics->IsOnCollisionEffect(); ++frame) world.Step();
+  ASSERT_TRUE(kinematics->IsOnCollisionEffect()) << "the car drove into the parked one";
+  EXPECT_LT(body->Velocity().z, before * 0.6f);
+  EXPECT_NEAR(kinematics->TimeLostForHit(), kinematics->resistanceMin, 0.05f);
+  world.Step();
+  EXPECT_EQ(kinematics->CurrentLane(), 1) << "from lane 0 a front hit moves the car right";
+}
+
+TEST_F(CarControl, ARampLiftsJumpsBouncesAndLandsOnTheRoad) {
+  kinematics->OnStartPlayerRun();
+  Drive(20);
+  engine::Node* truck = world->CreateNode("Truck");
+  kinematics->OnTruckEnter(truck);
+  EXPECT_TRUE(kinematics->IsLifting());
+  EXPECT_GE(body->Velocity().z, 70) << "lifted at 70 units/s at least";
+  float peak = 0;
+  int landings = 0;
+  bool wasJumping = false;
+  for (int frame = 0; frame < 240; ++frame) {
+    world.Step();
+    peak = std::max(peak, car->Position().y);
+    if (wasJumping && !kinematics->IsJumping() && !kinematics->IsLifting()) ++landings;
+    wasJumping = kinematics->IsJumping();
+  }
+  EXPECT_GE(peak, 3);
+  EXPECT_LT(peak, 10);
+  EXPECT_FALSE(kinematics->IsJumping());
+  EXPECT_FLOAT_EQ(car->Position().y, 0);
+}
+
+}  // namespace
+}  // namespace player_testing
