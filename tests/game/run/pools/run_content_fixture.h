@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
+#include "game/core/time_manager.h"
 #include "game/run/pickups/bonus_behaviour.h"
 #include "game/run/pools/torvane_objects_pool.h"
 #include "game/track/level/level_root.h"
@@ -55,6 +56,7 @@ class RunContentFixture : public ::testing::Test {
     world->SetPhysics(physics);
     physics->SetGravity({0, 0, 0});
     level = world->CreateNode("Level");
+    level->Add<TimeManager>();
     level->Add<LevelRoot>();
     listener = level->Add<BonusListener>();
     level->Add<PickupStepper>();
