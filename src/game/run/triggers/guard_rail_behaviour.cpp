@@ -3,9 +3,9 @@
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/run/player/player_kinematics.h"
 #include "game/run/pools/object_type_names.h"
 #include "game/run/pools/torvane_objects_pool.h"
 
@@ -20,17 +20,16 @@ TORVANE_REGISTER(GuardRailBehaviour);
 
 void GuardRailBehaviour::OnTriggerEnter(engine::Collider& other) {
   if (other.GetNode()->Tag() != kPlayerTag) return;
-  if (PlayerKinematics* car = other.GetNode()->Get<PlayerKinematics>()) car->Send(engine::Name("OnEnterCentralMud"));
+  other.GetNode()->Send(engine::Name("OnEnterCentralMud"));
 }
 
 void GuardRailBehaviour::OnTriggerExit(engine::Collider& other) {
   if (other.GetNode()->Tag() != kPlayerTag) return;
-  if (PlayerKinematics* car = other.GetNode()->Get<PlayerKinematics>()) car->Send(engine::Name("OnExitCentralMud"));
+  other.GetNode()->Send(engine::Name("OnExitCentralMud"));
 }
 
 void GuardRailBehaviour::OnFrame() {
-  PlayerKinematics* car = FindPlayer();
-  const engine::Rigidbody* body = car ? car->PlayerRigidbody() : nullptr;
+  const engine::Rigidbody* body = PlayerBody();
   if (!body || body->Position().z - GetNode()->Position().z <= kRecycleBehind) return;
   if (TorvaneObjectsPool* pool = TorvaneObjectsPool::Instance()) {
     pool->NotifyDestroyingParent(GetNode(), guardrailType);
@@ -39,13 +38,13 @@ void GuardRailBehaviour::OnFrame() {
   }
 }
 
-PlayerKinematics* GuardRailBehaviour::FindPlayer() {
+engine::Rigidbody* GuardRailBehaviour::PlayerBody() {
   // The car is replaced at each special vehicle: look again whenever the one we had is gone.
-  if (!player) {
+  if (!playerBody) {
     engine::Node* found = GetWorld().FindWithTag(kPlayerTag);
-    player = found ? found->Get<PlayerKinematics>() : nullptr;
+    playerBody = found ? found->Get<engine::Rigidbody>() : nullptr;
   }
-  return player.Get();
+  return playerBody.Get();
 }
 
 void ExplosionTriggerBehaviour::Describe(engine::TypeInfo<ExplosionTriggerBehaviour>&) {}
@@ -55,4 +54,18 @@ void ExplosionTriggerBehaviour::OnTriggerEnter(engine::Collider& other) {
   if (other.GetNode()->Tag() != kPlayerTag) return;
   engine::Log::Info("*** ASSET COLLISION ***");
   if (engine::Node* car = GetWorld().FindWithTag(kPlayerTag)) car->Send(engine::Name("PlayDebris"));
+}
+
+void CheckpointFlourish::Describe(engine::TypeInfo<CheckpointFlourish>&) {}
+TORVANE_REGISTER(CheckpointFlourish);
+
+void CheckpointFlourish::OnTriggerEnter(engine::Collider& other) {
+  if (other.GetNode()->Tag() != kPlayerTag) return;
+  std::vector<engine::ParticleSystem*> systems;
+  GetNode()->GetAllInChildren(systems);
+  for (engine::ParticleSystem* system : systems) {
+    system->Clear();
+    system->Play();
+  }
+  ++timesPlayed;
 }

@@ -6,11 +6,12 @@
 
 namespace engine {
 class Collider;
-}
-class PlayerKinematics;
+class Rigidbody;
+}  // namespace engine
 
-/// A pooled guard-rail piece of the central mud strip. Its trigger tells the player's car when it drives onto and
-/// off the mud; the piece goes back to its pool once the car is more than `kRecycleBehind` units past it.
+/// A pooled guard-rail piece of the central mud strip. Its trigger tells the player's car ("OnEnterCentralMud",
+/// "OnExitCentralMud") when it drives onto and off the mud; the piece goes back to its pool once the car is more than
+/// `kRecycleBehind` units past it.
 class GuardRailBehaviour : public engine::Component {
   TORVANE_COMPONENT(GuardRailBehaviour, engine::Component)
 
@@ -25,9 +26,10 @@ class GuardRailBehaviour : public engine::Component {
   torvane::ObjectType guardrailType = torvane::ObjectType::CentralGuardRail;
 
  private:
-  PlayerKinematics* FindPlayer();
+  /// The body of the car tagged "Player" (the control's `PlayerRigidbody`), found again whenever the car changes.
+  engine::Rigidbody* PlayerBody();
 
-  engine::Ref<PlayerKinematics> player;
+  engine::Ref<engine::Rigidbody> playerBody;
 };
 
 /// Scenery that reports the player's car touching it: the car's object hears "PlayDebris".
@@ -38,4 +40,19 @@ class ExplosionTriggerBehaviour : public engine::Component {
   static void Describe(engine::TypeInfo<ExplosionTriggerBehaviour>& type);
 
   void OnTriggerEnter(engine::Collider& other);
+};
+
+/// The flourish of a checkpoint gantry: the car tagged "Player" passing through the gantry's trigger plays every
+/// particle system under the component's object once.
+class CheckpointFlourish : public engine::Component {
+  TORVANE_COMPONENT(CheckpointFlourish, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<CheckpointFlourish>& type);
+
+  void OnTriggerEnter(engine::Collider& other);
+  int TimesPlayed() const { return timesPlayed; }
+
+ private:
+  int timesPlayed = 0;
 };
