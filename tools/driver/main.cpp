@@ -1,5 +1,6 @@
 #include "allocation_count/counting_allocator.h"
 #include "app/engine_setup.h"
+#include "app/run_driver_fields.h"
 #include "app/settings.h"
 #include "app/ui_driver_view.h"
 #include "driver/runner.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
 
   driver::AddEngineFields();
   app::AddUiDriverView();
+  app::AddRunDriverFields();
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
   if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());

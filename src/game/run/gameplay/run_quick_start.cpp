@@ -46,7 +46,9 @@ void RunQuickStart::Describe(engine::TypeInfo<RunQuickStart>& type) {
       .Handler("OnReadyEnded", &RunQuickStart::OnReadyEnded)
       .Handler("OnGoEnded", &RunQuickStart::OnGoEnded)
       .Handler("OnCheckpointEnter", &RunQuickStart::OnCheckpointEnter)
-      .Handler("OnCheckpointEnded", &RunQuickStart::OnCheckpointEnded);
+      .Handler("OnCheckpointEnded", &RunQuickStart::OnCheckpointEnded)
+      .Handler("LaunchTimeOutFlyer", &RunQuickStart::LaunchTimeOutFlyer)
+      .Handler("OnTimeOutEnded", &RunQuickStart::OnTimeOutEnded);
 }
 
 engine::Routine RunQuickStart::OnBegin() {
@@ -60,16 +62,19 @@ engine::Routine RunQuickStart::OnBegin() {
     engine::Log::Error("RunQuickStart: no TorvaneGameplay in the scene");
     co_return;
   }
-  // As the garage's immediate start: the road restarts, the car is made, and the run goes straight to ready-go.
-  if (!gameplay->Player()) gameplay->LoadNewLevel(true);
-  co_await engine::Until([gameplay] { return gameplay->Player() != nullptr; });
+  if (!gameplay->EnvironmentSceneGo()) {
+    gameplay->LoadNewLevel(false);
+    co_await engine::Until([gameplay] { return gameplay->EnvironmentSceneGo() != nullptr; });
+  }
+  // As the garage's immediate start: the in-run page, the road restarted, the car made, and straight to ready-go.
+  if (ui) ui->GoToPage("IngamePage");
+  // TODO: the in-run page sends "OnInitGameplayTime" on its entry once the HUD exists.
+  gameplay->OnInitGameplayTime();
+  if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->OnRestartRace();
   gameplay->ChangeState(GameplayStates::Racing);
   gameplay->ChangeState(GameplayStates::Start);
   gameplay->CreatePlayerCar(carIndex);
   gameplay->ChangeState(GameplayStates::ReadyToRace);
-  // TODO: the in-run page sends "OnInitGameplayTime" on its entry once the HUD exists.
-  gameplay->OnInitGameplayTime();
-  if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->OnRestartRace();
   gameplay->ChangeState(GameplayStates::Racing);
   gameplay->StartReadyGoSequence();
 }
@@ -116,4 +121,15 @@ void RunQuickStart::OnCheckpointEnter() {
 
 void RunQuickStart::OnCheckpointEnded(UIFlyer* flyer) {
   if (flyer) flyer->onEnd.RemoveTarget(GetNode(), engine::Name("OnCheckpointEnded"));
+}
+
+void RunQuickStart::LaunchTimeOutFlyer() { PlaySimpleFlyer(GetWorld(), Translate("timeout"), "OnTimeOutEnded"); }
+
+void RunQuickStart::OnTimeOutEnded(UIFlyer* flyer) {
+  if (flyer) flyer->onEnd.RemoveTarget(GetNode(), engine::Name("OnTimeOutEnded"));
+  // TODO: the save-me popup offers a continuation first once the HUD exists; this is its "no thanks".
+  if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) {
+    gameplay->ChangeState(GameplayStates::Offgame);
+    ended = true;
+  }
 }

@@ -24,10 +24,17 @@ class RunQuickStart : public engine::Component {
   void OnCheckpointEnter();
   void OnCheckpointEnded(UIFlyer* flyer);
   void OnFrame();
+  /// The car has come to rest at the time-out: the time-out sign, then the run ends as a declined save-me does.
+  void LaunchTimeOutFlyer();
+  void OnTimeOutEnded(UIFlyer* flyer);
+  bool Ended() const { return ended; }
 
   /// Starts the run this many seconds after the scene begins, so that the location has settled.
   float startDelay = 0.1f;
   int carIndex = 0;
   /// The flyer that says ready, go and the checkpoints; registered as "SimpleFlyer" when the UI has none.
   engine::Ref<UIFlyer> simpleFlyer;
+
+ private:
+  bool ended = false;
 };

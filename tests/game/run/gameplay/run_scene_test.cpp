@@ -1,0 +1,78 @@
+#include "engine/scene/node.h"
+#include "game/run/gameplay/run_quick_start.h"
+#include "game/run/scoring/ui_shared_data.h"
+#include "run_scene_fixture.h"
+
+#include <cmath>
+
+namespace run_testing {
+namespace {
+
+using torvane::GameplayStates;
+
+class RunScene : public RunWorld {
+ protected:
+  void SetUp() override {
+    const engine::Status loaded = world->LoadSceneNow(RunDataPath("quick_run.xml"));
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    gameplay = TorvaneGameplay::Instance();
+    ASSERT_NE(gameplay, nullptr);
+  }
+  PlayerKinematics* Car() const { return gameplay->Player(); }
+
+  TorvaneGameplay* gameplay = nullptr;
+};
+
+TEST_F(RunScene, ARunGoesFromReadyGoThroughACheckpointToTheTimeOutAndTheCarStopsWithoutDrag) {
+  ASSERT_TRUE(StepUntil([&] { return gameplay->GameState() == GameplayStates::Racing; }, 5));
+  EXPECT_FALSE(gameplay->Gameplaystarted()) << "the clock waits for the go sign";
+  ASSERT_TRUE(StepUntil([&] { return gameplay->Gameplaystarted(); }, 5)) << "ready and go end in RaceStarted";
+  const float start = gameplay->GameplayTime();
+  EXPECT_FLOAT_EQ(start, gameplay->checkpointTimeList.front());
+  world.Step(80);
+  EXPECT_FLOAT_EQ(gameplay->GameplayTime(), start) << "the clock stands still for 1.5 s after the start";
+  world.Step(60);
+  EXPECT_LT(gameplay->GameplayTime(), start);
+
+  ASSERT_NE(Car(), nullptr);
+  engine::Rigidbody* body = Car()->Body();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->Drag(), 0) << "the stop at the time-out must not lean on drag";
+  EXPECT_GT(body->Velocity().z, 50) << "the car drives";
+
+  // The checkpoint stands 600 units ahead: the clock gains the list's second entry and the extra second.
+  float before = 0;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (gameplay->CheckpointCounter() == 1) before = gameplay->GameplayTime();
+        return gameplay->CheckpointCounter() == 2;
+      },
+      30));
+  EXPECT_FLOAT_EQ(gameplay->GameplayTime(), std::trunc(before) + std::trunc(gameplay->checkpointTimeList[1]) + 1);
+  EXPECT_EQ(gameplay->CheckpointCounter(), 2);
+
+  ASSERT_TRUE(StepUntil([&] { return gameplay->GameplayTime() <= 0; }, 120));
+  PlayerKinematics* car = Car();
+  ASSERT_TRUE(StepUntil([&] { return car->PlayerIsDead(); }, 30)) << "the car comes to rest at the time-out";
+  EXPECT_LT(car->Body()->Velocity().z, PlayerKinematics::kStoppedSpeed);
+  EXPECT_FALSE(gameplay->Gameplaystarted());
+  ASSERT_TRUE(StepUntil([&] { return gameplay->GameState() == GameplayStates::Offgame; }, 10))
+      << "the time-out sign ends and the run closes";
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+TEST_F(RunScene, TheSharedDataScoresAndCountsDownToTheCheckpoint) {
+  ASSERT_TRUE(StepUntil([&] { return gameplay->Gameplaystarted(); }, 10));
+  world.Step(120);
+  auto* shared = world->FindFirst<UISharedData>();
+  ASSERT_NE(shared, nullptr);
+  shared->UpdateSharedData();  // the frame's update ran before the car moved on in that frame
+  const float driven = Car()->Distance();
+  EXPECT_GT(driven, 0);
+  EXPECT_EQ(shared->InterfaceDistance(), static_cast<int>(std::trunc(driven * 0.6666667f)));
+  EXPECT_EQ(shared->CheckpointDistance(), shared->MaxCheckpointDistance() - static_cast<int>(std::trunc(driven)));
+  EXPECT_EQ(shared->InterfaceDistanceScore(), 0) << "without a draft the combo is 0 and the road scores nothing";
+}
+
+}  // namespace
+}  // namespace run_testing
