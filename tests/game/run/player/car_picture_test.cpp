@@ -27,6 +27,7 @@ class PictureFolder {
     if (content) {
       fs::create_directory_symlink(fs::path(content) / "models", folder_ / "models");
       fs::create_directory_symlink(fs::path(content) / "prefabs", folder_ / "prefabs");
+      fs::create_directory_symlink(fs::path(content) / "materials", folder_ / "materials");
     }
     if (source) fs::create_directory_symlink(fs::path(source) / "tests/data/track", folder_ / "track");
     ready_ = content && source;
