@@ -33,14 +33,14 @@ def write_float(path, samples):
 
 def sox_to_float(file, source, out, channels, effects=(), source_format=()):
     """Any file sox reads, resampled to RATE and `channels`, through `effects`, read back as an array."""
-    run(file, ["sox", *source_format, str(source), "-r", str(RATE), "-c", str(channels), "-t", "f32", str(out),
+    run(file, ["sox", "-R", *source_format, str(source), "-r", str(RATE), "-c", str(channels), "-t", "f32", str(out),
                *effects])
     return read_float(out, channels)
 
 
 def synth(file, scratch, seconds, wave, pitch, effects, name):
     out = scratch / f"{name}.f32"
-    arguments = ["sox", "-n", "-r", str(RATE), "-c", "1", "-t", "f32", str(out), "synth", f"{seconds:.6f}", wave]
+    arguments = ["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-t", "f32", str(out), "synth", f"{seconds:.6f}", wave]
     if pitch:
         arguments.append(pitch)
     run(file, arguments + list(effects))
@@ -80,7 +80,7 @@ def encode_ogg(file, scratch, samples, target, quality=5):
     raw = scratch / "final.f32"
     wav = scratch / "final.wav"
     write_float(raw, samples)
-    run(file, ["sox", "-t", "f32", "-r", str(RATE), "-c", str(samples.shape[1]), str(raw), "-b", "16", str(wav)])
+    run(file, ["sox", "-R", "-t", "f32", "-r", str(RATE), "-c", str(samples.shape[1]), str(raw), "-b", "16", str(wav)])
     target.parent.mkdir(parents=True, exist_ok=True)
-    run(file, ["oggenc", "--quiet", "-q", str(quality), "-o", str(target), str(wav)])
+    run(file, ["oggenc", "--quiet", "--serial", "1", "-q", str(quality), "-o", str(target), str(wav)])
     return sox_to_float(file, target, scratch / "check.f32", samples.shape[1])
