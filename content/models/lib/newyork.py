@@ -211,7 +211,7 @@ def street_tree(kit, x, z, size=1.0):
 
 def steam_stack(kit, x, z):
     """The orange and white striped chimney over a steam vent, with its cloud."""
-    parts = [kit.cylinder(0.32, 0.5, 8, 0, color=("#ff7a1a", CREAM)[k % 2]).at(0, 0.25 + k * 0.5, 0) for k in range(4)]
+    parts = [kit.cylinder(0.32, 0.5, 6, 0, color=("#ff7a1a", CREAM)[k % 2]).at(0, 0.25 + k * 0.5, 0) for k in range(4)]
     for k, (dx, dy, r) in enumerate(((0.0, 2.4, 0.55), (0.3, 2.9, 0.7), (-0.2, 3.5, 0.8))):
         parts.append(kit.sphere(r, 7, 3, "#f4f6f8").at(dx, dy, k * 0.2))
     return kit.merge(parts).at(x, 0, z)
@@ -285,6 +285,7 @@ def dress_neutral(kit, z0, z1, variant=0, seed=0):
 
 
 def windows(kit, face, side, z0, z1, ys, width=1.1, height=1.5, spacing=2.4, frame=CREAM):
+    """Rows of windows on a face; only the lowest row, the one the camera sees best, gets its stone sills."""
     out = []
     count = max(1, int((z1 - z0 - 0.6) // spacing))
     start = (z0 + z1) / 2 - (count - 1) * spacing / 2
@@ -292,7 +293,8 @@ def windows(kit, face, side, z0, z1, ys, width=1.1, height=1.5, spacing=2.4, fra
         for k in range(count):
             z = start + k * spacing
             out.append(kit.box((0.12, height, width), 0).glass(GLASS).at(face - side * 0.04, y, z))
-            out.append(kit.box((0.3, 0.14, width + 0.4), 0, frame).at(face - side * 0.12, y - height / 2 - 0.1, z))
+            if y == ys[0]:
+                out.append(kit.box((0.3, 0.14, width + 0.4), 0, frame).at(face - side * 0.12, y - height / 2 - 0.1, z))
     return kit.merge(out)
 
 
@@ -300,10 +302,9 @@ def fire_escape(kit, face, side, z, width=3.2):
     out = []
     for y in (3.6, 6.2):
         out.append(kit.box((1.0, 0.08, width), 0, IRON).at(face - side * 0.5, y, z))
-        out.append(kit.box((0.05, 0.8, width), 0, IRON).at(face - side * 1.0, y + 0.4, z))
-        out.append(kit.box((0.05, 0.05, width), 0, IRON).at(face - side * 1.0, y + 0.8, z))
-        for dz in np.arange(-width / 2 + 0.4, width / 2, 1.2):
-            out.append(kit.box((0.04, 0.8, 0.04), 0, IRON).at(face - side * 1.0, y + 0.4, z + dz))
+        out.append(kit.box((0.05, 0.8, width), 0, IRON).at(face - side * 1.0, y + 0.4, z))  # solid, as seen at speed
+        for dz in (-width / 2, width / 2):
+            out.append(kit.box((0.8, 0.8, 0.05), 0, IRON).at(face - side * 0.6, y + 0.4, z + dz))
     out.append(kit.bar((face - side * 0.5, 3.6, z - width / 2 + 0.3), (face - side * 0.5, 6.2, z + width / 2 - 0.3),
                        0.4, 0.06, color=IRON))
     return kit.merge(out)
@@ -331,8 +332,6 @@ def walk_up(kit, side, z0, z1, tint, rng, stoop=False):
     else:
         awning = (STEEL, TAXI, "#3f8f5a", BRICK_DARK, "#e0483a")[int(rng.integers(0, 5))]
         parts.append(kit.box((0.15, 2.2, length - 1.4), 0).glass("#35506e").at(face - side * 0.02, 1.4, mid))
-        for z in np.arange(z0 + 0.7, z1, 2.6):
-            parts.append(kit.box((0.18, 2.6, 0.18), 0, IRON).at(face - side * 0.05, 1.3, z))
         parts.append(kit.wedge((length - 0.8, 0.6, 1.8), 0.15, 0, awning).rot(y=-90 * side).at(
             face - side * 0.9, 2.6, mid))
         parts.append(kit.box((0.12, 0.5, length - 1.0), 0, CREAM).at(face - side * 0.02, 2.75, mid))
@@ -358,13 +357,13 @@ def subway_entrance(kit, x, z, side):
 def dress_city(kit, z0, z1, variant=0, seed=0):
     """Brick walk-ups with shops and fire escapes (variant 1: brownstones with stoops, a subway entrance)."""
     rng = np.random.default_rng(seed)
-    parts = [ground(kit, z0, z1, HALF, 12.0, PAVEMENT, 0.15), paving_joints(kit, z0, z1, HALF, 12.0, 0.15),
+    parts = [ground(kit, z0, z1, HALF, 12.0, PAVEMENT, 0.15), paving_joints(kit, z0, z1, HALF, 12.0, 0.15, step=3.0),
              ground(kit, z0, z1, 12.0, 30, "#8a8580", 0.0)]
     tints = (BRICK, BRICK_DARK, BRICK_LIGHT, "#a3604a", BROWNSTONE)
     for s in SIDES:
         z = z0
         while z < z1 - 0.5:
-            length = min(z1 - z, float(rng.choice((6.0, 8.0, 8.0, 10.0))))
+            length = min(z1 - z, float(rng.choice((8.0, 10.0, 12.0))))
             if z1 - z - length < 4.0:
                 length = z1 - z
             stoop = variant == 1 and s < 0
@@ -396,7 +395,7 @@ def container(kit, x, y, z, color, length=6.0):
     parts = [kit.box((2.4, 2.5, length), 0.04, color).at(0, 1.25, 0)]
     shade = kit.rgb(color) * 0.78
     dark = "#%02x%02x%02x" % tuple(int(v * 255) for v in shade)
-    for dz in np.arange(-length / 2 + 0.5, length / 2, 0.75):
+    for dz in np.arange(-length / 2 + 0.75, length / 2, 1.5):
         parts.append(kit.box((2.48, 2.3, 0.12), 0, dark).at(0, 1.25, dz))
     return kit.merge(parts).at(x, y, z)
 
@@ -474,9 +473,9 @@ def dress_harbour(kit, z0, z1, variant=0, seed=0):
     else:
         colors = (BRICK, STEEL, TAXI, "#3f8f5a", BRICK_DARK, "#e07a2a", CREAM)
         for z in np.arange(z0 + 3.2, z1 - 2.8, 6.4):
-            for k, x in enumerate((-14.0, -16.6, -19.2)):
+            for k, x in enumerate((-14.0, -16.6)):
                 parts.append(container(kit, x, 0.1, z, colors[int(rng.integers(0, len(colors)))]))
-                if rng.random() < 0.65:
+                if rng.random() < 0.5 + k * 0.3:
                     parts.append(container(kit, x, 2.6, z, colors[int(rng.integers(0, len(colors)))]))
         crane = z0 + length * 0.5
         for x in (-10.6, -22.0):  # the crane's yellow legs; its beam is far above the camera
@@ -494,7 +493,8 @@ def dress_harbour(kit, z0, z1, variant=0, seed=0):
     return kit.merge(parts)
 
 
-def dress_bridge(kit, z0, z1, variant=0, seed=0):
+def dress_bridge(kit, z0, z1, variant=0, seed=0, truss=STEEL, dark=STEEL_DARK, tower_color=STONE, deck="#8a7560",
+                 light="#fff2c0", hanger="#dfe6ee"):
     """The deck: plank walks, a steel-blue truss, hangers rising out of sight, the river far below.
 
     Variant 1 puts a stone tower in the middle of the stretch, the road passing between its legs.
@@ -502,26 +502,26 @@ def dress_bridge(kit, z0, z1, variant=0, seed=0):
     rng = np.random.default_rng(seed)
     length, mid = z1 - z0, (z0 + z1) / 2
     tower = (mid - 3.5, mid + 3.5) if variant == 1 and length >= 24 else None
-    parts = [road.ground(kit, HALF, 12.8, length, "#8a7560", z0, 0.3, 2.2).at(0, 0, 0),
-             road.ground(kit, -HALF, -12.8, length, "#8a7560", z0, 0.3, 2.2),
+    parts = [road.ground(kit, HALF, 12.8, length, deck, z0, 0.3, 2.2).at(0, 0, 0),
+             road.ground(kit, -HALF, -12.8, length, deck, z0, 0.3, 2.2),
              ground(kit, z0, z1, 12.8, 90, WATER, -11.0), ground(kit, z0, z1, 40, 90, DEEP, -10.98)]
     for s in SIDES:
         for z in np.arange(z0 + 0.4, z1, 1.2):  # plank joints
             parts.append(kit.box((2.4, 0.012, 0.06), 0, "#6e5c48").at(s * 10.2, 0.305, z))
-        parts.append(kit.box((1.0, 1.2, length), 0, STEEL_DARK).at(s * 12.3, -1.0, mid))  # deck girder face
-        parts.append(kit.box((0.2, 0.7, length), 0, STEEL).at(s * 8.95, 0.35, mid))  # guard rail on the kerb
+        parts.append(kit.box((1.0, 1.2, length), 0, dark).at(s * 12.3, -1.0, mid))  # deck girder face
+        parts.append(kit.box((0.2, 0.7, length), 0, truss).at(s * 8.95, 0.35, mid))  # guard rail on the kerb
         nodes = np.arange(z0, z1 + 0.01, 4.0)
         for a, b in zip(nodes, nodes[1:]):
             if tower and not (b <= tower[0] or a >= tower[1]):
                 continue
-            parts.append(kit.box((0.4, 0.5, b - a), 0, STEEL).at(s * 11.9, 0.55, (a + b) / 2))
-            parts.append(kit.box((0.4, 0.45, b - a), 0, STEEL).at(s * 11.9, 4.1, (a + b) / 2))
-            parts.append(kit.bar((s * 11.9, 0.8, a + 0.2), (s * 11.9, 3.9, b - 0.2), 0.24, color=STEEL))
-            parts.append(kit.box((0.3, 3.6, 0.3), 0, STEEL_DARK).at(s * 11.9, 2.35, a + 0.15))
-            parts.append(kit.bar((s * 12.5, 4.3, a + 2.0), (s * 12.5, 16.0, a + 2.0), 0.09, color="#dfe6ee"))
+            parts.append(kit.box((0.4, 0.5, b - a), 0, truss).at(s * 11.9, 0.55, (a + b) / 2))
+            parts.append(kit.box((0.4, 0.45, b - a), 0, truss).at(s * 11.9, 4.1, (a + b) / 2))
+            parts.append(kit.bar((s * 11.9, 0.8, a + 0.2), (s * 11.9, 3.9, b - 0.2), 0.24, color=truss))
+            parts.append(kit.box((0.3, 3.6, 0.3), 0, dark).at(s * 11.9, 2.35, a + 0.15))
+            parts.append(kit.bar((s * 12.5, 4.3, a + 2.0), (s * 12.5, 16.0, a + 2.0), 0.09, color=hanger))
         for z in np.arange(z0 + 6.0, z1, 16.0):
             if not (tower and tower[0] - 1 < z < tower[1] + 1):
-                parts.append(lamp(kit, s * 10.6, z, s, STEEL_DARK, "#fff2c0", 4.6).at(0, 0.3, 0))
+                parts.append(lamp(kit, s * 10.6, z, s, dark, light, 4.6).at(0, 0.3, 0))
         for z in np.arange(z0 + 2.0, z1, 12.0):  # boats far below
             if rng.random() < 0.3:
                 parts.append(kit.box((2.2, 0.9, 5.0), 0.1, ("#e0483a", CREAM, TAXI)[int(rng.integers(0, 3))]).at(
@@ -529,13 +529,13 @@ def dress_bridge(kit, z0, z1, variant=0, seed=0):
             parts.append(kit.box((3.0, 0.02, 0.3), 0, "#86bde0").at(s * (16 + rng.random() * 20), -10.97, z))
     if tower:
         for s in SIDES:
-            parts.append(kit.box((5.5, 20.0, 7.0), 0.15, STONE).at(s * 14.9, 0.0, mid))
+            parts.append(kit.box((5.5, 20.0, 7.0), 0.15, tower_color).at(s * 14.9, 0.0, mid))
             parts.append(kit.box((6.0, 0.8, 7.6), 0.05, "#b0a38c").at(s * 14.9, 0.7, mid))
             for dz in (-1.6, 1.6):  # tall arched recesses on the inner faces
                 parts.append(kit.box((0.2, 6.5, 1.6), 0, "#7d7262").at(s * 12.13, 4.6, mid + dz))
                 parts.append(kit.cylinder(0.8, 0.2, 8, 0, axis="x", color="#7d7262").at(s * 12.13, 7.85, mid + dz))
             parts.append(kit.box((0.3, 0.3, 7.1), 0, "#b0a38c").at(s * 12.1, 2.4, mid))
-        parts.append(kit.box((30.0, 2.0, 6.0), 0.1, STONE).at(0, 12.0, mid))
+        parts.append(kit.box((30.0, 2.0, 6.0), 0.1, tower_color).at(0, 12.0, mid))
     return kit.merge(parts)
 
 
@@ -575,7 +575,7 @@ def tunnel_walls(kit, z0, z1, variant=0, seed=0, tile=CREAM, band=STEEL, stripe=
                 for dy in (-0.4, 0.0, 0.4):
                     parts.append(kit.box((0.16, 0.12, 2.2), 0, "#2b2e34").at(s * 10.34, 4.2 + dy, z + 8.0))
             for z in np.arange(z0 + 4.0, z1, 8.0):
-                parts.append(kit.box((0.5, 1.0, 0.6), 0.04, STEEL).at(s * 10.1, 0.85, z))
+                parts.append(kit.box((0.5, 1.0, 0.6), 0.04, band).at(s * 10.1, 0.85, z))
     return kit.merge(parts)
 
 
@@ -583,23 +583,23 @@ def dress_tunnel(kit, z0, z1, variant=0, seed=0):
     return tunnel_walls(kit, z0, z1, variant, seed)
 
 
-def portal(kit, z, facing):
+def portal(kit, z, facing, face=BRICK, frame=GRANITE, band=STEEL, hazard=TAXI, lawn=GRASS):
     """The tunnel mouth: a brick face with a granite frame and a steel-blue band, its beam above the camera.
 
     `facing` is -1 when the face looks toward -z (the way in).
     """
     parts = []
     for s in SIDES:
-        parts.append(kit.box((19.0, 12.0, 2.0), 0.1, BRICK).at(s * 20.9, 6.0, z))
-        parts.append(kit.box((1.4, 12.0, 2.3), 0.1, GRANITE).at(s * 10.9, 6.0, z))
+        parts.append(kit.box((19.0, 12.0, 2.0), 0.1, face).at(s * 20.9, 6.0, z))
+        parts.append(kit.box((1.4, 12.0, 2.3), 0.1, frame).at(s * 10.9, 6.0, z))
         for k in range(6):  # hazard stripes on the jambs
-            parts.append(kit.box((0.1, 0.5, 1.0), 0, (TAXI, IRON)[k % 2]).at(s * 10.16, 0.6 + k * 0.5, z + facing * 0.8))
+            parts.append(kit.box((0.1, 0.5, 1.0), 0, (hazard, IRON)[k % 2]).at(s * 10.16, 0.6 + k * 0.5, z + facing * 0.8))
         for x in (13.0, 17.5, 22.0):
             parts.append(kit.box((0.6, 0.6, 0.3), 0).glow("#ffe3a0").at(s * x, 4.5, z + facing * 1.05))
-        parts.append(kit.box((18.0, 0.5, 2.2), 0, STEEL).at(s * 20.9, 3.2, z))
-        parts.append(ground(kit, z - 1, z + 1, 30, 60, GRASS, 0.05))
-    parts.append(kit.box((22.6, 3.6, 2.3), 0.1, GRANITE).at(0, 10.8, z))
-    parts.append(kit.box((22.0, 0.7, 2.4), 0, STEEL).at(0, 9.3, z))
+        parts.append(kit.box((18.0, 0.5, 2.2), 0, band).at(s * 20.9, 3.2, z))
+        parts.append(ground(kit, z - 1, z + 1, 30, 60, lawn, 0.05))
+    parts.append(kit.box((22.6, 3.6, 2.3), 0.1, frame).at(0, 10.8, z))
+    parts.append(kit.box((22.0, 0.7, 2.4), 0, band).at(0, 9.3, z))
     return kit.merge(parts)
 
 
@@ -633,18 +633,18 @@ def threshold(kit, z, kind):
     return kit.merge(parts)
 
 
-def bridge_end(kit, z, facing):
+def bridge_end(kit, z, facing, stone=GRANITE, pylon=STONE, cap=STEEL):
     """Where the deck meets the land: a granite abutment down to the river and lamp pylons on both sides.
 
     `facing` is -1 at the way on (the river lies toward +z), 1 at the way off.
     """
     parts = []
     for s in SIDES:
-        parts.append(kit.box((32.0, 11.4, 1.4), 0.1, GRANITE).at(s * 24.75, -5.5, z))
-        parts.append(kit.box((1.6, 3.4, 1.6), 0.1, STONE).at(s * 11.6, 1.7, z))
-        parts.append(kit.box((1.9, 0.4, 1.9), 0.06, STEEL).at(s * 11.6, 3.5, z))
+        parts.append(kit.box((32.0, 11.4, 1.4), 0.1, stone).at(s * 24.75, -5.5, z))
+        parts.append(kit.box((1.6, 3.4, 1.6), 0.1, pylon).at(s * 11.6, 1.7, z))
+        parts.append(kit.box((1.9, 0.4, 1.9), 0.06, cap).at(s * 11.6, 3.5, z))
         parts.append(kit.sphere(0.45, 8, 3).glow("#fff2c0").at(s * 11.6, 4.1, z))
-        parts.append(kit.box((0.6, 1.0, 6.0), 0.05, STONE).at(s * 9.6, 0.5, z - facing * 3.0))
+        parts.append(kit.box((0.6, 1.0, 6.0), 0.05, pylon).at(s * 9.6, 0.5, z - facing * 3.0))
     return kit.merge(parts)
 
 
@@ -701,7 +701,7 @@ def bridge_marks(kit, z0, z1, rng):
     return kit.merge(parts)
 
 
-ROAD = dict(asphalt="#55575f", wear="#4e5058", kerbs=(GRANITE, "#a3a19b"), block=1.5, left=TAXI, double="left")
+ROAD = dict(asphalt="#55575f", wear="#4e5058", kerbs=(GRANITE, "#a3a19b"), block=2.0, left=TAXI, double="left")
 STYLES = {
     "neutral": dict(ROAD, marks=lambda kit, z0, z1, rng: _marks(kit, z0, z1, rng, plates=False)),
     "city": dict(ROAD, marks=city_marks),
