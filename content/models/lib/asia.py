@@ -1,0 +1,281 @@
+"""Asia's props, ambients (old city, downtown, tunnel, bridge) and road look, built on New York's block machinery.
+
+Blocks follow the shared convention: origin at the middle of the entry edge, y = 0 on the asphalt, z = 0..length.
+The neutral verge is a jade lawn with a low stone wall, bamboo and blossom trees.
+"""
+import numpy as np
+
+from lib import newyork as ny
+from lib import road
+
+HALF = road.HALF
+SIDES = ny.SIDES
+JADE = "#2fa67c"
+JADE_DARK = "#1f7a5c"
+LANTERN = "#dc3430"
+LANTERN_DARK = "#a82624"
+BLOSSOM = "#f8a9c6"
+BLOSSOM_LIGHT = "#ffd0e0"
+WHITE = "#f4f1ea"
+PLASTER = "#efe6d6"
+WOOD = "#6b4330"
+STONE = "#bdb6a8"
+LAWN = "#7cc46a"
+GLASS = ny.GLASS
+IRON = ny.IRON
+
+
+def blossom_tree(kit, x, z, size=1.0):
+    return kit.merge([kit.bar((0, 0, 0), (0.3 * size, 1.8 * size, 0), 0.24 * size, color="#5a3a2c"),
+                      kit.sphere(1.4 * size, 8, 4, BLOSSOM).scaled(1.2, 0.8, 1.1).at(0.3 * size, 2.6 * size, 0),
+                      kit.sphere(0.9 * size, 7, 3, BLOSSOM_LIGHT).at(0.8 * size, 3.1 * size, 0.4 * size),
+                      kit.box((1.6 * size, 0.02, 1.6 * size), 0, BLOSSOM).rot(y=30).at(0.4, 0.03, 0.3)]).at(x, 0, z)
+
+
+def bamboo(kit, x, z, rng):
+    parts = [kit.bar((dx, 0, dz), (dx * 1.3, 5.5 + rng.random() * 1.5, dz * 1.3), 0.14, color=("#6cbf4e", "#4fa844")[k % 2])
+             for k, (dx, dz) in enumerate(((0, 0), (0.4, 0.2), (-0.3, 0.4), (0.1, -0.4)))]
+    parts.append(kit.sphere(1.0, 6, 3, "#4fa844").scaled(1, 1.5, 1).at(0.1, 5.2, 0))
+    return kit.merge(parts).at(x, 0, z)
+
+
+def stone_lantern(kit, x, z):
+    return kit.merge([kit.box((0.7, 0.3, 0.7), 0, STONE).at(0, 0.15, 0), kit.bar((0, 0.3, 0), (0, 1.1, 0), 0.3, color=STONE),
+                      kit.box((0.7, 0.5, 0.7), 0, STONE).at(0, 1.35, 0), kit.box((0.5, 0.3, 0.72), 0).glow("#ffdca0").at(0, 1.35, 0),
+                      kit.extrude([(-0.6, 0), (0.6, 0), (0, 0.4)], 1.2, 0, axis="z", color="#8f887c").at(0, 1.6, 0)]).at(x, 0, z)
+
+
+def lantern(kit, x, y, z, color=LANTERN):
+    return kit.merge([kit.sphere(0.32, 7, 3).glow(color).scaled(1, 1.2, 1).at(0, 0, 0),
+                      kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, 0.4, 0), kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, -0.4, 0)
+                      ]).at(x, y, z)
+
+
+def tile_roof(kit, x, y, z, depth, length, color=JADE, ridge=JADE_DARK, lift=0.5):
+    """A hipped tile roof with up-turned eaves: a wide lower skirt and a steeper top under a dark ridge."""
+    skirt = kit.extrude([(-depth / 2 - 0.9, lift), (depth / 2 + 0.9, lift), (depth / 2 - 0.4, 0.9), (-depth / 2 + 0.4, 0.9)],
+                        length + 1.0, 0.04, axis="z", color=color)
+    top = kit.extrude([(-depth / 2 + 0.4, 0.9), (depth / 2 - 0.4, 0.9), (0.3, 2.2), (-0.3, 2.2)], length, 0.04, axis="z",
+                      color=color)
+    parts = [skirt, top, kit.box((0.7, 0.3, length + 0.4), 0, ridge).at(0, 2.3, 0),
+             kit.box((depth + 2.0, 0.14, length + 1.2), 0, ridge).at(0, lift - 0.05, 0)]
+    return kit.merge(parts).at(x, y, z)
+
+
+def shophouse(kit, side, z0, z1, tint, rng):
+    """Two floors over an arcade of red posts, a jade tile roof, lanterns under the eaves and a sign board."""
+    face = side * 12.5
+    mid, length = (z0 + z1) / 2, z1 - z0
+    parts = [kit.box((6.0, 5.6, length - 0.1), 0, tint).at(face + side * 3.0, 2.8, mid),
+             tile_roof(kit, face + side * 3.0, 5.6, mid, 6.0, length - 0.3),
+             kit.box((2.0, 0.3, length), 0, WOOD).at(face - side * 1.0, 3.0, mid),
+             kit.box((0.12, 2.2, length - 1.0), 0).glass("#3a3030").at(face - side * 0.02, 1.3, mid),
+             kit.box((0.15, 0.9, length * 0.55), 0, (LANTERN, JADE_DARK, "#e8b23a")[int(rng.integers(0, 3))]).at(
+                 face - side * 0.05, 3.8, mid),
+             kit.box((0.18, 0.5, length * 0.4), 0, "#f6e2a8").at(face - side * 0.06, 3.8, mid)]
+    for z in np.arange(z0 + 0.3, z1, 3.0):
+        parts.append(kit.box((0.26, 3.0, 0.26), 0, LANTERN).at(face - side * 1.9, 1.5, z))
+        parts.append(lantern(kit, face - side * 1.5, 2.5, z + 1.5))
+    for z in np.arange(z0 + 1.5, z1 - 0.5, 2.4):
+        parts.append(kit.box((0.12, 1.1, 1.2), 0, WOOD).at(face - side * 0.02, 4.6, z))
+        parts.append(kit.box((0.12, 0.9, 0.9), 0).glass("#f6d9a0").at(face - side * 0.05, 4.6, z))
+    return kit.merge(parts)
+
+
+def temple_wall(kit, side, z0, z1, rng):
+    """A long lantern-red wall with a jade tile coping and a round gate in its middle."""
+    face = side * 11.5
+    mid, length = (z0 + z1) / 2, z1 - z0
+    parts = [kit.box((0.9, 4.0, length), 0, LANTERN).at(face, 2.0, mid),
+             kit.box((0.95, 0.5, length), 0, STONE).at(face, 0.25, mid),
+             tile_roof(kit, face, 4.0, mid, 1.0, length, lift=0.2).scaled(1, 0.6, 1).at(0, 1.6, 0),
+             kit.cylinder(1.6, 1.0, 12, 0, axis="x", color="#3a2b26").at(face - side * 0.02, 1.9, mid),
+             kit.cylinder(1.85, 1.05, 12, 0, axis="x", color=STONE).at(face, 1.9, mid)]
+    parts.append(tile_roof(kit, side * 19.0, 5.4, mid, 8.0, length * 0.6, JADE, JADE_DARK))
+    parts.append(kit.box((8.0, 5.4, length * 0.6), 0, PLASTER).at(side * 19.0, 2.7, mid))
+    for z in np.arange(z0 + 4.0, z1, 8.0):
+        if abs(z - mid) > 2.5:
+            parts.append(stone_lantern(kit, side * 10.2, z))
+    return kit.merge(parts)
+
+
+def dress_neutral(kit, z0, z1, variant=0, seed=0):
+    rng = np.random.default_rng(seed)
+    parts = [ny.ground(kit, z0, z1, HALF, 10.0, "#cfc8b8", 0.12), ny.ground(kit, z0, z1, 10.0, 30, LAWN, 0.05),
+             ny.paving_joints(kit, z0, z1, HALF, 10.0, 0.12, "#b4ac9c", 2.0)]
+    for s in SIDES:
+        parts.append(kit.box((0.6, 0.8, z1 - z0), 0.05, STONE).at(s * 10.4, 0.4, (z0 + z1) / 2))
+        parts.append(kit.box((0.7, 0.12, z1 - z0), 0, JADE_DARK).at(s * 10.4, 0.84, (z0 + z1) / 2))
+        for z in np.arange(z0 + 3.0, z1, 8.0):
+            parts.append(bamboo(kit, s * (12.0 + rng.random() * 2), z, rng) if rng.random() < 0.5 else
+                         blossom_tree(kit, s * (12.5 + rng.random() * 3), z, 0.9 + rng.random() * 0.3))
+        for z in np.arange(z0 + 6.0, z1, 12.0):
+            parts.append(ny.lamp(kit, s * 9.3, z, s, JADE_DARK, "#fff0d8", 4.8).at(0, 0.12, 0))
+    return kit.merge(parts)
+
+
+def dress_old_city(kit, z0, z1, variant=0, seed=0):
+    """Shophouses under jade roofs with red arcades and lanterns; variant 1 puts a temple wall on the left."""
+    rng = np.random.default_rng(seed)
+    parts = [ny.ground(kit, z0, z1, HALF, 12.5, "#d8cfbf", 0.14), ny.ground(kit, z0, z1, 12.5, 30, "#8e8577", 0.0),
+             ny.paving_joints(kit, z0, z1, HALF, 12.5, 0.14, "#bfb4a2", 2.4)]
+    tints = (PLASTER, "#f3d7b5", WHITE, "#e8c9a8")
+    for s in SIDES:
+        if variant == 1 and s < 0:
+            parts.append(temple_wall(kit, s, z0, z1, rng))
+        else:
+            z = z0
+            while z < z1 - 1:
+                l = min(z1 - z, float(rng.choice((8.0, 10.0, 12.0))))
+                if z1 - z - l < 5:
+                    l = z1 - z
+                parts.append(shophouse(kit, s, z, z + l, tints[int(rng.integers(0, 4))], rng))
+                z += l
+        for z in np.arange(z0 + 6.0, z1, 12.0):
+            parts.append(blossom_tree(kit, s * 10.0, z, 0.8).at(0, 0.14, 0))
+    return kit.merge(parts)
+
+
+def neon(kit, x, z, side, color, height=3.0):
+    return kit.merge([kit.box((0.3, height + 0.3, 1.0), 0, "#2a2a36").at(0, height / 2, 0),
+                      kit.box((0.34, height, 0.8), 0).glow(color).at(0, height / 2, 0),
+                      kit.box((0.38, height * 0.7, 0.3), 0).glow("#ffffff").at(0, height / 2, 0)]).at(x, 4.0, z)
+
+
+def tower_base(kit, side, z0, z1, tint, rng):
+    face = side * 12.5
+    mid, length = (z0 + z1) / 2, z1 - z0
+    parts = [kit.box((8.0, 9.0, length - 0.2), 0, tint).at(face + side * 4.0, 4.5, mid),
+             kit.box((0.14, 3.0, length - 1.0), 0).glass("#3b5878").at(face - side * 0.02, 1.6, mid),
+             kit.box((1.6, 0.3, length - 0.4), 0, WHITE).at(face - side * 0.7, 3.3, mid)]
+    for y in (5.2, 7.2):
+        parts.append(kit.box((0.14, 1.4, length - 0.6), 0).glass(GLASS).at(face - side * 0.02, y, mid))
+    for z in np.arange(z0 + 1.0, z1, 2.0):
+        parts.append(kit.box((0.24, 5.0, 0.14), 0, WHITE).at(face - side * 0.05, 6.3, z))
+    colors = (BLOSSOM, JADE, LANTERN, "#8ad8ff", "#ffd24a")
+    parts.append(neon(kit, face - side * 0.6, mid + (rng.random() - 0.5) * (length - 3), side,
+                      colors[int(rng.integers(0, 5))]))
+    if rng.random() < 0.7:  # a pair of glowing vending machines
+        for dz in (0.0, 1.0):
+            parts.append(kit.box((0.8, 1.8, 0.9), 0.03, (WHITE, LANTERN)[int(dz)]).at(face - side * 0.5, 0.9 + 0.14,
+                                                                                          z0 + 1.5 + dz))
+            parts.append(kit.box((0.1, 1.0, 0.7), 0).glow("#d8f4ff").at(face - side * 0.92, 1.2 + 0.14, z0 + 1.5 + dz))
+    return kit.merge(parts)
+
+
+def viaduct(kit, side, z0, z1):
+    """An elevated railway on round jade-grey piers over the left pavement."""
+    mid, length = (z0 + z1) / 2, z1 - z0
+    parts = [kit.box((6.0, 1.2, length), 0.05, "#d9dcd6").at(side * 14.5, 6.8, mid),
+             kit.box((6.2, 0.3, length), 0, JADE).at(side * 14.5, 6.3, mid),
+             kit.box((0.2, 1.0, length), 0, "#9aa0a0").at(side * 11.6, 7.9, mid)]
+    for z in np.arange(z0 + 4.0, z1, 8.0):
+        parts.append(kit.cylinder(0.7, 6.2, 10, 0.05, color="#cfd3cd").at(side * 14.5, 3.1, z))
+        parts.append(kit.box((3.0, 0.6, 1.6), 0.05, "#cfd3cd").at(side * 14.5, 6.0, z))
+    return kit.merge(parts)
+
+
+def dress_downtown(kit, z0, z1, variant=0, seed=0):
+    """Glass-fronted towers with neon boards and vending machines; variant 1 runs a railway viaduct along the left."""
+    rng = np.random.default_rng(seed)
+    parts = [ny.ground(kit, z0, z1, HALF, 12.5, "#cdd2d0", 0.14), ny.ground(kit, z0, z1, 12.5, 30, "#7d8486", 0.0),
+             ny.paving_joints(kit, z0, z1, HALF, 12.5, 0.14, "#aab1ae", 1.5)]
+    tints = ("#e9ece8", "#c9d7d9", "#f1e2e6", "#d5e6dc")
+    for s in SIDES:
+        z = z0
+        while z < z1 - 1:
+            l = min(z1 - z, float(rng.choice((10.0, 12.0, 14.0))))
+            if z1 - z - l < 6:
+                l = z1 - z
+            parts.append(tower_base(kit, s, z, z + l, tints[int(rng.integers(0, 4))], rng))
+            z += l
+        for k, z in enumerate(np.arange(z0 + 2.0, z1, 6.0)):
+            if k % 2 == 0:
+                parts.append(kit.merge([kit.box((1.6, 0.6, 1.6), 0.05, WHITE).at(0, 0.3, 0),
+                                        kit.sphere(0.8, 6, 3, BLOSSOM if k % 4 == 0 else JADE).scaled(1, 0.6, 1).at(0, 0.8, 0)]
+                                       ).at(s * 10.0, 0.14, z))
+            else:
+                parts.append(ny.lamp(kit, s * 9.3, z, s, "#e9ece8", "#e0f4ff", 5.2).at(0, 0.14, 0))
+                for k2 in range(3):  # parked bicycles
+                    parts.append(kit.box((0.08, 0.8, 1.5), 0, (LANTERN, JADE, IRON)[k2]).at(s * (11.2 + k2 * 0.3), 0.54, z + 1.5))
+    if variant == 1:
+        parts.append(viaduct(kit, -1, z0, z1))
+    return kit.merge(parts)
+
+
+def dress_tunnel(kit, z0, z1, variant=0, seed=0):
+    return ny.tunnel_walls(kit, z0, z1, variant, seed, tile="#e6efe9", band=JADE, stripe=LANTERN, lamp_color="#fff4e6")
+
+
+def dress_bridge(kit, z0, z1, variant=0, seed=0):
+    return ny.dress_bridge(kit, z0, z1, variant, seed, LANTERN, LANTERN_DARK, LANTERN, "#b9b3a6", "#ffe8f0", "#f3e9e0")
+
+
+def gate(kit, z, kind):
+    """Where an ambient begins or ends: red posts with a jade-roofed lintel for the old city, lantern posts and
+    blossoms elsewhere."""
+    parts = []
+    for s in SIDES:
+        if kind == "old_city":
+            parts.append(kit.box((0.6, 6.0, 0.6), 0.05, LANTERN).at(s * 10.0, 3.0, z))
+            parts.append(kit.box((1.2, 0.6, 1.2), 0, STONE).at(s * 10.0, 0.3, z))
+            parts.append(kit.box((5.0, 0.5, 1.4), 0.05, JADE).at(s * 12.0, 6.2, z))
+            parts.append(lantern(kit, s * 10.0, 4.6, z - 0.7))
+        else:
+            parts.append(blossom_tree(kit, s * 10.8, z, 1.1))
+            parts.append(stone_lantern(kit, s * 9.6, z + 2.0))
+    return kit.merge(parts)
+
+
+def _marks(kit, z0, z1, rng, arrows=True):
+    parts = []
+    for z in np.arange(z0 + 4.0, z1 - 3.0, 12.0):
+        parts.append(road.manhole(kit, road.BETWEEN[int(rng.integers(0, 4))] + rng.random() - 0.5, z, "#4a4f5a"))
+        parts.append(road.grate(kit, (1 if rng.random() < 0.5 else -1) * 8.2, z + 3.0))
+        parts.append(road.patch(kit, road.LANES[int(rng.integers(0, 5))], z + 6.0, 2.0, 2.6, "#454953"))
+    if arrows:
+        for z in np.arange(z0 + 10.0, z1 - 2.0, 24.0):
+            for x in road.LANES:  # a diamond ahead of each lane's arrow
+                parts.append(ny.arrow(kit, x, z, WHITE, 0.8))
+                parts.append(kit.box((0.7, 0.02, 0.7), 0, WHITE).rot(y=45).scaled(0.7, 1, 1.6).at(x, 0.012, z + 5.0))
+                parts.append(kit.box((0.5, 0.03, 0.5), 0, "#4b4f58").rot(y=45).scaled(0.7, 1, 1.6).at(x, 0.014, z + 5.0))
+    for s in SIDES:  # chevrons along both edges
+        for z in np.arange(z0 + 1.0, z1, 3.0):
+            parts.append(kit.box((0.5, 0.02, 0.14), 0, LANTERN).rot(y=s * 35).at(s * (HALF - 1.0), 0.012, z))
+    return kit.merge(parts)
+
+
+def _downtown_marks(kit, z0, z1, rng):
+    parts = [_marks(kit, z0, z1, rng, arrows=False)]
+    if z1 - z0 >= 40:
+        parts.append(road.crossing(kit, z0 + 26.0, 4.0, stripe=0.5))
+        parts.append(ny.stop_line(kit, z0 + 23.0))
+        for x in road.LANES:
+            parts.append(ny.arrow(kit, x, z0 + 17.0, WHITE, 0.8))
+    return kit.merge(parts)
+
+
+ROAD = dict(asphalt="#50545d", wear="#4a4e57", kerbs=(WHITE, LANTERN), block=1.2, left=WHITE, right=WHITE, dash=3.0,
+            gap=3.0, marks=_marks)
+STYLES = {
+    "neutral": dict(ROAD, marks=lambda kit, z0, z1, rng: _marks(kit, z0, z1, rng, False)),
+    "old_city": dict(ROAD, asphalt="#57555a", wear="#504e53", kerbs=(STONE, "#a9a294"), block=1.0),
+    "downtown": dict(ROAD, marks=_downtown_marks),
+    "tunnel": dict(ROAD, asphalt="#3f434b", wear="#3a3e45", kerbs=(JADE, WHITE), dash=4.0, gap=1.0, marks=ny.tunnel_marks),
+    "bridge": dict(ROAD, asphalt="#4c5058", kerbs=(LANTERN, WHITE), block=2.0, marks=ny.bridge_marks),
+}
+LOCATION = {
+    "styles": STYLES,
+    "dress": {"neutral": dress_neutral, "old_city": dress_old_city, "downtown": dress_downtown, "tunnel": dress_tunnel,
+              "bridge": dress_bridge},
+    "feature": {"old_city_in": lambda kit, z: gate(kit, z, "old_city"), "old_city_out": lambda kit, z: gate(kit, z, "old_city"),
+                "downtown_in": lambda kit, z: gate(kit, z, "downtown"), "downtown_out": lambda kit, z: gate(kit, z, "downtown"),
+                "bridge_in": lambda kit, z: ny.bridge_end(kit, z, -1, STONE, WHITE, JADE),
+                "bridge_out": lambda kit, z: ny.bridge_end(kit, z, 1, STONE, WHITE, JADE),
+                "tunnel_in": lambda kit, z: ny.portal(kit, z, -1, PLASTER, LANTERN, JADE, LANTERN, LAWN),
+                "tunnel_out": lambda kit, z: ny.portal(kit, z, 1, PLASTER, LANTERN, JADE, LANTERN, LAWN)},
+}
+
+
+def regular(kit, name, ambient, variant):
+    return ny.block(kit, name, 48.0, [(0.0, 48.0, ambient, variant)], LOCATION)

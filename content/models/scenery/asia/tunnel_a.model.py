@@ -1,0 +1,6 @@
+"""Asia's tunnel block a, 48 long. Origin at the middle of the entry edge; the next block attaches at z = 48."""
+from lib import asia
+
+
+def build(kit):
+    return asia.regular(kit, "asia_tunnel_a", "tunnel", 0)

@@ -1,0 +1,6 @@
+"""New York's bridge block b, 48 long. Origin at the middle of the entry edge; the next block attaches at z = 48."""
+from lib import newyork
+
+
+def build(kit):
+    return newyork.regular(kit, "newyork_bridge_b", "bridge", 1)

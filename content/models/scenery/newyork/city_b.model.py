@@ -1,0 +1,6 @@
+"""New York's city block b, 48 long. Origin at the middle of the entry edge; the next block attaches at z = 48."""
+from lib import newyork
+
+
+def build(kit):
+    return newyork.regular(kit, "newyork_city_b", "city", 1)
