@@ -154,26 +154,38 @@ def _emitters(scene, largest=0.03, levels=3):
     return corners.mean(axis=1), raw / np.maximum(2 * areas[:, None], 1e-12), areas
 
 
-def _occlusion(points, normals, scene, lift=0.06, chunk=256):
+def _occlusion(points, normals, scene, reach=6.0, cell=3.0, lift=0.06, chunk=512):
     """How much of each point's upper hemisphere the scene's faces cover, each face taken as a small disc.
 
-    The point is lifted off its surface first, so that a floor meeting a wall darkens the crease between them.
+    The point is lifted off its surface first, so that a floor meeting a wall darkens the crease between them. Only
+    faces within `reach` (in x and z) of a point count: a face farther away covers less than area / (pi * reach^2)
+    of the sky, so the result barely changes, while a long road block bakes many times faster.
     """
     if len(points) == 0:
         return np.zeros(0)
     centres, face_n, areas = _emitters(scene)
-    out = np.zeros(len(points))
     origin = points + normals * lift
-    for start in range(0, len(points), chunk):
-        p, n = origin[start : start + chunk], normals[start : start + chunk]
-        d = centres[None, :, :] - p[:, None, :]
-        dist2 = np.maximum(np.einsum("ijk,ijk->ij", d, d), 1e-8)
-        dist = np.sqrt(dist2)
-        towards = np.clip(np.einsum("ijk,ik->ij", d, n) / dist, 0, 1)
-        # A face seen edge-on still hides a wedge of sky next to it (a floor against a wall): keep some weight.
-        cosine = -np.einsum("ijk,jk->ij", d, face_n) / dist
-        facing = np.where(cosine > -1e-3, np.maximum(cosine, 0.3), 0.0)
-        out[start : start + chunk] = (areas[None, :] * towards * facing / (math.pi * dist2 + areas[None, :])).sum(axis=1)
+    out = np.zeros(len(points))
+    keys = np.floor(origin[:, [0, 2]] / cell).astype(int)
+    cells, which = np.unique(keys, axis=0, return_inverse=True)
+    which = which.reshape(-1)
+    for k, (cx, cz) in enumerate(cells):
+        idx = np.nonzero(which == k)[0]
+        x0, z0 = cx * cell - reach, cz * cell - reach
+        x1, z1 = (cx + 1) * cell + reach, (cz + 1) * cell + reach
+        near = (centres[:, 0] >= x0) & (centres[:, 0] <= x1) & (centres[:, 2] >= z0) & (centres[:, 2] <= z1)
+        c, fn, a = centres[near], face_n[near], areas[near]
+        for start in range(0, len(idx), chunk):
+            sel = idx[start : start + chunk]
+            p, n = origin[sel], normals[sel]
+            d = c[None, :, :] - p[:, None, :]
+            dist2 = np.maximum(np.einsum("ijk,ijk->ij", d, d), 1e-8)
+            dist = np.sqrt(dist2)
+            towards = np.clip(np.einsum("ijk,ik->ij", d, n) / dist, 0, 1)
+            # A face seen edge-on still hides a wedge of sky next to it (a floor against a wall): keep some weight.
+            cosine = -np.einsum("ijk,jk->ij", d, fn) / dist
+            facing = np.where(cosine > -1e-3, np.maximum(cosine, 0.3), 0.0)
+            out[sel] = (a[None, :] * towards * facing / (math.pi * dist2 + a[None, :])).sum(axis=1)
     return np.clip(out, 0, 1)
 
 

@@ -20,53 +20,8 @@ SIDES = (-1, 1)
 # Shared: baking -------------------------------------------------------------------------------------------------
 
 
-def _near_occlusion(points, normals, scene, reach=6.0, cell=3.0, lift=0.06, chunk=512):
-    """The kit's crease darkening, counting only the faces within `reach` (in x and z) of each point.
-
-    A face farther away covers less than area / (pi * reach^2) of the sky, so the result barely changes, while a
-    long block bakes many times faster because each point meets only its neighbourhood.
-    """
-    if len(points) == 0:
-        return np.zeros(0)
-    centres, face_n, areas = kit_model._emitters(scene)
-    origin = points + normals * lift
-    out = np.zeros(len(points))
-    keys = np.floor(origin[:, [0, 2]] / cell).astype(int)
-    cells, which = np.unique(keys, axis=0, return_inverse=True)
-    which = which.reshape(-1)
-    for k, (cx, cz) in enumerate(cells):
-        idx = np.nonzero(which == k)[0]
-        x0, z0 = cx * cell - reach, cz * cell - reach
-        x1, z1 = (cx + 1) * cell + reach, (cz + 1) * cell + reach
-        near = ((centres[:, 0] >= x0) & (centres[:, 0] <= x1) & (centres[:, 2] >= z0) & (centres[:, 2] <= z1))
-        c, fn, a = centres[near], face_n[near], areas[near]
-        for start in range(0, len(idx), chunk):
-            sel = idx[start : start + chunk]
-            p, n = origin[sel], normals[sel]
-            d = c[None, :, :] - p[:, None, :]
-            dist2 = np.maximum(np.einsum("ijk,ijk->ij", d, d), 1e-8)
-            dist = np.sqrt(dist2)
-            towards = np.clip(np.einsum("ijk,ik->ij", d, n) / dist, 0, 1)
-            cosine = -np.einsum("ijk,jk->ij", d, fn) / dist
-            facing = np.where(cosine > -1e-3, np.maximum(cosine, 0.3), 0.0)
-            out[sel] = (a[None, :] * towards * facing / (math.pi * dist2 + a[None, :])).sum(axis=1)
-    return np.clip(out, 0, 1)
-
-
-class BlockModel(kit_model.Model):
-    """A road block: the kit's model with its crease darkening gathered from each point's neighbourhood only."""
-
-    def finished(self):
-        real = kit_model._occlusion
-        kit_model._occlusion = _near_occlusion
-        try:
-            return super().finished()
-        finally:
-            kit_model._occlusion = real
-
-
 def new_model(name, ao=0.55, ground=0.85, ground_height=1.5):
-    return BlockModel(name, ao, ground, ground_height)
+    return kit_model.Model(name, ao, ground, ground_height)
 
 
 # Shared: roads and blocks ---------------------------------------------------------------------------------------
