@@ -166,8 +166,10 @@ void ParticleSystem::Collect(DrawList& list, const ViewInfo& view) {
       const Vec3 along = velocity - view.forward * glm::dot(velocity, view.forward);
       const float length = glm::length(along);
       if (length > 1e-4f) {
+        // Turned as the billboard is (up × forward is right), so a streak winds like a billboard and a material
+        // that culls back faces keeps it.
         up = along / length * (half + length * stretch * 0.5f);
-        right = glm::normalize(glm::cross(view.forward, along)) * half;
+        right = glm::normalize(glm::cross(along, view.forward)) * half;
       }
     }
     Vertex* v = &quads_.vertices[static_cast<size_t>(i) * 4];
@@ -188,6 +190,8 @@ void ParticleSystem::Collect(DrawList& list, const ViewInfo& view) {
   DrawItem item;
   item.mesh = &quads_;
   item.material = material ? material.get() : DefaultParticleMaterial().get();
+  // A particle is a soft spot whatever its material: one without a texture of its own takes the default's.
+  if (!item.material->texture) item.texture = DefaultParticleMaterial()->texture.get();
   item.model = Mat4(1);
   item.tint = color;
   item.sortingLayer = sortingLayer;

@@ -16,7 +16,8 @@ namespace engine {
 /// fall with `gravity` (units/s^2, down). Colour and size go from their start values to `endColor` and
 /// `endSize` times the start over each particle's life. In world space they stay where they were emitted when the
 /// object moves; in local space they move with it. `stretch` > 0 draws them as streaks along their velocity,
-/// that many seconds of travel long.
+/// that many seconds of travel long. Streaks and billboards face the camera with the same winding, and a material
+/// without a texture draws the default material's soft spot.
 ///
 /// Simulated on scaled time in the frame step, drawn only when some camera sees them; the particle store is
 /// allocated once, at `maxParticles`.

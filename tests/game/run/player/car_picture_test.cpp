@@ -96,8 +96,7 @@ TEST(CarPicture, ShowsTurboSlipstreamJumpShieldAndMagnet) {
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
   }
   // Each effect changes the picture around the car.
-  // TODO: the turbo and draft streaks play but do not reach the run camera's picture yet (shots 1 and 2).
-  for (size_t i = 3; i < images.size(); ++i) {
+  for (size_t i = 1; i < images.size(); ++i) {
     int changed = 0;
     for (int y = 200; y < 640; y += 4) {
       for (int x = 240; x < 720; x += 4) {
