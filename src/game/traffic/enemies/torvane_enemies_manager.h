@@ -24,6 +24,7 @@ class TorvaneEnemiesManager : public engine::Component {
   /// One configuration of appearances: the gap to the next one is drawn from [min, max] of run distance; for police
   /// `percentage` is the chance that an appearance is the triple kind.
   struct PoliceSpawnData {
+    TORVANE_RECORD(PoliceSpawnData)
     std::string id;
     float minSpawnDistance = 0;
     float maxSpawnDistance = 0;

@@ -29,6 +29,8 @@ class TruckBehaviour : public engine::Component {
   using TrasformType = torvane::TrasformType;
 
   struct SpecialVehicleMaterials {
+    TORVANE_RECORD(SpecialVehicleMaterials)
+    static void Describe(engine::TypeInfo<SpecialVehicleMaterials>& type);
     TrasformType type = TrasformType::None;
     std::vector<std::shared_ptr<engine::Material>> defaultMaterial;
     std::vector<std::shared_ptr<engine::Material>> lockedMaterial;
