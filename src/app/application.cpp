@@ -9,16 +9,26 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string_view>
+#include <thread>
 
 namespace app {
 namespace {
 
 volatile std::sig_atomic_t gStopSignal = 0;
+
+/// With a frame-rate target, a frame that finished early sleeps away the rest of its share of the second.
+void WaitOutFrame(int targetFrameRate, std::chrono::steady_clock::time_point frameStart) {
+  if (targetFrameRate <= 0) return;
+  const auto share = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / targetFrameRate));
+  std::this_thread::sleep_until(frameStart + share);
+}
 
 extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
 
@@ -109,7 +119,9 @@ int Application::Run() {
     if (gStopSignal != 0) closeRequested_ = true;
     if (closeRequested_) break;
     if (paused_) continue;
+    const auto frameStart = std::chrono::steady_clock::now();
     world.Frame();
+    WaitOutFrame(world.Time().TargetFrameRate(), frameStart);
     if (!settings_.screenshot.empty() && world.Time().RealTime() >= settings_.screenshotAfter) {
       if (!TakeScreenshot(engine)) exitCode = 1;
       closeRequested_ = true;

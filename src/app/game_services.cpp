@@ -4,6 +4,7 @@
 #include "engine/io/http_client.h"
 #include "engine/scene/layer_table.h"
 #include "engine/scene/world.h"
+#include "game/audio/sound_switches.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
@@ -40,6 +41,8 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   services.cipherKey = online.cipherKey;
   SetServicesSettings(std::move(services));
   SetAppServices({.preferences = &preferences, .http = http_.get(), .device = &device, .native = native_.get()});
+  // The player's music and sound switches outlive the session.
+  SoundSwitches::UsePreferences(&preferences);
 
   torvane::ConfigurationSettings configuration;
   configuration.contentServerAddress = online.contentServerAddress;
@@ -59,6 +62,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
 GameServices::~GameServices() {
   SetAppLinks({});
   TorvaneDataLoader::SetSettings({});
+  SoundSwitches::UsePreferences(nullptr);
   ResetAppServices();
 }
 

@@ -26,6 +26,10 @@ class FrameTime {
   /// A frame never counts more than this much scaled time (1/12 s), so a slow frame cannot run away.
   float MaxDelta() const { return maxDelta_; }
   void SetMaxDelta(float seconds) { maxDelta_ = seconds; }
+  /// Frames a second the application's loop aims at: a frame that finishes early waits out the rest of its share.
+  /// 0, the default, runs as fast as the loop can; the driver always does. Negative values read as 0.
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond < 0 ? 0 : framesPerSecond; }
   /// How far drawing is between the last two fixed steps, 0..1, for interpolated poses.
   float FixedAlpha() const { return fixedAlpha_; }
 
@@ -42,6 +46,7 @@ class FrameTime {
   float maxDelta_ = 1.0f / 12.0f;
   float fixedAlpha_ = 1;
   bool inFixedStep_ = false;
+  int targetFrameRate_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/graphics_context.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
+#include "game/core/native/local_alert_dialog.h"
+#include "game/core/native/native_dispatcher.h"
 #include "ui_fixture.h"
 
 #include <algorithm>
@@ -111,6 +113,36 @@ TEST_F(KitScene, TouchesOpenAndCloseTheStackedPopupsAndOnlyTheFrontOnesButtonsAr
   TapButton("Play");
   EXPECT_EQ(manager->ActivePageName(), "GaragePage");
   EXPECT_EQ(ReachableNames(), std::vector<std::string>{"Back"});
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+// The stand-in for the native alert: drawn over an open popup, answered by a real touch, heard a frame later.
+TEST_F(KitScene, TheLocalAlertShowsOverEveryPopupAndATouchedChoiceReachesTheDispatcherInALaterFrame) {
+  TapButton("Settings");
+  LocalAlertDialog::Present({.title = "Quit?", .message = "Leave the game?", .button = "Yes", .otherButtons = {"No"}});
+  LocalAlertDialog* alert = LocalAlertDialog::Instance();
+  ASSERT_NE(alert->View(), nullptr);
+  world.Step();
+  EXPECT_EQ(manager->FrontPopupName(), "AlertDialog");
+  EXPECT_EQ(ReachableNames(), (std::vector<std::string>{"Blocker", "Yes", "No"})) << "nothing under it is reachable";
+  EXPECT_EQ(Reachable("No")->label, "No");
+  Shot("kit_alert_960x640.png");
+
+  std::vector<std::string> answers;
+  NativeDispatcher::Instance()->RegisterEvent(
+      LocalAlertDialog::kEvent, [&](const std::optional<std::string>& text) { answers.push_back(text.value_or("?")); });
+  const engine::Vec4 r = Reachable("No")->pixelRect;
+  const Vec2 centre = input->FromTopLeft(Vec2(r.x + r.z / 2, r.y + r.w / 2));
+  input->PressTouch(0, centre);
+  world.Step();
+  input->ReleaseTouch(0, centre);
+  world.Step();
+  EXPECT_TRUE(answers.empty()) << "the answer leaves a frame after the choice";
+  EXPECT_FALSE(alert->Shown().has_value());
+  EXPECT_EQ(manager->FrontPopupName(), "OptionsPopup") << "the popup beneath is back in front";
+  world.Step();
+  EXPECT_EQ(answers, std::vector<std::string>{"No"});
+  EXPECT_EQ(alert->View(), nullptr);
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 

@@ -2,9 +2,12 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "game/audio/torvane_sounds_manager.h"
 #include "game/core/app/app_services.h"
 #include "game/core/native/native_bindings.h"
+#include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
+#include "game/ui/manager/ui_manager.h"
 #include "platform/device.h"
 
 #include <utility>
@@ -24,7 +27,7 @@ void TorvaneCore::OnCreate() {
 }
 
 void TorvaneCore::OnBegin() {
-  // TODO: ask the engine for kFrameRateTarget frames a second once it has a frame-rate target to set.
+  GetWorld().Time().SetTargetFrameRate(kFrameRateTarget);
   KeepScreenOn(true);
   if (LevelRoot* level = LevelRoot::Instance()) level->Initialize();
   engine::Log::Info("App Version: {}", AndroidUtils::GetVersionName());
@@ -48,14 +51,23 @@ void TorvaneCore::OnAppPause(bool paused) {
   if (paused) {
     KeepScreenOn(false);
     SaveProgress();
-    // TODO: once the UI manager and the run exist: when the active page is "IngamePage", no popup is in front and
-    // BringPopupToFront("PausePopup") is false, switch the TorvaneGameplay on the object tagged "GameplayManagers"
-    // (if any) to Paused and push "PausePopup" with deactivatePrevious.
+    PauseRun();
     return;
   }
   KeepScreenOn(true);
   if (links.loadProfile) links.loadProfile();
   StartRoutine(CheckMusicAfterFrame());
+}
+
+void TorvaneCore::PauseRun() {
+  // Leaving in the middle of a run brings the player back to the pause popup, never to a running car.
+  UIManager* ui = UIManager::Instance();
+  if (!ui || ui->ActivePageName() != kIngamePage || !ui->FrontPopupName().empty()) return;
+  if (ui->BringPopupToFront(kPausePopup)) return;
+  if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
+    if (auto* gameplay = managers->Get<TorvaneGameplay>()) gameplay->ChangeState(torvane::GameplayStates::Paused);
+  }
+  ui->PushPopup(kPausePopup, true);
 }
 
 void TorvaneCore::OnAppFocus(bool focused) { AndroidUtils::SetFocus(focused); }
@@ -67,7 +79,7 @@ void TorvaneCore::OnAppQuit() {
 
 engine::Routine TorvaneCore::CheckMusicAfterFrame() {
   co_await engine::EndOfFrame();
-  // TODO: call TorvaneSoundsManager::UpdateDeviceMusicPlaying when a sounds manager exists.
+  if (TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance()) sounds->UpdateDeviceMusicPlaying();
 }
 
 TORVANE_REGISTER(TorvaneCore);

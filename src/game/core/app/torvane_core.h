@@ -4,6 +4,7 @@
 #include "engine/scene/routine.h"
 
 #include <functional>
+#include <string_view>
 
 /// How the start-up component reaches what lives above the core: the player's profile and the configuration. The
 /// app wires them to `PlayerPersistentData` and `TorvaneDataLoader`; an empty one is skipped.
@@ -28,6 +29,8 @@ class TorvaneCore : public engine::Component {
 
  public:
   static constexpr int kFrameRateTarget = 60;
+  static constexpr std::string_view kIngamePage = "IngamePage";
+  static constexpr std::string_view kPausePopup = "PausePopup";
 
   static void Describe(engine::TypeInfo<TorvaneCore>& type);
 
@@ -44,5 +47,7 @@ class TorvaneCore : public engine::Component {
  private:
   void SaveProgress();
   void KeepScreenOn(bool on);
+  /// In a run with nothing in front of it, pauses the run and opens the pause popup.
+  void PauseRun();
   engine::Routine CheckMusicAfterFrame();
 };

@@ -4,6 +4,9 @@
 #include "engine/scene/node.h"
 #include "game/core/app/app_services.h"
 #include "game/core/native/native_bindings.h"
+#include "game/core/time_manager.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/ui/manager/ui_manager.h"
 #include "platform/local_device.h"
 #include "support/test_world.h"
 
@@ -48,6 +51,7 @@ TEST_F(Core, LoadsAtCreationAndSavesTheProfileAndTheCarsAtEveryPauseAndAtQuit) {
   EXPECT_EQ(configurationAsks, 1);
   EXPECT_TRUE(device.KeepScreenOn());
   EXPECT_FALSE(fps->ActiveSelf());
+  EXPECT_EQ(world->Time().TargetFrameRate(), TorvaneCore::kFrameRateTarget);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "App Version: 1.4.0"), lines.end());
 
   calls.clear();
@@ -65,6 +69,55 @@ TEST_F(Core, LoadsAtCreationAndSavesTheProfileAndTheCarsAtEveryPauseAndAtQuit) {
   world->SendAppQuit();
   EXPECT_EQ(calls, (std::vector<std::string>{"save+date", "cars"}));
   engine::Log::Reset();
+}
+
+// Going to the background in the middle of a run comes back to the pause popup; anywhere else nothing opens.
+TEST_F(Core, ABackgroundDuringARunPausesItAndOpensThePausePopupOnlyWithNothingInFront) {
+  UIManager::ResetInstance();
+  world->CreateNode("Time")->Add<TimeManager>();
+  engine::Node* uiNode = world->CreateNode("UIManager");
+  UIManager* ui = uiNode->Add<UIManager>();
+  auto addChild = [&](const char* name) {
+    engine::Node* node = world->CreateNode(name, uiNode);
+    node->SetActive(false);
+    return node;
+  };
+  engine::Node* ingame = addChild("IngamePage");
+  ingame->Add<UIPage>();
+  ingame->SetActive(true);
+  engine::Node* start = addChild("StartPage");
+  start->Add<UIPage>();
+  start->SetActive(true);
+  for (const char* name : {"PausePopup", "ShopPopup"}) addChild(name)->Add<UIPopup>()->GetNode()->SetActive(true);
+  engine::Node* managers = world->CreateNode("Gameplay");
+  managers->SetTag(engine::Name("GameplayManagers"));
+  TorvaneGameplay* gameplay = managers->Add<TorvaneGameplay>();
+  world->CreateNode("Core")->Add<TorvaneCore>();
+  world.Step();
+  gameplay->ChangeState(torvane::GameplayStates::Racing);
+
+  ui->GoToPage("StartPage");
+  world->SendAppPause(true);
+  world->SendAppPause(false);
+  EXPECT_EQ(ui->FrontPopupName(), "") << "not in a run";
+
+  ui->GoToPage("IngamePage");
+  ui->PushPopup("ShopPopup");
+  world->SendAppPause(true);
+  world->SendAppPause(false);
+  EXPECT_EQ(ui->FrontPopupName(), "ShopPopup") << "a popup in front stays in front";
+  EXPECT_EQ(gameplay->GameState(), torvane::GameplayStates::Racing);
+  ASSERT_TRUE(ui->PopPopup());
+
+  world->SendAppPause(true);
+  EXPECT_EQ(ui->FrontPopupName(), "PausePopup");
+  EXPECT_EQ(gameplay->GameState(), torvane::GameplayStates::Paused);
+  world->SendAppPause(false);
+  world->SendAppPause(true);
+  EXPECT_EQ(ui->FrontPopupName(), "PausePopup");
+  ui->PopPopup();
+  EXPECT_EQ(ui->FrontPopupName(), "") << "one entry, not one per background";
+  UIManager::ResetInstance();
 }
 
 }  // namespace
