@@ -26,7 +26,8 @@ struct FrameStats {
 ///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material;
 ///   blob shadows of renderers that cast them, on the shadow plane;
 ///   transparent draws, sprites, texts and particles, by queue, then sorting layer, then sorting order, then
-///   farthest first.
+///   farthest first. Neighbours in this order that share a material, texture, blend and outline and light nothing
+///   go in one call, from a buffer built each frame with their placement and tint in the vertices.
 /// Lighting comes from the first active Light and RenderSettings in the world.
 ///
 ///   auto& render = world.AddSystem(std::make_unique<RenderSystem>(world, context));
@@ -51,6 +52,14 @@ class RenderSystem final : public WorldSystem {
   struct Gpu;
   void DrawCamera(Camera& camera);
   void CollectRenderers();
+  /// One past the last of the sorted draws from `first` on that can go in one call with it.
+  size_t BatchEnd(size_t first) const;
+  /// The sorted draws [first, end) in one mesh of world-space vertices with their tints in the vertex colours.
+  Mesh& BuildBatch(size_t first, size_t end);
+  /// Sets the GL state and uniforms to draw `item` with `tint` and `model` in place of its own; false when its
+  /// shader is missing.
+  bool Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection, const Vec3& eye);
+  void Submit(Mesh& mesh, const SubMesh& sub);
 
   World& world_;
   GraphicsContext& context_;
