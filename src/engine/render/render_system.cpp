@@ -159,6 +159,29 @@ bool ShareADraw(const DrawItem& a, const DrawItem& b) {
 
 constexpr Color kWhite{1, 1, 1, 1};
 
+/// How many draws a batch may look past for more of its kind.
+constexpr size_t kBatchLookAhead = 48;
+
+/// The rectangle a draw may cover in normalised device coordinates (min x, min y, max x, max y); all of the screen
+/// when part of it lies behind the eye.
+Vec4 ScreenSpan(const DrawItem& item, const Mat4& viewProjection) {
+  const Bounds box = item.mesh->LocalBounds().Transformed(item.model);
+  if (box.Empty()) return {0, 0, -1, -1};
+  Vec4 span(1e9f, 1e9f, -1e9f, -1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 point(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                     corner & 4 ? box.max.z : box.min.z);
+    const Vec4 clip = viewProjection * Vec4(point, 1);
+    if (clip.w <= 1e-5f) return {-1e9f, -1e9f, 1e9f, 1e9f};
+    span = Vec4(std::min(span.x, clip.x / clip.w), std::min(span.y, clip.y / clip.w), std::max(span.z, clip.x / clip.w),
+                std::max(span.w, clip.y / clip.w));
+  }
+  return span;
+}
+
+/// Whether two spans share a point; touching counts, as an edge's pixels may go to either.
+bool Overlap(const Vec4& a, const Vec4& b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
+
 }  // namespace
 
 struct RenderSystem::Gpu {
@@ -363,39 +386,58 @@ void RenderSystem::DrawCamera(Camera& camera) {
   gpu.blend = gpu.cull = gpu.depthTest = -1;
   gpu.texture = ~0u;
   glActiveTexture(GL_TEXTURE0);
-  for (size_t first = 0; first < order_.size();) {
-    const size_t end = BatchEnd(first);
+  // Where each back-to-front draw lands on screen, so that a draw may join an earlier one's batch when it covers
+  // nothing it would move ahead of.
+  spans_.resize(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    if (keys_[i].transparent) spans_[i] = ScreenSpan(items[i], viewProjection);
+  }
+  taken_.assign(order_.size(), 0);
+  for (size_t first = 0; first < order_.size(); ++first) {
+    if (taken_[first]) continue;
+    GatherBatch(first);
     const DrawItem& item = items[order_[first]];
-    if (end - first == 1) {
+    if (batch_.size() == 1) {
       if (Bind(item, item.tint, item.model, viewProjection, view.position))
         Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
     } else if (Bind(item, kWhite, Mat4(1), viewProjection, view.position)) {
-      Mesh& batch = BuildBatch(first, end);
+      Mesh& batch = BuildBatch();
       Submit(batch, batch.GetSubMesh(0));
     }
-    first = end;
   }
   glFlush();
 }
 
-size_t RenderSystem::BatchEnd(size_t first) const {
+void RenderSystem::GatherBatch(size_t first) {
   const std::vector<DrawItem>& items = list_.Items();
   const uint32_t head = order_[first];
-  size_t end = first + 1;
-  if (!Batchable(items[head], keys_[head].transparent)) return end;
-  int vertices = static_cast<int>(items[head].mesh->vertices.size());
-  while (end < order_.size()) {
-    const uint32_t next = order_[end];
-    const DrawItem& item = items[next];
-    if (!Batchable(item, keys_[next].transparent) || !ShareADraw(items[head], item)) break;
+  batch_.assign(1, head);
+  taken_[first] = 1;
+  if (!Batchable(items[head], keys_[head].transparent)) return;
+  // Later draws join while they are alike and overlap none of the draws they pass, which keeps the picture of the
+  // sorted order exactly. The look-ahead is bounded, to keep the search linear.
+  passed_.clear();
+  auto vertices = static_cast<int>(items[head].mesh->vertices.size());
+  for (size_t next = first + 1; next < order_.size() && passed_.size() < kBatchLookAhead; ++next) {
+    if (taken_[next]) continue;
+    const uint32_t index = order_[next];
+    const DrawItem& item = items[index];
+    const Vec4& span = spans_[index];
+    const bool joins =
+        Batchable(item, keys_[index].transparent) && ShareADraw(items[head], item) &&
+        vertices + static_cast<int>(item.mesh->vertices.size()) <= kBatchVertexLimit &&
+        std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); });
+    if (!joins) {
+      passed_.push_back(span);
+      continue;
+    }
     vertices += static_cast<int>(item.mesh->vertices.size());
-    if (vertices > kBatchVertexLimit) break;
-    ++end;
+    batch_.push_back(index);
+    taken_[next] = 1;
   }
-  return end;
 }
 
-Mesh& RenderSystem::BuildBatch(size_t first, size_t end) {
+Mesh& RenderSystem::BuildBatch() {
   Gpu& gpu = *gpu_;
   if (gpu.batchesUsed == gpu.batches.size()) {
     gpu.batches.push_back(std::make_unique<Mesh>());
@@ -405,8 +447,8 @@ Mesh& RenderSystem::BuildBatch(size_t first, size_t end) {
   batch.vertices.clear();
   batch.indices.clear();
   const std::vector<DrawItem>& items = list_.Items();
-  for (size_t i = first; i < end; ++i) {
-    const DrawItem& item = items[order_[i]];
+  for (uint32_t index : batch_) {
+    const DrawItem& item = items[index];
     const auto base = static_cast<uint32_t>(batch.vertices.size());
     // The tint goes into the vertex colours and the placement into the positions; normals are left alone, as no
     // batched shader lights.
