@@ -120,6 +120,68 @@ int DistanceBand(float distance) {
   return 3;
 }
 
+Texture* TextureOf(const DrawItem& item) { return item.texture ? item.texture : item.material->texture.get(); }
+
+/// The blend state a draw needs: 0 for none, else the BlendMode's number; a faded opaque material blends by alpha.
+int BlendOf(const DrawItem& item) {
+  const Material& material = *item.material;
+  if (material.blend != BlendMode::Opaque) return static_cast<int>(material.blend);
+  return item.tint.a < 0.999f ? static_cast<int>(BlendMode::Alpha) : 0;
+}
+
+/// A text's outline colour, faded with the text.
+Color OutlineOf(const DrawItem& item) {
+  return {item.outlineColor.r, item.outlineColor.g, item.outlineColor.b, item.outlineColor.a * item.tint.a};
+}
+
+/// Most vertices one batch gathers; larger meshes are cheaper drawn where they lie than copied each frame.
+constexpr int kBatchVertexLimit = 8192;
+
+/// Whether a draw may join its neighbours in one: a back-to-front draw of an unlit shader, whole mesh, whose tint
+/// fits in the vertex colours.
+bool Batchable(const DrawItem& item, bool transparent) {
+  if (!transparent || item.material->shader == ShaderKind::Lit) return false;
+  const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+  if (sub.firstIndex != 0 || sub.indexCount != item.mesh->indices.size()) return false;
+  if (static_cast<int>(item.mesh->vertices.size()) > kBatchVertexLimit) return false;
+  for (float channel : {item.tint.r, item.tint.g, item.tint.b, item.tint.a}) {
+    if (channel < 0 || channel > 1) return false;
+  }
+  return true;
+}
+
+/// Whether two batchable draws need the same state and uniforms once their tints are in the vertices.
+bool ShareADraw(const DrawItem& a, const DrawItem& b) {
+  if (a.material != b.material || TextureOf(a) != TextureOf(b) || BlendOf(a) != BlendOf(b)) return false;
+  if (a.material->shader != ShaderKind::Text) return true;
+  return OutlineOf(a) == OutlineOf(b) && a.outlineWidth == b.outlineWidth;
+}
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+/// How many draws a batch may look past for more of its kind.
+constexpr size_t kBatchLookAhead = 48;
+
+/// The rectangle a draw may cover in normalised device coordinates (min x, min y, max x, max y); all of the screen
+/// when part of it lies behind the eye.
+Vec4 ScreenSpan(const DrawItem& item, const Mat4& viewProjection) {
+  const Bounds box = item.mesh->LocalBounds().Transformed(item.model);
+  if (box.Empty()) return {0, 0, -1, -1};
+  Vec4 span(1e9f, 1e9f, -1e9f, -1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 point(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                     corner & 4 ? box.max.z : box.min.z);
+    const Vec4 clip = viewProjection * Vec4(point, 1);
+    if (clip.w <= 1e-5f) return {-1e9f, -1e9f, 1e9f, 1e9f};
+    span = Vec4(std::min(span.x, clip.x / clip.w), std::min(span.y, clip.y / clip.w), std::max(span.z, clip.x / clip.w),
+                std::max(span.w, clip.y / clip.w));
+  }
+  return span;
+}
+
+/// Whether two spans share a point; touching counts, as an edge's pixels may go to either.
+bool Overlap(const Vec4& a, const Vec4& b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
+
 }  // namespace
 
 struct RenderSystem::Gpu {
@@ -137,6 +199,9 @@ struct RenderSystem::Gpu {
   const Program* program = nullptr;
   int blend = -1, cull = -1, depthWrite = -1, depthTest = -1;
   GLuint texture = ~0u;
+  // Vertex buffers of the frame's batches, kept from frame to frame so that a steady frame allocates nothing.
+  std::vector<std::unique_ptr<Mesh>> batches;
+  size_t batchesUsed = 0;
 
   Program& For(ShaderKind shader, bool textured) {
     switch (shader) {
@@ -198,6 +263,7 @@ void RenderSystem::Draw() {
     return;
   }
   CollectRenderers();
+  gpu_->batchesUsed = 0;
 
   // The light and air of this frame.
   Gpu& gpu = *gpu_;
@@ -320,95 +386,174 @@ void RenderSystem::DrawCamera(Camera& camera) {
   gpu.blend = gpu.cull = gpu.depthTest = -1;
   gpu.texture = ~0u;
   glActiveTexture(GL_TEXTURE0);
-  for (uint32_t index : order_) {
-    const DrawItem& item = items[index];
-    const Material& material = *item.material;
-    Texture* texture = item.texture ? item.texture : material.texture.get();
-    Program& program = gpu.For(material.shader, texture != nullptr);
-    if (!program.id) continue;
-    if (gpu.program != &program) {
-      glUseProgram(program.id);
-      gpu.program = &program;
-      if (program.cameraStamp != gpu.cameraStamp) {
-        program.cameraStamp = gpu.cameraStamp;
-        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(program.cameraPosition, 1, glm::value_ptr(view.position));
-        glUniform3f(program.sunDirection, gpu.sunDirection.x, gpu.sunDirection.y, gpu.sunDirection.z);
-        glUniform3f(program.sunColor, gpu.sunColor.r, gpu.sunColor.g, gpu.sunColor.b);
-        glUniform3f(program.skyColor, gpu.skyColor.r, gpu.skyColor.g, gpu.skyColor.b);
-        glUniform3f(program.groundColor, gpu.groundColor.r, gpu.groundColor.g, gpu.groundColor.b);
-        glUniform1i(program.texture, 0);
-      }
+  // Where each back-to-front draw lands on screen, so that a draw may join an earlier one's batch when it covers
+  // nothing it would move ahead of.
+  spans_.resize(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    if (keys_[i].transparent) spans_[i] = ScreenSpan(items[i], viewProjection);
+  }
+  taken_.assign(order_.size(), 0);
+  for (size_t first = 0; first < order_.size(); ++first) {
+    if (taken_[first]) continue;
+    GatherBatch(first);
+    const DrawItem& item = items[order_[first]];
+    if (batch_.size() == 1) {
+      if (Bind(item, item.tint, item.model, viewProjection, view.position))
+        Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
+    } else if (Bind(item, kWhite, Mat4(1), viewProjection, view.position)) {
+      Mesh& batch = BuildBatch();
+      Submit(batch, batch.GetSubMesh(0));
     }
-    // Fog: none on sprites and text; additive glows fade to nothing instead of to the fog's colour.
-    const bool fogged = material.shader != ShaderKind::Sprite && material.shader != ShaderKind::Text;
-    glUniform3f(program.fog, gpu.fog.x, gpu.fog.y, fogged ? gpu.fog.z : 0.0f);
-    if (material.blend == BlendMode::Additive) {
-      glUniform3f(program.fogColor, 0, 0, 0);
-    } else {
-      glUniform3f(program.fogColor, gpu.fogColor.r, gpu.fogColor.g, gpu.fogColor.b);
-    }
-
-    const bool blended = material.blend != BlendMode::Opaque || item.tint.a < 0.999f;
-    const int blend = blended ? (material.blend == BlendMode::Opaque ? 1 : static_cast<int>(material.blend)) : 0;
-    if (blend != gpu.blend) {
-      gpu.blend = blend;
-      if (blend == 0) {
-        glDisable(GL_BLEND);
-      } else {
-        glEnable(GL_BLEND);
-        if (blend == static_cast<int>(BlendMode::Additive)) {
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        } else if (blend == static_cast<int>(BlendMode::Multiply)) {
-          glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
-        } else {
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        }
-      }
-    }
-    const int cull = material.cull ? 1 : 0;
-    if (cull != gpu.cull) {
-      gpu.cull = cull;
-      cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-    }
-    const int depthTest = material.depthTest ? 1 : 0;
-    if (depthTest != gpu.depthTest) {
-      gpu.depthTest = depthTest;
-      depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-    }
-    // A faded opaque object no longer hides what is behind it.
-    const int depthWrite = material.depthWrite && !blended ? 1 : 0;
-    if (depthWrite != gpu.depthWrite) {
-      gpu.depthWrite = depthWrite;
-      glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
-    }
-
-    if (texture && texture->GpuHandle() != gpu.texture) {
-      gpu.texture = texture->GpuHandle();
-      glBindTexture(GL_TEXTURE_2D, gpu.texture);
-    }
-    const Color color = Multiply(material.color, item.tint);
-    glUniform4f(program.color, color.r, color.g, color.b, color.a);
-    glUniform4f(program.uvTransform, material.textureOffset.x, material.textureOffset.y, material.textureScale.x,
-                material.textureScale.y);
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    if (material.shader == ShaderKind::Text) {
-      glUniform4f(program.outlineColor, item.outlineColor.r, item.outlineColor.g, item.outlineColor.b,
-                  item.outlineColor.a * item.tint.a);
-      glUniform1f(program.outline, std::min(0.45f, std::max(0.0f, item.outlineWidth) / Font::DistanceRange()));
-    }
-
-    item.mesh->BindForDrawing();
-    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
-    if (sub.indexCount == 0) continue;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(sub.indexCount / 3);
-    if (stats_.drawCalls % 16 == 0) glFlush();
   }
   glFlush();
+}
+
+void RenderSystem::GatherBatch(size_t first) {
+  const std::vector<DrawItem>& items = list_.Items();
+  const uint32_t head = order_[first];
+  batch_.assign(1, head);
+  taken_[first] = 1;
+  if (!Batchable(items[head], keys_[head].transparent)) return;
+  // Later draws join while they are alike and overlap none of the draws they pass, which keeps the picture of the
+  // sorted order exactly. The look-ahead is bounded, to keep the search linear.
+  passed_.clear();
+  auto vertices = static_cast<int>(items[head].mesh->vertices.size());
+  for (size_t next = first + 1; next < order_.size() && passed_.size() < kBatchLookAhead; ++next) {
+    if (taken_[next]) continue;
+    const uint32_t index = order_[next];
+    const DrawItem& item = items[index];
+    const Vec4& span = spans_[index];
+    const bool joins =
+        Batchable(item, keys_[index].transparent) && ShareADraw(items[head], item) &&
+        vertices + static_cast<int>(item.mesh->vertices.size()) <= kBatchVertexLimit &&
+        std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); });
+    if (!joins) {
+      passed_.push_back(span);
+      continue;
+    }
+    vertices += static_cast<int>(item.mesh->vertices.size());
+    batch_.push_back(index);
+    taken_[next] = 1;
+  }
+}
+
+Mesh& RenderSystem::BuildBatch() {
+  Gpu& gpu = *gpu_;
+  if (gpu.batchesUsed == gpu.batches.size()) {
+    gpu.batches.push_back(std::make_unique<Mesh>());
+    gpu.batches.back()->SetDynamic(true);
+  }
+  Mesh& batch = *gpu.batches[gpu.batchesUsed++];
+  batch.vertices.clear();
+  batch.indices.clear();
+  const std::vector<DrawItem>& items = list_.Items();
+  for (uint32_t index : batch_) {
+    const DrawItem& item = items[index];
+    const auto base = static_cast<uint32_t>(batch.vertices.size());
+    // The tint goes into the vertex colours and the placement into the positions; normals are left alone, as no
+    // batched shader lights.
+    const float tint[4] = {item.tint.r, item.tint.g, item.tint.b, item.tint.a};
+    for (const Vertex& source : item.mesh->vertices) {
+      Vertex& vertex = batch.vertices.emplace_back(source);
+      vertex.position = TransformPoint(item.model, source.position);
+      for (int c = 0; c < 4; ++c)
+        vertex.color[c] = static_cast<uint8_t>(std::lround(static_cast<float>(source.color[c]) * tint[c]));
+    }
+    for (uint32_t index : item.mesh->indices) batch.indices.push_back(base + index);
+  }
+  batch.Changed();
+  return batch;
+}
+
+bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection,
+                        const Vec3& eye) {
+  Gpu& gpu = *gpu_;
+  const Material& material = *item.material;
+  Texture* texture = TextureOf(item);
+  Program& program = gpu.For(material.shader, texture != nullptr);
+  if (!program.id) return false;
+  if (gpu.program != &program) {
+    glUseProgram(program.id);
+    gpu.program = &program;
+    if (program.cameraStamp != gpu.cameraStamp) {
+      program.cameraStamp = gpu.cameraStamp;
+      glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(program.cameraPosition, 1, glm::value_ptr(eye));
+      glUniform3f(program.sunDirection, gpu.sunDirection.x, gpu.sunDirection.y, gpu.sunDirection.z);
+      glUniform3f(program.sunColor, gpu.sunColor.r, gpu.sunColor.g, gpu.sunColor.b);
+      glUniform3f(program.skyColor, gpu.skyColor.r, gpu.skyColor.g, gpu.skyColor.b);
+      glUniform3f(program.groundColor, gpu.groundColor.r, gpu.groundColor.g, gpu.groundColor.b);
+      glUniform1i(program.texture, 0);
+    }
+  }
+  // Fog: none on sprites and text; additive glows fade to nothing instead of to the fog's colour.
+  const bool fogged = material.shader != ShaderKind::Sprite && material.shader != ShaderKind::Text;
+  glUniform3f(program.fog, gpu.fog.x, gpu.fog.y, fogged ? gpu.fog.z : 0.0f);
+  if (material.blend == BlendMode::Additive) {
+    glUniform3f(program.fogColor, 0, 0, 0);
+  } else {
+    glUniform3f(program.fogColor, gpu.fogColor.r, gpu.fogColor.g, gpu.fogColor.b);
+  }
+
+  const int blend = BlendOf(item);
+  if (blend != gpu.blend) {
+    gpu.blend = blend;
+    if (blend == 0) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      if (blend == static_cast<int>(BlendMode::Additive)) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      } else if (blend == static_cast<int>(BlendMode::Multiply)) {
+        glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+      } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+    }
+  }
+  const int cull = material.cull ? 1 : 0;
+  if (cull != gpu.cull) {
+    gpu.cull = cull;
+    cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+  }
+  const int depthTest = material.depthTest ? 1 : 0;
+  if (depthTest != gpu.depthTest) {
+    gpu.depthTest = depthTest;
+    depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
+  // A faded opaque object no longer hides what is behind it.
+  const int depthWrite = material.depthWrite && blend == 0 ? 1 : 0;
+  if (depthWrite != gpu.depthWrite) {
+    gpu.depthWrite = depthWrite;
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+  }
+
+  if (texture && texture->GpuHandle() != gpu.texture) {
+    gpu.texture = texture->GpuHandle();
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+  }
+  const Color color = Multiply(material.color, tint);
+  glUniform4f(program.color, color.r, color.g, color.b, color.a);
+  glUniform4f(program.uvTransform, material.textureOffset.x, material.textureOffset.y, material.textureScale.x,
+              material.textureScale.y);
+  glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+  if (material.shader == ShaderKind::Text) {
+    const Color outline = OutlineOf(item);
+    glUniform4f(program.outlineColor, outline.r, outline.g, outline.b, outline.a);
+    glUniform1f(program.outline, std::min(0.45f, std::max(0.0f, item.outlineWidth) / Font::DistanceRange()));
+  }
+  return true;
+}
+
+void RenderSystem::Submit(Mesh& mesh, const SubMesh& sub) {
+  if (sub.indexCount == 0) return;
+  mesh.BindForDrawing();
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(sub.indexCount / 3);
+  if (stats_.drawCalls % 16 == 0) glFlush();
 }
 
 void RenderSystem::Present() {

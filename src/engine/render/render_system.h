@@ -26,7 +26,9 @@ struct FrameStats {
 ///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material;
 ///   blob shadows of renderers that cast them, on the shadow plane;
 ///   transparent draws, sprites, texts and particles, by queue, then sorting layer, then sorting order, then
-///   farthest first.
+///   farthest first. Draws of this pass that share a material, texture, blend and outline and light nothing go
+///   in one call, from a buffer built each frame with their placement and tint in the vertices; a draw joins an
+///   earlier one only over draws it does not overlap on screen, so the picture is that of the sorted order.
 /// Lighting comes from the first active Light and RenderSettings in the world.
 ///
 ///   auto& render = world.AddSystem(std::make_unique<RenderSystem>(world, context));
@@ -51,6 +53,15 @@ class RenderSystem final : public WorldSystem {
   struct Gpu;
   void DrawCamera(Camera& camera);
   void CollectRenderers();
+  /// Fills `batch_` with the sorted draw at `first` and the later ones not yet drawn that can go in one call with
+  /// it, and marks them taken.
+  void GatherBatch(size_t first);
+  /// The draws of `batch_` in one mesh of world-space vertices with their tints in the vertex colours.
+  Mesh& BuildBatch();
+  /// Sets the GL state and uniforms to draw `item` with `tint` and `model` in place of its own; false when its
+  /// shader is missing.
+  bool Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection, const Vec3& eye);
+  void Submit(Mesh& mesh, const SubMesh& sub);
 
   World& world_;
   GraphicsContext& context_;
@@ -68,6 +79,12 @@ class RenderSystem final : public WorldSystem {
   };
   std::vector<SortKey> keys_;
   std::vector<uint32_t> order_;
+  // Batching: each draw's screen span, which sorted draws are drawn, the draws of one batch, and the spans a batch
+  // has passed over.
+  std::vector<Vec4> spans_;
+  std::vector<uint8_t> taken_;
+  std::vector<uint32_t> batch_;
+  std::vector<Vec4> passed_;
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ class DrawList {
  public:
   void Add(const DrawItem& item) { items_.push_back(item); }
   std::vector<DrawItem>& Items() { return items_; }
+  const std::vector<DrawItem>& Items() const { return items_; }
   void Clear() { items_.clear(); }
 
  private:

@@ -92,6 +92,47 @@ TEST_F(Drawing, AnOrthographicInterfaceCameraDrawsOnTopAndSpritesFollowSortingOr
   EXPECT_TRUE(Near(image.Pixel(kWidth / 2 - 60, kHeight / 2), kGreen));
 }
 
+TEST_F(Drawing, SpritesOfOneTextureShareACallUnlessThatWouldChangeWhatIsOnTop) {
+  Camera* ui = AddCamera(Vec3(0, 0, 0));
+  ui->orthographic = true;
+  ui->size = kHeight / 2.0f;  // one unit a pixel
+  auto whiteSprite = [] {
+    auto sprite = std::make_shared<Sprite>();
+    Image pixels(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) pixels.SetPixel(x, y, Color(1, 1, 1, 1));
+    sprite->texture = std::make_shared<Texture>(std::move(pixels));
+    sprite->rect = Vec4(0, 0, 4, 4);
+    sprite->pixelsPerUnit = 0.1f;  // 40 x 40 units
+    return sprite;
+  };
+  auto kit = whiteSprite(), other = whiteSprite();
+  auto addSprite = [&](const char* name, float x, const std::shared_ptr<Sprite>& sprite, const Color& color,
+                       int order) {
+    Node* node = world->CreateNode(name);
+    node->SetPosition(Vec3(x, 0, 1));
+    auto* renderer = node->Add<SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->color = color;
+    renderer->sortingOrder = order;
+  };
+  // A chain of overlaps, left to right: under, over (another texture), top. Top shares under's texture but may not
+  // join its call, or over would cover it. The faded one touches nothing, so it joins under's call.
+  addSprite("under", -50, kit, kRed, 0);
+  addSprite("over", -30, other, kBlue, 1);
+  addSprite("top", -10, kit, kGreen, 2);
+  addSprite("faded", 50, kit, Color(1, 1, 1, 0.5f), 1);
+  const Image image = Frame();
+  Keep(image, "batching.png");
+  const int middle = kWidth / 2, row = kHeight / 2;
+  EXPECT_TRUE(Near(image.Pixel(middle - 60, row), kRed));
+  EXPECT_TRUE(Near(image.Pixel(middle - 45, row), kBlue));
+  EXPECT_TRUE(Near(image.Pixel(middle - 20, row), kGreen));
+  EXPECT_TRUE(Near(image.Pixel(middle + 50, row), Color(0.5f, 0.5f, 0.5f)));
+  EXPECT_EQ(render->LastFrame().drawCalls, 3);
+  EXPECT_EQ(render->LastFrame().triangles, 8);
+}
+
 TEST_F(Drawing, TintAndAlphaArePerRendererAndLeaveTheSharedMaterialAlone) {
   AddCamera(Vec3(0, 0, -10));
   auto shared = Flat(Color(1, 1, 1));

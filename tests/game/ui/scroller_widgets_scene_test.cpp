@@ -57,10 +57,7 @@ class WidgetsScene : public UITest {
 TEST_F(WidgetsScene, AFullPageDrawsInFewCallsAndAnIdleFrameAllocatesNothing) {
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
   world.Step(3);
-  // TODO: the render system draws each renderer on its own (no batching of neighbours that share the kit's atlas
-  // or a font), so this page takes about 67 calls; the budget of 15 needs that batching. Until then this holds the
-  // count where it stands, so that the widgets add no draws of their own beyond their one renderer each.
-  EXPECT_LE(render->LastFrame().drawCalls, 70);
+  EXPECT_LE(render->LastFrame().drawCalls, 15);
   EXPECT_GT(render->LastFrame().drawCalls, 0);
   RecordProperty("drawCalls", render->LastFrame().drawCalls);
   const uint64_t before = allocation_count::AllocationsOnThisThread();
