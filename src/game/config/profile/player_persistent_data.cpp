@@ -11,6 +11,7 @@
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
 #include "game/core/time/date_time_manager.h"
+#include "game/run/environment/torvane_environment.h"
 
 #include <fmt/format.h>
 
@@ -81,9 +82,10 @@ PlayerPersistentData::PlayerPersistentData(Token) { SetupManagers(); }
 void PlayerPersistentData::SetupManagers() {
   if (gameplayManagers.Get()) return;
   engine::World* world = engine::World::Current();
-  if (engine::Node* found = world ? world->FindWithTag(kGameplayManagersTag) : nullptr) gameplayManagers = found;
-  // TODO: keep TorvaneGameplay and TorvaneEnvironment of that object once the run has them; until then the current
-  // location comes through ProgressLinks::currentEnvironment.
+  if (engine::Node* found = world ? world->FindWithTag(kGameplayManagersTag) : nullptr) {
+    gameplayManagers = found;
+    environmentManager = found->Get<TorvaneEnvironment>();
+  }
 }
 
 void PlayerPersistentData::SendToGameplayManagers(std::string_view message) {
@@ -92,6 +94,7 @@ void PlayerPersistentData::SendToGameplayManagers(std::string_view message) {
 }
 
 Environments PlayerPersistentData::CurrentEnvironment() const {
+  if (const TorvaneEnvironment* environment = environmentManager.Get()) return environment->currentEnvironment;
   const ProgressLinks& links = GetProgressLinks();
   return links.currentEnvironment ? links.currentEnvironment() : Environments::Europe;
 }

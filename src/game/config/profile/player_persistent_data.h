@@ -17,6 +17,8 @@ class Node;
 }
 struct AppLinks;
 
+class TorvaneEnvironment;
+
 /// The player's save game: rank level and experience, coins and diamonds, extra prize-wheel spins, best distances
 /// and scores per location, one record per garage car, the lock of each location tier ("parking lot"), the garage
 /// and special-vehicle selections, two first-time flags and the last trusted date. Created on first use; the only
@@ -149,6 +151,7 @@ class PlayerPersistentData {
   bool alternativeSlipstreamModeActive = true;
   KVX::Core::UtcDate lastValidDate;
   engine::Ref<engine::Node> gameplayManagers;
+  engine::Ref<TorvaneEnvironment> environmentManager;  // on the "GameplayManagers" object
   std::map<CarId, PlayerData> playerDataList;
   bool firstTimePlaying = true;
   bool firstTimeFuelFinished = true;
