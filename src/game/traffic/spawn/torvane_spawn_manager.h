@@ -68,6 +68,9 @@ class TorvaneSpawnManager : public engine::Component {
   void OnTankActivated(bool active);
   void TruckRemoved();
   void OnChangePlayerCar();
+  void OnTutorialChange(int tutorialType);
+  void OnPause() {}
+  void OnResume() {}
 
   // ---- placement ----
   /// Places `quantity` objects of the record's type in a row, `distanceBetween` apart, 200 ahead plus the offset;
@@ -144,6 +147,10 @@ class TorvaneSpawnManager : public engine::Component {
  private:
   void FixedStepSchedule();
   void DespawnWindow();
+  void PlaceTutorialTrucks();
+  void DropTruckEntry(float due);
+  int AnyLaneButPlayers();
+  engine::Node* TakeFromPool(ObjectType type);
   bool ShouldRemove(engine::Node* object);
   void ReturnToPool(size_t index);
   float PlayerZ() const;
@@ -162,8 +169,14 @@ class TorvaneSpawnManager : public engine::Component {
 
   std::vector<engine::Ref<engine::Node>> opponents;
   engine::Ref<engine::Node> helicopterOpponent;
-  int spawnDelayed = -1;         // index into objectsToSpawn, -1 = none
-  std::vector<int> wantToSpawn;  // indices into objectsToSpawn
+  /// A record due in this step, and the run distance it was due at.
+  struct DueRecord {
+    int index = -1;
+    float due = -1;
+  };
+  DueRecord spawnDelayed;
+  std::vector<DueRecord> wantToSpawn;
+  int placedCount = 0;  // objects placed by the last SpawnObject
   std::array<float, kLaneCount> freeLanes{-1, -1, -1, -1, -1};
   bool started = false;
   float lastPositionSpawn = 0;
