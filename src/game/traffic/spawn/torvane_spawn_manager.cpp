@@ -91,6 +91,10 @@ void TorvaneSpawnManager::Describe(engine::TypeInfo<TorvaneSpawnManager>& type) 
       .Handler("OnTutorialChange", &TorvaneSpawnManager::OnTutorialChange)
       .Handler("OnPause", &TorvaneSpawnManager::OnPause)
       .Handler("OnResume", &TorvaneSpawnManager::OnResume)
+      .Handler("ActivateBadGuy", &TorvaneSpawnManager::ActivateBadGuy)
+      .Handler("SpawnSingleObstacle",
+               static_cast<void (TorvaneSpawnManager::*)(const TrackObstaclesManager::SpawnObstacleData&)>(
+                   &TorvaneSpawnManager::SpawnSingleObstacle))
       .Handler("AvoidLaneForRoadWork", &TorvaneSpawnManager::AvoidLaneForRoadWork)
       .Handler("ActivateNextPoliceCar", &TorvaneSpawnManager::ActivateNextPoliceCar)
       .Handler("OnTankShot", &TorvaneSpawnManager::OnTankShot)
@@ -132,7 +136,7 @@ void TorvaneSpawnManager::OnBegin() {
   if (engine::Node* managers = GetWorld().FindWithTag("GameplayManagers")) {
     gameplayManager = managers->Get<TorvaneGameplay>();
     environmentManager = managers->Get<TorvaneEnvironment>();
-    // TODO: trackObstaclesManager := the TrackObstaclesManager of that object once road works exist.
+    trackObstaclesManager = managers->Get<TrackObstaclesManager>();
   }
   cameraManager = GetWorld().FindWithTag("MainCamera");
   if (!player) OnChangePlayerCar();
@@ -521,7 +525,7 @@ int TorvaneSpawnManager::ChooseFreeLane(bool isBadGuy, bool isTruck) {
 
 bool TorvaneSpawnManager::LaneIsFree(int index) const {
   if (truckIsComing && index == nextTruckLane) return false;
-  // TODO: false for TrackObstaclesManager's road-works lane once road works exist.
+  if (trackObstaclesManager && index == trackObstaclesManager->RoadWorksLane()) return false;
   const LaneRule direction = Direction();
   if ((direction == LaneRule::AvoidCentralLane || direction == LaneRule::AvoidCentralLaneForwardBackward) &&
       index == 2) {
@@ -623,8 +627,7 @@ void TorvaneSpawnManager::DestroyAllObjects() {
   lastOpponentSpawn = nullptr;
   if (engine::Node* helicopter = helicopterOpponent.Get()) {
     helicopter->Broadcast("StopShooting");
-    // TODO: HelicopterBehaviour's state := Inactive once the news helicopter exists; until then the pool's reset
-    // and the deactivation stop it.
+    helicopter->Send("Deactivate");
     if (pool) {
       pool->NotifyDestroyingParent(helicopter, ObjectType::Helicopter);
     } else {

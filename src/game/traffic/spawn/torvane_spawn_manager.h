@@ -5,6 +5,8 @@
 #include "engine/scene/ref.h"
 #include "game/core/intrusive_list.h"
 #include "game/run/game_enums.h"
+#include "game/traffic/enemies/enemy_data.h"
+#include "game/traffic/enemies/track_obstacles_manager.h"
 #include "game/traffic/spawn/spawnable_object_class.h"
 #include "game/traffic/types/transform_type.h"
 
@@ -90,11 +92,11 @@ class TorvaneSpawnManager : public engine::Component {
   static bool IsABonus(ObjectType type);
 
   // ---- enemies and obstacles ----
-  /// "ActivateBadGuy": the helicopter, or a group of `quantity` police cars entering from behind (0) or the front
-  /// (1). TODO: the message handler taking `TorvaneEnemiesManager::EnemyData` once the enemies manager exists.
+  /// "ActivateBadGuy": the helicopter, or a group of police cars from behind or from the front.
+  void ActivateBadGuy(const torvane::EnemyData& data);
   void PlaceBadGuys(ObjectType type, int enterStyle, int quantity);
   /// "SpawnSingleObstacle": one road-works or guard-rail piece (or road-works coin) in a lane, 200 + zOffset ahead.
-  /// TODO: the message handler taking `TrackObstaclesManager::SpawnObstacleData` once the obstacles manager exists.
+  void SpawnSingleObstacle(const TrackObstaclesManager::SpawnObstacleData& data);
   engine::Node* SpawnSingleObstacle(ObjectType obstaclesType, int selectedLane, float zOffset);
   void AvoidLaneForRoadWork(int lane);
   void ActivateNextPoliceCar(int index);
@@ -164,7 +166,7 @@ class TorvaneSpawnManager : public engine::Component {
 
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneEnvironment> environmentManager;
-  engine::Ref<engine::Component> trackObstaclesManager;  // TODO: TrackObstaclesManager once it exists.
+  engine::Ref<TrackObstaclesManager> trackObstaclesManager;
   engine::Ref<engine::Node> cameraManager;
 
   std::vector<engine::Ref<engine::Node>> opponents;

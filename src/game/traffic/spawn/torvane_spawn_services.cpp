@@ -66,6 +66,14 @@ int TorvaneSpawnManager::AnyLaneButPlayers() {
   return playerLane >= 0 && lane >= playerLane ? lane + 1 : lane;
 }
 
+void TorvaneSpawnManager::ActivateBadGuy(const torvane::EnemyData& data) {
+  PlaceBadGuys(data.type, static_cast<int>(data.enterStyle), data.quantity);
+}
+
+void TorvaneSpawnManager::SpawnSingleObstacle(const TrackObstaclesManager::SpawnObstacleData& data) {
+  SpawnSingleObstacle(data.obstaclesType, data.selectedLane, data.zOffset);
+}
+
 void TorvaneSpawnManager::PlaceBadGuys(ObjectType type, int enterStyle, int quantity) {
   const engine::Quat identity{1, 0, 0, 0};
   if (type == ObjectType::Helicopter) {
