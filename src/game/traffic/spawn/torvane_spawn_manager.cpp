@@ -483,8 +483,8 @@ OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass&
       }
       object->Send("ResetBonus", lane);
     }
-    if (truck && kinematics) {
-      kinematics->IsTruck(true);
+    if (truck) {
+      if (kinematics) kinematics->IsTruck(true);
       if (!tutorialOn) {
         if (!nextTruckSpawnPosition.empty()) nextTruckSpawnPosition.pop_front();
         nextTruckLane = nextTruckSpawnPosition.empty() ? -1 : ChooseFreeLane(false, true);
