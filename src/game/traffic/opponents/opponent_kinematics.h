@@ -58,8 +58,8 @@ class OpponentKinematics : public IntrusiveListNode<OpponentKinematics> {
 
   // ---- steps ----
   void OnCreate();
-  void OnEnable();
-  void OnDisable();
+  // TODO: OnEnable/OnDisable link the car at the tail of TorvaneSpawnManager's car list and unlink it, once the
+  // spawn manager lands; until then nothing steps MyFixedUpdate in a run.
   void OnBegin();
   void OnContactEnter(const engine::Contact& contact);
   void OnTriggerEnter(engine::Collider& other);

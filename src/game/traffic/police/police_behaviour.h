@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/base/enum_names.h"
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "game/run/game_enums.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -32,7 +35,13 @@ class PoliceBehaviour : public engine::Component {
 
  public:
   enum class EnterStyle : int32_t { FromBehind = 0, FromFront = 1 };
-  enum class EnemyState : int32_t { Approaching = 0, KeepDistance = 1, GoAway = 2, CanBeDestroyed = 3, WaitingMyTurn = 4 };
+  enum class EnemyState : int32_t {
+    Approaching = 0,
+    KeepDistance = 1,
+    GoAway = 2,
+    CanBeDestroyed = 3,
+    WaitingMyTurn = 4
+  };
 
   static void Describe(engine::TypeInfo<PoliceBehaviour>& type);
 
@@ -77,7 +86,7 @@ class PoliceBehaviour : public engine::Component {
   engine::Ref<engine::Node> policeLights;
   engine::Ref<engine::Node> shadow;
   /// Body materials in the order New York, Asia, Europe, USA.
-  std::vector<engine::Ref<engine::Material>> policeMaterials;
+  std::vector<std::shared_ptr<engine::Material>> policeMaterials;
   uint32_t ignoreLayers = 0;
 
  private:
@@ -111,3 +120,9 @@ class PoliceBehaviour : public engine::Component {
   bool isNowSuperable = false;
   engine::Ref<engine::Rigidbody> rb;
 };
+
+inline constexpr engine::EnumEntry<PoliceBehaviour::EnterStyle> kEnterStyleNames[] = {
+    {PoliceBehaviour::EnterStyle::FromBehind, "FromBehind"}, {PoliceBehaviour::EnterStyle::FromFront, "FromFront"}};
+constexpr std::span<const engine::EnumEntry<PoliceBehaviour::EnterStyle>> EnumNamesOf(PoliceBehaviour::EnterStyle) {
+  return kEnterStyleNames;
+}
