@@ -136,7 +136,7 @@ void TorvaneSpawnManager::OnBegin() {
   if (engine::Node* managers = GetWorld().FindWithTag("GameplayManagers")) {
     gameplayManager = managers->Get<TorvaneGameplay>();
     environmentManager = managers->Get<TorvaneEnvironment>();
-    trackObstaclesManager = managers->Get<TrackObstaclesManager>();
+    // TODO: trackObstaclesManager := managers->Get<TrackObstaclesManager>() once the obstacles manager is built.
   }
   cameraManager = GetWorld().FindWithTag("MainCamera");
   if (!player) OnChangePlayerCar();
