@@ -156,7 +156,12 @@ TEST_F(SpawnRun, PoliceComeInColumnsWithDescendingTurnsAndNeverOnThePlayersLane)
 
 TEST_F(SpawnRun, SpecialVehiclesAreDealtLikeADeckUnlessOneIsFavoured) {
   FillPools();
-  // Bigfoot, tank and fire truck are unlocked from the start.
+  // Bigfoot, tank and fire truck unlocked; UFO and plane locked.
+  UnlockingManager* unlocking = UnlockingManager::Instance();
+  unlocking->Load();
+  for (int i = 0; i < UnlockingManager::SpecialCarsNumber(); ++i) {
+    unlocking->GetSpecialCarData(static_cast<TrasformType>(i))->locked = i >= 3;
+  }
   spawn->ResetAvailableSpecialVehicles();
   ASSERT_EQ(spawn->AvailableSpecialVehicles().size(), 3u);
   TrasformType last = TrasformType::None;
