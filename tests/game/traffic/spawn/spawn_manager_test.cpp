@@ -12,6 +12,18 @@ namespace {
 using torvane::TrasformType;
 using Direction = torvane::TrafficDirectionConfiguration;
 
+/// Counts the police cars that report their end to the gameplay managers.
+class PoliceEnds : public engine::Component {
+  TORVANE_COMPONENT(PoliceEnds, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<PoliceEnds>& type) {
+    type.Handler("OnEndPoliceCar", &PoliceEnds::OnEndPoliceCar);
+  }
+  void OnEndPoliceCar() { ++ends; }
+  int ends = 0;
+};
+
 SpawnableObjectClass Traffic(int priority = 1) {
   return SpawnableObjectClass(ObjectType::TrafficVehicle, priority, 0, 0, 0, 0);
 }
@@ -152,6 +164,26 @@ TEST_F(SpawnRun, PoliceComeInColumnsWithDescendingTurnsAndNeverOnThePlayersLane)
     EXPECT_EQ(placed[i]->Get<PoliceBehaviour>()->MyTurn(), 2 - static_cast<int>(i % 3)) << i;
     EXPECT_NE(placed[i]->Get<OpponentKinematics>()->CurrentLane(), Car()->CurrentLane()) << i;
   }
+}
+
+TEST_F(SpawnRun, ASaveMeClearsTrafficAndPoliceWhoReportTheirEndButKeepsCheckpointsAndPickups) {
+  TorvaneObjectsPool::PoolData police;
+  police.objType = ObjectType::Police;
+  police.templates = {RoadObject("Police", "<OpponentKinematics/><PoliceBehaviour/>")};
+  police.quantity = 3;
+  FillPools({police});
+  PoliceEnds* ends = managers->Add<PoliceEnds>();
+  StartRun({Traffic(), Checkpoint()});
+  world.Step(3);
+  spawn->PlaceBadGuys(ObjectType::Police, 1, 2);
+  spawn->SpawnTrafficRandomly(0, 2, 28);
+  ASSERT_NE(spawn->SpawnSingleObstacle(ObjectType::BonusMoneyBig, 1, 0), nullptr);
+  const int policeFree = FreeIn(ObjectType::Police);
+  spawn->PlayerIsResurrected();
+  EXPECT_EQ(ends->ends, 2);
+  EXPECT_EQ(FreeIn(ObjectType::Police), policeFree + 2);
+  EXPECT_TRUE(Placed(ObjectType::TrafficVehicle).empty());
+  EXPECT_EQ(Placed(ObjectType::BonusMoneyBig).size(), 1u);
 }
 
 TEST_F(SpawnRun, SpecialVehiclesAreDealtLikeADeckUnlessOneIsFavoured) {
