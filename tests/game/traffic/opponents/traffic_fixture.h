@@ -26,8 +26,8 @@ class OpponentStepper : public engine::Component {
   }
 };
 
-/// A world with real physics (no gravity) on a stepped 60 Hz clock, a stepper for the cars, and a kinematic
-/// "Player" box that the test moves by hand.
+/// A world with real physics (no gravity) on a stepped 60 Hz clock, a stepper for the cars, and a very heavy
+/// "Player" box that the test drives by setting its velocity.
 class TrafficWorld : public ::testing::Test {
  protected:
   static constexpr float kToUnits = 1 / 3.6f;
@@ -40,7 +40,10 @@ class TrafficWorld : public ::testing::Test {
     player = world->CreateNode("PlayerCar");
     player->SetTag("Player");
     playerBody = player->Add<engine::Rigidbody>();
-    playerBody->SetKinematic(true);
+    playerBody->SetMass(1e6f);
+    playerBody->SetUseGravity(false);
+    playerBody->SetSleepThreshold(0);
+    playerBody->SetConstraints(engine::kFreezePositionY | engine::kFreezeRotation);
     auto* box = player->Add<engine::BoxCollider>();
     box->SetSize({2, 1.4f, 4.2f});
     box->SetCenter({0, 0.7f, 0});
