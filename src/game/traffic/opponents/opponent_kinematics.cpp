@@ -249,7 +249,8 @@ void OpponentKinematics::Steer(float dt, float dx) {
   const engine::Vec3 v = rb->Velocity();
   const bool bonus = GetNode()->Tag() == kBonusTag;
   const TorvaneGameplay* gameplay = gameplayManager ? gameplayManager.Get() : TorvaneGameplay::Instance();
-  if (!(bonus && gameplay && gameplay->MagnetActive())) {
+  // A knocked-away car slides free: steering it back to its lane would keep it on the road for good.
+  if (!wandering && !(bonus && gameplay && gameplay->MagnetActive())) {
     const float towards = dx > 0 ? 1.0f : -1.0f;
     float fx = 0;
     if (std::abs(dx) > laneDelta) {

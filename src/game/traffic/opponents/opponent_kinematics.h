@@ -19,6 +19,7 @@ class PlayerKinematics;
 class PoliceBehaviour;
 class TorvaneEnvironment;
 class TorvaneGameplay;
+class TorvaneSpawnManager;
 
 /// A car that shares the road with the player: traffic, police and trucks. It holds its lane with sideways forces,
 /// drives at its lane's speed and direction, turns its nose with its sideways speed, and now and then changes lane
@@ -58,8 +59,9 @@ class OpponentKinematics : public IntrusiveListNode<OpponentKinematics> {
 
   // ---- steps ----
   void OnCreate();
-  // TODO: OnEnable/OnDisable link the car at the tail of TorvaneSpawnManager's car list and unlink it, once the
-  // spawn manager lands; until then nothing steps MyFixedUpdate in a run.
+  /// Links the car at the tail of the spawn manager's car list, which steps it, and unlinks it.
+  void OnEnable();
+  void OnDisable();
   void OnBegin();
   void OnContactEnter(const engine::Contact& contact);
   void OnTriggerEnter(engine::Collider& other);
@@ -169,6 +171,7 @@ class OpponentKinematics : public IntrusiveListNode<OpponentKinematics> {
   bool LaneIsFree(int lane) const;
   bool TruckWillSpawnShortly() const;
   int TrucksOnRoad() const;
+  TorvaneSpawnManager* SpawnManager() const;
 
   engine::Ref<engine::Node> spawnManager;
   float lastCollisionTime = -1;

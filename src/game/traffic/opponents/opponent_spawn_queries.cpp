@@ -1,20 +1,34 @@
-#include "engine/scene/world.h"
+#include "engine/scene/node.h"
 #include "game/traffic/opponents/opponent_kinematics.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 
-#include <vector>
+// What a car asks of the spawn manager, and its place in the manager's list. Without a spawn manager (a car on its
+// own in a test or a showcase) every lane counts as free, no truck is due and none is on the road.
 
-// What a car asks of the spawn manager before it changes lane.
-// TODO: forward LaneIsFree and TruckWillSpawnShortly(kTruckLookAhead) to TorvaneSpawnManager once it lands; until then
-// every lane counts as free (the car's own lane probe still sees the cars in it) and no truck is announced.
+TorvaneSpawnManager* OpponentKinematics::SpawnManager() const {
+  return spawnManager ? spawnManager->Get<TorvaneSpawnManager>() : nullptr;
+}
 
-bool OpponentKinematics::LaneIsFree(int lane) const { return lane >= 0 && lane <= 4; }
+void OpponentKinematics::OnEnable() {
+  if (TorvaneSpawnManager* manager = SpawnManager()) manager->OpponentsList().Add(this);
+}
 
-bool OpponentKinematics::TruckWillSpawnShortly() const { return false; }
+void OpponentKinematics::OnDisable() {
+  if (TorvaneSpawnManager* manager = SpawnManager()) manager->OpponentsList().Remove(this);
+}
+
+bool OpponentKinematics::LaneIsFree(int lane) const {
+  if (lane < 0 || lane > 4) return false;
+  const TorvaneSpawnManager* manager = SpawnManager();
+  return !manager || manager->LaneIsFree(lane);
+}
+
+bool OpponentKinematics::TruckWillSpawnShortly() const {
+  const TorvaneSpawnManager* manager = SpawnManager();
+  return manager && manager->TruckWillSpawnShortly();
+}
 
 int OpponentKinematics::TrucksOnRoad() const {
-  std::vector<OpponentKinematics*> cars;
-  GetWorld().FindAll(cars);
-  int trucks = 0;
-  for (const OpponentKinematics* car : cars) trucks += car->IsTruck() ? 1 : 0;
-  return trucks;
+  const TorvaneSpawnManager* manager = SpawnManager();
+  return manager ? static_cast<int>(manager->GetLanesOccuppiedByTrucks().size()) : 0;
 }
