@@ -19,6 +19,7 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/track/level/level_root.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/ui/flyers/ui_flyer.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
@@ -168,7 +169,7 @@ void TorvaneGameplay::SwitchToPaused() {
 void TorvaneGameplay::SwitchToRacing() {
   if (gameState == GameplayStates::ReadyToRace) BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
   if (UISharedData* shared = uiSharedData.Get()) shared->ResetScoreMultiplier();
-  // TODO: TorvaneSpawnManager::TurboTrafficMultiplier := 1 once traffic exists.
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->TurboTrafficMultiplier(1);
   gameState = GameplayStates::Racing;
 }
 
@@ -223,7 +224,7 @@ void TorvaneGameplay::StartReadyGoSequence() {
     engine::Log::Error("TorvaneGameplay::StartReadyGoSequence: no \"SimpleFlyer\" to play; the run cannot start");
   }
   TorvaneBooster::Instance().ActivateEquippedBoosters();
-  // TODO: TorvaneSpawnManager::SpawnTrafficRandomly(0, 4, 28) once traffic exists.
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->SpawnTrafficRandomly(0, 4, 28);
 }
 
 void TorvaneGameplay::ReactivatePlayer() {

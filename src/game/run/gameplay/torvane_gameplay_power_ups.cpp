@@ -9,6 +9,7 @@
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/track/camera/follow_character.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 
@@ -102,7 +103,7 @@ void TorvaneGameplay::ActivateTurbo() {
     const FollowCharacter::ShakeData shake{turboDuration, kTurboShakeNoise, kTurboShakeSmoothing};
     cameraManager->Send(engine::Name("StartShakeCamera"), engine::Arg::Of(shake));
   }
-  // TODO: TorvaneSpawnManager::TurboTrafficMultiplier := 0.002 once traffic exists.
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->TurboTrafficMultiplier(0.002f);
 }
 
 void TorvaneGameplay::ActivateTruckTurbo(bool active) {
@@ -123,7 +124,7 @@ void TorvaneGameplay::UpdateTurbo(float dt) {
   turboRatio = turboDuration > 0 ? turboRatio - dt / turboDuration : 0;
   SendToPlayerCar(engine::Name("OnTurboUpdate"), turboRatio);
   if (turboRatio < kTurboTrafficEases) {
-    // TODO: TorvaneSpawnManager::TurboTrafficMultiplier := 1 once traffic exists.
+    if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->TurboTrafficMultiplier(1);
   }
   if (turboRatio < kTutorialTrucksFrom) {
     if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->CanSpawnTrucks();
@@ -194,8 +195,8 @@ void TorvaneGameplay::ResetRunParameter() {
 }
 
 void TorvaneGameplay::IsHelicopterActive(bool active) {
-  // TODO: clearing it calls TorvaneSpawnManager::MoreTrucksDectivated() once traffic exists.
   isHelicopterActive = active;
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance(); spawn && !active) spawn->MoreTrucksDectivated();
 }
 
 void TorvaneGameplay::StopBlink() {

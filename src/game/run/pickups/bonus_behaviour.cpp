@@ -14,6 +14,7 @@
 #include "game/run/pools/torvane_objects_pool.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/track/level/level_root.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,11 +58,12 @@ void BonusBehaviour::OnCreate() {
 }
 
 void BonusBehaviour::OnEnable() {
-  // TODO: append to the spawn manager's `bonuses` list (and remove in OnDisable), which steps MyFixedUpdate; the
-  // spawn manager comes with the traffic.
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->BonusesList().Add(this);
 }
 
-void BonusBehaviour::OnDisable() {}
+void BonusBehaviour::OnDisable() {
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->BonusesList().Remove(this);
+}
 
 void BonusBehaviour::OnBegin() {
   if (started) return;
