@@ -17,6 +17,7 @@
 #include "game/track/camera/follow_character.h"
 #include "game/track/level/level_root.h"
 #include "game/track/vehicles/vehicle_utils.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,8 +177,21 @@ void PlayerKinematics::EndJump() {
 }
 
 void PlayerKinematics::LandingShock() {
-  // TODO: "OnPlayerEndJump" to the spawn manager's ActiveOpponents within radiusExplosionEndJump, once traffic
-  // exists (the angle between the position vectors x 57.29578, negated for an opponent on the left).
+  // The landing throws every car near the landing point away from it, to its own side.
+  const TorvaneSpawnManager* spawner = TorvaneSpawnManager::Instance();
+  if (!spawner) return;
+  const engine::Vec3 landing = GetNode()->Position();
+  for (const engine::Ref<engine::Node>& opponent : spawner->ActiveOpponents()) {
+    engine::Node* car = opponent.Get();
+    if (!car || !car->ActiveInHierarchy()) continue;
+    const engine::Vec3 at = car->Position();
+    if (glm::length(at - landing) > radiusExplosionEndJump) continue;
+    const float lengths = glm::length(at) * glm::length(landing);
+    const float cosine = lengths > 0 ? std::clamp(glm::dot(at, landing) / lengths, -1.0f, 1.0f) : 1.0f;
+    float angle = std::acos(cosine) * 57.29578f;
+    if (at.x < landing.x) angle = -angle;
+    car->Send(engine::Name("OnPlayerEndJump"), angle);
+  }
 }
 
 void PlayerKinematics::CompleteJump(float jumpDistanceValue) {
