@@ -94,8 +94,10 @@ inline std::string UITestContent() {
     std::string baked =
         std::getenv("TORVANE_CONTENT") ? std::getenv("TORVANE_CONTENT") : source + "/build/release/content";
     const auto made = std::filesystem::temp_directory_path() / ("torvane-ui-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made);
     std::error_code error;
+    // A folder left by an earlier process of the same number may link another tree: start afresh.
+    std::filesystem::remove_all(made, error);
+    std::filesystem::create_directories(made);
     for (const char* part : {"sprites", "fonts", "prefabs"}) {
       std::filesystem::create_directory_symlink(std::filesystem::path(baked) / part, made / part, error);
     }
