@@ -76,6 +76,4 @@ void BM_FrameOfMovingObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfMovingObjects)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// TODO: the frame of the engine's test scene, once it is under tests/: drawn off-screen at 960 x 640, and not drawn.
-
 }  // namespace

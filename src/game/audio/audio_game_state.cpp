@@ -1,6 +1,7 @@
 #include "game/audio/audio_game_state.h"
 
 #include "game/core/time_manager.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
 
 namespace audio_game_state {
 
@@ -15,9 +16,8 @@ float MasterTime() {
 }
 
 bool TutorialActiveAndIngame() {
-  // TODO: TorvaneTutorialManager::TutorialActiveAndIngame() once the run's tutorial exists; until then no tutorial
-  // ever runs, and every source stops and pauses as asked.
-  return false;
+  const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+  return tutorial && tutorial->TutorialActiveAndIngame();
 }
 
 }  // namespace audio_game_state

@@ -8,8 +8,13 @@
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/core/asserts.h"
 #include "game/core/core_utils.h"
+#include "game/run/player/player_sounds.h"
 
 #include <algorithm>
+
+namespace {
+const engine::Name kPlayerTag("Player");
+}  // namespace
 
 using engine::AudioSource;
 using engine::Routine;
@@ -352,10 +357,14 @@ bool TorvaneSounds::StepFade(Fade& fade, AudioSource& source, float level) {
   return false;
 }
 
-void TorvaneSounds::SetPlayerEngineVolume(float /*volume*/) {
-  // TODO: PlayerSounds (the player car's sounds) is not built yet. Then: look `playerEngineSound` up again on the
-  // object tagged "Player" whenever it reads null (a car exchange destroys it), skip when there is no active
-  // player, and call its UpdatePlayerEngineVolume(volume).
+void TorvaneSounds::SetPlayerEngineVolume(float volume) {
+  // A car exchange destroys the old car's sounds: look them up again on the car now tagged "Player".
+  if (!playerEngineSound) {
+    engine::Node* player = GetWorld().FindWithTag(kPlayerTag);
+    if (!player) return;
+    playerEngineSound = player->GetInChildren<PlayerSounds>();
+  }
+  if (PlayerSounds* sounds = playerEngineSound.Get()) sounds->UpdatePlayerEngineVolume(volume);
 }
 
 void TorvaneSounds::OnFrame() {

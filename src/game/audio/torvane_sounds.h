@@ -15,6 +15,8 @@ namespace engine {
 class AudioSource;
 }
 
+class PlayerSounds;
+
 /// Everything a run sounds like: the in-game music and its fades, the announcer, the news reporter's two-part
 /// commentary over a wind loop, pooled one-shots, pick-ups, the distance ding and the fire truck's siren. Every
 /// source plays and stops through TorvaneSoundsManager.
@@ -198,4 +200,5 @@ class TorvaneSounds : public engine::Component {
   Fade musicFade;
   Fade badGuysFade;
   bool isMusicDownActive = false;
+  engine::Ref<PlayerSounds> playerEngineSound;  // the player car's engine, found again after a car exchange
 };
