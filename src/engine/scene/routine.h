@@ -19,7 +19,7 @@ class Scheduler;
 ///   co_await NextFrame();        // the next frame's routine pass
 ///   co_await EndOfFrame();       // after drawing, this frame
 ///   co_await FixedStep();        // after the next fixed step's component steps
-///   co_await Until([&] { return ready; });
+///   co_await Until([&] { return ready; });  // capture pointers or references, not owners (see Until)
 ///   co_await OtherRoutine();     // runs it as part of this one, to its end
 ///   co_await someRoutineRef;     // waits for a routine started elsewhere
 /// A routine whose stretch deactivates its own object runs on to its next wait, and ends there.
@@ -77,6 +77,9 @@ inline WaitRealSeconds RealSeconds(float seconds) { return {seconds}; }
 inline WaitNextFrame NextFrame() { return {}; }
 inline WaitEndOfFrame EndOfFrame() { return {}; }
 inline WaitFixedStep FixedStep() { return {}; }
+/// Waits until `condition` holds, checked once a frame. The condition should own nothing (capture pointers and
+/// references, not shared pointers): this compiler releases the awaited expression's temporaries twice when they
+/// own something, which shows up as a use after free.
 inline WaitUntil Until(std::function<bool()> condition) { return {std::move(condition)}; }
 
 struct Routine::promise_type {
@@ -107,7 +110,7 @@ struct Routine::promise_type {
   WaitAwaiter await_transform(WaitNextFrame);
   WaitAwaiter await_transform(WaitEndOfFrame);
   WaitAwaiter await_transform(WaitFixedStep);
-  WaitAwaiter await_transform(WaitUntil wait);
+  WaitAwaiter await_transform(WaitUntil&& wait);
   WaitAwaiter await_transform(RoutineRef other);
   /// A nested routine runs inside this one: it starts at once and this one resumes when it ends.
   struct NestedAwaiter {

@@ -111,7 +111,7 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitEn
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitFixedStep) {
   return Wait(*this, WaitKind::FixedStep);
 }
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil wait) {
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil&& wait) {
   until = std::move(wait);
   return Wait(*this, WaitKind::Until);
 }

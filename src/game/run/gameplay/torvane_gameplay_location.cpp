@@ -66,7 +66,10 @@ engine::Routine TorvaneGameplay::LoadEnvironment(bool preload) {
   if (!preload) {
     GetWorld().Assets().UnloadUnused();
     const auto load = GetWorld().LoadScene("scene_" + envPostfixLoaded, engine::LoadMode::Additive);
-    co_await engine::Until([load] { return load->Done() || load->Failed(); });
+    // The wait sees the load through a plain pointer: `load` outlives it, and a condition that owns nothing cannot
+    // be released twice by the compiler's handling of the awaited expression's temporaries.
+    const engine::SceneLoad* pending = load.get();
+    co_await engine::Until([pending] { return pending->Done() || pending->Failed(); });
     if (load->Failed()) engine::Log::Error("TorvaneGameplay::LoadEnvironment: {}", load->Error());
   }
   co_await engine::EndOfFrame();
