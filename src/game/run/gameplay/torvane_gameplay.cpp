@@ -102,7 +102,7 @@ void TorvaneGameplay::OnCreate() {
 }
 
 void TorvaneGameplay::OnBegin() {
-  // TODO: warm the shaders up once the renderer offers it.
+  // No shader warm-up is needed: the renderer links every program it draws with when it is created.
   environmentManager = Get<TorvaneEnvironment>();
   if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
   if (LevelRoot* root = LevelRoot::Instance()) root->GetNode()->SetPersistent(true);
