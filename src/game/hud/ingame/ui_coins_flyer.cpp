@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/manager/ui_manager.h"
@@ -178,7 +179,10 @@ void UICoinsFlyer::Land() {
   landed = true;
   if (coinsgained >= 1) {
     if (TorvaneGameplay* run = gameplayManager.Get()) run->CoinsCollected(run->CoinsCollected() + coinsgained);
-    // TODO: TorvaneAchievements::AchievementEvent COINS_MEDIUM and COINS_HARD with coinsgained once progression lands.
+    if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) {
+      achievements->AchievementEvent(torvane::AchievementType::COINS_MEDIUM, static_cast<float>(coinsgained));
+      achievements->AchievementEvent(torvane::AchievementType::COINS_HARD, static_cast<float>(coinsgained));
+    }
   } else if (scoreGained > 0) {
     if (UISharedData* shared = uiSharedData.Get()) shared->AddScore(scoreGained);
   }

@@ -18,6 +18,7 @@
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/chase/ui_ingame_ranks.h"
 #include "game/hud/hud_text.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_kinematics.h"
@@ -672,22 +673,66 @@ void UIIngamePage::OnTurboEnd() {
 
 // ---- mission panel ----
 
+namespace {
+torvane::DriverMission* CurrentTierMission() {
+  const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+  return missions ? missions->CurrentTierMission() : nullptr;
+}
+
+/// Missions counted in time or lanes tick every refresh: their figure does not bounce.
+bool CountsSteadily(torvane::MissionCategory category) {
+  using torvane::MissionCategory;
+  switch (category) {
+    case MissionCategory::RunFor:
+    case MissionCategory::WrongDirection:
+    case MissionCategory::CentralLaneFor:
+    case MissionCategory::RightLaneFor:
+    case MissionCategory::LeftLaneFor:
+    case MissionCategory::AvoidBarriers:
+    case MissionCategory::CentralLaneUSAFor:
+    case MissionCategory::UseSpecialVehicleFor: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void UIIngamePage::SetProgressBarVisibility(bool visible) {
   SetActive(progressBarHorizontal.Get(), visible);
-  // TODO: the mission panel shows TorvaneSingleRunMissions::CurrentTierMission (not done) once progression lands.
-  (void)currentMission;
+  if (!currentMission) currentMission = CurrentTierMission();
+  // A false value never hides the panel.
+  if (currentMission && visible && !currentMission->Done()) SetActive(missionStatus.Get(), true);
 }
 
 void UIIngamePage::UpdateMissionLateralPanel() {
-  // TODO: remember TorvaneSingleRunMissions::CurrentTierMission and fill the panel once progression lands; until
-  // then there is no mission and the panel stays hidden.
-  currentMission = nullptr;
+  currentMission = CurrentTierMission();
+  if (torvane::DriverMission* mission = currentMission) {
+    SetActive(missionStatus.Get(), !mission->Done());
+    if (!mission->Done()) {
+      SetText(tfMissionSubTitle.Get(), " ");
+      SetText(tfMissionTitle.Get(), mission->MissionPrefix());
+      SetText(tfMissionSubTitle.Get(), mission->MissionPostfix());
+    }
+  }
   if (TutorialActive()) SetActive(missionStatus.Get(), false);
 }
 
 void UIIngamePage::UpdateMissionProgress() {
-  // TODO: v = min(floor(Counter), checkCounter) of the current mission once progression lands.
-  oldShownPartial = -1;
+  const torvane::DriverMission* mission = currentMission;
+  if (!mission) return;
+  const int shown = std::min(static_cast<int>(std::floor(mission->Counter())), mission->checkCounter);
+  if (shown != oldShownPartial) {
+    oldShownPartial = shown;
+    SetText(tfMissionPartial.Get(), std::to_string(shown));
+    if (!CountsSteadily(mission->category)) {
+      if (engine::Animation* bounce = tfPartialBounceAnim.Get()) {
+        bounce->GetNode()->SetActive(false);
+        bounce->GetNode()->SetActive(true);
+        bounce->Rewind();
+        bounce->Play();
+      }
+    }
+  }
+  SetText(tfMissionTotal.Get(), std::to_string(mission->checkCounter) + mission->GoalUnitIngame());
 }
 
 void UIIngamePage::StartMissionPassedAnimation() {
