@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "game/config/profile/progress_links.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 
 #include <algorithm>
@@ -71,6 +72,9 @@ float TorvaneAchievements::Threshold(AchievementType type) {
 
 void TorvaneAchievements::OnCreate() {
   RegisterInstance();
+  GetProgressLinks().reportAchievement = [](std::string_view name, int value) {
+    if (const auto type = engine::ParseEnum<AchievementType>(name)) Notify(*type, static_cast<float>(value));
+  };
   GetNode()->SetPersistent(true);
   Reset();
 }
@@ -105,7 +109,7 @@ void TorvaneAchievements::AchievementEvent(AchievementType type, float updateVal
   }
   achievement->Save();
   // Progress of an unfinished achievement waits for the end of the run; a completion goes out at once.
-  if (!isRunning || achievement->Done()) Report(*achievement);
+  if (!isRunning || achievement->Done()) Send(*achievement);
 }
 
 void TorvaneAchievements::OnRunStarted() { isRunning = true; }
@@ -113,13 +117,13 @@ void TorvaneAchievements::OnRunStarted() { isRunning = true; }
 void TorvaneAchievements::OnRunFinished() {
   isRunning = false;
   for (const auto& [type, achievement] : achievements) {
-    if (!achievement.Sent() && achievement.Counter() > 0) Report(achievement);
+    if (!achievement.Sent() && achievement.Counter() > 0) Send(achievement);
   }
 }
 
 void TorvaneAchievements::CheckForAchievementsToSend() {
   for (const auto& [type, achievement] : achievements) {
-    if (achievement.Done() && !achievement.Sent()) Report(achievement);
+    if (achievement.Done() && !achievement.Sent()) Send(achievement);
   }
 }
 
@@ -134,7 +138,7 @@ void TorvaneAchievements::ResetAchievement(AchievementType type) {
   if (Achievement* achievement = GetAchievement(type)) achievement->Counter(0);
 }
 
-void TorvaneAchievements::Report(const Achievement& achievement) const {
+void TorvaneAchievements::Send(const Achievement& achievement) const {
   // TODO: TorvaneSocial::ReportAchievementDone(achievement.id, achievement.Perc()) once the social facade exists.
   engine::Log::Info("Achievement {}: {}%", achievement.id, achievement.Perc());
 }

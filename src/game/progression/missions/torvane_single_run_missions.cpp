@@ -4,6 +4,7 @@
 #include "engine/io/preferences.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/config/profile/progress_links.h"
 #include "game/core/app/app_services.h"
 #include "game/core/core_utils.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
@@ -37,6 +38,13 @@ void TorvaneSingleRunMissions::Describe(engine::TypeInfo<TorvaneSingleRunMission
 
 void TorvaneSingleRunMissions::OnCreate() {
   RegisterInstance();
+  ProgressLinks& links = GetProgressLinks();
+  links.addMissionTierConstrain = [](Environments location) {
+    if (TorvaneSingleRunMissions* missions = Instance()) missions->AddMissionTierConstrain(location);
+  };
+  links.addMissionSpecialVehicleConstrain = [](CarId carId) {
+    if (TorvaneSingleRunMissions* missions = Instance()) missions->AddMissionSpecialVehicleConstrain(carId);
+  };
   missionPassedInGame.clear();
   if (engine::Node* gameplayNode = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
     gameplayManager = gameplayNode->Get<TorvaneGameplay>();
