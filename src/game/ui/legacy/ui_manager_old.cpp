@@ -74,6 +74,9 @@ void UIManager_OLD::Describe(engine::TypeInfo<UIManager_OLD>& type) {
       .Handler("OnNewLevelLoaded", &UIManager_OLD::OnNewLevelLoaded);
 }
 
+UIManager_OLD::UIManager_OLD() = default;
+UIManager_OLD::~UIManager_OLD() = default;
+
 // ---- the screen ----
 
 engine::IVec2 UIManager_OLD::DeviceScreen() {

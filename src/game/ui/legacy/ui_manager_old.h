@@ -58,6 +58,8 @@ class UIManager_OLD final : public engine::Component {
 
   static void Describe(engine::TypeInfo<UIManager_OLD>& type);
   static UIManager_OLD* Instance() { return instance; }
+  UIManager_OLD();
+  ~UIManager_OLD() override;
 
   // ---- the screen ----
   static float screenWidth();
