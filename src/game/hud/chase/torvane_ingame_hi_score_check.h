@@ -77,7 +77,7 @@ class TorvaneIngameHiScoreCheck : public engine::Component {
 
  private:
   using Position = UIIngameRanks::Position;
-  engine::Routine StartRoutine();
+  engine::Routine WaitForScores();
   engine::Routine StartSwapAnimation();
   void TriggerSwap();
   void OnReachedLeaderboardTop(const ScoreRow& lastPassed);

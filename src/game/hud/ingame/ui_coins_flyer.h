@@ -43,7 +43,7 @@ class UICoinsFlyer : public engine::Component {
     /// Seconds of flight before the fade; alpha lost per second (0 or less: no fade).
     float fadeAfter = -1;
     float fadeSpeed = -1;
-    engine::Vec4 flashColor{1, 1, 1, 1};
+    engine::Color flashColor{1, 1, 1, 1};
     /// Seconds before the flash (below 0: none), and how long it holds before it decays.
     float flashAfter = -1;
     float flashTime = -1;
@@ -77,7 +77,7 @@ class UICoinsFlyer : public engine::Component {
   void Begin(const CoinsFlyerData& data);
   void Land();
   void SetTextAlpha(float alpha);
-  void SetTextColor(const engine::Vec4& color);
+  void SetTextColor(const engine::Color& color);
   /// Half the UI's design height in units, and the UI camera's aspect.
   static engine::Vec2 HalfScreen();
 
@@ -96,8 +96,8 @@ class UICoinsFlyer : public engine::Component {
   engine::Ref<UITextField> flyierTextfield;
   engine::Ref<UITextField> flyierStroke;
   bool flashing = false;
-  engine::Vec4 baseColor{1, 1, 1, 1};
-  engine::Vec4 flashColor{1, 1, 1, 1};
+  engine::Color baseColor{1, 1, 1, 1};
+  engine::Color flashColor{1, 1, 1, 1};
   float timeToFlash = -1;
   float currentFlashTimer = -1;
   float flashLerp = 0;

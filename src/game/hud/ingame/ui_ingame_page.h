@@ -20,7 +20,7 @@ class SpriteRenderer;
 }  // namespace engine
 
 namespace torvane {
-struct DriverMission;
+class DriverMission;
 }
 
 class PlayerDraft;
@@ -267,5 +267,5 @@ class UIIngamePage : public engine::Component {
   float comboAlpha = 0;
   bool startComboFadeOut = false;
   /// The mission shown in the panel; the missions component owns it.
-  const torvane::DriverMission* currentMission = nullptr;
+  torvane::DriverMission* currentMission = nullptr;
 };

@@ -16,7 +16,7 @@ class Sprite;
 }  // namespace engine
 
 namespace torvane {
-struct DriverMission;
+class DriverMission;
 }
 
 class UITextField;
@@ -38,14 +38,14 @@ class UINewMissionsPanel : public engine::Component {
   void OnDisable();
 
   /// The preview before a run; none hides nothing and shows nothing new.
-  void UpdatePanel(const DriverMission* mission);
+  void UpdatePanel(DriverMission* mission);
   void SkipNewMissionAnim();
-  void SetRewardItem(const DriverMission* currentMission, bool isOnReward);
-  void UpdateRewardPanel(const DriverMission* currentMission, bool isOnReward);
-  void UpdateRewardPanelForcePassed(const DriverMission* mission);
+  void SetRewardItem(DriverMission* currentMission, bool isOnReward);
+  void UpdateRewardPanel(DriverMission* currentMission, bool isOnReward);
+  void UpdateRewardPanelForcePassed(DriverMission* mission);
   void ResetRewardDiamond();
   /// The reward page's animation of the result: credits what it shows, then moves the page on 2 s later.
-  engine::Routine StartMissionRewardAnimation(const DriverMission* mission);
+  engine::Routine StartMissionRewardAnimation(DriverMission* mission);
 
   /// The progress text of the reward page: "[ " + progress rounded (the goal once done) + " / ".
   static std::string ProgressPrefix(float counter, int goal, bool done);

@@ -11,7 +11,7 @@ class Node;
 }
 
 namespace torvane {
-struct DriverMission;
+class DriverMission;
 }
 
 class TorvaneGameplay;
@@ -119,7 +119,7 @@ class UIRewardPage : public engine::Component {
   bool canAnimationBegin = true;
   bool hasBeenBestScore = false;
   bool willBeRankUp = false;
-  const torvane::DriverMission* tierMission = nullptr;
+  torvane::DriverMission* tierMission = nullptr;
   bool waitForNoPopups = false;
   int backupScrollerInputLayer = 0;
   bool showFireworks = false;

@@ -8,7 +8,7 @@ class Node;
 }
 
 namespace torvane {
-struct DriverMission;
+class DriverMission;
 }
 
 class TorvaneInterfaceSounds;
@@ -48,5 +48,5 @@ class UISkipMissionPopup : public engine::Component {
 
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   int cost = 0;
-  const torvane::DriverMission* tierMission = nullptr;
+  torvane::DriverMission* tierMission = nullptr;
 };

@@ -52,6 +52,10 @@ class TorvaneAchievements : public Manager<TorvaneAchievements> {
 
   /// Adds `updateValue` to a known, unfinished achievement and completes it at its threshold.
   void AchievementEvent(AchievementType type, float updateValue);
+  /// The same through the instance, for reporters that run with or without it.
+  static void Notify(AchievementType type, float updateValue) {
+    if (TorvaneAchievements* achievements = Instance()) achievements->AchievementEvent(type, updateValue);
+  }
   void OnRunStarted();
   /// Reports every unacknowledged achievement with progress.
   void OnRunFinished();
@@ -68,7 +72,7 @@ class TorvaneAchievements : public Manager<TorvaneAchievements> {
   static float Threshold(AchievementType type);
 
  private:
-  void Report(const Achievement& achievement) const;
+  void Send(const Achievement& achievement) const;
 
   bool isRunning = false;
   std::map<AchievementType, Achievement> achievements;

@@ -3,6 +3,7 @@
 #include "engine/scene/ref.h"
 #include "game/core/manager.h"
 #include "game/progression/missions/driver_mission.h"
+#include "game/progression/types/achievement_type.h"
 
 #include <array>
 #include <memory>
@@ -98,6 +99,8 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   void PlayerIsResurrected();
   /// Hands the distance achievements the run's metres not yet reported in this run.
   void OnEndSession();
+  /// The same with the run's shown metres.
+  void ReportSessionMeters(int shownMeters);
   void OnChangePlayerCar();
   void OnDestroyCarsTurboWrongLane(MissionType type, int lane);
   void OnDestroyCarsSpecialVehicle(torvane::CarId carId);
@@ -114,6 +117,7 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   void ShowMissionsPanel(MissionType type);
   void AccrueFrame();
   void ReportDistanceAchievements(int shownMeters);
+  void ReportMeters(torvane::AchievementType type, int shownMeters, int& reported);
   int FindSlot(const DriverMission& mission) const;
   bool IsFirstTimeMission(const DriverMission& mission) const;
   void LoadQueues();
@@ -142,8 +146,9 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   DriverMission* missionUpdatedRunTime = nullptr;
   float achMetersMediumStartCounter = -1;
   float achMetersHardStartCounter = -1;
-  /// Displayed metres of this run already handed to the distance achievements.
-  int reportedMeters = 0;
+  /// Displayed metres of this run already handed to each distance achievement.
+  int reportedMetersMedium = 0;
+  int reportedMetersHard = 0;
 
   engine::Ref<UISharedData> uiSharedData;
   engine::Ref<TorvaneGameplay> gameplayManager;

@@ -3,7 +3,6 @@
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "game/ui/input/ui_button_text_color.h"
 
 #include <vector>
 
@@ -13,14 +12,39 @@ class Animation;
 
 class TorvaneInterfaceSounds;
 class UIButton;
+class UITextField;
 
-/// Recolours a button's labels with the button's state; labels whose object name contains "stroke" keep their own
-/// colour.
-class UIButtonsColorModified : public UIButtonTextColor {
-  TORVANE_COMPONENT(UIButtonsColorModified, UIButtonTextColor)
+/// Recolours a button's labels with the button's state. Labels whose object name contains "stroke" keep their own
+/// colour; a release on a button that is disabled by then paints it disabled. It wires itself to the button's seven
+/// signals at creation and switches itself off while there is no label.
+class UIButtonsColorModified : public engine::Component {
+  TORVANE_COMPONENT(UIButtonsColorModified, engine::Component)
 
  public:
   static void Describe(engine::TypeInfo<UIButtonsColorModified>& type);
+
+  void OnCreate();
+  void OnEnable();
+  /// Collects the active labels under the object again; enabled exactly when there is one.
+  void RefreshTextFields();
+
+  void UIButtonTextColor_OnPressed(UIButton* button);
+  void UIButtonTextColor_OnRelease(UIButton* button);
+  void UIButtonTextColor_OnReleaseOutside(UIButton* button);
+  void UIButtonTextColor_OnMouseOver(UIButton* button);
+  void UIButtonTextColor_OnMouseOut(UIButton* button);
+  void UIButtonTextColor_OnEnable(UIButton* button);
+  void UIButtonTextColor_OnDisable(UIButton* button);
+
+  engine::Color normal{1, 1, 1, 1};
+  engine::Color onHover{1, 1, 1, 1};
+  engine::Color onPressed{1, 1, 1, 1};
+  engine::Color disabled{1, 1, 1, 1};
+  std::vector<engine::Ref<UITextField>> textFields;
+
+ private:
+  void Paint(const engine::Color& color);
+  bool ButtonDisabled() const;
 };
 
 /// Makes its object bob up and down to draw attention: 0.2 s up by 0.2, 0.5 s bouncing down. A running tween on the

@@ -75,7 +75,7 @@ class UIEnterExitAnimations : public engine::Component {
   void StartEnterExitAnimationWithParameters(AnimationType animType, float additionalDelay);
   /// Puts the objects at once at the end state of that type; never touches the counter.
   void ResetEnterExitAnimation(AnimationType animType);
-  static void ResetAnimationsCounter() { activeAnimationsCounter = 0; }
+  void ResetAnimationsCounter() { activeAnimationsCounter = 0; }
   /// Stops the tweens on the moved objects and clears the counter.
   void StopRunningAnimations();
   /// Completion of a counted exit tween.
