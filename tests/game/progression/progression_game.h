@@ -3,7 +3,10 @@
 #include "engine/scene/node.h"
 #include "game/config/profile/profile_game.h"
 #include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/progression/rank/torvane_rank_manager.h"
 #include "game/run/environment/torvane_environment.h"
 
 #include <string>
@@ -22,7 +25,11 @@ class ProgressionGame : public ProfileGame {
     engine::Node* gameplay = world->CreateNode("GameplayManagers", root);
     gameplay->SetTag(engine::Name("GameplayManagers"));
     environment = gameplay->Add<TorvaneEnvironment>();
-    achievements = world->CreateNode("Achievements", root)->Add<TorvaneAchievements>();
+    engine::Node* progression = world->CreateNode("Progression", root);
+    achievements = progression->Add<TorvaneAchievements>();
+    rank = progression->Add<TorvaneRankManager>();
+    bonuses = progression->Add<TorvaneConsumableBonusManager>();
+    daily = progression->Add<TorvaneDailyBonusManager>();
     missions = gameplay->Add<TorvaneSingleRunMissions>();
     Step(1);
   }
@@ -30,6 +37,9 @@ class ProgressionGame : public ProfileGame {
     Quit();
     missions = nullptr;
     achievements = nullptr;
+    rank = nullptr;
+    bonuses = nullptr;
+    daily = nullptr;
     environment = nullptr;
     StartAll();
   }
@@ -38,7 +48,18 @@ class ProgressionGame : public ProfileGame {
   DriverMission& Current() { return *missions->CurrentTierMission(); }
 
   TorvaneEnvironment* environment = nullptr;
+  /// The application goes to the background for `hours` and comes back: a new session begins.
+  void AwayHours(double hours) {
+    Pause();
+    Away(hours * 3600);
+    Resume();
+    StepUntil([&] { return sessions->SessionOpen() && !sessions->SessionBeginPending(); });
+  }
+
   TorvaneAchievements* achievements = nullptr;
+  TorvaneRankManager* rank = nullptr;
+  TorvaneConsumableBonusManager* bonuses = nullptr;
+  TorvaneDailyBonusManager* daily = nullptr;
   TorvaneSingleRunMissions* missions = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "game/core/manager.h"
 #include "game/progression/types/unlockable.h"
 
+#include <string>
 #include <vector>
 
 /// The player's rank (level and the part of the level reached) and the locations, cars and special vehicles that
@@ -29,13 +30,19 @@ class TorvaneRankManager : public Manager<TorvaneRankManager> {
   void Load() {}
   void Save() {}
 
-  /// The sprite names of the pictures, by location index, by car id and by special vehicle.
-  static std::string TierSprite(int tierIndex);
-  static std::string CarSprite(torvane::CarId carId);
+  /// Pictures (sprite paths) by location index, of each location's rank-locked car, and by special vehicle.
+  std::vector<std::string> tierSprites;
+  std::vector<std::string> carSprites;
+  std::vector<std::string> specialVehiclesSprites;
 
  private:
+  std::string SpriteAt(const std::vector<std::string>& sprites, int index) const;
+
   std::vector<Unlockable> unlockablesList;
-  std::vector<Unlockable> lockedTiers;
-  std::vector<Unlockable> lockedCars;
-  std::vector<Unlockable> lockedSpecialVehicles;
+  std::vector<int> lockedTiers;
+  std::vector<float> lockedTiersLevel;
+  std::vector<torvane::CarId> lockedCars;
+  std::vector<int> lockedCarsLevel;
+  std::vector<int> lockedCarsTier;
+  std::vector<torvane::CarId> lockedSpecialVehicles;
 };

@@ -14,9 +14,9 @@ struct Unlockable {
   Category category = Category::Tier;
   int rankLevel = 0;
   CarId carId = CarId::None;
-  /// The location index (Europe 0, Asia 1, NY 2, USA 3) of a tier; -1 for a vehicle.
-  int tierIndex = -1;
-  /// The picture's sprite name in the progression atlas.
+  /// The location index (Europe 0, Asia 1, NY 2, USA 3) of a tier; 0 for a vehicle.
+  int tierIndex = 0;
+  /// The picture's sprite path.
   std::string sprite;
 };
 
