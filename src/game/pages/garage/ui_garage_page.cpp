@@ -171,7 +171,8 @@ void UIGaragePage::Initialize() {
     tiersBuyFor = loader->GetTiersBuyFor();
     comingSoonActive = loader->GetTiersComingSoon();
   }
-  for (int i = 0; i < kSetCount; ++i) garageTitles[static_cast<size_t>(i)] = pages::Text(kTitles[static_cast<size_t>(i)]);
+  for (int i = 0; i < kSetCount; ++i)
+    garageTitles[static_cast<size_t>(i)] = pages::Text(kTitles[static_cast<size_t>(i)]);
   purchaseCar = Find("AnchorCenter/purchaseCar");
   lockedPanel = Find("AnchorCenter/LockedPanel");
   purchaseCarLocked = Find("AnchorCenter/LockedPanel/purchaseLockedCar");
@@ -188,7 +189,8 @@ void UIGaragePage::Initialize() {
     pages::SetActive(play, "Arrow_disable", false);
   }
   pages::SetText(GetNode(), "AnchorBottomRight/PlayButton/TextField", pages::Text("btPlay"));
-  pages::SetText(GetNode(), "LeftCenterAnchor/InfoPanel/ParkingLotLocked/tfGarageTitle", pages::Text("buy_parking_lot"));
+  pages::SetText(GetNode(), "LeftCenterAnchor/InfoPanel/ParkingLotLocked/tfGarageTitle",
+                 pages::Text("buy_parking_lot"));
   if (engine::Node* locked = purchaseCarLocked.Get()) pages::SetText(locked, "tfBuyLabel", pages::Text("or"));
   if (engine::Node* unlocked = purchaseCarUnlocked.Get()) pages::SetText(unlocked, "tfOrLabel", pages::Text("or"));
   for (int i = 0; i < 4; ++i) {
@@ -497,7 +499,8 @@ void UIGaragePage::OnFrame() {
   UpdateScroller();
   if (invisibleButtonsTimer >= 0) {
     float dt = Time().Delta();
-    if (TimeManager* time = TimeManager::Instance(); time && time->MasterSource()) dt = time->MasterSource()->DeltaTime();
+    if (TimeManager* time = TimeManager::Instance(); time && time->MasterSource())
+      dt = time->MasterSource()->DeltaTime();
     invisibleButtonsTimer -= dt;
   }
 }
@@ -514,7 +517,8 @@ void UIGaragePage::OpenMissionPanelDelayed() {
 void UIGaragePage::UpdateMissionPanel() {
   if (!openMission) return;
   float now = static_cast<float>(Time().Time());
-  if (TimeManager* time = TimeManager::Instance(); time && time->MasterSource()) now = time->MasterSource()->TotalTime();
+  if (TimeManager* time = TimeManager::Instance(); time && time->MasterSource())
+    now = time->MasterSource()->TotalTime();
   if (now - openMissionStart <= kWaitTime) return;
   if (UIManager* ui = UIManager::Instance(); ui && ui->PopupsInStack() > 0) {
     OpenMissionPanelDelayed();
@@ -536,10 +540,12 @@ void UIGaragePage::UpdateCarScales() {
     engine::Node* car = each.Get();
     if (!car) continue;
     const float viewportX = camera->WorldToViewportPoint(car->Position()).x;
-    const float scale = std::max(kMinScale, std::clamp(kMaxScale - 1.2f * std::abs(viewportX - kScrollerOffset), 0.0f, 1.0f));
+    const float scale =
+        std::max(kMinScale, std::clamp(kMaxScale - 1.2f * std::abs(viewportX - kScrollerOffset), 0.0f, 1.0f));
     car->SetLocalScale(engine::Vec3(scale));
     if (engine::Node* parent = car->Parent()) {
-      if (engine::Node* mirrored = parent->FindChild("Mirrored")) mirrored->SetLocalScale(engine::Vec3(1, -0.8f, 1) * scale);
+      if (engine::Node* mirrored = parent->FindChild("Mirrored"))
+        mirrored->SetLocalScale(engine::Vec3(1, -0.8f, 1) * scale);
     }
   }
 }
@@ -689,7 +695,8 @@ void UIGaragePage::ActivatePanel(std::string_view name, bool active) {
     }
   } else if (name == "InfoPanel") {
     for (int i = 0; i < static_cast<int>(comingSoonObjects.size()); ++i) {
-      if (engine::Node* object = comingSoonObjects[static_cast<size_t>(i)].Get()) object->SetActive(IsComingSoonActive(i));
+      if (engine::Node* object = comingSoonObjects[static_cast<size_t>(i)].Get())
+        object->SetActive(IsComingSoonActive(i));
     }
     engine::Node* lockPanel = parkingLotLocked.Get();
     const int set = std::max(currentSetIndex, 0);
@@ -725,8 +732,7 @@ void UIGaragePage::FillSalePanels(const PlayerData& data) {
   pages::SetActive(GetNode(), "AnchorCenter/CarRentTimer", false);
   ActivatePanel("InfoPanel", true);
   const PlayerGameData* game = SelectedGameData();
-  const bool levelLocked =
-      !data.owned && data.unlockAtLevel > PlayerPersistentData::Instance()->Level();
+  const bool levelLocked = !data.owned && data.unlockAtLevel > PlayerPersistentData::Instance()->Level();
   const TorvaneEconomy* economy = TorvaneEconomy::Instance();
   for (int i = 0; i < 4; ++i) {
     engine::Node* row = infoBars[static_cast<size_t>(i)].Get();
@@ -745,7 +751,8 @@ void UIGaragePage::FillSalePanels(const PlayerData& data) {
     if (engine::Node* locked = purchaseCarLocked.Get()) {
       pages::SetText(locked, "PurchaseButton/tfTextfield", pages::FormatNumber(data.cost));
       ShowIcons(pages::Find(locked, "PurchaseButton"), data.currency);
-      if (engine::Node* panel = lockedPanel.Get()) pages::SetText(panel, "Star/tfLevelValue", std::to_string(data.unlockAtLevel));
+      if (engine::Node* panel = lockedPanel.Get())
+        pages::SetText(panel, "Star/tfLevelValue", std::to_string(data.unlockAtLevel));
       // A second price of -1 is not offered.
       pages::SetActive(locked, "PurchaseButtonCoins", data.alternativeCost >= 0);
       pages::SetText(locked, "PurchaseButtonCoins/tfTextfield", pages::FormatNumber(data.alternativeCost));
@@ -847,7 +854,7 @@ void UIGaragePage::FillLockView() {
         const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
         const auto& currencies = loader ? loader->GetTiersCurrencies() : std::vector<CurrencyType>{};
         ShowIcons(button, set < static_cast<int>(currencies.size()) ? currencies[static_cast<size_t>(set)]
-                                                                     : CurrencyType::SecondCurrency);
+                                                                    : CurrencyType::SecondCurrency);
         pages::SetText(button, "tfTextfield", pages::FormatNumber(cost));
       }
     }
@@ -1086,7 +1093,8 @@ void UIGaragePage::Signal_OnBuyParkingLotReleased(UIButton*) {
 
 void UIGaragePage::Signal_OnBuyParkingLotForDiamondsReleased(UIButton*) {
   const int set = std::max(currentSetIndex, 0);
-  const int cost = set < static_cast<int>(tiersBuyFor.size()) ? static_cast<int>(tiersBuyFor[static_cast<size_t>(set)]) : 0;
+  const int cost =
+      set < static_cast<int>(tiersBuyFor.size()) ? static_cast<int>(tiersBuyFor[static_cast<size_t>(set)]) : 0;
   BuyParkingLot(CurrencyType::SecondCurrency, cost);
 }
 
@@ -1094,7 +1102,8 @@ void UIGaragePage::UnlockParkingLotsByXP() {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   for (int set = 0; set < static_cast<int>(playerLevelToUnlockTiers.size()) && set < kSetCount; ++set) {
     const float threshold = playerLevelToUnlockTiers[static_cast<size_t>(set)];
-    if (threshold <= 0 || !profile->IsParkingLotLocked(set) || static_cast<float>(profile->Level()) < threshold) continue;
+    if (threshold <= 0 || !profile->IsParkingLotLocked(set) || static_cast<float>(profile->Level()) < threshold)
+      continue;
     profile->UnlockParkingLot(set);
     currentSetIndex = set;
     showParkingLotUnlockedPopup = true;
@@ -1228,7 +1237,8 @@ pages::CarTemplate RunTemplate(TorvaneGameplay& run, int set, int index) {
   const auto& cars = run.GetCarsFromIndex(set);
   if (index < static_cast<int>(cars.size())) return cars[static_cast<size_t>(index)];
   if (!cars.empty()) return cars[0];
-  return run.Cars_EU.empty() ? nullptr : run.Cars_EU[std::min<size_t>(static_cast<size_t>(index), run.Cars_EU.size() - 1)];
+  return run.Cars_EU.empty() ? nullptr
+                             : run.Cars_EU[std::min<size_t>(static_cast<size_t>(index), run.Cars_EU.size() - 1)];
 }
 
 }  // namespace
