@@ -11,6 +11,7 @@
 #include "game/track/road/token.h"
 #include "game/track/vehicles/simple/vehicle_physics_interface.h"
 #include "game/track/vehicles/simple/vehicle_physics_simple.h"
+#include "game/track/vehicles/simulation/vehicle_physics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,11 @@ void VehicleAIBase::Describe(engine::TypeInfo<VehicleAIBase>& type) {
 
 void VehicleAIBase::OnCreate() {
   engine::Node* self = GetNode();
-  vehiclePhysics = self->Get<VehiclePhysicsSimple>();
+  if (auto* full = self->Get<VehiclePhysics>()) {
+    vehiclePhysics = full;
+  } else {
+    vehiclePhysics = self->Get<VehiclePhysicsSimple>();
+  }
   trackData = self->Get<VehicleTrackData>();
   SetEnabled(enableAtStart);
   self->Send("SetAIEnabled", Enabled(), true);

@@ -8,6 +8,7 @@
 #include "game/core/math/kvx_quaternion.h"
 #include "game/track/vehicles/simple/vehicle_physics_simple.h"
 #include "game/track/vehicles/simple/wheel_ray.h"
+#include "game/track/vehicles/simulation/vehicle_physics.h"
 
 #include <algorithm>
 
@@ -103,6 +104,9 @@ KVXVector3 VehiclesManager::GetWheelLocalPosition(const engine::Node* vehicle, i
     }
     return KVXVector3::zero;
   }
+  if (auto* full = dynamic_cast<VehiclePhysics*>(GetVehicleInterface(vehicle))) {
+    return full->WorldToVehicle(full->GetWheelPosition(wheelIndex));
+  }
   return KVXVector3::zero;
 }
 
@@ -115,6 +119,8 @@ KVXVector3 VehiclesManager::GetWheelWorldPosition(const engine::Node* vehicle, i
     }
     return KVXVector3::zero;
   }
+  if (auto* full = dynamic_cast<VehiclePhysics*>(GetVehicleInterface(vehicle)))
+    return full->GetWheelPosition(wheelIndex);
   return KVXVector3::zero;
 }
 
