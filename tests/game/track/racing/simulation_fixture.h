@@ -26,15 +26,18 @@ inline std::string RacingDataRoot() {
   return {};
 }
 
-/// A fully simulated car from a vehicle file, on flat ground 4 km long, driven by a plain input.
+/// A fully simulated car from a vehicle file, on flat ground 2 km long, driven by a plain input.
 class SimulationFixture : public ::testing::Test {
  protected:
   SimulationFixture() : world(RacingDataRoot()) {
     physics = &world->AddSystem(std::make_unique<engine::PhysicsWorld>(*world));
     world->SetPhysics(physics);
-    engine::Node* ground = world->CreateNode("Ground");
-    ground->SetPosition({0, -0.5f, 1900});
-    ground->Add<engine::BoxCollider>()->SetSize({400, 1, 4000});
+    // Tiles, not one slab: rays against a very large box come back imprecise.
+    for (int tile = 0; tile < 40; ++tile) {
+      engine::Node* ground = world->CreateNode("Ground");
+      ground->SetPosition({0, -0.5f, -25 + 50.0f * tile});
+      ground->Add<engine::BoxCollider>()->SetSize({50, 1, 50});
+    }
   }
 
   VehiclePhysics* MakeCar(const std::string& file) {
@@ -51,7 +54,7 @@ class SimulationFixture : public ::testing::Test {
     return vehicle;
   }
 
-  float Speed() const { return body->Velocity().length(); }
+  float Speed() const { return glm::length(body->Velocity()); }
 
   /// Steps until `done` holds or `seconds` pass; the seconds it took, or -1.
   template <class Done>
