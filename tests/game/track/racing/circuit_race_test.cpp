@@ -120,3 +120,29 @@ TEST_F(CircuitRace, AZoneCatchesAnObjectThatCrossesItsOuterHalf) {
 }  // namespace racing_testing
 
 TORVANE_REGISTER(racing_testing::ZoneRecorder);
+
+#include "game/track/vehicles/companions/vehicle_respawner.h"
+
+namespace racing_testing {
+namespace {
+
+TEST_F(CircuitRace, ACarThatFallsBehindIsPutBackWhereItWasAndLaunched) {
+  engine::Node* car = AddCar("Lost", 0, 40, 1200, false);
+  auto* respawner = car->Add<VehicleRespawner>();
+  Start();
+  world.Step(10);
+  // Knocked 30 units back along the road: twice the distance it may lose.
+  car->Get<engine::Rigidbody>()->SetPosition({0, 0.6f, 10});
+  world.Step(2);
+  EXPECT_FALSE(respawner->InRespawn());
+  const engine::Vec3 placed = car->Position();
+  EXPECT_NEAR(placed.z, 40, 1.5f);
+  EXPECT_NEAR(placed.x, 0.25f * kWidth / 2, 0.3f);
+  EXPECT_NEAR(glm::length(car->Get<engine::Rigidbody>()->Velocity()), 80 / 3.6f, 1.5f);
+  // Through the start line a lap later is no loss.
+  const float best = car->Get<VehicleTrackData>()->TrackPosition();
+  EXPECT_NEAR(best, 38, 2);
+}
+
+}  // namespace
+}  // namespace racing_testing
