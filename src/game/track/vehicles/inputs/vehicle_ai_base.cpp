@@ -53,6 +53,7 @@ void VehicleAIBase::OnCreate() {
     vehiclePhysics = self->Get<VehiclePhysicsSimple>();
   }
   trackData = self->Get<VehicleTrackData>();
+  if (!sensor) sensor = self->Get<VehicleAISensor>();
   SetEnabled(enableAtStart);
   self->Send("SetAIEnabled", Enabled(), true);
 }

@@ -40,6 +40,7 @@ class VehicleAIBase : public VehicleInputs {
   void DisableInputs() { SetEnabled(false); }
 
   bool enableAtStart = false;
+  /// The object's own sensor unless another is given.
   engine::Ref<VehicleAISensor> sensor;
   float skill = 1;
   engine::Vec3 targetPosition{0, 0, 0};
