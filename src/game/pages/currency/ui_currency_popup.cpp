@@ -108,6 +108,7 @@ void UICurrencyPopup::Initialize(ShopPopupTypes tab) {
   const bool fuelTab = tab == ShopPopupTypes::Fuel;
   const std::array<int, kItemCount>& quantity = fuelTab ? tempFuelQuantity : tempMoneyQuantity;
   const std::array<float, kItemCount>& price = fuelTab ? tempFuelPrice : tempMoneyPrice;
+  pages::SetText(GetNode(), "content/Title", pages::Text(fuelTab ? "shop_fuel_title" : "shop_coins_title"));
   const float rate = price[4] > 0 ? static_cast<float>(quantity[4]) / price[4] : 0;
 
   for (int i = 0; i < kItemCount; ++i) {

@@ -176,6 +176,7 @@ void UICurrencyShopItem::SetFreezeState(bool active) {
 void UICurrencyShopItem::ActivateBestTag(bool active) {
   LookUpChildren();
   Show(bestValue.Get(), active);
+  if (active) pages::SetText(bestValue.Get(), "label", pages::Text("best_value"));
 }
 
 void UICurrencyShopItem::ActivateSpecialOffer(bool active) {
