@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,8 @@ class UITrucksPage : public engine::Component {
   static constexpr float kBarEffectSeconds = 1.0f;
   static constexpr int kMaxDurationLevel = 10;
   static constexpr float kPageFieldOfView = 35;
+  /// Visits counted towards the advice popup, or -1 once it has been shown.
+  static constexpr std::string_view kAdviseKey = "cst_advise";
 
   static void Describe(engine::TypeInfo<UITrucksPage>& type);
 
@@ -59,6 +62,8 @@ class UITrucksPage : public engine::Component {
   void Signal_OnInvisibleButtonRightRelease(UIButton* button);
   /// An index of 0 or less steps left, any other right.
   void SwapCarFromKeyboard(int index);
+  void OnMoveSelectedCarLeft();
+  void OnMoveSelectedCarRight();
   void Signal_OnPlayRelease(UIButton* button);
   void Signal_OnCarSelectedChange(UIButton* button);
   void FillCarInfo();
