@@ -81,7 +81,15 @@ void UITrucksPage::Describe(engine::TypeInfo<UITrucksPage>& type) {
 }
 
 void UITrucksPage::OnCreate() {
-  if (engine::Node* unlock = LockAnimationUnlock.Get()) unlock->SetActive(false);
+  FindReferences();
+  if (engine::Node* unlock = LockAnimationUnlock.Get(); unlock && !lockAnimPlaying) unlock->SetActive(false);
+  DeactivateWebArrows();
+}
+
+void UITrucksPage::FindReferences() {
+  // The page's enter signal can come before this component's own creation step, so both look the pieces up.
+  if (referencesFound) return;
+  referencesFound = true;
   engine::Node* self = GetNode();
   if (engine::Node* scroller = self->FindChild("AnchorCenter/VehiclesScroller")) {
     vehiclesScroller = scroller->Get<UIScroller>();
@@ -96,7 +104,6 @@ void UITrucksPage::OnCreate() {
     gameplayManager = managers->Get<TorvaneGameplay>();
   if (engine::Node* sounds = world.FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  DeactivateWebArrows();
 }
 
 void UITrucksPage::OnFrame() {
@@ -112,9 +119,11 @@ void UITrucksPage::OnFrame() {
 // ---- entering and leaving ----
 
 void UITrucksPage::Signal_OnEnter(UIPage*) {
+  FindReferences();
   WriteText(tfGarageGenericDescr.Get(), pages::Text("special_bottom_descr"));
   WriteText(OrTextBuyButtons.Get(), pages::Text("or"));
   WriteText(OrText.Get(), pages::Text("or"));
+  pages::SetText(GetNode(), "AnchorBottomRight/PlayButton/TextField", pages::Text("garage"));
   UIRoot* root = UIRoot::Instance();
   if (root) root->ShowOffgameBG(true);
 
@@ -125,6 +134,10 @@ void UITrucksPage::Signal_OnEnter(UIPage*) {
   if (currentSpecialCarSelected < 0 || currentSpecialCarSelected >= kVehicleCount) currentSpecialCarSelected = 0;
 
   if (!cameraManager) cameraManager = GetWorld().FindWithTag(engine::Name("MainCamera"));
+  if (!gameplayManager) {
+    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers")))
+      gameplayManager = managers->Get<TorvaneGameplay>();
+  }
   if (engine::Node* camera = cameraManager.Get()) {
     if (auto* machine = camera->Get<FiniteStateMachine>()) machine->SetEnabled(false);
     camera->SetPosition(kCameraPosition);

@@ -115,6 +115,7 @@ class UITrucksPage : public engine::Component {
   float maxScale = 0.9f;
 
  private:
+  void FindReferences();
   void InitScroller();
   void DestroyCopies();
   void UpdateVehiclesPositionScale();
@@ -142,4 +143,5 @@ class UITrucksPage : public engine::Component {
   float backupFOV = 0;
   bool lockAnimPlaying = false;
   bool cameraTaken = false;
+  bool referencesFound = false;
 };
