@@ -9,6 +9,9 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <fmt/format.h>
 
 TORVANE_REGISTER(UINoMoreSpinsPopup);
 

@@ -20,5 +20,7 @@ class UINoMoreSpinsPopup : public engine::Component {
   void OnBackButtonAction();
 
  private:
+  void FillDefaultTexts();
+
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
 };

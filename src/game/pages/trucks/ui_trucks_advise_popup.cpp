@@ -96,7 +96,7 @@ void UITrucksAdvisePopup::StartFireworks() {
 void UITrucksAdvisePopup::OnBackButtonAction() {
   UIManager* ui = UIManager::Instance();
   if (ui && ui->disableInputs) return;
-  for (const char* path : {"BlockButton", "content/CancelButton", "content/OkButton"}) {
+  for (const char* path : {"BlockButton", "Blocker", "content/CancelButton", "content/OkButton"}) {
     engine::Node* node = GetNode()->FindChild(path);
     UIButton* button = node ? node->Get<UIButton>() : nullptr;
     if (!button || button->State() == UIButton::StateType::Disabled) continue;
