@@ -158,10 +158,10 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::State: PrintState(); return {};
     case CommandKind::Buttons: PrintButtons(); return {};
     case CommandKind::Stats: PrintStats(); return {};
-    // TODO(game): steering by keys, tapping through the menus and seeded random play, once the game exists.
-    case CommandKind::Autopilot:
-    case CommandKind::Play:
-    case CommandKind::Monkey: return NeedsTheGame(command);
+    // TODO(game): steering by keys, once the game exists.
+    case CommandKind::Autopilot: return NeedsTheGame(command);
+    case CommandKind::Play: return Play(static_cast<int>(n[0]));
+    case CommandKind::Monkey: return Monkey(n[0]);
   }
   return Status::Failure("unknown command");
 }
