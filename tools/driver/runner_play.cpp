@@ -26,6 +26,8 @@ constexpr double kThinkSeconds = 0.5;
 constexpr double kSecondsPerRun = 900;
 /// `monkey` fails when nothing at all could be done for this long.
 constexpr double kStuckSeconds = 30;
+/// `play` fails when outside a run the same page and popup stay this long.
+constexpr double kStuckScreenSeconds = 120;
 constexpr int kScreenWidth = 960;
 constexpr int kScreenHeight = 640;
 
@@ -82,6 +84,9 @@ Status Runner::Play(int runs) {
   bool driving = false;
   std::string lastPage = FieldNow("page");
   double idle = 0;
+  // Outside a run the screen must change now and then: taps that lead nowhere are a dead end.
+  std::string lastScreen;
+  double sameScreen = 0;
   const int64_t limit = FramesFor(kSecondsPerRun * runs);
   for (int64_t frame = 0; frame < limit; ++frame) {
     if (quit_) return Status::Failure("the game has quit");
@@ -95,6 +100,14 @@ Status Runner::Play(int runs) {
     }
     lastPage = page;
     idle += kFrameSeconds;
+    const std::string screen = page + "/" + popup;
+    sameScreen = screen == lastScreen || page == "IngamePage" ? sameScreen + kFrameSeconds : 0;
+    if (screen != lastScreen) sameScreen = 0;
+    lastScreen = screen;
+    if (page != "IngamePage" && sameScreen > kStuckScreenSeconds) {
+      return Status::Failure(fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds,
+                                         page, popup));
+    }
     if (FieldNow("busy") == "true" || idle < kThinkSeconds) {
       StepFrame();
       continue;
