@@ -103,8 +103,13 @@ void UIWheelPopup::OnCreate() {
   SetText(node, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
   SetText(node, "content/texts/tfExtraSpin",
           "+" + std::to_string(extraSpinGained) + " " + torvane::MissionText("extra_spins"));
-  SetText(node, "content/SpinButton/Label", torvane::MissionText("spin"));
+  SetText(node, "content/SpinButton/tfLabel", torvane::MissionText("spin"));
   dotsTimer = dotsFrequency;
+}
+
+void UIWheelPopup::OnEnable() {
+  if (!initialized) InitializeWheel();
+  UpdateInterface();
 }
 
 void UIWheelPopup::Signal_OnEnter(UIPopup*) {
@@ -122,6 +127,7 @@ void UIWheelPopup::OnExitWheelPopup() {
 }
 
 void UIWheelPopup::InitializeWheel() {
+  initialized = true;
   draw.InitializeWheel();
   RefreshWheelGraphic();
 }
@@ -153,7 +159,7 @@ void UIWheelPopup::RefreshWheelGraphic() {
 void UIWheelPopup::UpdateInterface() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (UITextField* text = spinRemainingText.Get(); text && profile) {
-    text->text = std::to_string(profile->ExtraSpin()) + " " + torvane::MissionText("spins_left");
+    text->text = torvane::MissionText("spins_left") + " " + std::to_string(profile->ExtraSpin());
     text->ApplyParameters();
   }
   const bool idle = state == WheelStates::RotateDots;
@@ -321,6 +327,7 @@ void UIWheelPopup::Collect() {
       }
     }
     popup->SetText(torvane::MissionText("great_spin"), torvane::MissionText("you_win"));
+    SetText(feedback->GetNode(), "content/CollectButton/tfLabel", torvane::MissionText("collect"));
   }
   if (engine::Node* collect = feedback->GetNode()->FindChild("content/CollectButton")) {
     if (UIButton* button = collect->Get<UIButton>()) {

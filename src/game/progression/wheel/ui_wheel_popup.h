@@ -42,6 +42,8 @@ class UIWheelPopup : public engine::Component {
   static int SliceUnderArrow(float angle);
 
   void OnCreate();
+  /// Shows a wheel at once, so that the popup never appears empty, whichever way it was opened.
+  void OnEnable();
   void OnFrame();
 
   void Signal_OnEnter(UIPopup* popup);
@@ -91,6 +93,7 @@ class UIWheelPopup : public engine::Component {
   engine::Vec2 WheelCentreOnScreen() const;
 
   torvane::WheelDraw draw;
+  bool initialized = false;
   WheelStates state = WheelStates::RotateDots;
   engine::Ref<engine::Node> wheel;
   engine::Ref<engine::Node> arrow;
