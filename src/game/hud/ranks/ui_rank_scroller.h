@@ -83,7 +83,8 @@ class UIRankElement : public engine::Component {
 
  public:
   static void Describe(engine::TypeInfo<UIRankElement>& type);
-  void Initialize(int level, int diamonds);
+  /// `levelTaken`: an unlockable or a bonus stands at that level, so the cell shows neither label nor diamonds.
+  void Initialize(int level, int diamonds, bool levelTaken);
 
   engine::Ref<UITextField> levelText;
   engine::Ref<UITextField> diamondsText;

@@ -5,7 +5,9 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <fmt/format.h>
@@ -27,7 +29,7 @@ std::string Text(std::string_view key) {
 }
 
 std::string FormatNumber(int value) {
-  // TODO: UIRoot::FormatTextNumber once the UI root's body lands; the separator is then the locale's.
+  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
   const std::string separator = ",";
   std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
   std::string out;
@@ -58,48 +60,64 @@ void SetActive(engine::Node* root, std::string_view path, bool active) {
 }
 
 bool ButtonsCanWork() {
-  // TODO: !TorvaneUITransitionManager::ButtonsCantWork() once the transition manager's body lands.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    return !transitions->ButtonsCantWork();
+  }
   UIManager* ui = UIManager::Instance();
   return ui && !ui->disableInputs;
 }
 
+bool InTransition() {
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  return transitions && transitions->isInTransition;
+}
+
 void PageExiting(std::string_view current, std::string_view next) {
-  // TODO: TorvaneUITransitionManager::OnPageExiting(current, next) once the transition manager's body lands.
-  (void)current;
-  (void)next;
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageExiting(current, next);
+  }
 }
 
 void PageChanged(std::string_view current, std::string_view past) {
-  // TODO: TorvaneUITransitionManager::OnPageChanged(current, past) once the transition manager's body lands; it
-  // gives the input back after a page change.
-  (void)current;
-  (void)past;
-  if (UIManager* ui = UIManager::Instance()) ui->disableInputs = false;
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageChanged(current, past);
+  } else if (UIManager* ui = UIManager::Instance()) {
+    ui->disableInputs = false;
+  }
 }
 
 void OpenPopup(std::string_view popup) {
-  // TODO: TorvaneUITransitionManager::OpenPopup(popup) once the transition manager's body lands.
-  if (UIManager* ui = UIManager::Instance()) ui->PushPopup(popup, true);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup(popup);
+  } else if (UIManager* ui = UIManager::Instance()) {
+    ui->PushPopup(popup, true);
+  }
 }
 
 void ClosePopup(std::function<void()> then) {
-  // TODO: TorvaneUITransitionManager::ClosePopup(then) once the transition manager's body lands.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->ClosePopup(std::move(then));
+    return;
+  }
   if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
   if (then) then();
 }
 
 void ShowNotEnough(int shopPopupType) {
-  // TODO: UIRoot::ShowWarningPopup(shopPopupType) once the UI root's body lands.
-  (void)shopPopupType;
+  if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(static_cast<torvane::ShopPopupTypes>(shopPopupType));
 }
 
 void ShowNotEnoughReally(int shopPopupType) {
-  // TODO: UIRoot::ShowWarningPopupReally(shopPopupType) once the UI root's body lands.
-  (void)shopPopupType;
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowWarningPopupReally(static_cast<torvane::ShopPopupTypes>(shopPopupType));
+  }
 }
 
 void OpenBuyPopup(std::string_view title, std::string_view description) {
-  // TODO: TorvaneUITransitionManager::OpenBuyPopup(title, description) once the transition manager's body lands.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenBuyPopup(title, description);
+    return;
+  }
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   ui->PushPopup("SingleButtonFeedbackPopup", true);
@@ -111,18 +129,41 @@ void OpenBuyPopup(std::string_view title, std::string_view description) {
 
 bool AnimationsDone() { return UIEnterExitAnimations::activeAnimationsCounter <= 0; }
 
-// TODO: each of these calls its UIRoot namesake once the UI root's body lands.
-void ShowCommonPageElements(bool, bool, bool, bool, bool) {}
-void ShowPageBorders(bool) {}
-void ShowUpperPageBorders(bool) {}
-void ShowOffgameBG(bool) {}
-void ActivateBackground(bool) {}
-void ShowStartPageBG(bool) {}
-void ShowCurrenciesItem(bool) {}
-void UpdateCurrenciesItem() {}
-void SetupBackground(int) {}
-void ShowArrowsButtons(bool) {}
-void ShowDailyBonusPopup() {}
-void SetLastPageShown(std::string_view) {}
+void ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCommonPageElements(currencies, home, levelBar, buttonsBar, arrows);
+}
+void ShowPageBorders(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowPageBorders(visible);
+}
+void ShowUpperPageBorders(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowUpperPageBorders(visible);
+}
+void ShowOffgameBG(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowOffgameBG(visible);
+}
+void ActivateBackground(bool active) {
+  if (UIRoot* root = UIRoot::Instance()) root->ActivateBackground(active);
+}
+void ShowStartPageBG(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowStartPageBG(visible);
+}
+void ShowCurrenciesItem(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCurrenciesItem(visible);
+}
+void UpdateCurrenciesItem() {
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+}
+void SetupBackground(int locationIndex) {
+  if (UIRoot* root = UIRoot::Instance()) root->SetupBackground(torvane::EnvironmentFromIdx(locationIndex));
+}
+void ShowArrowsButtons(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowArrowsButtons(visible);
+}
+void ShowDailyBonusPopup() {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowDailyBonusPopup();
+}
+void SetLastPageShown(std::string_view page) {
+  if (UIRoot* root = UIRoot::Instance()) root->lastPageShown = std::string(page);
+}
 
 }  // namespace pages

@@ -34,6 +34,8 @@ engine::Node* Find(engine::Node* root, std::string_view path);
 
 /// A page or popup change may start: no transition runs and no blocking popup is open.
 bool ButtonsCanWork();
+/// A page change runs.
+bool InTransition();
 void PageExiting(std::string_view current, std::string_view next);
 void PageChanged(std::string_view current, std::string_view past);
 void OpenPopup(std::string_view popup);

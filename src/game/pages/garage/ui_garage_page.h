@@ -20,6 +20,7 @@ class TorvaneGameplay;
 class TorvaneInterfaceSounds;
 class UIButton;
 class UINewMissionsPanel;
+class PlayerGameData;
 class UIPage;
 class UIScroller;
 class UITextField;
@@ -33,6 +34,8 @@ class UIGaragePage : public engine::Component {
 
  public:
   using CarId = torvane::CarId;
+  using CurrencyType = torvane::CurrencyType;
+  using PlayerData = PlayerPersistentData::PlayerData;
 
   static void Describe(engine::TypeInfo<UIGaragePage>& type);
 
@@ -144,8 +147,8 @@ class UIGaragePage : public engine::Component {
   void EaseToSelected();
   void SaveSelection();
   void FillCarInfo(bool carChanged);
-  void FillSalePanels(const PlayerPersistentData::PlayerData& data, bool parkingLotLocked, bool comingSoon);
-  void FillStats(const PlayerPersistentData::PlayerData& data);
+  void FillSalePanels(const PlayerData& data);
+  void FillLockView();
   void FillLocationButtons();
   void UpdateCarScales();
   void UpdateScroller();
@@ -153,12 +156,23 @@ class UIGaragePage : public engine::Component {
   void OpenMissionPanelDelayed();
   void UnlockParkingLotsByXP();
   void UnlockCarsByXP();
-  bool BuyCar(bool alternative);
-  bool BuyParkingLot(bool diamondsOnly);
+  void BuyParkingLot(CurrencyType currency, int cost);
   void SaveCarsAndProfile();
-  engine::Routine StartRun(bool restart);
-  engine::Routine GoToPage(std::string page);
+  engine::Routine StartPlay();
   engine::Node* Find(std::string_view path) const;
+  engine::Node* ButtonsBar() const;
+  void ShowCarUnlockedPopup();
+  void CheckForAdvicePopup();
+  void ActivatePanel(std::string_view name, bool active);
+  void FillInfoBar(engine::Node* row, int value, int minValue, int maxValue, bool carOwned, bool carLockedByLevel,
+                   int upgradeCost);
+  engine::Routine LockAnimTask(CurrencyType currency, int cost, CarId carId);
+  void UnlockCarInternal(CurrencyType currency, int cost, CarId carId);
+  CarId CarIdOf(int set, int index) const;
+  PlayerData* SelectedRecord();
+  const PlayerGameData* SelectedGameData() const;
+  bool SetUnavailable() const;
+  void StartPlayImmediately();
 
   int currentSetIndex = -1;
   /// The selected car per set; copied from the profile on entry and written back with every change.
@@ -175,6 +189,7 @@ class UIGaragePage : public engine::Component {
   engine::Vec3 backupSliderPosition{0, 0, 0};
   engine::Ref<engine::Node> selectedCar;
   engine::Ref<engine::Node> baseParkingLotCar;
+  engine::Ref<UIButton> lastButton;
   bool showParkingLotUnlockedPopup = false;
   bool showCarUnlockedPopup = false;
   bool canShowReachRankAdvise = false;
@@ -185,6 +200,7 @@ class UIGaragePage : public engine::Component {
   int nextSnapIndex = kNoSnap;
   float currentSnapX = kNoSnap;
   bool dragging = false;
+  bool enteredOnce = false;
   bool openMission = false;
   float openMissionStart = 0;
   bool playPending = false;

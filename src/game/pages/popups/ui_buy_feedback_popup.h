@@ -29,6 +29,7 @@ class UIBuyFeedbackPopup : public engine::Component {
 
   void SetBoughtItem(ItemBought item) { itemBougth = item; }
   void SetFeedItemName(const std::string& itemName) { feedItemName = itemName; }
+  void SetShareButtonVisibility(bool visible);
   ItemBought BoughtItem() const { return itemBougth; }
   const std::string& FeedItemName() const { return feedItemName; }
 
