@@ -2,7 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/base/log.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
