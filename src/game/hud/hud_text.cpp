@@ -1,6 +1,7 @@
 #include "game/hud/hud_text.h"
 
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/ui/shell/ui_root.h"
 
 #include <cstdlib>
 
@@ -12,7 +13,7 @@ std::string Translate(std::string_view key) {
 }
 
 std::string FormatNumber(int64_t value) {
-  // TODO: UIRoot::FormatTextNumber once the shell lands; it reads the same key.
+  if (const UIRoot* root = UIRoot::Instance()) return FormatNumber(value, root->separator);
   const std::string separator = Translate("num_separator");
   const bool translated = !separator.empty() && separator != "num_separator";
   return FormatNumber(value, translated ? std::string_view(separator) : std::string_view(","));

@@ -25,6 +25,7 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/ui_root.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,8 +194,8 @@ void UIIngamePage::FindRunReferences() {
     playerKinematics = car->Get<PlayerKinematics>();
     playerDraftRef = car->Get<PlayerDraft>();
   }
-  // TODO: UIRoot on "UI" once the shell lands (it carries the shared data there too).
-  if (engine::Node* root = world.Find("UI")) uiSharedData = root->Get<UISharedData>();
+  uiRoot = UIRoot::Instance();
+  if (engine::Node* root = uiRoot ? uiRoot->GetNode() : world.Find("UI")) uiSharedData = root->Get<UISharedData>();
   if (!uiSharedData) uiSharedData = world.FindFirst<UISharedData>();
 }
 
@@ -384,7 +385,7 @@ void UIIngamePage::Signal_OnEnter(UIPage* /*page*/) {
 void UIIngamePage::Signal_OnExit(UIPage* /*page*/) {
   DestroyPlayerComboFlyier();
   DestroyLiveNewsFlyer();
-  // TODO: UIRoot::ActivateBackground(true) once the shell lands.
+  if (UIRoot* root = UIRoot::Instance()) root->ActivateBackground(true);
   if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->DestroyAll();
   SetClockCalm();
   OnDestroyTimeStoppedFlyer();

@@ -5,11 +5,17 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
+#include "game/progression/rank/torvane_rank_manager.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <charconv>
@@ -38,10 +44,42 @@ int ParseInt(const std::string& text) {
   return value;
 }
 
-/// The diamonds a level-up to `level` gives, with the configuration's defaults (first 1, 1 more every 10 levels).
+/// The diamonds a level-up to `level` gives.
 int LevelUpDiamonds(int level) {
-  // TODO: TorvaneConsumableBonusManager::GetDiamondsForLevelUp once the progression's bonus manager lands.
-  return 1 + level / 10;
+  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  return bonuses ? bonuses->GetDiamondsForLevelUp(level) : 0;
+}
+
+using torvane::ConsumableType;
+
+/// The bonus layout's line for a bonus type; for `Other`, what the player's level unlocks.
+std::string BonusRewardKey(ConsumableType type, int level) {
+  switch (type) {
+    case ConsumableType::GemsPack: return "gems_pack";
+    case ConsumableType::CoinsPack: return "coins_pack";
+    case ConsumableType::FuelPack: return "fuel_pack";
+    case ConsumableType::FreeSpinsPack: return "free_spin_pack";
+    case ConsumableType::FuelFreeze: return "fuel_freeze";
+    case ConsumableType::Car: return "car_unlocked";
+    case ConsumableType::Other: break;
+    default: return "";
+  }
+  TorvaneRankManager* ranks = TorvaneRankManager::Instance();
+  if (!ranks) return "";
+  std::string key;
+  const std::vector<torvane::Unlockable>& items = ranks->UnlockableItems();
+  for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    if (item->rankLevel != level) continue;
+    static constexpr std::array<const char*, 3> kKeys{"tier_unlocked", "car_unlocked", "special_vehicles"};
+    key = kKeys[static_cast<size_t>(item->category)];
+  }
+  return key;
+}
+
+void Fireworks(engine::Node* at, int count) {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && at) {
+    fireworks->StartFireworksEffect(count, at);
+  }
 }
 }  // namespace
 
@@ -107,9 +145,7 @@ void UIRankFeedbackPopup::setBonusAlpha(float newAlpha) {
   if (engine::SpriteRenderer* sprite = bonusSprite.Get()) sprite->color.a = newAlpha;
 }
 
-void UIRankFeedbackPopup::StartFireworks() {
-  // TODO: 25 fireworks at the child "fireworks" once the fireworks player is reachable from the popups.
-}
+void UIRankFeedbackPopup::StartFireworks() { Fireworks(GetNode()->FindChild("fireworks"), 25); }
 
 void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   pressed = false;
@@ -120,11 +156,22 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   setBonusAlpha(1);
   if (collectButtonText && collectButtonText->GetNode()->Parent())
     collectButtonText->GetNode()->Parent()->SetActive(true);
-  // TODO: TorvaneConsumableBonusManager::IsConsumableBounsAvailable (not None nor OnlyDiamonds) and its texts and
-  // picture once the progression's bonus manager lands; until then every level-up gives its diamonds.
-  isBonusAvailable = false;
+  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  torvane::ConsumableBonus bonusOfLevel;
+  if (bonuses) bonusOfLevel = bonuses->IsConsumableBounsAvailable().value_or(torvane::ConsumableBonus{});
+  const torvane::ConsumableBonus* bonus = &bonusOfLevel;
+  isBonusAvailable = bonus->type != ConsumableType::None && bonus->type != ConsumableType::OnlyDiamonds;
   SetActive(normalItem.Get(), !isBonusAvailable);
   SetActive(bonusItem.Get(), isBonusAvailable);
+  if (isBonusAvailable) {
+    const PlayerPersistentData* player = PlayerPersistentData::Instance();
+    SetLabel(bonusYouWinText.Get(), "");
+    SetLabel(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, player ? player->Level() : 1)));
+    if (engine::SpriteRenderer* sprite = bonusSprite.Get()) {
+      sprite->sprite = GetWorld().Assets().Load<engine::Sprite>(
+          "sprites/progression.json#" + TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type));
+    }
+  }
   if (levelUpDiamonds <= 0) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
     levelUpDiamonds = LevelUpDiamonds(profile ? profile->Level() : 1);
@@ -133,7 +180,7 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
 }
 
 void UIRankFeedbackPopup::Signal_OnExit(UIPopup* /*popup*/) {
-  // TODO: clear the fireworks once the fireworks player is reachable from the popups.
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
 }
 
 void UIRankFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
@@ -151,10 +198,15 @@ void UIRankFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
   }
   float delay = kDiamondsCloseDelay;
   if (isBonusAvailable) {
-    // TODO: TorvaneConsumableBonusManager::TakeConsumableBonusReward once it lands.
+    if (TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance()) {
+      bonuses->TakeConsumableBonusReward();
+    }
     delay = kBonusCloseDelay;
   } else {
-    // TODO: UIExpAnimation::StartDiamondsAnimation(levelUpDiamonds, diamond, 5, 0) once the shell's fly-ins land.
+    UIRoot* root = UIRoot::Instance();
+    if (UIExpAnimation* flyIns = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr) {
+      flyIns->StartDiamondsAnimation(levelUpDiamonds, diamond.Get(), 5, 0);
+    }
   }
   pressed = true;
   StartRoutine(CloseDelay(delay), Name("CloseDelay"));
@@ -170,11 +222,21 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
     }
   }
   UIManager* ui = UIManager::Instance();
-  // TODO: the garage's ShowParkingLotPopup and CanShowAdvicePopup follow-ups, the friends popup's invite check and
-  // TorvaneUITransitionManager::ClosePopup once the pages and the shell land; until then the popup pops.
-  if (ui) ui->PopPopup();
-  // TODO: "AdvanceToNextPage" under the UI root when its advanceToNextPage is set, UIRoot's
-  // PauseExperienceBarAnimation(false) and the LevelUp interstitial, once the shell and the ads wrapper land.
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  // TODO: on "GaragePage", pop and send "ShowTierUnlockedPopup" when UIGaragePage::ShowParkingLotPopup, else pop and
+  // send "ShowAdvicePopup" when UIGaragePage::CanShowAdvicePopup, once the garage's body is on main.
+  if (transitions) {
+    // TODO: with "FBFriendsPopup" in the stack, the notification manager's CheckForInviteAccepted after the close,
+    // once the social network exists.
+    transitions->ClosePopup();
+  } else if (ui) {
+    ui->PopPopup();
+  }
+  if (UIRoot* root = UIRoot::Instance()) {
+    if (root->advanceToNextPage) root->GetNode()->Broadcast(Name("AdvanceToNextPage"));
+    root->PauseExperienceBarAnimation(false);
+  }
+  // TODO: the LevelUp interstitial once the ads wrapper exists.
   levelUpDiamonds = 0;
 }
 

@@ -10,8 +10,13 @@
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_bar.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
+#include "game/progression/rank/torvane_rank_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -45,11 +50,18 @@ std::shared_ptr<engine::Sprite> LoadSprite(engine::World& world, const std::stri
   return world.Assets().Load<engine::Sprite>(path);
 }
 
+using torvane::ConsumableType;
+
 /// The player's rank: level and the part of the next one reached.
 float PlayerRank() {
-  // TODO: TorvaneRankManager::CurrentRank once the progression's rank manager lands; the level alone until then.
+  if (const TorvaneRankManager* ranks = TorvaneRankManager::Instance()) return ranks->CurrentRank();
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   return profile ? static_cast<float>(profile->Level()) : 1;
+}
+
+bool ShownOnTrack(ConsumableType type) {
+  return type != ConsumableType::None && type != ConsumableType::Other && type != ConsumableType::OnlyDiamonds &&
+         type != ConsumableType::Car;
 }
 }  // namespace
 
@@ -113,12 +125,33 @@ void UIRankScroller::InitRankScroller(bool popup) {
 
   std::set<int> alreadyUsedIndex;
   list->BeginAddElements();
-  // TODO: once the progression's rank and bonus managers land: an unlockable cell per entry of
-  // TorvaneRankManager::UnlockableItems strictly between startLevel and endLevel (emptying the list, via
-  // AddItem(unlockableElementRef, ...) and UIRankUnlockable::Initialize with LoadSprite), and a bonus cell per
-  // GetConsumableBonusList entry shown on the track (not None, Other, OnlyDiamonds or Car), each level going into
-  // alreadyUsedIndex.
-  (void)&LoadSprite;
+  if (TorvaneRankManager* manager = TorvaneRankManager::Instance()) {
+    std::vector<torvane::Unlockable>& items = manager->UnlockableItems();
+    for (const torvane::Unlockable& item : items) {
+      if (item.rankLevel <= startLevel || item.rankLevel >= endLevel) continue;
+      engine::Node* cell = AddItem(unlockableElementRef, RankX(static_cast<float>(item.rankLevel)), 0);
+      if (UIRankUnlockable* unlockable = cell ? cell->Get<UIRankUnlockable>() : nullptr) {
+        unlockable->track = GetNode();
+        unlockable->Initialize(item.rankLevel, LoadSprite(GetWorld(), item.sprite));
+      }
+      alreadyUsedIndex.insert(item.rankLevel);
+    }
+    // The manager appends afresh on each request: the track leaves the list empty.
+    items.clear();
+  }
+  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  if (const std::vector<torvane::ConsumableBonus>* packs = bonuses ? bonuses->GetConsumableBonusList() : nullptr) {
+    for (const torvane::ConsumableBonus& bonus : *packs) {
+      if (!ShownOnTrack(bonus.type) || bonus.level <= startLevel || bonus.level >= endLevel) continue;
+      engine::Node* cell = AddItem(bonusConsumableRef, RankX(static_cast<float>(bonus.level)), 0);
+      if (UIRankBonus* pack = cell ? cell->Get<UIRankBonus>() : nullptr) {
+        pack->Initialize(bonus.level,
+                         LoadSprite(GetWorld(), TorvaneConsumableBonusManager::GetConsumableSprite(bonus.type)),
+                         bonus.quantity);
+      }
+      alreadyUsedIndex.insert(bonus.level);
+    }
+  }
   if (engine::Node* marker = AddItem(playerElementRef, RankX(rank), 0)) {
     playerElement = marker->Get<UIRankPlayer>();
     playerBar = marker->FindChild("Bar");
@@ -131,8 +164,7 @@ void UIRankScroller::InitRankScroller(bool popup) {
     const int label = startLevel + 1 + i;
     engine::Node* cell = AddItem(baseElementRef, initXPosition + static_cast<float>(i) * deltaXPosition, 0);
     if (UIRankElement* element = cell ? cell->Get<UIRankElement>() : nullptr) {
-      // TODO: TorvaneConsumableBonusManager::GetDiamondsForLevelUp(label) once it lands; its defaults until then.
-      element->Initialize(label, 1 + label / 10, alreadyUsedIndex.contains(label));
+      element->Initialize(label, bonuses ? bonuses->GetDiamondsForLevelUp(label) : 0, alreadyUsedIndex.contains(label));
     }
   }
   list->EndAddElements();
@@ -169,9 +201,12 @@ void UIRankScroller::ResetRankScroller() {
 }
 
 void UIRankScroller::GoToSecondStep() {
-  // TODO: UIRoot::ShowRewardBar(true, true) once the shell's root lands; until then the bar is shown directly.
   UIRewardBar* bar = UIRewardBar::Find();
-  if (bar) bar->GetNode()->SetActive(true);
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowRewardBar(true, true);
+  } else if (bar) {
+    bar->GetNode()->SetActive(true);
+  }
   UIManager* ui = UIManager::Instance();
   if (UIPage* page = ui ? ui->ActivePage() : nullptr) {
     page->GetNode()->Send(Name("SetRankPanelVisibility"));
@@ -200,8 +235,12 @@ void UIRankScroller::Signal_OnTapScrollBar(UIButton* /*button*/) {
   if (ui->FrontPopupName() != "RankBarPopup") return;
   const UIScroller* list = scroller.Get();
   const bool sliding = list && std::abs(list->OffsetVelocity().x) >= 5;
-  // TODO: TorvaneUITransitionManager::ClosePopup once the shell's transitions land.
-  if (!sliding) ui->PopPopup();
+  if (sliding) return;
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->ClosePopup();
+  } else {
+    ui->PopPopup();
+  }
 }
 
 // ---- cells ----

@@ -2,12 +2,16 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/hud_text.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <array>
@@ -25,8 +29,11 @@ void SetText(UITextField* field, const std::string& text) {
 
 /// Closes the front popup.
 void ClosePopup() {
-  // TODO: TorvaneUITransitionManager::ClosePopup once the shell's transitions land.
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->ClosePopup();
+  } else if (UIManager* ui = UIManager::Instance()) {
+    ui->PopPopup();
+  }
 }
 }  // namespace
 
@@ -51,7 +58,9 @@ void UIReachRankPopup::Describe(engine::TypeInfo<UIReachRankPopup>& type) {
 void UIReachRankPopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  // TODO: TorvaneUITransitionManager::InitializeBackground("background/bg_black_gradient") once the shell lands.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
+  }
   SetText(tfText1.Get(), hud::Translate("unlock_tier_prefix"));
   OnResizeDone(tfText1.Get());
   SetText(tfTap.Get(), hud::Translate("popup_tutorial_tap"));
@@ -71,7 +80,10 @@ void UIReachRankPopup::OnResizeDone(UITextField* tf) {
 }
 
 void UIReachRankPopup::StartFireworks() {
-  // TODO: 25 fireworks at the child "fireworks" once the fireworks player is reachable from the popups.
+  engine::Node* at = GetNode()->FindChild("fireworks");
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && at) {
+    fireworks->StartFireworksEffect(25, at);
+  }
 }
 
 void UIReachRankPopup::Click() {
@@ -88,7 +100,8 @@ void UIReachRankPopup::Signal_OnCancelRelease(UIButton* /*button*/) {
 void UIReachRankPopup::Signal_OnOkRelease(UIButton* /*button*/) {}
 
 void UIReachRankPopup::Signal_OnOkSingleButtonRelease(UIButton* /*button*/) {
-  // TODO: clear the fireworks and UIRoot::PauseExperienceBarAnimation(false) once the shell lands.
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
+  if (UIRoot* root = UIRoot::Instance()) root->PauseExperienceBarAnimation(false);
   Click();
   ClosePopup();
 }

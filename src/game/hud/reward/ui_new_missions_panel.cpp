@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
@@ -13,6 +14,9 @@
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -45,6 +49,21 @@ void SetActive(engine::Node* node, bool active) {
 
 std::string OldMissionKey(int location) {
   return std::string(UINewMissionsPanel::kOldMissKey_base) + "_" + kLocationNames[location];
+}
+
+UIExpAnimation* FlyIns() {
+  UIRoot* root = UIRoot::Instance();
+  return root ? root->GetNode()->Get<UIExpAnimation>() : nullptr;
+}
+
+/// Fireworks over the active page's child of that name.
+void Fireworks(std::string_view placeholders, int count) {
+  UIManager* ui = UIManager::Instance();
+  engine::Node* page = ui && ui->ActivePage() ? ui->ActivePage()->GetNode() : nullptr;
+  engine::Node* at = page ? page->FindChild(placeholders) : nullptr;
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && at) {
+    fireworks->StartFireworksEffect(count, at);
+  }
 }
 
 int CurrentLocation(engine::World& world) {
@@ -239,7 +258,7 @@ void UINewMissionsPanel::UpdateRewardPanel(DriverMission* mission, bool isOnRewa
 }
 
 void UINewMissionsPanel::UpdateRewardPanelForcePassed(DriverMission* /*mission*/) {
-  // TODO: 5 fireworks at the active page's "fireworks_mission" once the fireworks player is reachable from here.
+  Fireworks("fireworks_mission", 5);
   SetText(rewardText.Get(), "");
   SetText(rewardValue.Get(), "");
   SetActive(expRewardItem.Get(), false);
@@ -256,15 +275,22 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
   if (mission->Done() && missions) missions->SetRewardTaken(*mission);
   co_await engine::NextFrame();
   torvane::SingleRunMissionsReward& reward = mission->Reward();
-  // TODO: the coins (Coins) or stars (Exp) fly-in of UIExpAnimation from coinsRewardItem or expRewardItem once the
-  // shell's fly-ins land; until then the page shows the final distance at once.
-  (void)reward;
+  if (UIExpAnimation* flyIns = FlyIns()) {
+    if (reward.type == RewardType::Coins) {
+      flyIns->StartCoinsAnimation(reward.quantity, coinsRewardItem.Get(), 0.1f, 0.4f);
+    } else if (reward.type == RewardType::Exp && reward.ExpForMission() >= 0) {
+      // TODO: count the reward page's meters value up to metersReward as the stars land (the shell's fly-in counts
+      // its own target).
+      flyIns->StartExpAnimation(reward.ExpForMission(), reward.ExpForMission(), expRewardItem.Get(), 2, 0, true, false);
+    }
+  }
   if (mission->Done()) {
+    Fireworks("fireworks_mission", 5);
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
     const int diamonds = loader ? static_cast<int>(loader->GetMissionsRewardData("diamonds", -1)) : -1;
     if (diamonds > 0 && mission->DiamondRewardActive()) {
-      // TODO: the diamonds fly-in of UIExpAnimation (coefficient 5) once the shell's fly-ins land.
-      // The count shown is the count credited.
+      if (UIExpAnimation* flyIns = FlyIns()) flyIns->StartDiamondsAnimation(diamonds, expRewardItem.Get(), 5, 0);
+      // The count that flies is the count credited; the fly-in itself credits nothing.
       if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
         profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(diamonds));
       }

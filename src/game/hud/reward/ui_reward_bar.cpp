@@ -6,7 +6,10 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/hud_text.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIRewardBar);
@@ -20,6 +23,11 @@ void SetCaption(engine::Node* button, std::string_view key) {
   if (!field) return;
   field->text = hud::Translate(key);
   field->ApplyParameters();
+}
+
+void StopFlyIns() {
+  UIRoot* root = UIRoot::Instance();
+  if (UIExpAnimation* flyIns = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr) flyIns->DisableFloatingStuff();
 }
 
 /// True while no enter or exit animation runs.
@@ -75,7 +83,8 @@ void UIRewardBar::UpdateSpinWheelButton() {
 
 void UIRewardBar::RefreshSpinWheelButton() {
   UpdateSpinWheelButton();
-  // TODO: UIRoot::SetupWheelButtonBounce on "BottomLeftAnchor/SpinWheelButton" once the shell's root lands.
+  if (UIRoot* root = UIRoot::Instance())
+    root->SetupWheelButtonBounce(GetNode()->FindChild("BottomLeftAnchor/SpinWheelButton"));
 }
 
 void UIRewardBar::Click() {
@@ -98,8 +107,9 @@ void UIRewardBar::Singal_SpinButton(UIButton* /*button*/) {
 }
 
 engine::Routine UIRewardBar::GoToNextPage(std::string nextPage, bool /*fadeOutBg*/) {
-  // TODO: end at once while TorvaneUITransitionManager::ButtonsCantWork, and announce OnPageExiting("RewardPage",
-  // nextPage), once the shell's transitions land.
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (transitions && transitions->ButtonsCantWork()) co_return;
+  if (transitions) transitions->OnPageExiting("RewardPage", nextPage);
   co_await engine::Until(AnimationsIdle);
   UIManager* ui = UIManager::Instance();
   if (!ui) co_return;
@@ -108,14 +118,20 @@ engine::Routine UIRewardBar::GoToNextPage(std::string nextPage, bool /*fadeOutBg
   } else {
     ui->GoToPage(nextPage);
   }
-  // TODO: OnPageChanged(nextPage, "RewardPage") and UIRoot::lastPageShown := "StartPage" once the shell lands.
+  if (TorvaneUITransitionManager* after = TorvaneUITransitionManager::Instance())
+    after->OnPageChanged(nextPage, "RewardPage");
+  if (UIRoot* root = UIRoot::Instance()) root->lastPageShown = "StartPage";
 }
 
 engine::Routine UIRewardBar::ChangePage(std::string nextPage) {
-  // TODO: OnPageExiting("RewardPage", nextPage) before, and OnPageChanged(nextPage, "RewardPage") after, once the
-  // shell's transitions land.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageExiting("RewardPage", nextPage);
+  }
   co_await engine::Until(AnimationsIdle);
   if (UIManager* ui = UIManager::Instance()) ui->GoToPage(nextPage);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageChanged(nextPage, "RewardPage");
+  }
 }
 
 engine::Routine UIRewardBar::GoToGaragePage() { return ChangePage("GaragePage"); }
@@ -123,14 +139,19 @@ engine::Routine UIRewardBar::GoToGaragePage() { return ChangePage("GaragePage");
 engine::Routine UIRewardBar::GoToRankingPage() { return ChangePage("RankingsPage"); }
 
 void UIRewardBar::Signal_OnHallRelease(UIButton* /*button*/) {
-  // TODO: UIExpAnimation::DisableFloatingStuff once the shell's fly-ins land.
+  StopFlyIns();
   Click();
   StartRoutine(GoToGaragePage(), Name("GoToGaragePage"));
 }
 
 void UIRewardBar::Signal_OnRankingsRelease(UIButton* /*button*/) {
-  // TODO: UIExpAnimation::DisableFloatingStuff, and UIRoot's lastPageVisited and lastPageShown := the active page,
-  // once the shell lands.
+  StopFlyIns();
   Click();
+  if (UIRoot* root = UIRoot::Instance()) {
+    const UIManager* ui = UIManager::Instance();
+    const std::string active = ui ? ui->ActivePageName() : std::string();
+    root->lastPageVisited = active;
+    root->lastPageShown = active;
+  }
   StartRoutine(GoToRankingPage(), Name("GoToRankingPage"));
 }

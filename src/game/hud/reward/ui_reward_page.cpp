@@ -5,6 +5,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
@@ -22,6 +23,10 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_button_decorations.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -65,6 +70,12 @@ bool PopupInFront() {
 engine::Preferences* PlainPreferences() { return GetAppServices().preferences; }
 
 engine::TweenSystem* Tweens(engine::World& world) { return world.Tweens(); }
+
+/// The reward fly-ins, on the UI root's object.
+UIExpAnimation* FlyIns() {
+  UIRoot* root = UIRoot::Instance();
+  return root ? root->GetNode()->Get<UIExpAnimation>() : nullptr;
+}
 }  // namespace
 
 void UIRewardPage::Describe(engine::TypeInfo<UIRewardPage>& type) {
@@ -108,6 +119,10 @@ int UIRewardPage::SkipOfferStep(int counterAfterRun, int firstTime, int shownEve
   return 0;
 }
 
+engine::Node* UIRewardPage::MetersNode() const {
+  return m_pCurrentMetersText ? m_pCurrentMetersText->GetNode() : nullptr;
+}
+
 UITextField* UIRewardPage::Text(std::string_view path) const {
   engine::Node* anchor = GetNode()->FindChild("CenterScreenAnchor");
   engine::Node* node = anchor ? anchor->FindChild(path) : nullptr;
@@ -115,8 +130,8 @@ UITextField* UIRewardPage::Text(std::string_view path) const {
 }
 
 void UIRewardPage::OnCreate() {
-  // TODO: UIRoot's child "RewarBottomBar" once the shell's root lands; it is found by name until then.
-  bottomBar = GetWorld().Find("RewarBottomBar");
+  const UIRoot* root = UIRoot::Instance();
+  bottomBar = root ? root->GetNode()->FindChild("RewarBottomBar") : GetWorld().Find("RewarBottomBar");
   engine::Preferences* prefs = PlainPreferences();
   skipMissionCounter = prefs && prefs->HasKey(kSkipMissionCounterID) ? prefs->GetInt(kSkipMissionCounterID) : -1;
 }
@@ -168,7 +183,8 @@ void UIRewardPage::OnEnable() {
   UIManager* ui = UIManager::Instance();
   if (!ui || !ui->ActivePage() || ui->ActivePage()->GetNode() != GetNode()) return;
 
-  // TODO: UIRoot::ShowCurrenciesItem(true) once the shell's root lands.
+  m_pUIRoot = UIRoot::Instance();
+  if (UIRoot* root = m_pUIRoot.Get()) root->ShowCurrenciesItem(true);
   SetActive(GetNode()->FindChild("CenterScreenAnchorWeb"), false);
   if (shareButton) {
     const engine::BoxCollider2D* area = shareButton->GetNode()->Get<engine::BoxCollider2D>();
@@ -223,8 +239,13 @@ void UIRewardPage::OnEnable() {
     canAnimationBegin = true;
     StartRoutine(ExpRewardDelayed(experienceForMeters, runCoins), Name("ExpRewardDelayed"));
   }
-  // TODO: UIRoot::ShowOffgameBG(true), ShowPageBorders(true), ShowCommonPageElements(true, false, true, false, false)
-  // and ShowPagesMarks(false) once the shell's root lands; the rate prompt's ShowRate once the ads wrapper exists.
+  if (UIRoot* root = m_pUIRoot.Get()) {
+    root->ShowOffgameBG(true);
+    root->ShowPageBorders(true);
+    root->ShowCommonPageElements(true, false, true, false, false);
+    root->ShowPagesMarks(false, 0, 0);
+  }
+  // TODO: the rate prompt's ShowRate once the ads wrapper exists.
 }
 
 engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
@@ -234,15 +255,19 @@ engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
       ui->ActivePage()->GetNode()->Send(Name("StartNewRecordAnimation"));
     }
   } else {
-    // TODO: UIExpAnimation::StartExpAnimation(experience, experience, meters value, 4, 0, page text, record request)
-    // once the shell's fly-ins land; the stars' arrival sends "StartNewRecordAnimation". Until then, at once:
-    SetText(m_pCurrentMetersText.Get(), hud::FormatNumber(uiSharedData ? uiSharedData->InterfaceDistance() : 0));
-    StartNewRecordAnimation();
+    // The stars' arrival at the level bar sends "StartNewRecordAnimation".
+    if (UIExpAnimation* flyIns = FlyIns()) {
+      flyIns->StartExpAnimation(experience, experience, MetersNode(), 4, 0, true, true);
+    } else {
+      SetText(m_pCurrentMetersText.Get(), hud::FormatNumber(uiSharedData ? uiSharedData->InterfaceDistance() : 0));
+      StartNewRecordAnimation();
+    }
   }
   if (runCoins > 0) {
-    // TODO: UIExpAnimation::StartCoinsAnimation(runCoins, coins value, 0.1, 0.4) once the shell's fly-ins land; it
-    // credits the coins to the profile at once.
-    SetText(m_pCoinsText.Get(), hud::FormatNumber(runCoins));
+    // The fly-in credits the coins to the profile at once.
+    if (UIExpAnimation* flyIns = FlyIns()) {
+      flyIns->StartCoinsAnimation(runCoins, m_pCoinsText ? m_pCoinsText->GetNode() : nullptr, 0.1f, 0.4f);
+    }
   }
 }
 
@@ -281,8 +306,11 @@ void UIRewardPage::OfferSkipMission() {
   UIManager* ui = UIManager::Instance();
   UIPopup* popup = ui ? ui->GetPopup("SkipMissionPopup") : nullptr;
   if (!popup) return;
-  // TODO: TorvaneUITransitionManager::OpenPopup("SkipMissionPopup") once the shell's transitions land.
-  ui->PushPopup(popup, false);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("SkipMissionPopup");
+  } else {
+    ui->PushPopup(popup, false);
+  }
   if (UISkipMissionPopup* skip = popup->GetNode()->Get<UISkipMissionPopup>()) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
     const int multiplier = loader ? loader->GetSkipPopupData("diamonds_to_skip_multiplier", 1) : 1;
@@ -357,8 +385,12 @@ engine::Routine UIRewardPage::UpdateBestDistance(float delay) {
   SetText(m_pBestMetersText.Get(), hud::FormatNumber(profile ? profile->GetBestMeters() : 0));
   co_await engine::Seconds(animationTime);
   if (showFireworks) {
-    // TODO: TorvaneFireworks over the page's child "fireworks" (5 of them) once the shell's audio side exposes them.
-    (void)kFireworks;
+    UIManager* ui = UIManager::Instance();
+    engine::Node* page = ui && ui->ActivePage() ? ui->ActivePage()->GetNode() : nullptr;
+    engine::Node* placeholders = page ? page->FindChild("fireworks") : nullptr;
+    if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && placeholders) {
+      fireworks->StartFireworksEffect(kFireworks, placeholders);
+    }
   }
 }
 
@@ -447,12 +479,15 @@ void UIRewardPage::Signal_OnExit(UIPage* /*page*/) {
     if (engine::Node* wheel = bar->RewardWheelItem.Get()) {
       const engine::Vec3 at = wheel->LocalPosition();
       wheel->SetLocalPosition(engine::Vec3(at.x, 0.54f, at.z));
-      // TODO: remove the wheel item's bounce component (UIAnims, the shell's) once it lands.
+      if (UIAnims* bounce = wheel->Get<UIAnims>()) bounce->Destroy();
     }
   }
   if (rankPanel) rankPanel->ResetRankScroller();
-  // TODO: UIRoot::ShowOffgameBG(false), ShowPageBorders(false) and ShowCommonPageElements(all false) once the
-  // shell's root lands.
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowOffgameBG(false);
+    root->ShowPageBorders(false);
+    root->ShowCommonPageElements(false, false, false, false, false);
+  }
 }
 
 void UIRewardPage::Signal_OnFBLoginRelease(UIButton* /*button*/) {

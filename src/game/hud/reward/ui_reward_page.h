@@ -103,6 +103,7 @@ class UIRewardPage : public engine::Component {
   void OfferSkipMission();
   void StartTapClock();
   UITextField* Text(std::string_view path) const;
+  engine::Node* MetersNode() const;
 
   engine::Ref<engine::Node> bottomBar;
   engine::Ref<UISharedData> uiSharedData;

@@ -9,6 +9,9 @@
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UISkipMissionPopup);
@@ -29,7 +32,10 @@ UITextField* TextAt(engine::Node& root, std::string_view path) {
 
 /// Closes the front popup, then runs `then`.
 void ClosePopup(const std::function<void()>& then = {}) {
-  // TODO: TorvaneUITransitionManager::ClosePopup(then) once the shell's transitions land.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->ClosePopup(then);
+    return;
+  }
   if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
   if (then) then();
 }
@@ -81,9 +87,8 @@ void UISkipMissionPopup::Signal_OnOkRelease(UIButton* /*button*/) {
   Click();
   if (engine::TweenSystem* tweens = GetWorld().Tweens()) tweens->CancelAll();
   if (UIRewardPage* page = UIRewardPage::Active()) page->StopSwitchPanel();
-  engine::World& world = GetWorld();
-  ClosePopup([&world] {
-    if (engine::Node* root = world.Find("UI")) root->Send(Name("OnMissionPageAdvance"));
+  ClosePopup([] {
+    if (UIRoot* root = UIRoot::Instance()) root->OnMissionPageAdvance();
   });
 }
 
@@ -91,7 +96,7 @@ void UISkipMissionPopup::Signal_OnSkipButtonRelease(UIButton* /*button*/) {
   Click();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile || !profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost))) {
-    // TODO: UIRoot::ShowWarningPopup(Diamonds) once the shell's root lands; the popup stays open meanwhile.
+    if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(UIRoot::ShopPopupTypes::Diamonds);
     return;
   }
   if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->BuyCurrentTierMission();

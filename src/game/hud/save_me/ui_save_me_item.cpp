@@ -13,6 +13,8 @@
 #include "game/hud/save_me/ui_save_me_popup.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UISaveMeItem);
@@ -155,7 +157,9 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
     ui->PushPopup("CurrencyPopup", true);
     const int tab = currentCurrency == CurrencyType::SecondCurrency ? 1 : 0;
     if (UIPopup* shop = ui->GetPopup("CurrencyPopup")) shop->GetNode()->Send(Name("Initialize"), tab);
-    // TODO: TorvaneUITransitionManager::OnPageChanged("CurrencyPopup", "SaveMePopup") once the shell lands.
+    if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+      transitions->OnPageChanged("CurrencyPopup", "SaveMePopup");
+    }
     return;
   }
   if (run) {
@@ -167,7 +171,7 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
   }
   if (run) run->restartFromSaveMe = true;
   const auto showHud = [] {
-    if (UIIngamePage* hud = UIIngamePage::Active()) hud->Enable2dElements();
+    if (UIRoot* root = UIRoot::Instance()) root->ShowHudPage(true);
   };
   showHud();
   if (run) run->GetNode()->Send(Name(kContinueMessages[static_cast<size_t>(buttonType)]), seconds, true);

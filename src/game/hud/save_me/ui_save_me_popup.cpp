@@ -22,6 +22,8 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -46,13 +48,15 @@ float MasterDelta(const engine::Component& component) {
 
 /// Hides or shows the HUD while the offer stands.
 void ShowHud(engine::World& world, bool visible) {
-  // TODO: UIRoot::ShowHudPage once the shell's root lands; until then the page object itself.
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowHudPage(visible);
+    return;
+  }
+  // A scene without the shell's root: the page itself.
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->GetPage("IngamePage") : nullptr;
   engine::Node* hud = page ? page->GetNode() : world.Find("IngamePage");
-  if (UIIngamePage* ingame = hud ? hud->Get<UIIngamePage>() : nullptr) {
-    visible ? ingame->Enable2dElements() : ingame->Disable2DElements();
-  }
+  if (hud) hud->SetActive(visible);
 }
 }  // namespace
 
@@ -234,14 +238,17 @@ void UISaveMePopup::EndRun() {
     ui->RemovePopupFromStack("SaveMePopup");
     ui->PopPopup();
   }
-  // TODO: UIRoot's missionPageFromIngameFlag := false and ActivateBackground(true) once the shell's root lands.
+  // TODO: UIRoot's missionPageFromIngameFlag := false once the shell's root has that flag.
+  if (UIRoot* root = UIRoot::Instance()) root->ActivateBackground(true);
   if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
     missions->CanActivatePassedMissions(false);
   }
   // A new run's results: whichever way the last reward page was left, this one enters afresh.
   UIRewardPage::alreadyEntered = false;
   if (UIManager* ui = UIManager::Instance()) ui->GoToPage("RewardPage");
-  // TODO: TorvaneUITransitionManager::OnPageChanged("RewardPage", "") once the shell's transitions land.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageChanged("RewardPage", "");
+  }
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
   timer = 1;
 }

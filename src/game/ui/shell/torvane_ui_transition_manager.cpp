@@ -8,6 +8,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
+#include "game/hud/reward/ui_reward_page.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
@@ -435,10 +436,11 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
 void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
   using enum AnimationType;
   UIRoot& root = *uiRoot;
-  // TODO: the reward page's statics firstStep and alreadyEntered (UIRewardPage, HUD) once it is on main; until then
-  // every arrival is a first arrival.
-  const bool firstArrival = true;
-  root.ShowRewardBarLeftButtons(true);
+  const bool firstArrival = UIRewardPage::firstStep && !UIRewardPage::alreadyEntered;
+  if (firstArrival) {
+    UIRewardPage::alreadyEntered = true;
+    root.ShowRewardBarLeftButtons(true);
+  }
   if (past == "CurrencyPopup") {
     root.ShowTopLeftObjects(false, true);
     MoveHomeButton(EnterNavBar);

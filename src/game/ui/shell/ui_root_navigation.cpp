@@ -10,6 +10,7 @@
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
+#include "game/hud/reward/ui_reward_page.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -78,8 +79,9 @@ void Click(TorvaneInterfaceSounds* sounds) {
 // ---- leaving the reward page ----
 
 void UIRoot::OnMissionPageAdvance() {
-  // TODO: clear UIRewardPage::alreadyEntered and call UIRewardPage::StopAllAnimations() on an active "RewardPage"
-  // once the HUD's reward page is on main; and UILevelBar::StopExperienceLevelAnimation() once the level bar is.
+  UIRewardPage::alreadyEntered = false;
+  // TODO: UIRewardPage::StopAllAnimations() on an active "RewardPage" once the reward page's body is on main, and
+  // UILevelBar::StopExperienceLevelAnimation() when its animation has started, once the level bar's is.
   if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
   GetReferences();
   Click(interfaceSounds.Get());

@@ -8,6 +8,8 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -50,8 +52,11 @@ std::string WholeSeconds(float seconds) { return std::to_string(static_cast<int>
 }  // namespace
 
 engine::Vec3 UIRoot::HudOffset() const {
-  // TODO: the `gOffset` of the HUD's UIIngamePage on the active page when it is "IngamePage", once the HUD is on main.
-  return engine::Vec3(0);
+  UIManager* ui = UIManager::Instance();
+  UIPage* page = ui ? ui->ActivePage() : nullptr;
+  if (!page || page->GetNode()->GetName() != "IngamePage") return engine::Vec3(0);
+  const UIIngamePage* hud = page->GetNode()->Get<UIIngamePage>();
+  return hud ? hud->gOffset : engine::Vec3(0);
 }
 
 void UIRoot::RemoveFlyerTargets(UIFlyer* flyer) {
@@ -114,7 +119,9 @@ void UIRoot::OnFlyerEnded(UIFlyer* flyer) { RemoveFlyerTargets(flyer); }
 
 void UIRoot::OnCheckpointEnter() {
   GetReferences();
-  // TODO: the HUD page's progress bar (UIIngamePage::StartProgressBarAnimation) once the HUD is on main.
+  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
+    if (UIIngamePage* hud = ui->ActivePage()->GetNode()->Get<UIIngamePage>()) hud->StartProgressBarAnimation();
+  }
   if (UISharedData* shared = GetNode()->Get<UISharedData>()) shared->IncCheckpointDistance();
   if (!gameplayManager) return;
   gameplayManager->GetNode()->Send(engine::Name("OnChangeVehicleSpawnData"));
@@ -170,8 +177,9 @@ void UIRoot::RestartFromGame() {
     }
     if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
     StopTutorialIfActive();
-    // TODO: UIGaragePage::RestartSession() on "GaragePage" once the garage is on main; and the in-run chase's
-    // PlSocialApiManager::GetScoresForIngame + TorvaneIngameHiScoreCheck::OnGameplayRestart() once the HUD is.
+    // TODO: UIGaragePage::RestartSession() on "GaragePage" once the garage is on main, and the social API's
+    // GetScoresForIngame for UISharedData::lastGarageLocationIndex's leaderboard once the social services are.
+    if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayRestart();
     return;
   }
   StopGoingRewardIfNecessary();
@@ -208,7 +216,7 @@ void UIRoot::QuitFromGame() {
     transitions->OnPageChanged("GaragePage", "InGamePage");
   }
   if (gameplayManager) gameplayManager->GetNode()->Send(engine::Name("ResetEnvironment"));
-  // TODO: TorvaneIngameHiScoreCheck::OnGameplayFinished() once the HUD's chase is on main.
+  if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
 }
 
 void UIRoot::ShowAreYouSurePopup(AreYouSureType type, engine::Node* /*target*/) {

@@ -9,6 +9,7 @@
 #include "game/core/time_source.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UILoadingPopup);
@@ -16,6 +17,7 @@ TORVANE_REGISTER(UIMsgPopup);
 TORVANE_REGISTER(UIMark);
 TORVANE_REGISTER(UIPageMarks);
 TORVANE_REGISTER(UILocationTrigger);
+TORVANE_REGISTER(UIShellPopup);
 
 namespace {
 void SetFieldText(UITextField* field, const std::string& text) {
@@ -164,4 +166,38 @@ void UILocationTrigger::Signal_OnLocationButtonPressed(UIButton* button) {
   UIManager* ui = UIManager::Instance();
   if (UIPage* page = ui ? ui->ActivePage() : nullptr)
     page->GetNode()->Send(engine::Name("OnLocationReleased"), location);
+}
+
+// ---- the shell's simple popups ----
+
+void UIShellPopup::Describe(engine::TypeInfo<UIShellPopup>& type) {
+  type.Field("closeThroughTransitions", &UIShellPopup::closeThroughTransitions)
+      .Field("titleKey", &UIShellPopup::titleKey)
+      .Field("title", &UIShellPopup::title)
+      .Handler("Signal_OnCloseRelease", &UIShellPopup::Signal_OnCloseRelease)
+      .Handler("OnBackButtonAction", &UIShellPopup::OnBackButtonAction);
+}
+
+void UIShellPopup::OnEnable() {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  if (!titleKey.empty() && loader) SetFieldText(title.Get(), loader->GetLocaleString(titleKey));
+}
+
+void UIShellPopup::Signal_OnCloseRelease(UIButton* /*button*/) { Close(); }
+
+void UIShellPopup::OnBackButtonAction() { Close(); }
+
+void UIShellPopup::Close() {
+  UIManager* ui = UIManager::Instance();
+  // Only the front popup closes: a second tap during the close's tweens finds another popup, or none, in front.
+  if (!ui || ui->FrontPopup() != GetNode()->Get<UIPopup>()) return;
+  if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (closeThroughTransitions && transitions) {
+    transitions->ClosePopup();
+  } else {
+    ui->PopPopup();
+  }
 }

@@ -85,3 +85,25 @@ class UILocationTrigger : public engine::Component {
   /// The location number of a button name, or 0 when it is not "location" + one digit.
   static int LocationOf(std::string_view buttonName);
 };
+
+/// The close and cancel buttons of the shell's simple popups, and the back key on them: through the transitions' close
+/// (with its exit tweens) for popups opened with `OpenPopup`, or a plain pop for those pushed directly. It also writes
+/// the popup's translated title when it shows.
+class UIShellPopup : public engine::Component {
+  TORVANE_COMPONENT(UIShellPopup, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIShellPopup>& type);
+
+  void OnEnable();
+  void Signal_OnCloseRelease(UIButton* button);
+  void OnBackButtonAction();
+
+  bool closeThroughTransitions = true;
+  /// The title's translation key; empty leaves the title as it is.
+  std::string titleKey;
+  engine::Ref<UITextField> title;
+
+ private:
+  void Close();
+};
