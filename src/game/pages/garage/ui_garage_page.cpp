@@ -2,7 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/base/log.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -652,14 +652,20 @@ void UIGaragePage::FillCarInfo(bool carChanged) {
     pages::SetActive(play->GetNode(), "Arrow_enable", play->State() != UIButton::StateType::Disabled);
     pages::SetActive(play->GetNode(), "Arrow_disable", play->State() == UIButton::StateType::Disabled);
   }
-  if (record) {
+  // A closed lot sells no car, so it says nothing of buying one.
+  if (SetUnavailable()) {
+    if (UITextField* unlock = unlockCarText.Get()) unlock->GetNode()->SetActive(false);
+    if (UITextField* buy = buyCarText.Get()) buy->GetNode()->SetActive(false);
+  }
+  if (record && !SetUnavailable()) {
     const bool levelLocked = record->locked && !record->owned;
     if (UITextField* unlock = unlockCarText.Get()) {
       unlock->GetNode()->SetActive(levelLocked);
       if (levelLocked) {
         unlock->text = pages::Text("buy_for") + " " + pages::FormatNumber(record->cost) + " " +
-                       pages::Text("diamonds") + " " + pages::Text("or") + " " + pages::Text("unlock_specials_prefix") +
-                       " " + std::to_string(record->unlockAtLevel) + " " + pages::Text("buy_with_coins_postfix");
+                       pages::Text(record->currency == CurrencyType::FirstCurrency ? "coins" : "diamonds") + " " +
+                       pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " +
+                       std::to_string(record->unlockAtLevel) + " " + pages::Text("buy_with_coins_postfix");
         unlock->ApplyParameters();
       }
     }
