@@ -963,7 +963,8 @@ void UIGaragePage::Signal_OnBuyAllUpgradesReleased(UIButton*) {
 
 void UIGaragePage::Signal_OnBuyCarButtonPressed(UIButton* button) {
   PlayerData* record = SelectedRecord();
-  if (!record || record->owned || lockAnimPlaying) return;
+  // Nothing is sold in a set that is locked or only announced.
+  if (!record || record->owned || lockAnimPlaying || SetUnavailable()) return;
   const bool withAnimation = record->locked && StarObject && StarObject->ActiveInHierarchy();
   CurrencyType currency = record->currency;
   int price = record->cost;
@@ -988,7 +989,7 @@ void UIGaragePage::Signal_OnBuyCarButtonPressed(UIButton* button) {
 
 void UIGaragePage::Signal_OnBuyAlternativeCarButtonPressed(UIButton*) {
   PlayerData* record = SelectedRecord();
-  if (!record || record->owned || lockAnimPlaying || record->alternativeCost < 0) return;
+  if (!record || record->owned || lockAnimPlaying || record->alternativeCost < 0 || SetUnavailable()) return;
   if (!PlayerPersistentData::Instance()->CanAfford(record->alternativeCurrency,
                                                    static_cast<float>(record->alternativeCost))) {
     pages::ShowNotEnoughReally(Shop(record->alternativeCurrency));

@@ -182,6 +182,7 @@ bool UIInAppPage::FillData(engine::Node* tile, int index) {
     for (engine::Node* icon : icons->Children())
       icon->SetActive(icon->GetName() == kTileIcons[static_cast<size_t>(index)]);
   }
+  pages::SetText(tile, "tfName", pages::Text(booster->displayedName));
   item->UpdateButtonText();
   return equipped;
 }
