@@ -217,6 +217,11 @@ void UIWheelPopup::ChangeState(WheelStates next) {
   state = next;
   switch (next) {
     case WheelStates::Spinning:
+      // No leaving and no shop while the wheel turns, until the prize is collected.
+      if (UIRoot* root = UIRoot::Instance()) {
+        root->DisablePlusButtons();
+        if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Disabled);
+      }
       for (int slice = 0; slice < kSliceCount; ++slice) LightSlice(slice, false);
       for (int dot = 0; dot < static_cast<int>(dots.size()); ++dot) LightDot(dot, false);
       break;
@@ -229,7 +234,12 @@ void UIWheelPopup::ChangeState(WheelStates next) {
                         goalSlice);
       break;
     case WheelStates::CollectReward: Collect(); break;
-    case WheelStates::RotateDots: break;
+    case WheelStates::RotateDots:
+      if (UIRoot* root = UIRoot::Instance()) {
+        root->EnablePlusButtons();
+        if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Normal);
+      }
+      break;
   }
   UpdateInterface();
 }
