@@ -1,7 +1,9 @@
 #include "game/pages/common/run_start.h"
 
 #include "game/audio/torvane_sounds.h"
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/pages/common/page_services.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/manager/ui_manager.h"
@@ -30,8 +32,8 @@ void EnterRunDirectly(TorvaneGameplay& gameplay) {
   if (TorvaneSounds* sounds = TorvaneSounds::Instance(); sounds && !sounds->IsInGameMusicPlaying()) {
     sounds->PlayInGameMusic();
   }
-  // TODO: TorvaneIngameHiScoreCheck::OnGameplayStarted() and TorvaneAchievements::OnRunStarted() once their bodies
-  // land.
+  if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayStarted();
+  if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunStarted();
   gameplay.StartReadyGoSequence();
 }
 
