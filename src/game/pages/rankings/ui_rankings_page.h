@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+struct Color;
 class Node;
 class Prefab;
 class SpriteRenderer;
@@ -70,6 +71,8 @@ class UIRankingsPage : public engine::Component {
   void RequestScores();
   /// Rebuilds the rows from the leaderboard of the shown location.
   void OnRankingsAvailable();
+  /// The answer to request `serial`: dropped when a newer request was made or the page was left meanwhile.
+  void OnRankingsAnswer(uint32_t serial, const std::vector<RankingRow>& rows);
   void ShowLoadingPopup();
   void HideLoadingPopup();
   void OnBackButtonAction();
@@ -98,6 +101,9 @@ class UIRankingsPage : public engine::Component {
   void SelectTabs();
   void SetTab(ScoreFilter filter, const char* logLine);
   void SetTab(ScoreType type, const char* logLine);
+  std::vector<RankingRow> LocalBoard() const;
+  void ChangeButtonColor(UIButton* button, const engine::Color& color);
+  void ColorGroup(UIToggleButton* group, UIButton* selected);
 
   engine::Ref<UIScroller> scroller;
   engine::Ref<UIToggleButton> toggleData;

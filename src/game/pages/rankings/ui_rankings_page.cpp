@@ -1,0 +1,365 @@
+#include "game/pages/rankings/ui_rankings_page.h"
+
+#include "engine/base/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/pages/common/page_services.h"
+#include "game/pages/garage/ui_garage_page.h"
+#include "game/run/game_enums.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/input/ui_toggle_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <fmt/format.h>
+
+TORVANE_REGISTER(UIRankingsPage);
+
+namespace {
+
+constexpr std::string_view kLoadingPopup = "LoadingPopup";
+constexpr engine::Color kTabSelected{1, 0.82f, 0.23f, 1};
+constexpr engine::Color kTabNormal{1, 1, 1, 1};
+constexpr float kIconScale = 0.85f;
+constexpr float kIconAlpha = 0.5f;
+constexpr float kCurrentIconScale = 1.2f;
+constexpr int kRowsSnapY = -2;
+/// The local player's own row on the local board.
+constexpr std::string_view kLocalPlayerId = "local";
+
+struct Tab {
+  const char* path;
+  const char* key;
+};
+constexpr Tab kTabs[] = {
+    {"TopCenterButtons/ToggleArea/FriendsButton", "friends"}, {"TopCenterButtons/ToggleArea/CountryButton", "country"},
+    {"TopCenterButtons/ToggleArea/GlobalButton", "global"},   {"TopCenterButtons/ToggleData/AllTimeButton", "all_time"},
+    {"TopCenterButtons/ToggleData/MonthlyButton", "monthly"}, {"TopCenterButtons/ToggleData/WeeklyButton", "weekly"},
+};
+
+std::string Grouped(int64_t value) {
+  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(static_cast<int>(value));
+  return pages::FormatNumber(static_cast<int>(value));
+}
+
+UIButton* ButtonAt(engine::Node* root, std::string_view path) {
+  engine::Node* node = root->FindChild(path);
+  return node ? node->Get<UIButton>() : nullptr;
+}
+
+}  // namespace
+
+void UIRankingsPage::Describe(engine::TypeInfo<UIRankingsPage>& type) {
+  type.Field("locationIcons", &UIRankingsPage::locationIcons)
+      .Field("comingSoonObjects", &UIRankingsPage::comingSoonObjects)
+      .Field("scrollerElement", &UIRankingsPage::scrollerElement)
+      .Field("ToggleArea", &UIRankingsPage::ToggleArea)
+      .Field("loginPanel", &UIRankingsPage::loginPanel)
+      .Field("scrollerMask", &UIRankingsPage::scrollerMask)
+      .Handler("Signal_OnEnter", &UIRankingsPage::Signal_OnEnter)
+      .Handler("Signal_OnExit", &UIRankingsPage::Signal_OnExit)
+      .Handler("Signal_OnFriendsRankRelease", &UIRankingsPage::Signal_OnFriendsRankRelease)
+      .Handler("Signal_OnCountryRankRelease", &UIRankingsPage::Signal_OnCountryRankRelease)
+      .Handler("Signal_OnGlobalRankRelease", &UIRankingsPage::Signal_OnGlobalRankRelease)
+      .Handler("Signal_OnAllTimeRankRelease", &UIRankingsPage::Signal_OnAllTimeRankRelease)
+      .Handler("Signal_OnMonthlyRankRelease", &UIRankingsPage::Signal_OnMonthlyRankRelease)
+      .Handler("Signal_OnWeeklyRankRelease", &UIRankingsPage::Signal_OnWeeklyRankRelease)
+      .Handler("Signal_OnChangeAreaButton", &UIRankingsPage::Signal_OnChangeAreaButton)
+      .Handler("Signal_OnChangeDataButton", &UIRankingsPage::Signal_OnChangeDataButton)
+      .Handler("OnLocationReleased", &UIRankingsPage::OnLocationReleased)
+      .Handler("OnRankingsAvailable", &UIRankingsPage::OnRankingsAvailable)
+      .Handler("HideLoadingPopup", &UIRankingsPage::HideLoadingPopup)
+      .Handler("OnBackButtonAction", &UIRankingsPage::OnBackButtonAction)
+      .Handler("ResetPageBeforeFriendsPopup", &UIRankingsPage::ResetPageBeforeFriendsPopup);
+}
+
+void UIRankingsPage::OnCreate() {
+  engine::Node* self = GetNode();
+  if (engine::Node* node = self->FindChild("Scroller/RankingScroller")) scroller = node->Get<UIScroller>();
+  if (engine::Node* node = self->FindChild("TopCenterButtons/ToggleData")) toggleData = node->Get<UIToggleButton>();
+  if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  SetScoreTypeAndFilterToDefault();
+  // TODO: "OnResizeDone" on the resize signal of "btAccept/tfTextfield" under `loginPanel`, once the social log-in
+  // panel exists; the page keeps that panel hidden meanwhile.
+}
+
+void UIRankingsPage::OnEnable() {
+  if (firstFrameDone) SelectTabs();
+}
+
+void UIRankingsPage::OnFrame() {
+  if (firstFrameDone) return;
+  firstFrameDone = true;
+  ColorGroup(ToggleArea.Get(), ToggleArea ? ToggleArea->firstActive.Get() : nullptr);
+  ColorGroup(toggleData.Get(), toggleData ? toggleData->firstActive.Get() : nullptr);
+  SetScoreTypeAndFilterToDefault();
+  for (const Tab& tab : kTabs) pages::SetText(GetNode()->FindChild(tab.path), pages::Text(tab.key));
+  SelectTabs();
+}
+
+void UIRankingsPage::SelectTabs() {
+  engine::Node* self = GetNode();
+  static constexpr const char* kFilterPaths[] = {kTabs[0].path, kTabs[1].path, kTabs[2].path};
+  static constexpr const char* kTypePaths[] = {kTabs[3].path, kTabs[5].path, kTabs[4].path};  // Latest, Weekly, Monthly
+  UIButton* area = ButtonAt(self, kFilterPaths[static_cast<int>(currentScoreFilter)]);
+  UIButton* data = ButtonAt(self, kTypePaths[static_cast<int>(currentScoreType)]);
+  if (ToggleArea && area) ToggleArea->SetActiveButton(area);
+  if (toggleData && data) toggleData->SetActiveButton(data);
+  ColorGroup(ToggleArea.Get(), area);
+  ColorGroup(toggleData.Get(), data);
+}
+
+// ---- entering and leaving ----
+
+void UIRankingsPage::Signal_OnEnter(UIPage*) {
+  pageShown = true;
+  currentLocation = std::clamp(RankingsPageWorldId, 0, kLocationCount - 1);
+  if (engine::Node* panel = loginPanel.Get()) panel->SetActive(false);
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowOffgameBG(true);
+    root->ShowUpperPageBorders(true);
+    root->ShowCommonPageElements(true, true, true, false, false);
+  }
+  DestroyRows();
+  RequestScores();
+  ResetIcons();
+  if (!garagePage) {
+    if (UIManager* ui = UIManager::Instance()) {
+      if (UIPage* garage = ui->GetPage("GaragePage")) garagePage = garage->GetNode()->Get<UIGaragePage>();
+    }
+  }
+  for (size_t i = 0; i < comingSoonObjects.size(); ++i) {
+    engine::Node* marker = comingSoonObjects[i].Get();
+    if (!marker) continue;
+    const UIGaragePage* garage = garagePage.Get();
+    marker->SetActive(garage && garage->IsComingSoonActive(static_cast<int>(i)));
+  }
+  for (const Tab& tab : kTabs) {
+    if (engine::Node* node = GetNode()->FindChild(tab.path)) {
+      if (UITextField* field = node->GetInChildren<UITextField>()) field->ApplyParameters();
+    }
+  }
+}
+
+void UIRankingsPage::Signal_OnExit(UIPage*) {
+  pageShown = false;
+  ++requestSerial;
+  // TODO: PlSocialApiManager::StopAnyRequest() once the social API exists.
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowOffgameBG(false);
+    root->ShowPageBorders(false);
+    root->ShowCommonPageElements(false, false, false, false, false);
+  }
+}
+
+// ---- tabs ----
+
+void UIRankingsPage::SetTab(ScoreFilter filter, const char* logLine) {
+  pages::Click();
+  engine::Log::Info("{}", logLine);
+  currentScoreFilter = filter;
+  RequestScores();
+}
+
+void UIRankingsPage::SetTab(ScoreType type, const char* logLine) {
+  pages::Click();
+  engine::Log::Info("{}", logLine);
+  currentScoreType = type;
+  RequestScores();
+}
+
+void UIRankingsPage::Signal_OnFriendsRankRelease(UIButton*) {
+  SetTab(ScoreFilter::Friends, "FRIENDS RANK: Signal_OnFriendsRankRelease");
+}
+void UIRankingsPage::Signal_OnCountryRankRelease(UIButton*) {
+  SetTab(ScoreFilter::Country, "COUNTRY RANK: Signal_OnCountryRankRelease");
+}
+void UIRankingsPage::Signal_OnGlobalRankRelease(UIButton*) {
+  SetTab(ScoreFilter::Global, "GLOBAL RANK: Signal_OnGlobalRankRelease");
+}
+void UIRankingsPage::Signal_OnAllTimeRankRelease(UIButton*) {
+  SetTab(ScoreType::Latest, "ALL TIME RANK: Signal_OnAllTimeRankRelease");
+}
+void UIRankingsPage::Signal_OnMonthlyRankRelease(UIButton*) {
+  SetTab(ScoreType::Monthly, "MONTHLY RANK: Signal_OnMonthlyRankRelease");
+}
+void UIRankingsPage::Signal_OnWeeklyRankRelease(UIButton*) {
+  SetTab(ScoreType::Weekly, "WEEKLY RANK: Signal_OnWeeklyRankRelease");
+}
+
+void UIRankingsPage::Signal_OnChangeAreaButton(UIButton* button) { ColorGroup(ToggleArea.Get(), button); }
+void UIRankingsPage::Signal_OnChangeDataButton(UIButton* button) { ColorGroup(toggleData.Get(), button); }
+
+void UIRankingsPage::ColorGroup(UIToggleButton* group, UIButton* selected) {
+  if (!group) return;
+  std::vector<UIButton*> buttons;
+  group->GetNode()->GetAllInChildren(buttons, true);
+  for (UIButton* button : buttons) ChangeButtonColor(button, button == selected ? kTabSelected : kTabNormal);
+}
+
+void UIRankingsPage::ChangeButtonColor(UIButton* button, const engine::Color& color) {
+  if (!button) return;
+  std::vector<UITextField*> fields;
+  button->GetNode()->GetAllInChildren(fields, true);
+  for (UITextField* field : fields) {
+    if (field->GetNode()->GetName().find("stroke") != std::string::npos) continue;
+    field->color = color;
+    field->ApplyParameters();
+  }
+}
+
+void UIRankingsPage::SetScoreTypeAndFilterToDefault() {
+  currentScoreType = ScoreType::Weekly;
+  currentScoreFilter = ScoreFilter::Friends;
+}
+
+void UIRankingsPage::OnLocationReleased(int locationIndex) {
+  if (interfaceSounds) interfaceSounds->ChangeLocation();
+  currentLocation = std::clamp(locationIndex - 1, 0, kLocationCount - 1);
+  ResetIcons();
+  RequestScores();
+}
+
+void UIRankingsPage::ResetIcons() {
+  for (size_t i = 0; i < locationIcons.size(); ++i) {
+    engine::SpriteRenderer* icon = locationIcons[i].Get();
+    if (!icon) continue;
+    const bool current = static_cast<int>(i) == currentLocation;
+    icon->GetNode()->SetLocalScale(engine::Vec3(current ? kCurrentIconScale : kIconScale));
+    icon->color = engine::Color(1, 1, 1, current ? 1 : kIconAlpha);
+  }
+}
+
+// ---- requests ----
+
+void UIRankingsPage::RequestScores() {
+  // TODO: PlSocialApiManager::StopAnyRequest() once the social API exists.
+  const uint32_t serial = ++requestSerial;
+  UIManager* ui = UIManager::Instance();
+  if (ui && !ui->IsPopupInStack(kLoadingPopup)) {
+    ui->PushPopup(kLoadingPopup, true);
+    if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), std::string());
+    DestroyRows();
+  }
+  // TODO: PlSocialApiManager::GetScoresForRankingPage(true, filter == Friends, currentScoreType,
+  // GetNumScoresOffgameRanks() - 1, TorvanePlSocialApiData::GetLeaderboardId(currentLocation), country "current" for
+  // Country else "all"), and PlayFabManager::GetLeaderBoard(currentLocation + 1, ...) once the online services
+  // exist. Until then the board is the one this device keeps, which answers at once.
+  ShowLoadingPopup();
+  HideLoadingPopup();
+  OnRankingsAnswer(serial, LocalBoard());
+}
+
+std::vector<RankingRow> UIRankingsPage::LocalBoard() const {
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  const int best = profile->GetBestMeters(torvane::EnvironmentFromIdx(currentLocation));
+  if (best <= 0) return {};
+  return {RankingRow{std::string(kLocalPlayerId), pages::Text("rankings_you"), best, 1, profile->Level()}};
+}
+
+void UIRankingsPage::OnRankingsAvailable() {
+  if (pageShown) OnRankingsAnswer(requestSerial, LocalBoard());
+}
+
+void UIRankingsPage::OnRankingsAnswer(uint32_t serial, const std::vector<RankingRow>& rows) {
+  // An answer to an older request, or one that comes after the page was left, changes nothing.
+  if (serial != requestSerial || !pageShown) return;
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup))
+    ui->RemovePopupFromStack(kLoadingPopup);
+  DestroyRows();
+  BuildRows(rows);
+  if (engine::Node* empty = GetNode()->FindChild("Scroller/tfEmpty")) {
+    empty->SetActive(rows.empty());
+    if (rows.empty()) pages::SetText(empty, pages::Text("rankings_empty"));
+  }
+}
+
+void UIRankingsPage::ShowLoadingPopup() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui || ui->IsPopupInStack(kLoadingPopup)) return;
+  ui->PushPopup(kLoadingPopup, true);
+  if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), std::string());
+}
+
+void UIRankingsPage::HideLoadingPopup() {
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->IsPopupInStack(kLoadingPopup)) ui->RemovePopupFromStack(kLoadingPopup);
+}
+
+void UIRankingsPage::OnBackButtonAction() {
+  // TODO: PlSocialApiManager::StopAnyRequest() once the social API exists.
+  ++requestSerial;
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->IsPopupInStack(kLoadingPopup)) {
+    UIPopup* front = ui->FrontPopup();
+    if (front && front->GetNode()->GetName() == kLoadingPopup) ui->PopPopup();
+  }
+  DestroyRows();
+}
+
+void UIRankingsPage::ResetPageBeforeFriendsPopup() {
+  if (UIRoot* root = UIRoot::Instance(); root && !root->lastPageBeforeFriendsPopup.empty()) {
+    root->lastPageShown = root->lastPageBeforeFriendsPopup;
+    root->lastPageBeforeFriendsPopup.clear();
+  }
+  if (engine::Node* mask = scrollerMask.Get()) mask->SetActive(true);
+}
+
+// ---- rows ----
+
+std::string UIRankingsPage::TrimName(const std::string& name) {
+  if (name.size() <= static_cast<size_t>(kMaxNameChars)) return name;
+  return name.substr(0, kMaxNameChars - 1) + "...";
+}
+
+void UIRankingsPage::DestroyRows() {
+  for (engine::Ref<engine::Node>& row : rankElements) {
+    if (engine::Node* node = row.Get()) GetWorld().DestroyNow(node);
+  }
+  rankElements.clear();
+  if (UIScroller* own = scroller.Get()) {
+    own->Offset({0, 0});
+    own->OffsetVelocity({0, 0});
+    own->UpdateScroller(0, false);
+  }
+}
+
+void UIRankingsPage::BuildRows(const std::vector<RankingRow>& rows) {
+  UIScroller* own = scroller.Get();
+  if (!own || !scrollerElement) return;
+  own->BeginAddElements();
+  engine::Node* holder = own->GetNode();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    engine::Node* row = GetWorld().Instantiate(*scrollerElement, nullptr);
+    if (!row) continue;
+    row->SetPosition(holder->TransformPoint({0, -kRowSpacing * static_cast<float>(i), 0}));
+    own->AddElement(row);
+    rankElements.emplace_back(row);
+    FillRow(row, rows[i]);
+  }
+  own->EndAddElements();
+  own->snapY(kRowsSnapY);
+}
+
+void UIRankingsPage::FillRow(engine::Node* row, const RankingRow& data) {
+  pages::SetText(row, "meters", pages::Text("meters_short"));
+  pages::SetText(row, "player_name", TrimName(data.name));
+  pages::SetText(row, "player_level", std::to_string(data.level));
+  pages::SetText(row, "player_level/stroke", std::to_string(data.level));
+  pages::SetText(row, "best_meters", Grouped(data.score));
+  pages::SetText(row, "position/best_meters", Grouped(data.rank));
+  const bool own = data.id == kLocalPlayerId;
+  pages::SetActive(row, "backgrounds/bg_you", own);
+  pages::SetActive(row, "backgrounds/bg_normal", !own);
+  // TODO: the players' pictures (social network, cloud backend) once they exist; every row keeps the default.
+}
