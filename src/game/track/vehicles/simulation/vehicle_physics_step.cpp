@@ -58,6 +58,7 @@ void VehiclePhysics::OnFixedStep() {
   UpdateCarWheelCollisions();
   remainingShiftTime = std::max(0.0f, remainingShiftTime - dt);
   UpdateVehicle(dt);
+  PlaceGraphics();
 }
 
 void VehiclePhysics::InititializeDynamicStart(float speedKmh) {
