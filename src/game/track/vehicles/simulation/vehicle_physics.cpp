@@ -9,6 +9,7 @@
 #include "engine/scene/layer_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/finite_state_machine.h"
 #include "game/core/math/kvx_math.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
@@ -39,6 +40,7 @@ void VehiclePhysics::Describe(engine::TypeInfo<VehiclePhysics>& type) {
       .Field("autoShiftEnabled", &VehiclePhysics::autoShiftEnabled)
       .Field("autoShiftInNeuter", &VehiclePhysics::autoShiftInNeuter)
       .Field("limitSpeed", &VehiclePhysics::limitSpeed)
+      .Field("cameraFSM", &VehiclePhysics::cameraFSM)
       .Handler("SetAIEnabled", &VehiclePhysics::SetAIEnabled);
 }
 

@@ -21,6 +21,7 @@ class Rigidbody;
 namespace KVX::XML {
 class XMLNode;
 }
+class FiniteStateMachine;
 class VehicleInputs;
 class VehicleTrackData;
 
@@ -120,6 +121,8 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   /// Speed cap in mph, -1 for none.
   float limitSpeed = -1;
 
+  /// A chase camera's state machine, updated straight after each step so that it sees the car where it now is.
+  engine::Ref<FiniteStateMachine> cameraFSM;
   /// The vehicle file, a content path.
   std::string xml;
   bool enablePhysics = true;
