@@ -1,4 +1,5 @@
 #include "game/track/vehicles/companions/chassis_graphics.h"
+#include "game/track/vehicles/companions/wheel_graphics.h"
 #include "simulation_fixture.h"
 
 #include <algorithm>
@@ -87,6 +88,11 @@ TEST_F(VehicleSimulation, PlacesItsDrawnBodyAndItsShadowWithTheCar) {
   auto* chassis = body3d->Add<ChassisGraphics>();
   chassis->heightOffset = 0.2f;
   chassis->shadow = world->CreateNode("Shadow");
+  engine::Node* wheelNode = world->CreateNode("WheelRearLeft", car);
+  wheelNode->SetActive(false);
+  auto* wheel = wheelNode->Add<WheelGraphics>();
+  wheel->index = 2;
+  wheelNode->SetActive(true);
   input->Throttle(1);
   world.Step(120);
   ASSERT_EQ(vehicle->GetChassisGraphics(), body3d);
@@ -95,6 +101,10 @@ TEST_F(VehicleSimulation, PlacesItsDrawnBodyAndItsShadowWithTheCar) {
   // The shadow lies just above the road under the car.
   EXPECT_NEAR(chassis->shadow->Position().y, 0.05f, 0.02f);
   EXPECT_NEAR(chassis->shadow->Position().z, body3d->Position().z, 0.05f);
+  // The wheel sits at its suspended centre, a tyre's radius above the road.
+  ASSERT_EQ(vehicle->GetWheelGraphics(2), wheel->GetNode());
+  EXPECT_NEAR(wheel->GetNode()->Position().y, 0.32f, 0.03f);
+  EXPECT_LT(glm::length(wheel->GetNode()->Position() - engine::Vec3(vehicle->GetWheelPosition(2))), 0.6f);
 }
 
 TEST_F(VehicleSimulation, AFaultyFileIsNamedInTheErrorAndTheCarIsNotSimulated) {
