@@ -88,7 +88,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("source", type=Path)
     parser.add_argument("out", type=Path)
-    parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
+    # The build's own job limit holds for the bake too, so that a capped build stays capped.
+    parser.add_argument("-j", "--jobs", type=int, default=int(os.environ.get("TORVANE_JOBS") or os.cpu_count()))
     options = parser.parse_args()
 
     out = options.out.resolve()

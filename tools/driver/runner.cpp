@@ -2,6 +2,7 @@
 
 #include "app/driver_fields.h"
 #include "app/reachable_buttons.h"
+#include "app/run_driver_fields.h"
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
@@ -33,6 +34,11 @@ void PrintLine(std::FILE* out, const Json& line) {
   std::fprintf(out, "%s\n", text.c_str());
   std::fflush(out);
 }
+
+/// How far behind and ahead of the car the autopilot looks, world units: the camera shows the road to about 166
+/// ahead, and cars alongside matter to a lane change.
+constexpr float kLookBehind = 8;
+constexpr float kLookAhead = 160;
 
 Status NeedsTheGame(const Command& command) {
   return Status::Failure(fmt::format("{} needs the game, which this build does not have yet", command.source));
@@ -70,6 +76,11 @@ void Runner::StepFrame() {
   const double seconds = static_cast<double>(frames_) * kFrameSeconds + awaySeconds_;
   clocks_.frame->Set(seconds);
   clocks_.wall->Set(startTicks_ + std::llround(seconds * static_cast<double>(engine::kTicksPerSecond)));
+
+  if (autopilot_.Mode() != AutopilotMode::Off) {
+    autopilot_.Step(app::LookAtRoad(engine_.GetWorld(), kLookBehind, kLookAhead), *engine_.GetWorld().Input(),
+                    kFrameSeconds);
+  }
 
   const uint64_t allocationsBefore = allocations_ ? allocations_() : 0;
   const auto start = std::chrono::steady_clock::now();
@@ -158,8 +169,10 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::State: PrintState(); return {};
     case CommandKind::Buttons: PrintButtons(); return {};
     case CommandKind::Stats: PrintStats(); return {};
-    // TODO(game): steering by keys, tapping through the menus and seeded random play, once the game exists.
     case CommandKind::Autopilot:
+      autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
+      return {};
+    // TODO(game): tapping through the menus and seeded random play, once the pages exist.
     case CommandKind::Play:
     case CommandKind::Monkey: return NeedsTheGame(command);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engine_setup.h"
+#include "driver/autopilot.h"
 #include "driver/frame_stats.h"
 #include "driver/script.h"
 #include "engine/base/clock.h"
@@ -40,8 +41,10 @@ class Runner {
   /// empty name starts from an empty world. Names separated by commas load one after the other, each replacing the
   /// last but for its persistent objects.
   engine::Status LoadStartScene(const std::string& scenes, double seconds = 60);
-  /// One frame of 1/60 s.
+  /// One frame of 1/60 s; the autopilot, when on, presses its keys first.
   void StepFrame();
+  /// Seeds the autopilot's random lane changes; the same seed gives the same run.
+  void SeedAutopilot(uint64_t seed) { autopilot_ = Autopilot(seed); }
 
  private:
   engine::Status LoadOneScene(const std::string& scene, double seconds);
@@ -69,6 +72,7 @@ class Runner {
   double awaySeconds_ = 0;
   bool quit_ = false;
   FrameStats stats_;
+  Autopilot autopilot_{1};
   int64_t statsFrames_ = 0;
   double statsStartWall_;
   std::string firstError_;

@@ -174,16 +174,23 @@ def _occlusion(points, normals, scene, reach=6.0, cell=3.0, lift=0.06, chunk=512
         x0, z0 = cx * cell - reach, cz * cell - reach
         x1, z1 = (cx + 1) * cell + reach, (cz + 1) * cell + reach
         near = (centres[:, 0] >= x0) & (centres[:, 0] <= x1) & (centres[:, 2] >= z0) & (centres[:, 2] <= z1)
-        c, fn, a = centres[near], face_n[near], areas[near]
+        # Both sides are taken relative to the cell, so that the expanded squares below lose no precision even in
+        # single precision, which is plenty for an 8-bit colour and twice as fast.
+        shift = np.array([cx * cell, 0.0, cz * cell])
+        c = (centres[near] - shift).astype(np.float32)
+        fn, a = face_n[near].astype(np.float32), areas[near].astype(np.float32)
+        cc = np.einsum("jk,jk->j", c, c)
+        cfn = np.einsum("jk,jk->j", c, fn)
         for start in range(0, len(idx), chunk):
             sel = idx[start : start + chunk]
-            p, n = origin[sel], normals[sel]
-            d = c[None, :, :] - p[:, None, :]
-            dist2 = np.maximum(np.einsum("ijk,ijk->ij", d, d), 1e-8)
+            p, n = (origin[sel] - shift).astype(np.float32), normals[sel].astype(np.float32)
+            # |c - p|^2, (c - p).n and (c - p).fn expanded into products of matrices, which are far cheaper than
+            # forming every difference vector.
+            dist2 = np.maximum(np.einsum("ik,ik->i", p, p)[:, None] + cc[None, :] - 2 * (p @ c.T), 1e-8)
             dist = np.sqrt(dist2)
-            towards = np.clip(np.einsum("ijk,ik->ij", d, n) / dist, 0, 1)
+            towards = np.clip((n @ c.T - np.einsum("ik,ik->i", p, n)[:, None]) / dist, 0, 1)
             # A face seen edge-on still hides a wedge of sky next to it (a floor against a wall): keep some weight.
-            cosine = -np.einsum("ijk,jk->ij", d, fn) / dist
+            cosine = (p @ fn.T - cfn[None, :]) / dist
             facing = np.where(cosine > -1e-3, np.maximum(cosine, 0.3), 0.0)
             out[sel] = (a[None, :] * towards * facing / (math.pi * dist2 + a[None, :])).sum(axis=1)
     return np.clip(out, 0, 1)

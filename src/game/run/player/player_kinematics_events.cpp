@@ -18,6 +18,7 @@
 #include "game/track/level/level_root.h"
 #include "game/track/vehicles/vehicle_utils.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
+#include "game/traffic/trucks/truck_behaviour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,9 +57,9 @@ void PlayerKinematics::OnTruckEnter(engine::Node* truck) {
     sounds->PlayGeneralGameSound(TorvaneSounds::GeneralGameSounds::Ramp);
   }
   truckInUse = truck;
-  // TODO: the truck's type and the vehicle it carries come from TruckBehaviour, once traffic exists.
-  truckOverType = TruckType::Normal;
-  transformInto = TrasformType::None;
+  const TruckBehaviour* behaviour = truck->Get<TruckBehaviour>();
+  truckOverType = behaviour ? static_cast<TruckType>(behaviour->TypeOfTruck()) : TruckType::Normal;
+  transformInto = behaviour ? behaviour->CarOverTruckType() : TrasformType::None;
   if (engine::Rigidbody* body = Body()) {
     Vec3 velocity = body->Velocity();
     velocity.x = 0;

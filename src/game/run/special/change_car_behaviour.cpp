@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
+#include "game/traffic/trucks/truck_behaviour.h"
 
 void ChangeCarBehaviour::Describe(engine::TypeInfo<ChangeCarBehaviour>& type) {
   type.Field("triggerActive", &ChangeCarBehaviour::triggerActive);
@@ -18,10 +19,8 @@ void ChangeCarBehaviour::OnTriggerEnter(engine::Collider& other) {
   if (!car || car->carId == torvane::CarId::Ufo || !(car->IsLifting() || car->IsJumping())) return;
   triggerActive = false;
   car->OnTruckEnter(truck.Get());
-  // TODO: `TruckBehaviour::FakeCarPosition` once the trucks exist; until then the carried model is the truck's child
-  // "FakeCar", and no model reads as the zero vector, as the truck would answer.
-  engine::Vec3 fakeCar(0, 0, 0);
-  if (engine::Node* model = truck ? truck->FindChild("FakeCar") : nullptr) fakeCar = model->Position();
+  const TruckBehaviour* behaviour = truck ? truck->Get<TruckBehaviour>() : nullptr;
+  const engine::Vec3 fakeCar = behaviour ? behaviour->FakeCarPosition() : engine::Vec3(0, 0, 0);
   if (LevelRoot* level = LevelRoot::Instance()) {
     level->GetNode()->Broadcast(engine::Name("OnChangeCarEvent"), engine::Arg::Of(fakeCar));
   }

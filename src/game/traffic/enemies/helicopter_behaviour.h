@@ -9,7 +9,6 @@
 
 namespace engine {
 class Collider;
-class Material;
 class Prefab;
 }  // namespace engine
 
@@ -68,6 +67,9 @@ class HelicopterBehaviour : public engine::Component {
 
 /// The helicopter's spotlight: a lit spot on the road that slides from lane to lane just ahead of the player's car,
 /// paying `coinsForTimeStep` coins every `timeSingleCoins` seconds while the car is inside.
+///
+/// The spot keeps its trigger on its root at scale 1; its look is the child "Look" (scaled to `targetScale` and
+/// pulsed), which holds "Normal" and "Lit", shown while the player is outside and inside.
 class HelicopterAreaBehaviour : public engine::Component {
   TORVANE_COMPONENT(HelicopterAreaBehaviour, engine::Component)
 
@@ -92,8 +94,6 @@ class HelicopterAreaBehaviour : public engine::Component {
   float lightIdleDuration = 1;
   std::shared_ptr<engine::Prefab> bullseyeTargetPrefab;
   engine::Ref<engine::Node> coneRef;
-  std::shared_ptr<engine::Material> highlightMaterial;
-  std::shared_ptr<engine::Material> normalMaterial;
   float targetScale = 2;
   int coinsForTimeStep = 1;
   float timeSingleCoins = 0.15f;
@@ -101,7 +101,9 @@ class HelicopterAreaBehaviour : public engine::Component {
  private:
   PlayerKinematics* Player();
   void Aim();
-  void SetSpotMaterial(const std::shared_ptr<engine::Material>& material);
+  void SetSpotLit(bool lit);
+  void ShowSpot(bool shown);
+  engine::Node* SpotLook() const;
 
   engine::Ref<PlayerKinematics> playerKinematics;
   engine::Ref<engine::Node> target;
@@ -111,6 +113,8 @@ class HelicopterAreaBehaviour : public engine::Component {
   bool isInsideArea = false;
   float timerForCoins = -1;
   int coinsPaid = 0;
+  /// How fast the spot slides sideways to its aim, units per second.
+  static constexpr float kSpotSlideSpeed = 20;
 };
 
 /// The lit spot's trigger: reports the player's car entering and leaving to the helicopter.

@@ -43,7 +43,7 @@ void TorvaneEnemiesManager::Describe(engine::TypeInfo<TorvaneEnemiesManager>& ty
 }
 
 void TorvaneEnemiesManager::OnCreate() {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   if (!loader) return;
   spawnPolicePercentage = loader->GetPoliceSpawnPercentage();
   const char* police[] = {"one", "three"};
@@ -231,7 +231,7 @@ void TorvaneEnemiesManager::ResetAllForceParameters() {
 }
 
 void TorvaneEnemiesManager::ForceHelicopterSpawn() {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   helicopterMultiplier = loader ? loader->GetMissionsModificationsData("helicopter_distance_multiplier", 0.8f) : 0.8f;
   helicopterConfigurationIndex = 2;
   helicopterCount = 6;
@@ -239,7 +239,7 @@ void TorvaneEnemiesManager::ForceHelicopterSpawn() {
 }
 
 void TorvaneEnemiesManager::ForcePoliceSpawn() {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   policeMultiplier = loader ? loader->GetMissionsModificationsData("police_distance_multiplier", 0.8f) : 0.8f;
   forcePoliceSpawn = true;
   policeConfigurationIndex = 2;

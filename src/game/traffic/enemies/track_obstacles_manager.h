@@ -4,6 +4,8 @@
 #include "engine/scene/ref.h"
 #include "game/run/game_enums.h"
 
+#include <span>
+
 namespace engine {
 class Collider;
 }
@@ -91,3 +93,12 @@ class RoadWorkBehaviour : public engine::Component {
 
   engine::Ref<PlayerKinematics> player;
 };
+
+inline constexpr engine::EnumEntry<RoadWorkBehaviour::DamageLevel> kDamageLevelNames[] = {
+    {RoadWorkBehaviour::DamageLevel::Low, "Low"},
+    {RoadWorkBehaviour::DamageLevel::Medium, "Medium"},
+    {RoadWorkBehaviour::DamageLevel::High, "High"}};
+constexpr std::span<const engine::EnumEntry<RoadWorkBehaviour::DamageLevel>> EnumNamesOf(
+    RoadWorkBehaviour::DamageLevel) {
+  return kDamageLevelNames;
+}

@@ -136,7 +136,7 @@ void TorvaneSpawnManager::OnBegin() {
   if (engine::Node* managers = GetWorld().FindWithTag("GameplayManagers")) {
     gameplayManager = managers->Get<TorvaneGameplay>();
     environmentManager = managers->Get<TorvaneEnvironment>();
-    // TODO: trackObstaclesManager := managers->Get<TrackObstaclesManager>() once the obstacles manager is built.
+    trackObstaclesManager = managers->Get<TrackObstaclesManager>();
   }
   cameraManager = GetWorld().FindWithTag("MainCamera");
   if (!player) OnChangePlayerCar();
@@ -585,7 +585,8 @@ void TorvaneSpawnManager::DespawnWindow() {
 }
 
 bool TorvaneSpawnManager::ShouldRemove(engine::Node* object) {
-  if (!object) return true;
+  // A barrier or rail piece that went back to its pool by itself leaves only its entry here.
+  if (!object || !object->ActiveSelf()) return true;
   const engine::Vec3 position = object->Position();
   const float playerZ = PlayerZ();
   const ObjectType type = TypeOf(object);
@@ -614,6 +615,7 @@ void TorvaneSpawnManager::ReturnToPool(size_t index) {
   opponents.erase(opponents.begin() + static_cast<std::ptrdiff_t>(index));
   if (!object) return;
   if (lastOpponentSpawn && lastOpponentSpawn->GetNode() == object) lastOpponentSpawn = nullptr;
+  if (!object->ActiveSelf()) return;
   if (TorvaneObjectsPool* pool = TorvaneObjectsPool::Instance()) {
     pool->ReleaseEffectsUnder(object);
     pool->NotifyDestroyingParent(object, TypeOf(object));

@@ -7,6 +7,7 @@
 #include "game/traffic/types/transform_type.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,7 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 
+class OpponentKinematics;
 class PlayerKinematics;
 
 /// Makes a pooled traffic vehicle a truck with a ramp: a player's car settled in the truck's lane and closing within
@@ -75,9 +77,19 @@ class TruckBehaviour : public engine::Component {
   void SetTruckCollider(bool enabled);
   engine::Routine NearCarCheck();
 
+  engine::Ref<OpponentKinematics> truckKin;
   engine::Ref<PlayerKinematics> playerRef;
   engine::Ref<engine::Node> fakeCarInstance;
   TrasformType fakeCarType = TrasformType::None;
   bool jumpStarted = false;
   std::shared_ptr<engine::Material> BackupShadowMat;
 };
+
+inline constexpr engine::EnumEntry<TruckBehaviour::TruckType> kTruckTypeNames[] = {
+    {TruckBehaviour::TruckType::None, "None"},
+    {TruckBehaviour::TruckType::Normal, "Normal"},
+    {TruckBehaviour::TruckType::Turbo, "Turbo"},
+    {TruckBehaviour::TruckType::Transform, "Transform"}};
+constexpr std::span<const engine::EnumEntry<TruckBehaviour::TruckType>> EnumNamesOf(TruckBehaviour::TruckType) {
+  return kTruckTypeNames;
+}

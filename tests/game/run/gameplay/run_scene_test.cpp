@@ -51,7 +51,8 @@ TEST_F(RunScene, ARunGoesFromReadyGoThroughACheckpointToTheTimeOutAndTheCarStops
   EXPECT_FLOAT_EQ(gameplay->GameplayTime(), std::trunc(before) + std::trunc(gameplay->checkpointTimeList[1]) + 1);
   EXPECT_EQ(gameplay->CheckpointCounter(), 2);
 
-  ASSERT_TRUE(StepUntil([&] { return gameplay->GameplayTime() <= 0; }, 120));
+  // Traffic's pick-ups and checkpoints lengthen a run that nobody steers: the time-out still comes.
+  ASSERT_TRUE(StepUntil([&] { return gameplay->GameplayTime() <= 0; }, 600));
   PlayerKinematics* car = Car();
   ASSERT_TRUE(StepUntil([&] { return car->PlayerIsDead(); }, 30)) << "the car comes to rest at the time-out";
   EXPECT_LT(car->Body()->Velocity().z, PlayerKinematics::kStoppedSpeed);

@@ -3,6 +3,7 @@
 #include "engine/scene/type_info.h"
 #include "game/track/level/level_root.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 
 #include <vector>
 
@@ -26,8 +27,8 @@ namespace {
 using torvane::ObjectType;
 using torvane::PoliceEnterStyle;
 
-/// The quick run with an enemies manager beside the run and a journal under the level root; the manager's
-/// appearances are set near, so that a few seconds of driving reach them.
+/// The quick run's enemies manager with a journal under the level root in place of the spawn manager, which would
+/// place what it asks for; the manager's appearances are set near, so that a few seconds of driving reach them.
 class EnemiesRun : public RunWorld {
  protected:
   void SetUp() override {
@@ -35,8 +36,9 @@ class EnemiesRun : public RunWorld {
     ASSERT_TRUE(loaded.Ok()) << loaded.Error();
     gameplay = TorvaneGameplay::Instance();
     ASSERT_NE(gameplay, nullptr);
-    enemies = gameplay->GetNode()->Add<TorvaneEnemiesManager>();
-    ASSERT_EQ(enemies->policeSpawnData.size(), 0u);
+    enemies = gameplay->Get<TorvaneEnemiesManager>();
+    ASSERT_NE(enemies, nullptr);
+    gameplay->GetNode()->RemoveNow(gameplay->Get<TorvaneSpawnManager>());
     enemies->policeSpawnData = {{"one", 40, 50, 0}, {"three", 40, 50, 0}};
     enemies->helicopterSpawnData = {{"one", 60, 70, 0}, {"two", 60, 70, 0}, {"three", 60, 70, 0}};
     // No police of their own: a mission forces them where a test wants them.
