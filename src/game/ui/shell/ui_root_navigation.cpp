@@ -11,6 +11,9 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -80,11 +83,14 @@ void Click(TorvaneInterfaceSounds* sounds) {
 
 void UIRoot::OnMissionPageAdvance() {
   UIRewardPage::alreadyEntered = false;
-  // TODO: UIRewardPage::StopAllAnimations() on an active "RewardPage" once the reward page's body is on main, and
-  // UILevelBar::StopExperienceLevelAnimation() when its animation has started, once the level bar's is.
   if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
+  UIManager* manager = UIManager::Instance();
+  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == "RewardPage") {
+    if (UIRewardPage* reward = page->GetNode()->Get<UIRewardPage>()) reward->StopAllAnimations();
+  }
   GetReferences();
   Click(interfaceSounds.Get());
+  if (UILevelBar* bar = LevelBar(); bar && bar->startedAnimation) bar->StopExperienceLevelAnimation();
   UIManager* ui = UIManager::Instance();
   if (ui && ui->FrontPopup()) {
     advanceToNextPage = true;
@@ -162,7 +168,7 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
                      TorvaneGameplay::GetCarLocalizedStr(car));
   }
   if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
-  // TODO: TorvaneAchievements::AchievementEvent(BUY_SPECIAL_VEHICLE, 1) once the achievements are on main.
+  TorvaneAchievements::Notify(torvane::AchievementType::BUY_SPECIAL_VEHICLE, 1);
 }
 
 // ---- popups ----
@@ -181,9 +187,18 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds) {
   }
   GetReferences();
   if (gameplayManager) gameplayManager->checkForDailyBonusAfterPause = false;
-  // TODO: open "DailyBonusPopup" when TorvaneDailyBonusManager::DailyPopupHasToShow is set, else
-  // "DailyBonusSequencePopup" when DailyBonusSequencePopupHasToShow is, clearing both flags, once the daily bonus is
-  // on main.
+  TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!daily || !transitions) co_return;
+  if (daily->DailyPopupHasToShow()) {
+    daily->DailyPopupHasToShow(false);
+    transitions->OpenPopup("DailyBonusPopup");
+  } else if (daily->DailyBonusSequencePopupHasToShow()) {
+    daily->DailyBonusSequencePopupHasToShow(false);
+    transitions->OpenPopup("DailyBonusSequencePopup");
+  }
+  daily->DailyPopupHasToShow(false);
+  daily->DailyBonusSequencePopupHasToShow(false);
 }
 
 void UIRoot::OpenHelpPopup() {
