@@ -20,6 +20,7 @@
 #include "game/pages/common/run_start.h"
 #include "game/pages/popups/ui_buy_confirm_popup.h"
 #include "game/pages/popups/ui_buy_feedback_popup.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_game_data.h"
@@ -936,8 +937,7 @@ void UIGaragePage::Signal_OnStatButtonPressed(UIButton* button) {
     profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), false, "", "",
                      PlayerPersistentData::ItemBought::Other, "");
     ++StatRef(*record, stat);
-    // TODO: TorvaneAchievements::AchievementEvent(MAX_OUT_CAR, 1) when all four stats are at their maximum, once
-    // the achievements' body lands.
+    // TODO: TorvaneAchievements::Notify(MAX_OUT_CAR, 1) when all four stats are then at their maximum.
   } else {
     pages::ShowNotEnough(0);
   }
@@ -1029,7 +1029,8 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
   record->BuyCar();
   SaveCarsAndProfile();
   FillCarInfo(false);
-  // TODO: TorvaneAchievements::AchievementEvent(BUY_CAR) and ALL_SCENARIO_CARS once the achievements' body lands.
+  TorvaneAchievements::Notify(torvane::AchievementType::BUY_CAR, 1);
+  // TODO: ALL_SCENARIO_CARS (1) when every car of the shown location is then bought.
 }
 
 void UIGaragePage::UnlockCarsByXP() {

@@ -13,6 +13,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -214,9 +215,17 @@ void UILevelBar::Signal_OnLevelBarClicked(UIButton*) {
     if (const UIWheelPopup* wheel = front->GetNode()->Get<UIWheelPopup>(); wheel && wheel->IsSpinning()) return;
   }
   if (ui->ActivePageName() == "RewardPage" && UIRewardPage::firstStep) return;
-  // TODO: open "RankBarPopup" through TorvaneUITransitionManager::OpenPopup with "rank_bar_title" and
-  // "InitRankScroller" (true), once the transition manager has its body on main.
-  engine::Log::Info("UILevelBar: the rank track opens once the rank popup exists");
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  UIPopup* rankPopup = ui->GetPopup("RankBarPopup");
+  if (!transitions || !rankPopup) return;
+  transitions->OpenPopup("RankBarPopup");
+  if (engine::Node* title = rankPopup->GetNode()->FindChild("content/popupTitle")) {
+    if (UITextField* field = title->Get<UITextField>()) {
+      field->text = torvane::MissionText("rank_bar_title");
+      field->ApplyParameters();
+    }
+  }
+  rankPopup->GetNode()->Broadcast(engine::Name("InitRankScroller"), true);
 }
 
 TORVANE_REGISTER(UILevelBar);

@@ -18,6 +18,8 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -113,8 +115,12 @@ void UIWheelPopup::OnEnable() {
 }
 
 void UIWheelPopup::Signal_OnEnter(UIPopup*) {
-  // TODO: UIRoot::CanSpinWheelButtonBounce(false), ShowOffgameBG, ShowUpperPageBorders and ShowCommonPageElements
-  // (currencies, home, level bar) once the UI root's body is on main.
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->CanSpinWheelButtonBounce(false);
+    root->ShowOffgameBG(true);
+    root->ShowUpperPageBorders(true);
+    root->ShowCommonPageElements(true, true, true, false, false);
+  }
   InitializeWheel();
   UpdateInterface();
   ResetSwipe();
@@ -123,7 +129,11 @@ void UIWheelPopup::Signal_OnEnter(UIPopup*) {
 void UIWheelPopup::Signal_OnExit(UIPopup*) { OnExitWheelPopup(); }
 
 void UIWheelPopup::OnExitWheelPopup() {
-  // TODO: the UI root hides the off-game background, the page borders and the common page elements.
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowOffgameBG(false);
+    root->ShowPageBorders(false);
+    root->ShowCommonPageElements(false, false, false, false, false);
+  }
 }
 
 void UIWheelPopup::InitializeWheel() {
@@ -207,6 +217,11 @@ void UIWheelPopup::ChangeState(WheelStates next) {
   state = next;
   switch (next) {
     case WheelStates::Spinning:
+      // No leaving and no shop while the wheel turns, until the prize is collected.
+      if (UIRoot* root = UIRoot::Instance()) {
+        root->DisablePlusButtons();
+        if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Disabled);
+      }
       for (int slice = 0; slice < kSliceCount; ++slice) LightSlice(slice, false);
       for (int dot = 0; dot < static_cast<int>(dots.size()); ++dot) LightDot(dot, false);
       break;
@@ -219,7 +234,12 @@ void UIWheelPopup::ChangeState(WheelStates next) {
                         goalSlice);
       break;
     case WheelStates::CollectReward: Collect(); break;
-    case WheelStates::RotateDots: break;
+    case WheelStates::RotateDots:
+      if (UIRoot* root = UIRoot::Instance()) {
+        root->EnablePlusButtons();
+        if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Normal);
+      }
+      break;
   }
   UpdateInterface();
 }
@@ -310,9 +330,12 @@ void UIWheelPopup::Collect() {
     OnPopupClosed(nullptr);
     return;
   }
-  // TODO: open it through TorvaneUITransitionManager::OpenPopup, which keeps the wheel visible below, once the
-  // transition manager's body is on main.
-  ui->PushPopup(feedback, false);
+  // The transition manager keeps the wheel visible below it; without one (a scene of popups alone), push it.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("WheelFeedbackPopup");
+  } else {
+    ui->PushPopup(feedback, false);
+  }
   if (UIWheelFeedbackPopup* popup = feedback->GetNode()->Get<UIWheelFeedbackPopup>()) {
     if (UITextField* amount = popup->numText.Get()) {
       amount->text = prize.item == WheelItemType::FuelFreeze ? torvane::MissionText("freeze")
@@ -360,8 +383,7 @@ void UIWheelPopup::Signal_OnExtraSpinRelease(UIButton*) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile || state != WheelStates::RotateDots) return;
   if (!profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost))) {
-    // TODO: UIRoot::ShowWarningPopup(Diamonds) once the UI root's body is on main.
-    engine::Log::Info("UIWheelPopup: {} diamonds are needed for more spins", extraSpinCost);
+    if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
     return;
   }
   profile->SetDiamonds(profile->Diamonds() - extraSpinCost);
@@ -375,9 +397,16 @@ void UIWheelPopup::ShowNoMoreSpinPopup(bool forceShow) {
   if (!forceShow && !backFromCurrencyPopup) return;
   backFromCurrencyPopup = false;
   noSpinPopupShowed = true;
-  // TODO: open "NoMoreSpinsPopup" through the transition manager once it exists; until then the extra-spin button
-  // beside the wheel sells spins.
-  engine::Log::Info("UIWheelPopup: no spin left");
+  UIManager* ui = UIManager::Instance();
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!ui || !transitions || !ui->GetPopup("NoMoreSpinsPopup")) {
+    // No offer to open (it comes with the currency shop): the extra-spin button beside the wheel sells spins.
+    engine::Log::Info("UIWheelPopup: no spin left");
+    return;
+  }
+  transitions->OpenPopup("NoMoreSpinsPopup");
+  // TODO: fill the offer's texts ("no_spin_popup_title", "no_spin_popup_text", the spins and their price) once the
+  // no-more-spins popup's content exists.
 }
 
 // ---- flick ----
