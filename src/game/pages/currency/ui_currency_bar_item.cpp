@@ -79,7 +79,12 @@ void UICurrencyBarItem::OnCreate() {
   uiManager = UIManager::Instance();
 }
 
-void UICurrencyBarItem::OnFrame() { RefreshTimeData(); }
+void UICurrencyBarItem::OnFrame() {
+  // The tank refills and runs are paid while the bar shows: the cells follow the fuel, whoever changed it.
+  const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+  if (fuel && fuel->Fuel() != lastFuelShown) SetFuelValue();
+  RefreshTimeData();
+}
 
 void UICurrencyBarItem::OnShowBar() {
   const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
@@ -141,6 +146,7 @@ void UICurrencyBarItem::SetFuelValue() {
   if (!bar) return;
   const TorvaneFuelManager* manager = TorvaneFuelManager::Instance();
   const int fuel = manager ? manager->Fuel() : 0;
+  lastFuelShown = fuel;
   const int cells = bar->ChildCount();
   for (int i = 1; i <= cells; ++i) {
     engine::Node* cell = bar->FindChild(fmt::format("{}{}", kCellName, i));

@@ -75,5 +75,6 @@ class UICurrencyBarItem : public engine::Component {
 
  private:
   void BuildCells();
+  int lastFuelShown = -1;
   void ShowLook(bool freeze);
 };

@@ -187,7 +187,10 @@ void UICurrencyPopup::Signal_OnAddCurrencyRelease(UIButton* button) {
   } else {
     BuyFuel(index);
   }
-  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->UpdateCurrenciesItem();
+    if (engine::Node* bar = root->UICurrenciesGO.Get()) bar->Send(engine::Name("SetFuelValue"));
+  }
 }
 
 void UICurrencyPopup::BuyCoins(int index) {
