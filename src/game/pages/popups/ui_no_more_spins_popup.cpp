@@ -24,6 +24,25 @@ void UINoMoreSpinsPopup::Describe(engine::TypeInfo<UINoMoreSpinsPopup>& type) {
 void UINoMoreSpinsPopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  FillDefaultTexts();
+}
+
+void UINoMoreSpinsPopup::FillDefaultTexts() {
+  // The wheel writes the same offer when it opens the popup; this keeps the popup whole when something else does.
+  const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
+  if (!config) return;
+  const std::array<int, 2> offer = config->GetExtraSpinData();
+  engine::Node* self = GetNode();
+  auto fill = [&](std::string_view path, const std::string& text) {
+    engine::Node* node = self->FindChild(path);
+    UITextField* field = node ? node->Get<UITextField>() : nullptr;
+    if (field && field->text.empty()) pages::SetText(node, text);
+  };
+  fill("content/popupTitle", pages::Text("no_spin_popup_title"));
+  fill("content/popupTextField", pages::Text("no_spin_popup_text"));
+  fill("content/tfExtraSpin", fmt::format("+{} {}", offer[0], pages::Text("no_spin_popup_offer")));
+  fill("content/SkipButton/TextField", pages::Text("skip"));
+  fill("content/ExtraSpinButton/tfTextfield", std::to_string(offer[1]));
 }
 
 void UINoMoreSpinsPopup::Signal_OnCancelRelease(UIButton*) {
