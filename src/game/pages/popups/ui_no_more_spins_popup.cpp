@@ -40,7 +40,8 @@ void UINoMoreSpinsPopup::FillDefaultTexts() {
   };
   fill("content/popupTitle", pages::Text("no_spin_popup_title"));
   fill("content/popupTextField", pages::Text("no_spin_popup_text"));
-  fill("content/tfExtraSpin", fmt::format("+{} {}", offer[0], pages::Text("no_spin_popup_offer")));
+  fill("content/tfExtraSpin",
+       fmt::format("+{} {}", offer[0], pages::Text(offer[0] == 1 ? "no_spin_popup_offer_one" : "no_spin_popup_offer")));
   fill("content/SkipButton/TextField", pages::Text("skip"));
   fill("content/ExtraSpinButton/tfTextfield", std::to_string(offer[1]));
 }
