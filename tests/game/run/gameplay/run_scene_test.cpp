@@ -1,5 +1,7 @@
+#include "engine/physics/collider.h"
 #include "engine/scene/node.h"
 #include "game/run/gameplay/run_quick_start.h"
+#include "game/run/player/player_draft.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "run_scene_fixture.h"
 
@@ -73,6 +75,29 @@ TEST_F(RunScene, TheSharedDataScoresAndCountsDownToTheCheckpoint) {
   EXPECT_EQ(shared->InterfaceDistance(), static_cast<int>(std::trunc(driven * 0.6666667f)));
   EXPECT_EQ(shared->CheckpointDistance(), shared->MaxCheckpointDistance() - static_cast<int>(std::trunc(driven)));
   EXPECT_EQ(shared->InterfaceDistanceScore(), 0) << "without a draft the combo is 0 and the road scores nothing";
+}
+
+// The configuration's slipstream "distance" (14 units in config.xml) is how far the draft ray looks from its origin,
+// 3 units ahead of the car: a car 15.5 units past that origin gives no draft, one 12.5 past it does.
+TEST_F(RunScene, TheDraftRayReachesTheConfiguredDistance) {
+  ASSERT_TRUE(StepUntil([&] { return gameplay->Gameplaystarted(); }, 10));
+  PlayerKinematics* car = Car();
+  auto* draft = car->GetNode()->Get<PlayerDraft>();
+  ASSERT_NE(draft, nullptr);
+  engine::Node* lead = world->CreateNode("LeadCar");
+  lead->Add<engine::BoxCollider>()->SetSize({2, 2, 0.5f});
+  const auto following = [&](float pastOrigin, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      const engine::Vec3 at = car->GetNode()->Position();
+      lead->SetPosition({at.x, 1, at.z + PlayerDraft::kRayAheadOfCar + pastOrigin});
+      world.Step();
+      if (draft->IsInDraft()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(StepUntil([&] { return !draft->IsInDraft(); }, 10));
+  EXPECT_FALSE(following(15.5f, 30)) << "beyond the configured distance";
+  EXPECT_TRUE(following(12.5f, 10)) << "within 14 units, past the default 10";
 }
 
 }  // namespace
