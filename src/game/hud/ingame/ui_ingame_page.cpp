@@ -263,7 +263,11 @@ void UIIngamePage::FindChildren() {
     }
   }
   reverseMultiplier = Child("Status/ReverseMultiplier");
-  SetActive(reverseMultiplier.Get(), false);
+  if (engine::Node* badge = reverseMultiplier.Get()) {
+    if (engine::Node* label = badge->FindChild("Label"))
+      SetText(label->Get<UITextField>(), hud::Translate("wrong_way"));
+    badge->SetActive(false);
+  }
 
   const auto text = [this](std::string_view path) -> UITextField* {
     engine::Node* node = Child(path);

@@ -26,6 +26,15 @@ constexpr float kScreenShareX = 0.85f;
 constexpr float kScreenShareY = 0.625f;
 constexpr float kWaterfallSpread = 0.75f;
 
+/// A banner's fixed caption, translated.
+void SetLabel(engine::Node* banner, std::string_view path, std::string_view key) {
+  engine::Node* node = banner->FindChild(path);
+  UITextField* field = node ? node->Get<UITextField>() : nullptr;
+  if (!field) return;
+  field->text = hud::Translate(key);
+  field->ApplyParameters();
+}
+
 void DestroyFlyer(engine::Ref<engine::Node>& instance) {
   if (engine::Node* node = instance.Get()) node->GetWorld().Destroy(node);
   instance = nullptr;
@@ -139,6 +148,7 @@ void UIIngamePage::OnLaunchTimeStoppedFlyer() {
   engine::Node* banner = GetWorld().Instantiate(*timeStoppedFlyer, GetNode()->Parent());
   if (!banner) return;
   timeStopped = banner;
+  SetLabel(banner, "Text", "time_stopped");
   if (engine::Animation* animation = banner->Get<engine::Animation>()) animation->Play();
   banner->SetLocalPosition(banner->LocalPosition() + gOffset);
 }
@@ -158,6 +168,7 @@ void UIIngamePage::OnLiveNews(float seconds) {
   data.timeToExit = 0.85f;
   data.flyerWidth = 1.8f;
   liveNewsFlyerRef = LaunchCoinsFlyer(liveNewsFlyer, "InitializeWithPercentageY2", data, gOffset);
+  if (engine::Node* banner = liveNewsFlyerRef.Get()) SetLabel(banner, "Label", "live_news");
 }
 
 void UIIngamePage::DestroyLiveNewsFlyer() { DestroyFlyer(liveNewsFlyerRef); }

@@ -1,5 +1,6 @@
 #include "game/hud/ranks/ui_reach_rank_popup.h"
 
+#include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_fireworks.h"
@@ -64,6 +65,9 @@ void UIReachRankPopup::OnEnable() {
   SetText(tfText1.Get(), hud::Translate("unlock_tier_prefix"));
   OnResizeDone(tfText1.Get());
   SetText(tfTap.Get(), hud::Translate("popup_tutorial_tap"));
+  if (engine::Node* label = GetNode()->FindChild("content/OkButton/Label")) {
+    if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("ok");
+  }
   closed = false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
@@ -77,6 +78,11 @@ void UISaveMeItem::OnCreate() {
   }
   if (skipButton) skipButton->GetNode()->SetActive(true);
   if (tfPrice) tfPrice->onResize.AddTarget(GetNode(), Name("OnResizeDone"));
+  if (engine::Node* label = backButton ? backButton->GetNode()->FindChild("Label") : nullptr) {
+    if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("no_thanks");
+  }
+  if (engine::Node* hint = GetNode()->FindChild("Hint/Text"))
+    SetText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
 }
 
 void UISaveMeItem::OnEnable() {
@@ -104,13 +110,16 @@ void UISaveMeItem::SetItemValues(int newPrice, SaveMeButtonType type, int newSec
 }
 
 void UISaveMeItem::SetOpponentValues(bool active) {
-  if (!active) SetActive(opponentPopup.Get(), false);
+  if (active) return;
+  SetActive(opponentPopup.Get(), false);
+  SetActive(GetNode()->FindChild("Hint"), true);
 }
 
 void UISaveMeItem::SetOpponentValues(bool active, const engine::Sprite* /*opponentIcon*/,
                                      const std::string& opponentName, const std::string& opponentScore,
                                      const std::string& metersToGo) {
   SetActive(opponentPopup.Get(), active);
+  SetActive(GetNode()->FindChild("Hint"), !active);
   if (!active) return;
   // TODO: the opponent's picture on fbIconRenderer once the online services hand over pictures.
   SetText(opponentNameText.Get(), opponentName);

@@ -131,6 +131,14 @@ void UISaveMePopup::BuildCards() {
       SetActive(item->turbo.Get(), type == SaveMeButtonType::ThirdBolt);
       SetActive(item->crono.Get(), type == SaveMeButtonType::Time);
       if (item->tfSecs) item->tfSecs->GetNode()->SetActive(type == SaveMeButtonType::Time);
+      // The seconds say what the time offer gives; the other two offers say it in words.
+      if (engine::Node* name = card->FindChild("OfferName")) {
+        name->SetActive(type != SaveMeButtonType::Time);
+        if (UITextField* field = name->Get<UITextField>()) {
+          field->text = hud::Translate(type == SaveMeButtonType::HelpingHand ? "save_me_hand" : "save_me_bolt");
+          field->ApplyParameters();
+        }
+      }
       for (UIButton* decline : {item->skipButton.Get(), item->backButton.Get()}) {
         if (decline) decline->onReleaseEvent.AddTarget(GetNode(), Name("Signal_OnGoToOffgame"));
       }

@@ -2,6 +2,7 @@
 
 #include "game/audio/torvane_sounds.h"
 #include "game/pages/common/page_services.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/manager/ui_manager.h"
@@ -30,8 +31,8 @@ void EnterRunDirectly(TorvaneGameplay& gameplay) {
   if (TorvaneSounds* sounds = TorvaneSounds::Instance(); sounds && !sounds->IsInGameMusicPlaying()) {
     sounds->PlayInGameMusic();
   }
-  // TODO: TorvaneIngameHiScoreCheck::OnGameplayStarted() and TorvaneAchievements::OnRunStarted() once their bodies
-  // land.
+  // TODO: TorvaneIngameHiScoreCheck::OnGameplayStarted() once its body lands.
+  if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunStarted();
   gameplay.StartReadyGoSequence();
 }
 

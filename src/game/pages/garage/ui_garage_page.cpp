@@ -2,7 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/base/log.h"
-#include "engine/physics/collider.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -20,6 +20,7 @@
 #include "game/pages/common/run_start.h"
 #include "game/pages/popups/ui_buy_confirm_popup.h"
 #include "game/pages/popups/ui_buy_feedback_popup.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_game_data.h"
@@ -652,14 +653,20 @@ void UIGaragePage::FillCarInfo(bool carChanged) {
     pages::SetActive(play->GetNode(), "Arrow_enable", play->State() != UIButton::StateType::Disabled);
     pages::SetActive(play->GetNode(), "Arrow_disable", play->State() == UIButton::StateType::Disabled);
   }
-  if (record) {
+  // A closed lot sells no car, so it says nothing of buying one.
+  if (SetUnavailable()) {
+    if (UITextField* unlock = unlockCarText.Get()) unlock->GetNode()->SetActive(false);
+    if (UITextField* buy = buyCarText.Get()) buy->GetNode()->SetActive(false);
+  }
+  if (record && !SetUnavailable()) {
     const bool levelLocked = record->locked && !record->owned;
     if (UITextField* unlock = unlockCarText.Get()) {
       unlock->GetNode()->SetActive(levelLocked);
       if (levelLocked) {
         unlock->text = pages::Text("buy_for") + " " + pages::FormatNumber(record->cost) + " " +
-                       pages::Text("diamonds") + " " + pages::Text("or") + " " + pages::Text("unlock_specials_prefix") +
-                       " " + std::to_string(record->unlockAtLevel) + " " + pages::Text("buy_with_coins_postfix");
+                       pages::Text(record->currency == CurrencyType::FirstCurrency ? "coins" : "diamonds") + " " +
+                       pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " +
+                       std::to_string(record->unlockAtLevel) + " " + pages::Text("buy_with_coins_postfix");
         unlock->ApplyParameters();
       }
     }
@@ -930,8 +937,7 @@ void UIGaragePage::Signal_OnStatButtonPressed(UIButton* button) {
     profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), false, "", "",
                      PlayerPersistentData::ItemBought::Other, "");
     ++StatRef(*record, stat);
-    // TODO: TorvaneAchievements::AchievementEvent(MAX_OUT_CAR, 1) when all four stats are at their maximum, once
-    // the achievements' body lands.
+    // TODO: TorvaneAchievements::Notify(MAX_OUT_CAR, 1) when all four stats are then at their maximum.
   } else {
     pages::ShowNotEnough(0);
   }
@@ -957,7 +963,8 @@ void UIGaragePage::Signal_OnBuyAllUpgradesReleased(UIButton*) {
 
 void UIGaragePage::Signal_OnBuyCarButtonPressed(UIButton* button) {
   PlayerData* record = SelectedRecord();
-  if (!record || record->owned || lockAnimPlaying) return;
+  // Nothing is sold in a set that is locked or only announced.
+  if (!record || record->owned || lockAnimPlaying || SetUnavailable()) return;
   const bool withAnimation = record->locked && StarObject && StarObject->ActiveInHierarchy();
   CurrencyType currency = record->currency;
   int price = record->cost;
@@ -982,7 +989,7 @@ void UIGaragePage::Signal_OnBuyCarButtonPressed(UIButton* button) {
 
 void UIGaragePage::Signal_OnBuyAlternativeCarButtonPressed(UIButton*) {
   PlayerData* record = SelectedRecord();
-  if (!record || record->owned || lockAnimPlaying || record->alternativeCost < 0) return;
+  if (!record || record->owned || lockAnimPlaying || record->alternativeCost < 0 || SetUnavailable()) return;
   if (!PlayerPersistentData::Instance()->CanAfford(record->alternativeCurrency,
                                                    static_cast<float>(record->alternativeCost))) {
     pages::ShowNotEnoughReally(Shop(record->alternativeCurrency));
@@ -1022,7 +1029,8 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
   record->BuyCar();
   SaveCarsAndProfile();
   FillCarInfo(false);
-  // TODO: TorvaneAchievements::AchievementEvent(BUY_CAR) and ALL_SCENARIO_CARS once the achievements' body lands.
+  TorvaneAchievements::Notify(torvane::AchievementType::BUY_CAR, 1);
+  // TODO: ALL_SCENARIO_CARS (1) when every car of the shown location is then bought.
 }
 
 void UIGaragePage::UnlockCarsByXP() {

@@ -11,6 +11,7 @@
 #include "game/pages/common/run_start.h"
 #include "game/pages/start/ui_page_indicators.h"
 #include "game/pages/start/ui_tier_item.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
@@ -315,7 +316,7 @@ engine::Routine UIStartPage::PlayTask(int) {
   gameplay->ReactivatePlayer();
   gameplay->LoadNewLevel(false);
   if (EncryptedPlayerPrefs::GetInt(kFirstTimeGameStartID, 1) == 1) {
-    // TODO: TorvaneSingleRunMissions::UpdateActiveMissions(true) once the missions' body lands.
+    if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->UpdateActiveMissions(true);
     EncryptedPlayerPrefs::SetInt(kFirstTimeGameStartID, 0);
   }
 }

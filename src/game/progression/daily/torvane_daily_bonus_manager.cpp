@@ -14,6 +14,8 @@
 #include "game/run/boosters/torvane_booster.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +109,7 @@ void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
 }
 
 void TorvaneDailyBonusManager::RequestPopup() const {
-  // TODO: UIRoot::ShowDailyBonusPopup() once the UI root's body is on main.
+  if (UIRoot* root = UIRoot::Instance()) root->ShowDailyBonusPopup();
 }
 
 void TorvaneDailyBonusManager::Initialize() {
@@ -187,7 +189,7 @@ void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optio
       break;
     case DailyBonus::ExtraSpin:
       if (profile) profile->SetExtraSpin(profile->ExtraSpin() + rewardItem.quantity);
-      // TODO: UIRoot::CanSpinWheelButtonBounce(true) once the UI root's body is on main.
+      if (UIRoot* root = UIRoot::Instance()) root->CanSpinWheelButtonBounce(true);
       break;
     case DailyBonus::Boost:
       if (TorvaneBooster::Booster* booster = TorvaneBooster::Instance().GetBoosterById(nextBoosterToWin)) {
@@ -250,7 +252,9 @@ void TorvaneDailyBonusManager::TestDailyBonus(int days) {
   dailyBonusDaysCounter = days;
   EncryptedPlayerPrefs::SetInt(kDaysCounterKey, days);
   EncryptedPlayerPrefs::SetInt(kDaysInARowKey, days);
-  // TODO: TorvaneUITransitionManager::OpenPopup("DailyBonusPopup") once the transition manager's body is on main.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("DailyBonusPopup");
+  }
 }
 
 bool TorvaneDailyBonusManager::DailyPopupHasToShow() const {

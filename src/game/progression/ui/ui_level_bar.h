@@ -4,30 +4,30 @@
 #include "engine/scene/ref.h"
 
 class UIButton;
+class UINineSlice;
 class UITextField;
-class UIRoot;
 
-namespace engine {
-class SpriteRenderer;
-}
-
-/// The level bar of the menus: level number, experience inside the level, and the fill that counts a run's
-/// experience into the profile with its level-ups. A tap opens the rank track.
+/// The level bar of the menus ("TopLeftObjects/LevelBar"): the level, the points inside it, and the fill that counts
+/// a run's experience into the profile with its level-ups, never past the maximum level. A tap opens the rank track.
+/// Children: "tfLevelValue", "tfCompleteLevel", "Bar/bar_top_bg" (the full bar), "Bar/bar_green_bg" (the fill),
+/// "FxStars2D" (the level-up stars) and "fb_user" (the avatar).
 class UILevelBar : public engine::Component {
   TORVANE_COMPONENT(UILevelBar, engine::Component)
 
  public:
   static void Describe(engine::TypeInfo<UILevelBar>& type);
 
+  void OnCreate();
   void OnEnable();
   void OnFrame();
 
-  /// Adds the points at once (level-ups included, never past the maximum level) and redraws.
+  /// Adds the points at once (at most one level-up) and redraws; ends a running fill first.
   void UpdateExperienceBarImmediatly(int experienceGained);
-  /// Fills the bar with the points at `speed` points a second, after `delay` seconds.
+  /// Fills the bar with the points at `speed` bar widths a second, after `delay` seconds of master time.
   void UpdateExperienceBarAnimated(float delay, int experienceGained, float speed);
   /// Ends a running fill at once with its remaining points.
   void StopExperienceLevelAnimation();
+  /// Sets the points inside the level (one threshold less when they reach it) and redraws.
   void SetExperienceBarValue(int experience);
   void PauseExperienceLevelAnimation() { pauseAnimation = true; }
   void ResumeExperienceLevelAnimation() { pauseAnimation = false; }
@@ -39,21 +39,23 @@ class UILevelBar : public engine::Component {
 
   bool startedAnimation = false;
   bool pauseAnimation = false;
-  /// The fill's full width in design units.
   float totalBarWidth = 1;
-  /// The drawn fill, in the same units.
   float animatedExperienceValue = 0;
-
-  engine::Ref<UITextField> levelText;
-  engine::Ref<UITextField> experienceText;
-  engine::Ref<engine::Node> barFill;
-  engine::Ref<engine::SpriteRenderer> avatar;
+  float animatedExperienceDelay = 0;
+  float animatedExperienceSpeed = 1;
+  float goalBarScale = 0;
+  int currentExperienceGained = 0;
 
  private:
   void Redraw();
+  void StartFill();
+  void SetFillWidth(float width);
   bool AtMaximumLevel() const;
+  std::string Formatted(int value) const;
 
-  float animationDelay = 0;
-  float animationSpeed = 0;
-  float currentExperienceGained = 0;
+  engine::Ref<UITextField> tfLevelValue;
+  engine::Ref<UITextField> tfCompleteLevel;
+  engine::Ref<UINineSlice> expBar;
+  engine::Ref<engine::Node> particleEffect;
+  bool pendingDelay = false;
 };

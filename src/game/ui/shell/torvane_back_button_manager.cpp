@@ -128,3 +128,5 @@ void TorvaneBackButtonManager::onExitPopupClicked(const std::string& buttonText)
   if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->RemoveEvent("alertButtonClicked");
   if (buttonText == Translate("yes")) AndroidUtils::Quit();
 }
+
+void TorvaneBackButtonManager::SetHomeButton(UIHomeButton* homeButton) { uiHomeButton = homeButton; }

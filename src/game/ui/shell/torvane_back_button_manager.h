@@ -24,7 +24,7 @@ class TorvaneBackButtonManager : public engine::Component {
   void OnDestroy();
   void OnFrame();
 
-  void SetHomeButton(UIHomeButton* homeButton) { uiHomeButton = homeButton; }
+  void SetHomeButton(UIHomeButton* homeButton);
   /// In a run, losing focus pauses it and shows "PausePopup", unless the save-me offer is up.
   void ManageAndroidHasFocusPause();
   /// The back key went down this frame.

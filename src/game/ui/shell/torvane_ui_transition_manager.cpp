@@ -9,6 +9,7 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
@@ -51,10 +52,14 @@ std::string Translate(std::string_view key) {
   return loader ? loader->GetLocaleString(key) : std::string(key);
 }
 
-// TODO: the daily-bonus manager's ForceActiveMissionsUpdate and ShowFirstTimeMissionPopup (progression) once
-// TorvaneDailyBonusManager is on main; until then neither is set.
-bool ForceActiveMissionsUpdate() { return false; }
-bool ShowFirstTimeMissionPopup() { return false; }
+bool ForceActiveMissionsUpdate() {
+  const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  return daily && daily->ForceActiveMissionsUpdate();
+}
+bool ShowFirstTimeMissionPopup() {
+  const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  return daily && daily->ShowFirstTimeMissionPopup();
+}
 
 void StartOn(engine::Node* node, AnimationType type, bool broadcast, bool requireReceiver = false) {
   if (!node) return;
@@ -507,7 +512,7 @@ void TorvaneUITransitionManager::ClosePopup(Callback callback) {
   const std::string frontName = front ? front->GetNode()->GetName() : std::string();
   if (IsBlockingPopup(frontName)) popupOpened = false;
   if (frontName == "SingleButtonPopup" && ShowFirstTimeMissionPopup()) {
-    // TODO: clear TorvaneDailyBonusManager::ShowFirstTimeMissionPopup here once it is on main.
+    if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->ShowFirstTimeMissionPopup(false);
     if (uiRoot) uiRoot->lastPageShown = "GaragePage";
   }
   uiManager->disableInputs = true;

@@ -105,12 +105,14 @@ void UIEnterExitAnimations::StartEnterExitAnimation(AnimationType animType) {
   for (const engine::Ref<engine::Node>& object : objectsToMove) {
     engine::Node* node = object.Get();
     if (!node) continue;
-    if (counted && node->ActiveInHierarchy()) ++activeAnimationsCounter;
+    // An exit on a hidden object is neither counted nor counted off: a hidden object's tween never ends for us.
+    const bool countedHere = counted && node->ActiveInHierarchy();
+    if (countedHere) ++activeAnimationsCounter;
     // The completion goes to the object's own enter/exit component, or else to its parent's.
     engine::Node* target = node->Get<UIEnterExitAnimations>() ? node : node->Parent();
     engine::Ref<engine::Node> targetRef(target);
     std::function<void()> onComplete;
-    if (counted) {
+    if (countedHere) {
       onComplete = [targetRef] {
         if (engine::Node* to = targetRef.Get()) to->Send(engine::Name("OnTweenEnd"));
       };

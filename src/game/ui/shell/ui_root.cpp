@@ -65,7 +65,8 @@ void UIRoot::Describe(engine::TypeInfo<UIRoot>& type) {
       .Handler("HideLoadingPopup", &UIRoot::HideLoadingPopup)
       .Handler("Signal_OpenCurrencyPopup", &UIRoot::Signal_OpenCurrencyPopup)
       .Handler("Signal_CloseWarningPopup", &UIRoot::Signal_CloseWarningPopup)
-      .Handler("ShowFBLogin", &UIRoot::ShowFBLogin);
+      .Handler("ShowFBLogin", &UIRoot::ShowFBLogin)
+      .Handler("OpenHelpPopup", &UIRoot::OpenHelpPopup);
 }
 
 void UIRoot::OnCreate() {

@@ -203,6 +203,8 @@ class UIRoot : public Manager<UIRoot> {
   bool canSpinWheelButtonBounce = false;
   std::string separator = ",";
   bool advanceToNextPage = false;
+  /// The mission page was reached from a run; the save-me offer clears it when it ends the run.
+  bool missionPageFromIngameFlag = false;
   ShopPopupTypes currencyMissing = ShopPopupTypes::None;
   std::string alreadyUnlockedBaseId = "kbsunlck_bsid";
   std::function<void(bool)> successCallbackBackup;

@@ -11,6 +11,8 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -162,7 +164,7 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
                      TorvaneGameplay::GetCarLocalizedStr(car));
   }
   if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
-  // TODO: TorvaneAchievements::AchievementEvent(BUY_SPECIAL_VEHICLE, 1) once the achievements are on main.
+  TorvaneAchievements::Notify(torvane::AchievementType::BUY_SPECIAL_VEHICLE, 1);
 }
 
 // ---- popups ----
@@ -181,9 +183,16 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds) {
   }
   GetReferences();
   if (gameplayManager) gameplayManager->checkForDailyBonusAfterPause = false;
-  // TODO: open "DailyBonusPopup" when TorvaneDailyBonusManager::DailyPopupHasToShow is set, else
-  // "DailyBonusSequencePopup" when DailyBonusSequencePopupHasToShow is, clearing both flags, once the daily bonus is
-  // on main.
+  TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!daily || !transitions) co_return;
+  if (daily->DailyPopupHasToShow()) {
+    transitions->OpenPopup("DailyBonusPopup");
+  } else if (daily->DailyBonusSequencePopupHasToShow()) {
+    transitions->OpenPopup("DailyBonusSequencePopup");
+  }
+  daily->DailyPopupHasToShow(false);
+  daily->DailyBonusSequencePopupHasToShow(false);
 }
 
 void UIRoot::OpenHelpPopup() {

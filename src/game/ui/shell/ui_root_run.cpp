@@ -10,6 +10,7 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/ingame/ui_ingame_page.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -185,7 +186,10 @@ void UIRoot::RestartFromGame() {
   StopGoingRewardIfNecessary();
   StopTutorialIfActive();
   QuitFromGame();
-  // TODO: unless TorvaneDailyBonusManager::ShowFirstTimeMissionPopup is set (progression, not on main yet).
+  if (const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+      daily && daily->ShowFirstTimeMissionPopup()) {
+    return;
+  }
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const bool gift = profile && loader && profile->FirstTimeFuelFinished() && loader->GetFirstFuelGiftEnabled();
