@@ -1,6 +1,7 @@
 #include "game/progression/progression_game.h"
 
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/progression/daily/ui_daily_bonus_popup.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,26 @@ TEST(DailyBonus, ACarDayWithoutACarPaysTheLastDayAndACarAsLastDayPaysNothing) {
     game.daily->AssignDailyBonusReward(4);  // must return
     EXPECT_TRUE(game.Warned("no car to give"));
   }
+}
+
+TEST(DailyBonus, ThePopupPaysTodayOnceHoweverOftenItShows) {
+  ProgressionGame game;
+  game.StartAll();
+  game.AwayHours(24);
+  const float before = game.Profile().Coins();
+  UIDailyBonusPopup* popup = game.world->CreateNode("DailyBonusPopup", game.root)->Add<UIDailyBonusPopup>();
+  game.Step(1);  // shown once as it becomes active
+  const float paid = game.Profile().Coins();
+  EXPECT_EQ(paid, before + 500);
+  popup->OnShow(nullptr);
+  game.Restart();
+  popup = game.world->CreateNode("DailyBonusPopup", game.root)->Add<UIDailyBonusPopup>();
+  game.Step(1);
+  EXPECT_EQ(game.Profile().Coins(), paid) << "the first day's 500 coins, once";
+  game.AwayHours(24);
+  popup->OnShow(nullptr);
+  EXPECT_EQ(game.Profile().Coins(), paid) << "day 2 pays fuel";
+  EXPECT_EQ(game.daily->DaysInARow(), 2);
 }
 
 TEST(DailyBonus, DamagedSavedValuesGiveDefaults) {

@@ -29,12 +29,9 @@ struct SpriteRow {
   const char* sprite;
 };
 constexpr SpriteRow kSprites[] = {
-    {ConsumableType::GemsPack, "sprites/progression.json#bonus_gems"},
-    {ConsumableType::CoinsPack, "sprites/progression.json#bonus_coins"},
-    {ConsumableType::FuelPack, "sprites/progression.json#bonus_fuel"},
-    {ConsumableType::FreeSpinsPack, "sprites/progression.json#bonus_spins"},
-    {ConsumableType::FuelFreeze, "sprites/progression.json#bonus_freeze"},
-    {ConsumableType::Car, "sprites/progression.json#bonus_spins"},
+    {ConsumableType::GemsPack, "bonus_gems"},     {ConsumableType::CoinsPack, "bonus_coins"},
+    {ConsumableType::FuelPack, "bonus_fuel"},     {ConsumableType::FreeSpinsPack, "bonus_spins"},
+    {ConsumableType::FuelFreeze, "bonus_freeze"}, {ConsumableType::Car, "bonus_spins"},
 };
 
 void UpdateCurrencyBar() {

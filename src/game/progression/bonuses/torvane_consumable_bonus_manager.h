@@ -32,7 +32,8 @@ class TorvaneConsumableBonusManager : public Manager<TorvaneConsumableBonusManag
   void TakeConsumableBonusReward();
   /// first + increase x (level / every), integer division.
   int GetDiamondsForLevelUp(int currLevel) const;
-  /// The sprite name of a bonus type's picture in the progression atlas.
+  /// The sprite name of a bonus type's picture in the progression atlas ("sprites/progression.json"); for `Other`
+  /// the picture of what the level unlocks, which may be a full sprite path.
   static std::string GetConsumableSprite(ConsumableType type);
   /// An item of that unlock level was bought early: its bonus becomes the alternative.
   void OnSpecialVehicleBought(int unlockLevel);

@@ -234,6 +234,19 @@ void TorvaneDailyBonusManager::RestoreDailyBonusStreak() {
   EncryptedPlayerPrefs::SetInt(kDaysInARowKey, counter);
 }
 
+namespace {
+std::string PaidDayStamp() {
+  return std::to_string(EncryptedPlayerPrefs::GetUtcDate(TorvaneDailyBonusManager::kLastDayKey).ticks) + ":" +
+         std::to_string(EncryptedPlayerPrefs::GetInt(TorvaneDailyBonusManager::kDaysInARowKey, 0));
+}
+}  // namespace
+
+bool TorvaneDailyBonusManager::TodayPaid() const {
+  return EncryptedPlayerPrefs::GetString(kPaidDayKey, "") == PaidDayStamp();
+}
+
+void TorvaneDailyBonusManager::MarkTodayPaid() { EncryptedPlayerPrefs::SetString(kPaidDayKey, PaidDayStamp()); }
+
 int TorvaneDailyBonusManager::DaysRemaining() const {
   return MaxDailyBonusDays - EncryptedPlayerPrefs::GetInt(kPrevDaysCounterKey, dailyBonusDaysCounter);
 }

@@ -32,6 +32,8 @@ class TorvaneDailyBonusManager : public Manager<TorvaneDailyBonusManager> {
   static constexpr std::string_view kFirstTimeMissionPopupKey = "ft_mpop";
   static constexpr std::string_view kNextBoosterKey = "nextBoosterToWin";
   static constexpr std::string_view kNextCarKey = "nextCarToWin";
+  /// The day (its counted session begin, and its streak day) whose reward was paid.
+  static constexpr std::string_view kPaidDayKey = "dbpd";
 
   static void Describe(engine::TypeInfo<TorvaneDailyBonusManager>& type);
   static TorvaneDailyBonusManager* Instance() { return Get(); }
@@ -50,6 +52,9 @@ class TorvaneDailyBonusManager : public Manager<TorvaneDailyBonusManager> {
   const DailyBonusData* GetDailyBonusReward(int popupDayCounter) const;
   /// The buy-back: the broken streak's day becomes today's.
   void RestoreDailyBonusStreak();
+  /// Whether the reward of the day counted last was paid: the popup pays it once, however often it shows.
+  bool TodayPaid() const;
+  void MarkTodayPaid();
 
   const DailyBonusData& RewardGained() const { return rewardItem; }
   const std::vector<DailyBonusData>& BonusList() const { return bonusList; }

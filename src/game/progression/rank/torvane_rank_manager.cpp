@@ -34,8 +34,12 @@ std::vector<Unlockable>& TorvaneRankManager::UnlockableItems() {
   return unlockablesList;
 }
 
-std::string TorvaneRankManager::SpriteAt(const std::vector<std::string>& sprites, int index) const {
-  return index >= 0 && index < static_cast<int>(sprites.size()) ? sprites[static_cast<size_t>(index)] : std::string();
+std::string TorvaneRankManager::SpriteAt(const std::vector<std::string>& sprites, int index,
+                                         std::string_view fallback) const {
+  if (index >= 0 && index < static_cast<int>(sprites.size()) && !sprites[static_cast<size_t>(index)].empty()) {
+    return sprites[static_cast<size_t>(index)];
+  }
+  return std::string(fallback);
 }
 
 void TorvaneRankManager::CheckForLockedTiers() {
@@ -81,18 +85,19 @@ void TorvaneRankManager::UpdateUnlockableItems() {
                             ? lockedTiersLevel[static_cast<size_t>(tier)]
                             : 0.0f;
     unlockablesList.push_back({Unlockable::Category::Tier, static_cast<int>(std::trunc(level)), CarId::None, tier,
-                               SpriteAt(tierSprites, tier)});
+                               SpriteAt(tierSprites, tier, "sprites/ui.json#icon_flag")});
   }
   for (size_t i = 0; i < lockedCars.size(); ++i) {
-    unlockablesList.push_back(
-        {Unlockable::Category::Car, lockedCarsLevel[i], lockedCars[i], 0, SpriteAt(carSprites, lockedCarsTier[i])});
+    unlockablesList.push_back({Unlockable::Category::Car, lockedCarsLevel[i], lockedCars[i], 0,
+                               SpriteAt(carSprites, lockedCarsTier[i], "sprites/ui.json#icon_car")});
   }
   UnlockingManager* unlocking = UnlockingManager::Instance();
   for (CarId vehicle : lockedSpecialVehicles) {
     const auto* record = unlocking ? unlocking->GetSpecialCarData(vehicle) : nullptr;
     unlockablesList.push_back(
         {Unlockable::Category::SpecialVehicle, record ? record->unlockAtLevel : 0, vehicle, 0,
-         SpriteAt(specialVehiclesSprites, static_cast<int>(UnlockingManager::FromCarIdToTrasformType(vehicle)))});
+         SpriteAt(specialVehiclesSprites, static_cast<int>(UnlockingManager::FromCarIdToTrasformType(vehicle)),
+                  "sprites/ui.json#icon_bolt")});
   }
   std::stable_sort(unlockablesList.begin(), unlockablesList.end(),
                    [](const Unlockable& a, const Unlockable& b) { return a.rankLevel < b.rankLevel; });

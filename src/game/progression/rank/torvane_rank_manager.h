@@ -4,6 +4,7 @@
 #include "game/progression/types/unlockable.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The player's rank (level and the part of the level reached) and the locations, cars and special vehicles that
@@ -36,7 +37,7 @@ class TorvaneRankManager : public Manager<TorvaneRankManager> {
   std::vector<std::string> specialVehiclesSprites;
 
  private:
-  std::string SpriteAt(const std::vector<std::string>& sprites, int index) const;
+  std::string SpriteAt(const std::vector<std::string>& sprites, int index, std::string_view fallback) const;
 
   std::vector<Unlockable> unlockablesList;
   std::vector<int> lockedTiers;

@@ -13,6 +13,7 @@
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -82,11 +83,14 @@ void Click(TorvaneInterfaceSounds* sounds) {
 
 void UIRoot::OnMissionPageAdvance() {
   UIRewardPage::alreadyEntered = false;
-  // TODO: UIRewardPage::StopAllAnimations() on an active "RewardPage" once the reward page's body is on main, and
-  // UILevelBar::StopExperienceLevelAnimation() when its animation has started, once the level bar's is.
   if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
+  UIManager* manager = UIManager::Instance();
+  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == "RewardPage") {
+    if (UIRewardPage* reward = page->GetNode()->Get<UIRewardPage>()) reward->StopAllAnimations();
+  }
   GetReferences();
   Click(interfaceSounds.Get());
+  if (UILevelBar* bar = LevelBar(); bar && bar->startedAnimation) bar->StopExperienceLevelAnimation();
   UIManager* ui = UIManager::Instance();
   if (ui && ui->FrontPopup()) {
     advanceToNextPage = true;
@@ -187,8 +191,10 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds) {
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!daily || !transitions) co_return;
   if (daily->DailyPopupHasToShow()) {
+    daily->DailyPopupHasToShow(false);
     transitions->OpenPopup("DailyBonusPopup");
   } else if (daily->DailyBonusSequencePopupHasToShow()) {
+    daily->DailyBonusSequencePopupHasToShow(false);
     transitions->OpenPopup("DailyBonusSequencePopup");
   }
   daily->DailyPopupHasToShow(false);

@@ -1,0 +1,368 @@
+#include "game/progression/daily/ui_daily_bonus_popup.h"
+
+#include "engine/assets/asset.h"
+#include "engine/base/log.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/core/core_utils.h"
+#include "game/core/time_manager.h"
+#include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/progression/missions/mission_texts.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <algorithm>
+
+using torvane::DailyBonus;
+using torvane::DailyBonusData;
+using torvane::MissionText;
+
+namespace {
+
+const std::vector<std::string> kDefaultDayIcons = {"sprites/ui.json#icon_coin",    "sprites/ui.json#icon_fuel",
+                                                   "sprites/ui.json#icon_wheel",   "sprites/ui.json#icon_coin",
+                                                   "sprites/ui.json#icon_diamond", "sprites/ui.json#icon_gift",
+                                                   "sprites/ui.json#icon_fuel",    "sprites/ui.json#icon_wheel",
+                                                   "sprites/ui.json#icon_coin",    "sprites/ui.json#icon_diamond"};
+const std::vector<std::string> kDefaultBoosterIcons = {"sprites/ui.json#icon_bolt", "sprites/ui.json#icon_shield",
+                                                       "sprites/ui.json#icon_car",  "sprites/ui.json#icon_coin",
+                                                       "sprites/ui.json#icon_star", "sprites/ui.json#icon_clock"};
+
+void SetText(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+void SetText(engine::Node* node, std::string_view path, const std::string& text) {
+  engine::Node* child = node ? node->FindChild(path) : nullptr;
+  SetText(child ? child->Get<UITextField>() : nullptr, text);
+}
+
+void Click() {
+  if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+}
+
+const KVX::Core::TimeSource* Master() {
+  const TimeManager* time = TimeManager::Instance();
+  return time && time->MasterSource() ? time->MasterSource().get() : nullptr;
+}
+
+}  // namespace
+
+// ---- one day ----
+
+void UIDailyBonusDay::Describe(engine::TypeInfo<UIDailyBonusDay>&) {}
+void UIDailyBonusDay::OnCreate() {}
+
+engine::Node* UIDailyBonusDay::Child(std::string_view child) const { return GetNode()->FindChild(child); }
+
+UITextField* UIDailyBonusDay::Field(std::string_view child) const {
+  engine::Node* node = Child(child);
+  return node ? node->Get<UITextField>() : nullptr;
+}
+
+bool UIDailyBonusDay::IsToday() const {
+  const engine::Node* today = Child("today");
+  return today && today->ActiveSelf();
+}
+
+// ---- the calendar ----
+
+void UIDailyBonusPopup::Describe(engine::TypeInfo<UIDailyBonusPopup>& type) {
+  type.Field("dailyBonusIcons", &UIDailyBonusPopup::dailyBonusIcons)
+      .Field("boosterIcons", &UIDailyBonusPopup::boosterIcons)
+      .Field("misteryItemIcon", &UIDailyBonusPopup::misteryItemIcon)
+      .Field("animationDelay", &UIDailyBonusPopup::animationDelay)
+      .Field("alphaSpeed", &UIDailyBonusPopup::alphaSpeed)
+      .Field("closeDelay", &UIDailyBonusPopup::closeDelay)
+      .Handler("OnShow", &UIDailyBonusPopup::OnShow)
+      .Handler("Signal_OnOkRelease", &UIDailyBonusPopup::Signal_OnOkRelease)
+      .Handler("Signal_OnDailyItemPressed", &UIDailyBonusPopup::Signal_OnDailyItemPressed)
+      .Handler("Signal_OnExit", &UIDailyBonusPopup::Signal_OnExit)
+      .Handler("OnBackButtonAction", &UIDailyBonusPopup::OnBackButtonAction);
+}
+
+void UIDailyBonusPopup::OnCreate() {
+  if (dailyBonusIcons.size() < kDefaultDayIcons.size()) dailyBonusIcons = kDefaultDayIcons;
+  if (boosterIcons.size() < kDefaultBoosterIcons.size()) boosterIcons = kDefaultBoosterIcons;
+  for (int day = 0; day < 5; ++day) {
+    if (engine::Node* node = GetNode()->FindChild("content/Items/day" + std::to_string(day + 1))) {
+      days[static_cast<size_t>(day)] = node->Get<UIDailyBonusDay>();
+    }
+  }
+}
+
+UIDailyBonusDay* UIDailyBonusPopup::Day(int index) const {
+  return index >= 0 && index < 5 ? days[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+void UIDailyBonusPopup::SetCollectVisible(bool visible) {
+  if (engine::Node* collect = GetNode()->FindChild("content/CollectButton")) collect->SetActive(visible);
+  if (visible) SetText(GetNode(), "content/CollectButton/tfLabel", MissionText("collect"));
+}
+
+std::string UIDailyBonusPopup::GetCarSprite() const {
+  // TODO: the car's own picture once the garage's car pictures are in an atlas; the car icon stands in.
+  const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  if (daily && daily->CurrentRewardCar() != torvane::CarId::None) return "sprites/ui.json#icon_car";
+  return dailyBonusIcons[9];
+}
+
+std::pair<std::string, float> UIDailyBonusPopup::DayIcon(const DailyBonusData& data) const {
+  const int q = data.quantity;
+  switch (data.bonusType) {
+    case DailyBonus::Coin: return {dailyBonusIcons[q <= 100 ? 0 : q <= 500 ? 3 : 8], 0.7f};
+    case DailyBonus::Diamond: return q <= 5 ? std::pair{dailyBonusIcons[4], 0.9f} : std::pair{dailyBonusIcons[9], 0.7f};
+    case DailyBonus::Fuel: return {dailyBonusIcons[q <= 2 ? 1 : 6], 1.0f};
+    case DailyBonus::ExtraSpin: return {dailyBonusIcons[q <= 1 ? 2 : 7], 1.0f};
+    case DailyBonus::Boost: {
+      const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+      const size_t booster = daily ? static_cast<size_t>(daily->CurrentRewardBooster()) : 0;
+      return {boosterIcons[std::min(booster, boosterIcons.size() - 1)], 1.0f};
+    }
+    case DailyBonus::SpecialCar: return {GetCarSprite(), 1.0f};
+    case DailyBonus::Mistery: return {misteryItemIcon, 1.0f};
+  }
+  return {misteryItemIcon, 1.0f};
+}
+
+void UIDailyBonusPopup::SetDayIcon(engine::SpriteRenderer* renderer, const DailyBonusData& data, bool active) {
+  if (!renderer) return;
+  renderer->GetNode()->SetActive(active);
+  if (!active) return;
+  const auto [sprite, scale] = DayIcon(data);
+  renderer->sprite = GetWorld().Assets().Load<engine::Sprite>(sprite);
+  // The icons are 96 design pixels, drawn at most 86 wide in a day's card.
+  renderer->GetNode()->SetLocalScale(engine::Vec3(0.009f * scale));
+}
+
+void UIDailyBonusPopup::OnEnable() { OnShow(nullptr); }
+
+void UIDailyBonusPopup::OnShow(UIPopup*) {
+  closeTimer = -1;
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
+  SetCollectVisible(true);
+  SetText(GetNode(), "content/tfTitle", MissionText("daily_bonus_title"));
+  SetText(GetNode(), "content/tfSubtitle", MissionText("daily_bonus_descr"));
+
+  TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  if (!daily) return;
+  const int today = std::clamp(daily->DaysInARow(), 1, 5);
+  // A second show of the same day keeps the mystery prize that was drawn and paid.
+  const bool keepMystery = daily->TodayPaid() && currentDayIdx == today - 1 && misteryReward.has_value();
+  currentDayIdx = today - 1;
+  if (!keepMystery) misteryReward.reset();
+  alphaFade = 0;
+  bool mysteryToday = false;
+  for (int i = 1; i <= 5; ++i) {
+    UIDailyBonusDay* day = Day(i - 1);
+    const DailyBonusData* entry = daily->GetDailyBonusReward(i);
+    if (!day) continue;
+    const bool isToday = i == today;
+    SetText(day->Field("tfDay"), isToday ? std::string() : MissionText("day") + " " + std::to_string(i));
+    SetText(day->Field("tfToday"), isToday ? MissionText("today") : std::string());
+    const bool hidePrize = i < today || !entry || entry->bonusType == DailyBonus::Mistery ||
+                           entry->bonusType == DailyBonus::Boost || entry->bonusType == DailyBonus::SpecialCar;
+    SetText(day->Field("tfPrize"), hidePrize ? std::string() : torvane::FormatMissionNumber(entry->quantity));
+    if (engine::Node* node = day->Child("passed")) node->SetActive(i < today);
+    if (engine::Node* node = day->Child("today")) node->SetActive(isToday);
+    if (engine::Node* node = day->Child("normal")) node->SetActive(!isToday);
+    engine::Node* icon = day->Child("icon");
+    if (entry) SetDayIcon(icon ? icon->Get<engine::SpriteRenderer>() : nullptr, *entry, i >= today);
+    if (engine::Node* node = day->Child("check")) node->SetActive(i < today);
+    if (isToday && entry && entry->bonusType == DailyBonus::Mistery) mysteryToday = true;
+  }
+  if (today == 5) TorvaneAchievements::Notify(torvane::AchievementType::COME_BACK_MEDIUM, 1);
+
+  const DailyBonusData* entry = daily->GetDailyBonusReward(today);
+  if (mysteryToday) {
+    SetCollectVisible(false);
+    revealDelay = animationDelay;
+    alphaFade = -1;
+    alphaValue = 1;
+    if (keepMystery) {
+      // drawn already
+    } else if (entry->misteryRewards && !entry->misteryRewards->empty()) {
+      const auto& pool = *entry->misteryRewards;
+      misteryReward =
+          pool[static_cast<size_t>(torvane_detail::PlatformRandom().Range(0, static_cast<int>(pool.size())))];
+      if (misteryReward->bonusType == DailyBonus::Mistery) {
+        engine::Log::Warning("UIDailyBonusPopup: a mystery reward is another mystery; coins stand in");
+        misteryReward = DailyBonusData{DailyBonus::Coin, 500, std::nullopt};
+      }
+    } else {
+      engine::Log::Warning("UIDailyBonusPopup: the mystery day has no rewards to draw from; 500 coins stand in");
+      misteryReward = DailyBonusData{DailyBonus::Coin, 500, std::nullopt};
+    }
+  }
+  // Paid on show, once per counted day: reopening the popup shows the day again without paying it again.
+  if (!daily->TodayPaid()) {
+    daily->AssignDailyBonusReward(currentDayIdx, misteryReward);
+    daily->MarkTodayPaid();
+    PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    if (profile) profile->Save(true);
+  }
+}
+
+void UIDailyBonusPopup::OnFrame() {
+  const KVX::Core::TimeSource* master = Master();
+  const float dt = master ? master->DeltaTime() : Time().Delta();
+  if (alphaFade != 0) {
+    UIDailyBonusDay* day = Day(currentDayIdx);
+    engine::Node* icon = day ? day->Child("icon") : nullptr;
+    engine::SpriteRenderer* renderer = icon ? icon->Get<engine::SpriteRenderer>() : nullptr;
+    if (revealDelay >= 0) {
+      revealDelay -= dt;
+    } else {
+      alphaValue += alphaSpeed * dt * static_cast<float>(alphaFade);
+      if (alphaValue <= 0) {
+        alphaValue = 0;
+        if (misteryReward) {
+          SetDayIcon(renderer, *misteryReward, true);
+          SetText(day ? day->Field("tfPrize") : nullptr, std::to_string(misteryReward->quantity));
+        }
+        alphaFade = 1;
+      } else if (alphaValue >= 1) {
+        alphaValue = 1;
+        alphaFade = 0;
+        SetCollectVisible(true);
+      }
+      if (renderer) renderer->color.a = alphaValue;
+    }
+  }
+  const float now = master ? master->TotalTime() : 0;
+  if (closeTimer > 0 && now >= closeTimer) {
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->FrontPopup() == GetNode()->Get<UIPopup>()) {
+      closeTimer = -1;
+      if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+        transitions->ClosePopup();
+      } else {
+        ui->PopPopup();
+      }
+    }
+  }
+}
+
+void UIDailyBonusPopup::Collect(bool fromButton) {
+  engine::Node* collect = GetNode()->FindChild("content/CollectButton");
+  if (!collect || !collect->ActiveSelf()) return;
+  Click();
+  if (fromButton) {
+    if (UIRoot* root = UIRoot::Instance()) root->RefreshSpinWheelButton();
+  }
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) {
+    fireworks->StartFireworksEffect(25, GetNode()->FindChild("content/fireworks"));
+  }
+  SetCollectVisible(false);
+  const KVX::Core::TimeSource* master = Master();
+  closeTimer = (master ? master->TotalTime() : 0) + closeDelay;
+}
+
+void UIDailyBonusPopup::Signal_OnOkRelease(UIButton*) { Collect(true); }
+
+void UIDailyBonusPopup::Signal_OnDailyItemPressed(UIButton* button) {
+  for (engine::Node* node = button ? button->GetNode() : nullptr; node; node = node->Parent()) {
+    if (const UIDailyBonusDay* day = node->Get<UIDailyBonusDay>()) {
+      if (day->IsToday()) Collect(false);
+      return;
+    }
+  }
+}
+
+void UIDailyBonusPopup::Signal_OnExit(UIPopup*) {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
+}
+
+void UIDailyBonusPopup::OnBackButtonAction() {
+  engine::Node* collect = GetNode()->FindChild("content/CollectButton");
+  if (UIButton* button = collect && collect->ActiveSelf() ? collect->Get<UIButton>() : nullptr) {
+    button->onReleaseEvent.Invoke(button);
+  }
+}
+
+// ---- the buy-back ----
+
+void UIDailyBonusSequencePopup::Describe(engine::TypeInfo<UIDailyBonusSequencePopup>& type) {
+  type.Handler("Signal_OnEnter", &UIDailyBonusSequencePopup::Signal_OnEnter)
+      .Handler("Signal_OnOkButtonRelease", &UIDailyBonusSequencePopup::Signal_OnOkButtonRelease)
+      .Handler("Signal_OnBuyButtonRelease", &UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease)
+      .Handler("Signal_OnExit", &UIDailyBonusSequencePopup::Signal_OnExit)
+      .Handler("OnBackButtonAction", &UIDailyBonusSequencePopup::OnBackButtonAction);
+}
+
+void UIDailyBonusSequencePopup::OnCreate() {
+  if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
+    buyStreakBonusCost = std::max(0, config->GetRecoverStreakCost());
+  }
+}
+
+void UIDailyBonusSequencePopup::Signal_OnEnter(UIPopup*) {
+  const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  const int daysLeft = daily ? daily->DaysRemaining() : 0;
+  engine::Node* node = GetNode();
+  SetText(node, "content/tfTitle", MissionText("streak_bonus_title"));
+  SetText(node, "content/tfDescription", MissionText("streak_bonus_description"));
+  SetText(node, "content/tfSave",
+          MissionText("streak_bonus_buy_text1") + " " + MissionText("streak_bonus_buy_text2") + " " +
+              std::to_string(daysLeft) + " " + MissionText("streak_bonus_buy_text3"));
+  SetText(node, "content/content/BuyButton/tfTextfield", std::to_string(buyStreakBonusCost));
+  SetText(node, "content/content/OkButton/tfLabel", MissionText("skip"));
+  if (engine::Node* buy = node->FindChild("content/content/BuyButton")) {
+    if (UIButton* button = buy->Get<UIButton>()) button->State(UIButton::StateType::Normal);
+  }
+}
+
+void UIDailyBonusSequencePopup::Signal_OnOkButtonRelease(UIButton*) {
+  Click();
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("DailyBonusPopup");
+  }
+}
+
+void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
+  Click();
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!profile) return;
+  const auto currency = torvane::CurrencyType::SecondCurrency;
+  if (!profile->CanAfford(currency, static_cast<float>(buyStreakBonusCost))) {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->GetPopup("CurrencyPopup")) {
+      ui->PushPopup("CurrencyPopup", true);
+      if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+        transitions->OnPageChanged("CurrencyPopup", "DailyBonusSequencePopup");
+      }
+    }
+    return;
+  }
+  profile->IncrementCurrency(currency, -static_cast<float>(buyStreakBonusCost));
+  if (button) button->State(UIButton::StateType::Disabled);
+  if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->RestoreDailyBonusStreak();
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("DailyBonusPopup");
+  }
+}
+
+void UIDailyBonusSequencePopup::OnBackButtonAction() {
+  engine::Node* ok = GetNode()->FindChild("content/content/OkButton");
+  if (UIButton* button = ok ? ok->Get<UIButton>() : nullptr) button->onReleaseEvent.Invoke(button);
+}
+
+TORVANE_REGISTER(UIDailyBonusDay);
+TORVANE_REGISTER(UIDailyBonusPopup);
+TORVANE_REGISTER(UIDailyBonusSequencePopup);
