@@ -5,6 +5,9 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/progression/wheel/ui_wheel_popup.h"
 
 #include <cmath>
 #include <functional>
@@ -64,6 +67,33 @@ void AddGameFields() {
   DriverFields::Add("configDownloading", [](engine::World&) -> FieldValue {
     const TorvaneDataLoader* loader = TorvaneDataLoader::Existing();
     return loader && loader->DownloadRunning();
+  });
+  DriverFields::Add("spins", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+    return profile ? int64_t{profile->ExtraSpin()} : kAbsent;
+  });
+  DriverFields::Add("streakDay", [](engine::World&) -> FieldValue {
+    const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+    return daily ? int64_t{daily->DaysInARow()} : kAbsent;
+  });
+  DriverFields::Add("mission", [](engine::World&) -> FieldValue {
+    const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+    const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+    return mission ? FieldValue{mission->id} : kAbsent;
+  });
+  DriverFields::Add("missionCounter", [](engine::World&) -> FieldValue {
+    const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+    const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+    return mission ? FieldValue{static_cast<double>(mission->Counter())} : kAbsent;
+  });
+  // The wheel's state (0 idle, 1 spinning, 2 stopped, 3 collecting) and the slice it stopped on.
+  DriverFields::Add("wheelState", [](engine::World& world) -> FieldValue {
+    const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
+    return wheel ? int64_t{static_cast<int>(wheel->State())} : kAbsent;
+  });
+  DriverFields::Add("wheelSlice", [](engine::World& world) -> FieldValue {
+    const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
+    return wheel ? int64_t{wheel->LastPrizeIndex()} : kAbsent;
   });
 }
 

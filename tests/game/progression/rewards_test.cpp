@@ -1,5 +1,8 @@
 #include "game/progression/progression_game.h"
 
+#include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/progression/weekly/torvane_weekly_challenges.h"
+
 #include <gtest/gtest.h>
 
 namespace torvane {
@@ -67,6 +70,25 @@ TEST(Rank, TheUnlockablesListTheLockedLocationsCarsAndVehiclesByLevel) {
   for (size_t i = 1; i < items.size(); ++i) EXPECT_LE(items[i - 1].rankLevel, items[i].rankLevel);
   items.clear();  // the rank track drains the list
   EXPECT_FALSE(game.rank->UnlockableItems().empty()) << "the next request fills it again";
+}
+
+TEST(WeeklyChallenges, GoalsAreSetOnceAndGrowAtEachReset) {
+  ProgressionGame game;
+  game.StartAll();
+  TorvaneWeeklyChallenges* weekly = game.missions->GetNode()->Add<TorvaneWeeklyChallenges>();
+  weekly->Save();  // before any load: stores nothing
+  EXPECT_EQ(EncryptedPlayerPrefs::GetInt("w_mg", -1), -1);
+  weekly->Load();
+  EXPECT_EQ(weekly->WeeklyMeters().goalValue, 140000);
+  weekly->UpdateWeeklyChallenges(200000, 300);
+  EXPECT_EQ(weekly->WeeklyMeters().currentValue, 140000) << "progress stops at the goal";
+  EXPECT_TRUE(weekly->WeeklyMeters().Passed());
+  weekly->Save();
+  weekly->Load();
+  EXPECT_EQ(weekly->WeeklyCoins().currentValue, 300) << "a later load keeps the week";
+  game.AwayHours(7 * 24 + 1);
+  EXPECT_EQ(weekly->WeeklyMeters().goalValue, 145000);
+  EXPECT_EQ(weekly->WeeklyCoins().currentValue, 0);
 }
 
 TEST(Achievements, CountToTheirThresholdsAndSurviveARestart) {
