@@ -103,6 +103,8 @@ void UIManager_OLD::SetCustomScreenRect(int x, int y, int width, int height) {
 
 void UIManager_OLD::SetNativeScreenRect() { useCustomScreenRect = false; }
 
+float UIManager_OLD::ScreenDpi() { return kScreenDpi; }
+
 void UIManager_OLD::ResetScreen() {
   useCustomScreenRect = false;
   customScreenRect = {};

@@ -68,6 +68,8 @@ class UIManager_OLD final : public engine::Component {
   static KVX::UI::Rect CustomScreenRect() { return customScreenRect; }
   static void SetCustomScreenRect(int x, int y, int width, int height);
   static void SetNativeScreenRect();
+  /// The screen's dots per inch; the desktop does not report one, so it is the density-independent 160.
+  static float ScreenDpi();
 
   std::string GetResourceName(const std::string& baseName) const;
   void GetDeviceSimScaling(float& sx, float& sy) const;
@@ -91,6 +93,7 @@ class UIManager_OLD final : public engine::Component {
   KVX::UI::PopupsHolder* RegisterPopupsHolder(const std::string& name);
   bool HasPopupHolder(const std::string& name) const { return holders.contains(name); }
   KVX::UI::PopupsHolder* GetPopupHolder(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<KVX::UI::PopupsHolder>>& PopupHolders() const { return holders; }
 
   // ---- controls ----
   void AddButton(std::shared_ptr<KVX::UI::Button> button);
