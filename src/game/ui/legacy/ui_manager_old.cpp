@@ -74,6 +74,8 @@ void UIManager_OLD::Describe(engine::TypeInfo<UIManager_OLD>& type) {
       .Handler("OnNewLevelLoaded", &UIManager_OLD::OnNewLevelLoaded);
 }
 
+TORVANE_REGISTER(UIManager_OLD);
+
 UIManager_OLD::UIManager_OLD() = default;
 UIManager_OLD::~UIManager_OLD() = default;
 
@@ -203,6 +205,9 @@ void UIManager_OLD::OnCreate() {
   OverlaysBatch* fade = RegisterBatch("Fade", 1, fadeTexture);
   fadeOverlay = std::make_shared<KVX::UI::Overlay>(fade, engine::Mat4(1), Rect(0, 0, screenWidth(), screenHeight()),
                                                    Rect(0, 0, 2, 2), engine::Color(0, 0, 0, 0));
+  // Clipped content is drawn by cameras of its own after the unclipped batches: the fade takes the first clipping
+  // rectangle, whose camera draws last, so that it darkens those too.
+  fadeOverlay->SetScissorRect(kFadeClipName, Rect(0, 0, screenWidth(), screenHeight()));
   fadeOverlay->Visibility(false);
 }
 

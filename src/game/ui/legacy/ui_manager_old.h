@@ -55,6 +55,8 @@ class UIManager_OLD final : public engine::Component {
   static constexpr float kDoubleResolutionSide = 800;
   /// A drag longer than this takes the finger from the button it began on, pixels.
   static constexpr float kDragReleasesButton = 10;
+  /// The clipping rectangle over the whole screen that holds the fade.
+  static constexpr const char* kFadeClipName = "__Fade";
 
   static void Describe(engine::TypeInfo<UIManager_OLD>& type);
   static UIManager_OLD* Instance() { return instance; }
@@ -107,6 +109,7 @@ class UIManager_OLD final : public engine::Component {
   const std::vector<std::shared_ptr<KVX::UI::Button>>& Buttons() const { return buttons; }
   std::shared_ptr<KVX::UI::Scroller> AddScroller(const std::string& name, const KVX::UI::Rect& scrollArea);
   void DestroyScroller(const std::shared_ptr<KVX::UI::Scroller>& scroller);
+  const std::vector<std::shared_ptr<KVX::UI::Scroller>>& Scrollers() const { return scrollers; }
   void NotifyScrollerActive(KVX::UI::Scroller* scroller, bool active);
   KVX::UI::UIAnimation CreateUIAnimation(const std::string& name, const std::string& batchName,
                                          const std::string& baseOverlayName, int startFrame, int endFrame) const;

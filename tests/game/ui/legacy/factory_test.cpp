@@ -218,3 +218,20 @@ TEST_F(LegacyHelperTest, ACollectionNodePlacesItsCollectionByScreenFractions) {
 
 }  // namespace
 }  // namespace legacy_testing
+
+namespace legacy_testing {
+namespace {
+
+TEST_F(LegacyTest, TheFadeIsDrawnOverClippedContent) {
+  Manager();
+  OverlaysBatch* batch = layer->AddBatch(4, Texture(), engine::Mat4(1));
+  KVX::UI::Overlay clipped(batch, engine::Mat4(1), {0, 0, 10, 10}, {0, 0, 8, 8}, kWhite);
+  clipped.SetScissorRect("list", {0, 0, 100, 100});
+  const auto* fade = layer->FindScissorRect(UIManager_OLD::kFadeClipName);
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(manager->FadeOverlay()->GetScissorRectName(), UIManager_OLD::kFadeClipName);
+  EXPECT_GT(fade->camera->depth, layer->FindScissorRect("list")->camera->depth);
+}
+
+}  // namespace
+}  // namespace legacy_testing
