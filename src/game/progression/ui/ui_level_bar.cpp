@@ -1,6 +1,7 @@
 #include "game/progression/ui/ui_level_bar.h"
 
 #include "engine/base/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
@@ -33,19 +34,37 @@ float MasterDelta(const engine::Component& component) {
 
 void UILevelBar::Describe(engine::TypeInfo<UILevelBar>& type) {
   type.Field("animatedExperienceSpeed", &UILevelBar::animatedExperienceSpeed)
+      .Field("levelText", &UILevelBar::levelText)
+      .Field("pointsText", &UILevelBar::pointsText)
+      .Field("fill", &UILevelBar::fill)
+      .Field("stars", &UILevelBar::stars)
+      .Field("fullWidth", &UILevelBar::fullWidth)
+      .Field("minWidth", &UILevelBar::minWidth)
       .Handler("Signal_OnLevelBarClicked", &UILevelBar::Signal_OnLevelBarClicked)
       .Handler("UpdateFacebookButtonText", &UILevelBar::UpdateFacebookButtonText);
 }
 
 void UILevelBar::OnCreate() {
   engine::Node* node = GetNode();
-  if (engine::Node* child = node->FindChild("tfLevelValue")) tfLevelValue = child->Get<UITextField>();
-  if (engine::Node* child = node->FindChild("tfCompleteLevel")) tfCompleteLevel = child->Get<UITextField>();
-  if (engine::Node* child = node->FindChild("Bar/bar_green_bg")) expBar = child->Get<UINineSlice>();
-  if (engine::Node* child = node->FindChild("Bar/bar_top_bg")) {
-    if (const UINineSlice* full = child->Get<UINineSlice>()) totalBarWidth = std::max(1.0f, full->width);
+  if (!levelText.Get()) {
+    if (engine::Node* child = node->FindChild("tfLevelValue")) levelText = child->Get<UITextField>();
   }
-  particleEffect = node->FindChild("FxStars2D");
+  if (!pointsText.Get()) {
+    if (engine::Node* child = node->FindChild("tfCompleteLevel")) pointsText = child->Get<UITextField>();
+  }
+  if (!fill.Get()) fill = node->FindChild("Bar/bar_green_bg");
+  if (!stars.Get()) stars = node->FindChild("FxStars2D");
+  if (fullWidth <= 0) {
+    engine::Node* full = node->FindChild("Bar/bar_top_bg");
+    const UINineSlice* slice = full ? full->Get<UINineSlice>() : nullptr;
+    fullWidth = slice ? slice->width : 100;
+  }
+  totalBarWidth = std::max(1.0f, fullWidth);
+  if (engine::Node* bar = fill.Get()) {
+    if (const auto* sprite = bar->Get<engine::SpriteRenderer>(); sprite && !bar->Get<UINineSlice>()) {
+      fillLeftEdge = bar->LocalPosition().x - sprite->size.x * bar->LocalScale().x / 2;
+    }
+  }
   SetFillWidth(0);
 }
 
@@ -64,20 +83,31 @@ bool UILevelBar::AtMaximumLevel() const {
 std::string UILevelBar::Formatted(int value) const { return torvane::FormatMissionNumber(value); }
 
 void UILevelBar::SetFillWidth(float width) {
-  if (UINineSlice* bar = expBar.Get()) {
-    bar->width = std::clamp(width, 0.0f, totalBarWidth);
-    bar->ApplyParameters();
+  engine::Node* bar = fill.Get();
+  if (!bar) return;
+  const float clamped = std::clamp(width, 0.0f, totalBarWidth);
+  if (UINineSlice* slice = bar->Get<UINineSlice>()) {
+    slice->width = clamped;
+    slice->ApplyParameters();
+  } else if (auto* sprite = bar->Get<engine::SpriteRenderer>()) {
+    // Grown from its left edge; below its two ends' width it fades out rather than squashes.
+    const float drawn = std::max(minWidth, clamped);
+    sprite->size.x = drawn;
+    engine::Vec3 position = bar->LocalPosition();
+    position.x = fillLeftEdge + drawn * bar->LocalScale().x / 2;
+    bar->SetLocalPosition(position);
+    sprite->color.a = minWidth > 0 ? std::clamp(clamped / minWidth, 0.0f, 1.0f) : 1.0f;
   }
 }
 
 void UILevelBar::SetLevelText() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile) return;
-  if (UITextField* level = tfLevelValue.Get()) {
+  if (UITextField* level = levelText.Get()) {
     level->text = std::to_string(profile->Level());
     level->ApplyParameters();
   }
-  if (UITextField* points = tfCompleteLevel.Get()) {
+  if (UITextField* points = pointsText.Get()) {
     points->text = AtMaximumLevel()
                        ? torvane::MissionText("level_max")
                        : Formatted(profile->Experience()) + "/" + Formatted(profile->NextExperienceLevelThreshold());
@@ -88,7 +118,7 @@ void UILevelBar::SetLevelText() {
 void UILevelBar::Redraw() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile) return;
-  if (UINineSlice* bar = expBar.Get()) bar->GetNode()->SetActive(profile->Experience() > 0 || AtMaximumLevel());
+  if (engine::Node* bar = fill.Get()) bar->SetActive(profile->Experience() > 0 || AtMaximumLevel());
   SetLevelText();
   SetFillWidth(AtMaximumLevel() ? totalBarWidth : profile->CurrentExperiencePerc() * totalBarWidth);
 }
@@ -142,7 +172,7 @@ void UILevelBar::UpdateExperienceBarAnimated(float delay, int experienceGained, 
 void UILevelBar::StartFill() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile || AtMaximumLevel()) return;
-  if (UINineSlice* bar = expBar.Get()) bar->GetNode()->SetActive(true);
+  if (engine::Node* bar = fill.Get()) bar->SetActive(true);
   startedAnimation = true;
   const float threshold = static_cast<float>(std::max(1, profile->NextExperienceLevelThreshold()));
   animatedExperienceValue = profile->CurrentExperiencePerc() * totalBarWidth;
@@ -158,7 +188,7 @@ void UILevelBar::OnFrame() {
     animatedExperienceValue += dt * animatedExperienceSpeed * totalBarWidth;
     const float width = std::clamp(animatedExperienceValue, 0.0f, totalBarWidth);
     SetFillWidth(width);
-    if (UITextField* points = tfCompleteLevel.Get()) {
+    if (UITextField* points = pointsText.Get()) {
       points->text = Formatted(static_cast<int>(width / totalBarWidth * static_cast<float>(threshold))) + "/" +
                      Formatted(threshold);
       points->ApplyParameters();
@@ -168,9 +198,9 @@ void UILevelBar::OnFrame() {
       profile->UpdateExperiencePoints(missing, true);
       currentExperienceGained -= missing;
       animatedExperienceValue = 0;
-      if (engine::Node* stars = particleEffect.Get()) {
-        stars->SetActive(false);
-        stars->SetActive(true);
+      if (engine::Node* effect = stars.Get()) {
+        effect->SetActive(false);
+        effect->SetActive(true);
       }
       SetLevelText();
       if (AtMaximumLevel()) {

@@ -9,8 +9,9 @@ class UITextField;
 
 /// The level bar of the menus ("TopLeftObjects/LevelBar"): the level, the points inside it, and the fill that counts
 /// a run's experience into the profile with its level-ups, never past the maximum level. A tap opens the rank track.
-/// Children: "tfLevelValue", "tfCompleteLevel", "Bar/bar_top_bg" (the full bar), "Bar/bar_green_bg" (the fill),
-/// "FxStars2D" (the level-up stars) and "fb_user" (the avatar).
+/// The scene names its pieces, or they are found as "tfLevelValue", "tfCompleteLevel", "Bar/bar_top_bg" (the full
+/// bar), "Bar/bar_green_bg" (the fill) and "FxStars2D" (the level-up stars). The fill is a nine-slice or a sliced
+/// sprite that grows from its left edge.
 class UILevelBar : public engine::Component {
   TORVANE_COMPONENT(UILevelBar, engine::Component)
 
@@ -46,6 +47,15 @@ class UILevelBar : public engine::Component {
   float goalBarScale = 0;
   int currentExperienceGained = 0;
 
+  engine::Ref<UITextField> levelText;
+  engine::Ref<UITextField> pointsText;
+  engine::Ref<engine::Node> fill;
+  engine::Ref<engine::Node> stars;
+  /// The fill's width when full, in design pixels; 0 takes the width of "Bar/bar_top_bg".
+  float fullWidth = 0;
+  /// A sliced sprite cannot be drawn narrower than its two ends.
+  float minWidth = 0;
+
  private:
   void Redraw();
   void StartFill();
@@ -53,9 +63,6 @@ class UILevelBar : public engine::Component {
   bool AtMaximumLevel() const;
   std::string Formatted(int value) const;
 
-  engine::Ref<UITextField> tfLevelValue;
-  engine::Ref<UITextField> tfCompleteLevel;
-  engine::Ref<UINineSlice> expBar;
-  engine::Ref<engine::Node> particleEffect;
   bool pendingDelay = false;
+  float fillLeftEdge = 0;
 };
