@@ -57,6 +57,7 @@ class UIManager_OLD final : public engine::Component {
   static constexpr float kDragReleasesButton = 10;
   /// The clipping rectangle over the whole screen that holds the fade.
   static constexpr const char* kFadeClipName = "__Fade";
+  static constexpr const char* kFadeBatchName = "Fade";
 
   static void Describe(engine::TypeInfo<UIManager_OLD>& type);
   static UIManager_OLD* Instance() { return instance; }
@@ -156,6 +157,8 @@ class UIManager_OLD final : public engine::Component {
 
  private:
   bool SuffixMatches(const std::string& name) const;
+  /// The hidden black overlay over the whole screen, in the batch "Fade", clipped by the fade's rectangle.
+  void MakeFadeOverlay();
   void UpdateFade();
   void UpdateScrollerTouches();
   void UpdateButtonTouches();

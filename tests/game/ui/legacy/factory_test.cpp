@@ -235,3 +235,22 @@ TEST_F(LegacyTest, TheFadeIsDrawnOverClippedContent) {
 
 }  // namespace
 }  // namespace legacy_testing
+
+namespace legacy_testing {
+namespace {
+
+TEST_F(LegacyTest, AFadeAfterALevelLoadStillCoversTheScreen) {
+  Manager();
+  layer->OnLoadNewLevel();  // every clipping rectangle goes, the fade's too
+  world.Step();
+  bool done = false;
+  manager->StartFadeOut(0, [&] { done = true; });
+  world.Step();
+  EXPECT_TRUE(done);
+  ASSERT_NE(manager->FadeOverlay()->Batch(), nullptr);
+  EXPECT_EQ(manager->FadeOverlay()->GetScissorRectName(), UIManager_OLD::kFadeClipName);
+  EXPECT_EQ(manager->FadeOverlay()->Color().a, 1);
+}
+
+}  // namespace
+}  // namespace legacy_testing
