@@ -240,25 +240,32 @@ void HelicopterAreaBehaviour::Describe(engine::TypeInfo<HelicopterAreaBehaviour>
 }
 
 void HelicopterAreaBehaviour::OnCreate() {
-  if (bullseyeTargetPrefab) {
-    // The spot is not the helicopter's child: it lies on the road while the helicopter banks and bobs.
-    engine::Node* spot = GetWorld().Instantiate(*bullseyeTargetPrefab);
-    target = spot;
-    if (spot) {
-      if (engine::Node* look = SpotLook()) look->SetLocalScale(engine::Vec3(targetScale));
-      if (HelicopterTargetBehaviour* trigger = spot->Get<HelicopterTargetBehaviour>()) {
-        trigger->helicopterRef = GetNode();
-      }
-      ShowSpot(false);
-    }
-  } else {
-    engine::Log::Error("HelicopterAreaBehaviour on \"{}\": no bullseyeTargetPrefab", GetNode()->GetName());
-  }
+  MakeSpot();
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     const std::array<float, 2> cone = loader->GetHelicopterData();
     coinsForTimeStep = static_cast<int>(cone[0]);
     timeSingleCoins = cone[1];
   }
+}
+
+void HelicopterAreaBehaviour::OnDestroy() {
+  if (engine::Node* spot = target.Get()) GetWorld().Destroy(spot);
+}
+
+void HelicopterAreaBehaviour::MakeSpot() {
+  if (target) return;
+  if (!bullseyeTargetPrefab) {
+    engine::Log::Error("HelicopterAreaBehaviour on \"{}\": no bullseyeTargetPrefab", GetNode()->GetName());
+    return;
+  }
+  // The spot is not the helicopter's child: it lies on the road while the helicopter banks and bobs. A scene load
+  // that takes it is made good at the next filming.
+  engine::Node* spot = GetWorld().Instantiate(*bullseyeTargetPrefab);
+  target = spot;
+  if (!spot) return;
+  if (engine::Node* look = SpotLook()) look->SetLocalScale(engine::Vec3(targetScale));
+  if (HelicopterTargetBehaviour* trigger = spot->Get<HelicopterTargetBehaviour>()) trigger->helicopterRef = GetNode();
+  ShowSpot(false);
 }
 
 PlayerKinematics* HelicopterAreaBehaviour::Player() { return FindPlayer(GetWorld(), playerKinematics); }
@@ -286,6 +293,7 @@ void HelicopterAreaBehaviour::ShowSpot(bool shown) {
 }
 
 void HelicopterAreaBehaviour::StartShooting() {
+  MakeSpot();
   PlayerKinematics* player = Player();
   currentState = State::Aiming;
   Aim();
