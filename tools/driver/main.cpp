@@ -2,6 +2,7 @@
 #include "app/engine_setup.h"
 #include "app/run_driver_fields.h"
 #include "app/settings.h"
+#include "app/traffic_driver_fields.h"
 #include "app/ui_driver_view.h"
 #include "driver/runner.h"
 #include "driver/script.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   driver::AddEngineFields();
   app::AddUiDriverView();
   app::AddRunDriverFields();
+  app::AddTrafficDriverFields();
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
   if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());

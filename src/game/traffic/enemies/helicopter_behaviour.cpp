@@ -45,7 +45,8 @@ constexpr float kCarRestHeight = 0.06f;
 constexpr float kSpotHeight = 0.1f;
 constexpr float kSpotAhead = 1;
 constexpr float kConeAimHeight = 3;
-constexpr float kSpotPulse = 3;
+/// How much wider the spot breathes at each payment, as a share of its size.
+constexpr float kSpotPulse = 0.15f;
 
 PlayerKinematics* FindPlayer(engine::World& world, engine::Ref<PlayerKinematics>& cached) {
   if (!cached) {
@@ -370,8 +371,9 @@ void HelicopterAreaBehaviour::OnFixedStep() {
         gameplay->CoinsCollected(gameplay->CoinsCollected() + coinsForTimeStep);
       }
     } else if (engine::Node* look = SpotLook()) {
-      // The pool breathes across the road; its height stays, as a flat disc has none to lose.
-      const float pulse = kSpotPulse * std::sin(timerForCoins) + targetScale;
+      // The pool breathes once per payment, a little wider and back, so that it never spills into the next lane.
+      const float phase = std::numbers::pi_v<float> * std::clamp(timerForCoins / timeSingleCoins, 0.0f, 1.0f);
+      const float pulse = targetScale * (1 + kSpotPulse * std::sin(phase));
       look->SetLocalScale({pulse, targetScale, pulse});
     }
   }

@@ -20,6 +20,7 @@
 #include "game/ui/manager/ui_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -121,6 +122,8 @@ TorvaneSpawnManager::~TorvaneSpawnManager() = default;
 
 void TorvaneSpawnManager::OnCreate() {
   instance = this;
+  // Drawn from the world's generator, so that one seed gives one road.
+  random.seed(static_cast<uint32_t>(GetWorld().GetRandom().Range(0, std::numeric_limits<int>::max())));
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     checkpointDistance = loader->GetCheckpointDistance();
   }
