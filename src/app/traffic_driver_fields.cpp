@@ -32,6 +32,8 @@ constexpr float kAheadRange = 120;
 constexpr float kAlongside = 3;
 /// A truck this close is being climbed or passed: the next one ahead counts.
 constexpr float kTruckMinAhead = 8;
+/// A truck of a chosen kind is offered only this far ahead, so that there is time to steer onto its ramp.
+constexpr float kReachableTruck = 40;
 
 PlayerKinematics* Car() {
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
@@ -183,6 +185,23 @@ void AddTrafficDriverFields() {
     const engine::Node* truck =
         NearestAhead(kTruckMinAhead, [](engine::Node& node) { return node.Get<TruckBehaviour>() != nullptr; });
     return truck ? std::string(engine::EnumName(truck->Get<TruckBehaviour>()->TypeOfTruck())) : std::string("none");
+  });
+  // The lane of the nearest truck ahead of each kind, so that a script can steer onto a chosen one.
+  for (const auto& [name, kind] : {std::pair{"normalTruckLane", TruckBehaviour::TruckType::Normal},
+                                   std::pair{"turboTruckLane", TruckBehaviour::TruckType::Turbo},
+                                   std::pair{"transformTruckLane", TruckBehaviour::TruckType::Transform}}) {
+    DriverFields::Add(name, [kind](engine::World&) -> FieldValue {
+      return LaneOf(NearestAhead(kReachableTruck, [kind](engine::Node& node) {
+        const TruckBehaviour* truck = node.Get<TruckBehaviour>();
+        return truck && truck->TypeOfTruck() == kind;
+      }));
+    });
+  }
+  DriverFields::Add("rampTruck", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    const engine::Node* truck = car && (car->IsLifting() || car->IsJumping()) ? car->TruckTaken() : nullptr;
+    const TruckBehaviour* behaviour = truck ? truck->Get<TruckBehaviour>() : nullptr;
+    return behaviour ? std::string(engine::EnumName(behaviour->TypeOfTruck())) : std::string("none");
   });
   DriverFields::Add("jumping", [](engine::World&) -> FieldValue {
     const PlayerKinematics* car = Car();

@@ -8,7 +8,9 @@ namespace app {
 /// - `hit` (the car is slowed by a hit), `frontSparks`, `sideSparks` (hit effects showing), `wrecks` (exploded
 ///   opponents on the road), `oncoming` (traffic cars driving toward the car), `oncomingAhead` (units to the nearest,
 ///   -1), `slipstream`, `combo`;
-/// - `truckLane` and `truckType` of the nearest truck ahead (-1, "none"), `jumping` (lifted or in the air);
+/// - `truckLane` and `truckType` of the nearest truck ahead (-1, "none"), the lane of the nearest of each kind
+///   at least 40 ahead, with time to steer onto it (`normalTruckLane`, `turboTruckLane`, `transformTruckLane`),
+///   `jumping` (lifted or in the air) and `rampTruck` (the kind of truck whose ramp lifted it, "none");
 /// - `police`, `policeAhead`, `policeBehind` (cars of the current appearance; on the road ahead, behind);
 /// - `helicopter` (its state, or "none"), `spotLane` (the lane under its lit spot, -1 while dark), `onAir`,
 ///   `airCoins` (paid by its spot since the helicopter was made);
