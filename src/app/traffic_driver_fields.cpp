@@ -214,6 +214,11 @@ void AddTrafficDriverFields() {
   });
   DriverFields::Add("policeAhead", [](engine::World&) -> FieldValue { return PoliceOnRoad(true); });
   DriverFields::Add("policeBehind", [](engine::World&) -> FieldValue { return PoliceOnRoad(false); });
+  DriverFields::Add("policeGap", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    const engine::Node* police = NearestAhead(0, [](engine::Node& node) { return TypeOf(node) == ObjectType::Police; });
+    return police && car ? std::round(police->Position().z - CarPosition(*car).z) : -1.0;
+  });
   DriverFields::Add("helicopter", [](engine::World&) -> FieldValue {
     const HelicopterBehaviour* helicopter = Helicopter();
     if (!helicopter) return std::string("none");

@@ -11,7 +11,8 @@ namespace app {
 /// - `truckLane` and `truckType` of the nearest truck ahead (-1, "none"), the lane of the nearest of each kind
 ///   at least 40 ahead, with time to steer onto it (`normalTruckLane`, `turboTruckLane`, `transformTruckLane`),
 ///   `jumping` (lifted or in the air) and `rampTruck` (the kind of truck whose ramp lifted it, "none");
-/// - `police`, `policeAhead`, `policeBehind` (cars of the current appearance; on the road ahead, behind);
+/// - `police`, `policeAhead`, `policeBehind` (cars of the current appearance; on the road ahead, behind), `policeGap` (units to the
+///   nearest ahead within 120, -1);
 /// - `helicopter` (its state, or "none"), `spotLane` (the lane under its lit spot, -1 while dark), `onAir`,
 ///   `airCoins` (paid by its spot since the helicopter was made);
 /// - `roadWorksLane` (the lane closed by road works or the guard rail, -1), `barriers`, `rails` (pieces placed),
