@@ -171,7 +171,7 @@ void AddTrafficDriverFields() {
   });
   DriverFields::Add("slipstream", [](engine::World&) -> FieldValue {
     const PlayerKinematics* car = Car();
-    return car && car->SlipstreamOn();
+    return car && (car->DraftOn() || car->SlipstreamOn());
   });
   DriverFields::Add("combo", [](engine::World& world) -> FieldValue {
     const UISharedData* shared = world.FindFirst<UISharedData>();

@@ -7,7 +7,7 @@ namespace app {
 ///   car alongside in a neighbouring lane; -1 when there is none;
 /// - `hit` (the car is slowed by a hit), `frontSparks`, `sideSparks` (hit effects showing), `wrecks` (exploded
 ///   opponents on the road), `oncoming` (traffic cars driving toward the car), `oncomingAhead` (units to the nearest,
-///   -1), `slipstream`, `combo`;
+///   -1), `slipstream` (drafting behind a car), `combo`;
 /// - `truckLane` and `truckType` of the nearest truck ahead (-1, "none"), the lane of the nearest of each kind
 ///   at least 40 ahead, with time to steer onto it (`normalTruckLane`, `turboTruckLane`, `transformTruckLane`),
 ///   `jumping` (lifted or in the air) and `rampTruck` (the kind of truck whose ramp lifted it, "none");
