@@ -2,13 +2,19 @@
 
 #include "app/driver_fields.h"
 #include "engine/base/enum_names.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/world.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/pickups/spawnable_object_type.h"
+#include "game/run/player/player_draft.h"
+#include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace app {
 namespace {
@@ -18,6 +24,39 @@ constexpr double kUnitsPerSecondToKmh = 3.6;
 PlayerKinematics* Car() {
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
   return gameplay ? gameplay->Player() : nullptr;
+}
+
+/// What a player makes of a road object: something to keep clear of, something to take, or scenery.
+std::optional<RoadThing::Kind> KindOf(torvane::ObjectType type) {
+  using torvane::ObjectType;
+  if (torvane::IsABonus(type)) return RoadThing::Kind::Pickup;
+  switch (type) {
+    case ObjectType::TrafficVehicle:
+    case ObjectType::TruckNormal:
+    case ObjectType::TruckTurbo:
+    case ObjectType::TruckTransform:
+    case ObjectType::BlackCar:
+    case ObjectType::BlackVan:
+    case ObjectType::BlackPickup:
+    case ObjectType::Police:
+    case ObjectType::RoadWork:
+    case ObjectType::RoadBlock:
+    case ObjectType::Mine: return RoadThing::Kind::Obstacle;
+    default: return std::nullopt;
+  }
+}
+
+/// Half the length along the road of the object's colliders, or of a car when it has none.
+float HalfLength(const engine::Node& node) {
+  constexpr float kCarHalfLength = 2.25f;
+  float half = 0;
+  std::vector<engine::Collider*> colliders;
+  node.GetAll(colliders);
+  for (const engine::Collider* collider : colliders) {
+    const engine::Bounds bounds = collider->GetBounds();
+    half = std::max(half, (bounds.max.z - bounds.min.z) * 0.5f);
+  }
+  return half > 0 ? half : kCarHalfLength;
 }
 
 /// Rounded to a thousandth, so that scripts compare what they print.
@@ -65,6 +104,60 @@ void AddRunDriverFields() {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     return static_cast<int64_t>(gameplay ? gameplay->CoinsCollected() : 0);
   });
+  DriverFields::Add("turbo", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    return car && (car->TurboOn() || car->SlipstreamOn());
+  });
+  DriverFields::Add("draft", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    const PlayerDraft* draft = car ? car->GetNode()->Get<PlayerDraft>() : nullptr;
+    return draft && draft->IsInDraft();
+  });
+  DriverFields::Add("shield", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    return car && car->ShieldOn();
+  });
+  DriverFields::Add("magnet", [](engine::World&) -> FieldValue {
+    const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
+    return gameplay && gameplay->MagnetActive();
+  });
+  DriverFields::Add("jumping", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    return car && (car->IsLifting() || car->IsJumping() || car->IsOnAir());
+  });
+  DriverFields::Add("crashes", [](engine::World&) -> FieldValue {
+    const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
+    return static_cast<int64_t>(gameplay ? gameplay->HitsRunCount() : 0);
+  });
+}
+
+RoadView LookAtRoad(engine::World& world, float behind, float ahead) {
+  RoadView view;
+  const PlayerKinematics* car = Car();
+  if (!car || !car->GetNode()->ActiveInHierarchy()) return view;
+  const engine::Rigidbody* body = car->Body();
+  if (!body) return view;
+  const PlayerInputs* inputs = car->GetNode()->Get<PlayerInputs>();
+  view.steering = inputs && !inputs->InputsStopped() && !car->PlayerIsDead();
+  const engine::Vec3 position = car->GetNode()->Position();
+  view.carX = position.x;
+  view.carSpeed = body->Velocity().z;
+  view.lane = car->CurrentLane();
+  view.carHalfLength = HalfLength(*car->GetNode());
+
+  std::vector<SpawnableObjectType*> objects;
+  world.FindAll(objects);
+  for (const SpawnableObjectType* object : objects) {
+    const std::optional<RoadThing::Kind> kind = KindOf(object->type);
+    if (!kind) continue;
+    const engine::Node& node = *object->GetNode();
+    const engine::Vec3 at = node.Position();
+    const float along = at.z - position.z;
+    if (along < -behind || along > ahead) continue;
+    const engine::Rigidbody* thingBody = node.Get<engine::Rigidbody>();
+    view.things.push_back(RoadThing{*kind, at.x, along, thingBody ? thingBody->Velocity().z : 0.0f, HalfLength(node)});
+  }
+  return view;
 }
 
 }  // namespace app

@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
   app::AddRunDriverFields();
   app::AddTrafficDriverFields();
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
+  runner.SeedMonkey(options.seed);
+  runner.SeedAutopilot(options.seed);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
   if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());
   // The runner fails at the first error it sees; this also counts any from before it started.

@@ -2,6 +2,7 @@
 
 #include "app/driver_fields.h"
 #include "app/reachable_buttons.h"
+#include "app/run_driver_fields.h"
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
@@ -37,9 +38,10 @@ void PrintLine(std::FILE* out, const Json& line) {
 /// Frames a car is given after a steering tap before the next one.
 constexpr int kSteerSettleFrames = 12;
 
-Status NeedsTheGame(const Command& command) {
-  return Status::Failure(fmt::format("{} needs the game, which this build does not have yet", command.source));
-}
+/// How far behind and ahead of the car the autopilot looks, world units: the camera shows the road to about 166
+/// ahead, and cars alongside matter to a lane change.
+constexpr float kLookBehind = 8;
+constexpr float kLookAhead = 160;
 
 }  // namespace
 
@@ -73,6 +75,11 @@ void Runner::StepFrame() {
   const double seconds = static_cast<double>(frames_) * kFrameSeconds + awaySeconds_;
   clocks_.frame->Set(seconds);
   clocks_.wall->Set(startTicks_ + std::llround(seconds * static_cast<double>(engine::kTicksPerSecond)));
+
+  if (autopilot_.Mode() != AutopilotMode::Off) {
+    autopilot_.Step(app::LookAtRoad(engine_.GetWorld(), kLookBehind, kLookAhead), *engine_.GetWorld().Input(),
+                    kFrameSeconds);
+  }
 
   const uint64_t allocationsBefore = allocations_ ? allocations_() : 0;
   const auto start = std::chrono::steady_clock::now();
@@ -162,10 +169,11 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Buttons: PrintButtons(); return {};
     case CommandKind::Stats: PrintStats(); return {};
     case CommandKind::Steer: return Steer(command);
-    // TODO(game): steering by keys, tapping through the menus and seeded random play, once the game exists.
     case CommandKind::Autopilot:
-    case CommandKind::Play:
-    case CommandKind::Monkey: return NeedsTheGame(command);
+      autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
+      return {};
+    case CommandKind::Play: return Play(static_cast<int>(n[0]));
+    case CommandKind::Monkey: return Monkey(n[0]);
   }
   return Status::Failure("unknown command");
 }

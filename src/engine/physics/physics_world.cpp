@@ -529,15 +529,21 @@ void PhysicsWorld::Impl::SyncBodyFromNode(Rigidbody& body) {
   const Vec3 position = node.Position();
   const Quat rotation = node.Rotation();
   state.writtenVersion = version;
-  if (position == state.writtenPosition && rotation == state.writtenRotation) return;
-  // Game code moved the object: the body goes there and keeps its velocity. The pose drawn before moves with it,
-  // so that an interpolated body does not smear across a lift or a jump.
-  const Vec3 shift = position - state.position;
-  const Quat turn = rotation * glm::conjugate(state.rotation);
+  const bool moved = position != state.writtenPosition;
+  const bool turned = rotation != state.writtenRotation;
+  if (!moved && !turned) return;
+  // Game code moved or turned the object: the body takes over what changed and keeps its velocity. What did not
+  // change stays simulated, since an interpolated body's object shows the drawn pose, which lags the simulated one:
+  // turning it must not pull it back. The pose drawn before moves with it, so that an interpolated body does not
+  // smear across a lift or a jump.
+  const Vec3 target = moved ? position : state.position;
+  const Quat targetRotation = turned ? rotation : state.rotation;
+  const Vec3 shift = target - state.position;
+  const Quat turn = targetRotation * glm::conjugate(state.rotation);
   state.previousPosition += shift;
   state.previousRotation = glm::normalize(turn * state.previousRotation);
-  state.position = position;
-  state.rotation = rotation;
+  state.position = target;
+  state.rotation = targetRotation;
   state.writtenPosition = position;
   state.writtenRotation = rotation;
   if (state.body && state.inWorld) {

@@ -45,7 +45,8 @@ class GameStart : public ::testing::Test {
     engine::Log::Reset();
   }
 
-  /// Starts the game with the wall clock at `wallTicks`, and loads the start-up scene and then the main one.
+  /// Starts the game with the wall clock at `wallTicks`: the start-up scene, whose loader page brings in the main
+  /// scene and Europe's scenery.
   void Open(int64_t wallTicks) {
     wall_ = std::make_shared<engine::ManualWallClock>(wallTicks);
     frame_ = std::make_shared<engine::ManualFrameClock>();
@@ -60,8 +61,8 @@ class GameStart : public ::testing::Test {
     ASSERT_TRUE(made) << made.Error();
     engine_ = std::move(*made);
     ASSERT_TRUE(World().LoadSceneNow("preloader")) << "preloader";
-    Frames(3);
-    ASSERT_TRUE(World().LoadSceneNow("main")) << "main";
+    for (int i = 0; i < 600 && !LevelRoot::Instance(); ++i) Frames(1);
+    ASSERT_NE(LevelRoot::Instance(), nullptr) << "the loader page never brought in the main scene";
     Frames(3);
   }
   /// Ends the process: with `quit`, the system's quit reaches the game first; without, it is killed.

@@ -9,6 +9,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
 #include "game/ui/manager/ui_manager.h"
@@ -217,7 +218,8 @@ void TorvaneBooster::ActivateEquippedBoosters() {
   LevelRoot* root = LevelRoot::Instance();
   for (Booster& booster : boosters) {
     if (booster.equipped) {
-      // TODO: TorvaneAchievements::AchievementEvent(USE_BOOST_EASY and USE_BOOST_HARD, 1) once progression exists.
+      TorvaneAchievements::Notify(torvane::AchievementType::USE_BOOST_EASY, 1);
+      TorvaneAchievements::Notify(torvane::AchievementType::USE_BOOST_HARD, 1);
       if (TorvaneGameplay* gameplay = GameplayManager()) {
         gameplay->UpdateRunParameter(torvane::RunParameters::Booster, static_cast<int>(booster.type));
       }

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/progression/achievements/torvane_achievements.h"
 
 TORVANE_REGISTER(CheckpointTrigger);
 
@@ -15,7 +16,8 @@ void CheckpointTrigger::Describe(engine::TypeInfo<CheckpointTrigger>& /*type*/) 
 void CheckpointTrigger::OnTriggerEnter(engine::Collider& other) {
   if (entered || other.GetNode()->Tag() != kPlayerTag) return;
   entered = true;
-  // TODO: TorvaneAchievements::AchievementEvent(CHECKPOINT_EASY and CHECKPOINT_HARD, 1) once progression exists.
+  TorvaneAchievements::Notify(torvane::AchievementType::CHECKPOINT_EASY, 1);
+  TorvaneAchievements::Notify(torvane::AchievementType::CHECKPOINT_HARD, 1);
   // The UI root's checkpoint step; the shell's UIRoot answers it, and so does the quick start of test scenes.
   if (engine::Node* ui = GetWorld().Find("UI")) ui->Send(engine::Name("OnCheckpointEnter"));
 }

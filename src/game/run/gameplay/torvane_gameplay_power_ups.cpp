@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_sounds.h"
 #include "game/audio/torvane_sounds_manager.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
@@ -56,7 +57,8 @@ void TorvaneGameplay::OnBonusCollected(const BonusData& bonus) {
       CoinsCollected(coinsForSession + gained);
       MissionEvent(bonus.type == ObjectType::BonusMoney ? kMissionCollectCoins : kMissionCollectBigCoins);
       if (sounds) sounds->PlayBonusCollected(bonus.type);
-      // TODO: TorvaneAchievements::AchievementEvent(COINS_MEDIUM and COINS_HARD, gained) once progression exists.
+      TorvaneAchievements::Notify(torvane::AchievementType::COINS_MEDIUM, static_cast<float>(gained));
+      TorvaneAchievements::Notify(torvane::AchievementType::COINS_HARD, static_cast<float>(gained));
       break;
     }
     case ObjectType::BonusMagnet:

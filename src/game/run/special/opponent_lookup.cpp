@@ -18,7 +18,7 @@ engine::Node* OpponentAt(engine::Node* hit) {
 
 void ReportDestroyed(int missionType) {
   if (LevelRoot* level = LevelRoot::Instance()) {
-    // TODO: send `TorvaneSingleRunMissions::MissionType` once the missions exist; the receivers take that type.
+    // The number is a `TorvaneSingleRunMissions::MissionType`, which the missions receive as its value.
     level->GetNode()->Broadcast(engine::Name("OnGenericMissionEvent"), missionType);
   }
 }

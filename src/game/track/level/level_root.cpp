@@ -4,6 +4,8 @@
 #include "engine/scene/world.h"
 #include "game/core/asserts.h"
 #include "game/track/level/level_object.h"
+#include "game/track/racing/racing_manager.h"
+#include "game/track/racing/track.h"
 
 namespace {
 // Five levels below the root: 1,365 cells.
@@ -51,7 +53,9 @@ void LevelRoot::Initialize() {
   for (const auto& object : collected) {
     if (object) object->Initialize();
   }
-  // TODO: when the framework's racing manager exists, build its track here.
+  if (RacingManager* race = RacingManager::Instance()) {
+    if (Track* track = race->track.Get()) track->Build();
+  }
   for (const auto& object : collected) {
     if (object) object->GetNode()->Send("OnPostInit");
   }

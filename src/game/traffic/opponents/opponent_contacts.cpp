@@ -4,6 +4,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_effects_sounds.h"
+#include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/pickups/bonus_behaviour.h"
 #include "game/run/player/player_kinematics.h"
@@ -18,6 +20,20 @@
 #include <string>
 
 namespace {
+
+// One destroyed car for the achievements.
+void ReportVehicleDestroyed() {
+  TorvaneAchievements::Notify(torvane::AchievementType::DESTROY_VEHICLE_EASY, 1);
+  TorvaneAchievements::Notify(torvane::AchievementType::DESTROY_VEHICLE_MEDIUM, 1);
+}
+
+// One car destroyed by a special vehicle, for the missions: once by kind, once more when it was oncoming.
+void ReportSpecialKill(torvane::CarId vehicle, int lane) {
+  TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+  if (!missions) return;
+  missions->OnDestroyCarsSpecialWrongLane(vehicle, lane);
+  missions->OnDestroyCarsSpecialVehicle(vehicle);
+}
 
 using torvane::ObjectType;
 using torvane::traffic::BroadcastToLevel;
@@ -138,7 +154,7 @@ void OpponentKinematics::OnContactEnter(const engine::Contact& contact) {
         if (edge) {
           if (byPlayer) DestroyedEvents();
           CoinsForCollision(coinsForCrashNormal);
-          // TODO: achievements DESTROY_VEHICLE_EASY and DESTROY_VEHICLE_MEDIUM (1) once progression exists.
+          ReportVehicleDestroyed();
           Explode(FrontPoint());
           return;
         }
@@ -206,8 +222,7 @@ void OpponentKinematics::TriggerKill(engine::Collider& other) {
   TorvaneGameplay* gameplay = gameplayManager ? gameplayManager.Get() : TorvaneGameplay::Instance();
   const bool special = gameplay && gameplay->IsSpecialCarActive();
   if (special) {
-    // TODO: TorvaneSingleRunMissions::OnDestroyCarsSpecialWrongLane(vehicle, currentLane) and
-    // OnDestroyCarsSpecialVehicle(vehicle) once the missions exist.
+    ReportSpecialKill(gameplay->CurrentSpecialCar(), currentLane);
     if (gameplay->CurrentSpecialCar() == torvane::CarId::Plane) return;
     if (gameplay->CurrentSpecialCar() == torvane::CarId::Ufo) {
       CoinsForCollision(coinsForCrashSpecial);
@@ -218,7 +233,8 @@ void OpponentKinematics::TriggerKill(engine::Collider& other) {
   }
   if (gameplay && gameplay->IsTurboActive()) {
     BroadcastToLevel("OnGenericMissionEvent", kDestroyCarsInTurbo);
-    // TODO: TorvaneSingleRunMissions::OnDestroyCarsTurboWrongLane(DestroyCarsInTurboWrongLane, currentLane).
+    if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance())
+      missions->OnDestroyCarsTurboWrongLane(torvane::MissionType::DestroyCarsInTurboWrongLane, currentLane);
   }
   CoinsForCollision(special ? coinsForCrashSpecial : coinsForCrashNormal);
   const PlayerKinematics* player = playerNode->Get<PlayerKinematics>();
@@ -232,7 +248,7 @@ void OpponentKinematics::TriggerKill(engine::Collider& other) {
   const float playerSpeed = playerBody ? playerBody->Velocity().z : 0;
   rb->SetVelocity(engine::Vec3(side * GetWorld().GetRandom().Range(12.0f, 25.0f), 0, playerSpeed * 0.94f));
   DestroyedEvents();
-  // TODO: achievements DESTROY_VEHICLE_EASY and DESTROY_VEHICLE_MEDIUM (1) once progression exists.
+  ReportVehicleDestroyed();
   Explode((carPosition + playerPosition) * 0.5f);
 }
 
@@ -273,8 +289,7 @@ void OpponentKinematics::OnOpponentDestroyed() {
     if (TorvaneObjectsPool* pool = TorvaneObjectsPool::Instance())
       pool->RequestEffect(GetNode(), engine::Vec3(0, 0.1f, 0), ObjectType::AsphaltCrack, false);
   }
-  // TODO: TorvaneSingleRunMissions::OnDestroyCarsSpecialWrongLane and OnDestroyCarsSpecialVehicle with the current
-  // special vehicle once the missions exist.
+  if (gameplay) ReportSpecialKill(gameplay->CurrentSpecialCar(), currentLane);
   BroadcastToLevel("OnGenericMissionEvent", kDestroyTraffic);
 }
 
@@ -288,7 +303,7 @@ void OpponentKinematics::OnFiretruckHit() {
   rb->AddForce(kExplosionKick + push, engine::ForceMode::VelocityChange);
   rb->SetConstraints(engine::kFreezePositionY | engine::kFreezeRotationX | engine::kFreezeRotationZ);
   wandering = true;
-  // TODO: the missions' OnDestroyCarsSpecialWrongLane(Firetruck, currentLane) and OnDestroyCarsSpecialVehicle.
+  ReportSpecialKill(torvane::CarId::Firetruck, currentLane);
   BroadcastToLevel("OnGenericMissionEvent", kDestroyTraffic);
 }
 

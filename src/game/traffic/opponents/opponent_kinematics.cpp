@@ -4,6 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
@@ -215,8 +216,8 @@ void OpponentKinematics::MyFixedUpdate() {
   const engine::Vec3 p = rb->Position();
   if (wandering && !exploded && std::abs(p.x) > kRoadEdge) {
     CoinsForCollision(coinsForCrashSpecial);
-    // TODO: TorvaneAchievements::AchievementEvent(DESTROY_VEHICLE_EASY and DESTROY_VEHICLE_MEDIUM, 1) once
-    // progression exists.
+    TorvaneAchievements::Notify(torvane::AchievementType::DESTROY_VEHICLE_EASY, 1);
+    TorvaneAchievements::Notify(torvane::AchievementType::DESTROY_VEHICLE_MEDIUM, 1);
     Explode(p + GetNode()->Forward());
   }
   if (exploded) return;

@@ -20,7 +20,6 @@
 #include "game/ui/manager/ui_manager.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -122,8 +121,7 @@ TorvaneSpawnManager::~TorvaneSpawnManager() = default;
 
 void TorvaneSpawnManager::OnCreate() {
   instance = this;
-  // Drawn from the world's generator, so that one seed gives one road.
-  random.seed(static_cast<uint32_t>(GetWorld().GetRandom().Range(0, std::numeric_limits<int>::max())));
+  random.seed(static_cast<std::mt19937::result_type>(GetWorld().GetRandom().Next()));
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     checkpointDistance = loader->GetCheckpointDistance();
   }

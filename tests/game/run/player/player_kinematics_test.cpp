@@ -1,5 +1,6 @@
 #include "car_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -60,6 +61,32 @@ TEST_F(CarControl, CoastsJustAboveItsTargetSpeedWhileDriving) {
   Drive(Vmax() + 15);
   world.Step(10);
   EXPECT_LT(body->Velocity().z, Vmax() + 10.5f) << "braked back into the band";
+}
+
+/// At 60 frames a second over physics steps of 50 a second, the drawn car must advance by the same amount every frame
+/// and the simulated one by its speed: turning the nose through lane changes must not pull the body back to the drawn
+/// pose.
+TEST_F(CarControl, AnInterpolatedCarIsDrawnMovingEvenlyAtItsSpeed) {
+  body->SetInterpolate(true);
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  world.Step(30);
+  const float speed = body->Velocity().z;
+  const float simulatedFrom = body->Position().z;
+  float drawnBefore = car->Position().z;
+  float shortest = 1e9f, longest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame == 0) kinematics->ForceOneLaneDx(true);
+    if (frame == 30) kinematics->ForceOneLaneSx(true);
+    world.Step();
+    const float drawn = car->Position().z;
+    shortest = std::min(shortest, drawn - drawnBefore);
+    longest = std::max(longest, drawn - drawnBefore);
+    drawnBefore = drawn;
+  }
+  EXPECT_NEAR(body->Position().z - simulatedFrom, speed, speed * 0.03f) << "one second at " << speed << " units/s";
+  EXPECT_NEAR(shortest, speed / 60, speed / 60 * 0.05f);
+  EXPECT_NEAR(longest, speed / 60, speed / 60 * 0.05f);
 }
 
 TEST_F(CarControl, ACheckpointDuringTheStopCancelsIt) {

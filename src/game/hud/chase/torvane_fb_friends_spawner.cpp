@@ -1,0 +1,98 @@
+#include "game/hud/chase/torvane_fb_friends_spawner.h"
+
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/node.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/world.h"
+#include "game/core/core_utils.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/player/player_kinematics.h"
+#include "game/run/scoring/ui_shared_data.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
+
+#include <algorithm>
+
+TORVANE_REGISTER(TorvaneFBFriendsSpawner);
+TORVANE_REGISTER(FriendMarkerBehaviour);
+
+namespace {
+using engine::Name;
+
+PlayerKinematics* FindPlayer(engine::World& world) {
+  engine::Node* car = world.FindWithTag(Name("Player"));
+  return car ? car->Get<PlayerKinematics>() : nullptr;
+}
+
+float RoadZ(const PlayerKinematics* car) {
+  if (!car) return 0;
+  const engine::Rigidbody* body = car->Body();
+  return body ? body->GetNode()->Position().z : car->GetNode()->Position().z;
+}
+}  // namespace
+
+void TorvaneFBFriendsSpawner::Describe(engine::TypeInfo<TorvaneFBFriendsSpawner>& type) {
+  type.Field("friendMarkerRef", &TorvaneFBFriendsSpawner::friendMarkerRef);
+}
+
+TorvaneFBFriendsSpawner* TorvaneFBFriendsSpawner::Find() {
+  engine::World* world = engine::World::Current();
+  engine::Node* run = world ? world->FindWithTag(Name("GameplayManagers")) : nullptr;
+  return run ? run->Get<TorvaneFBFriendsSpawner>() : nullptr;
+}
+
+void TorvaneFBFriendsSpawner::OnBegin() {
+  gameplayManager = GetNode()->Get<TorvaneGameplay>();
+  if (engine::Node* root = GetWorld().Find("UI")) uiSharedData = root->Get<UISharedData>();
+  if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
+}
+
+void TorvaneFBFriendsSpawner::Initialize(std::vector<int64_t> scores) {
+  usedMarkers.clear();
+  reverseOrderedScores = std::move(scores);
+  std::sort(reverseOrderedScores.begin(), reverseOrderedScores.end());
+  nextFriendDistanceIdx = reverseOrderedScores.empty() ? -1 : 0;
+  nextFriendDistance = reverseOrderedScores.empty() ? -1 : static_cast<float>(reverseOrderedScores.front());
+}
+
+void TorvaneFBFriendsSpawner::OnFixedStep() {
+  if (!player) player = FindPlayer(GetWorld());
+  const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+  if (!gameplayManager || !gameplayManager->Gameplaystarted() || (tutorial && tutorial->TutorialActive())) return;
+  if (nextFriendDistanceIdx < 0 || !uiSharedData) return;
+  if (static_cast<float>(uiSharedData->InterfaceDistance()) <= nextFriendDistance - kMarkerLeadMeters) return;
+  PlaceFriendMarker("");
+  ++nextFriendDistanceIdx;
+  if (nextFriendDistanceIdx < static_cast<int>(reverseOrderedScores.size())) {
+    nextFriendDistance = static_cast<float>(reverseOrderedScores[nextFriendDistanceIdx]);
+  } else {
+    nextFriendDistanceIdx = -1;
+  }
+}
+
+void TorvaneFBFriendsSpawner::PlaceFriendMarker(const std::string& /*facebookId*/) {
+  if (!friendMarkerRef) return;
+  engine::Node* marker = GetWorld().Instantiate(*friendMarkerRef);
+  if (!marker) return;
+  const float z = RoadZ(player.Get()) + kMarkerLeadMeters / TorvaneUtils::ToTorvaneMeters;
+  marker->SetPositionAndRotation(engine::Vec3(0, 0, z), engine::Quat(1, 0, 0, 0));
+  // TODO: "player_sign/fb_user" shows the chase's current picture once the online services hand over pictures.
+  usedMarkers.emplace_back(marker);
+}
+
+void TorvaneFBFriendsSpawner::DestroyAll() {
+  for (engine::Ref<engine::Node>& marker : usedMarkers) {
+    if (engine::Node* node = marker.Get()) GetWorld().Destroy(node);
+  }
+  usedMarkers.clear();
+}
+
+void FriendMarkerBehaviour::Describe(engine::TypeInfo<FriendMarkerBehaviour>& type) {
+  type.Handler("OnChangePlayerCar", &FriendMarkerBehaviour::OnChangePlayerCar);
+}
+
+void FriendMarkerBehaviour::OnFrame() {
+  if (!player) player = FindPlayer(GetWorld());
+  if (player && RoadZ(player.Get()) - GetNode()->Position().z > kPassedDistance) GetWorld().Destroy(GetNode());
+}
+
+void FriendMarkerBehaviour::OnChangePlayerCar() { player = FindPlayer(GetWorld()); }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Prefab;
+}  // namespace engine
+
+class PlayerKinematics;
+class TorvaneGameplay;
+class UISharedData;
+
+/// Places a marker with an opponent's picture on the road, 200 m ahead of the car, whenever the car comes within
+/// 200 m of a leaderboard score of the chase. On the run's gameplay managers object.
+class TorvaneFBFriendsSpawner : public engine::Component {
+  TORVANE_COMPONENT(TorvaneFBFriendsSpawner, engine::Component)
+
+ public:
+  static constexpr float kMarkerLeadMeters = 200;
+
+  static void Describe(engine::TypeInfo<TorvaneFBFriendsSpawner>& type);
+  /// The spawner on the object tagged "GameplayManagers", or null.
+  static TorvaneFBFriendsSpawner* Find();
+
+  void OnBegin();
+  void OnFixedStep();
+
+  /// Starts a run's markers from the chase's scores (shown metres), in any order.
+  void Initialize(std::vector<int64_t> scores);
+  void DestroyAll();
+  void PlaceFriendMarker(const std::string& facebookId);
+  int MarkersPlaced() const { return static_cast<int>(usedMarkers.size()); }
+
+  std::shared_ptr<engine::Prefab> friendMarkerRef;
+
+ private:
+  engine::Ref<TorvaneGameplay> gameplayManager;
+  engine::Ref<PlayerKinematics> player;
+  engine::Ref<UISharedData> uiSharedData;
+  std::vector<int64_t> reverseOrderedScores;
+  float nextFriendDistance = -1;
+  int nextFriendDistanceIdx = -1;
+  std::vector<engine::Ref<engine::Node>> usedMarkers;
+};
+
+/// A road marker of the chase: removes itself once the car is 30 units past it.
+class FriendMarkerBehaviour : public engine::Component {
+  TORVANE_COMPONENT(FriendMarkerBehaviour, engine::Component)
+
+ public:
+  static constexpr float kPassedDistance = 30;
+
+  static void Describe(engine::TypeInfo<FriendMarkerBehaviour>& type);
+
+  void OnFrame();
+  void OnChangePlayerCar();
+
+ private:
+  engine::Ref<PlayerKinematics> player;
+};

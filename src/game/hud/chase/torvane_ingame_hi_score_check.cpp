@@ -1,0 +1,256 @@
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/hud/chase/torvane_fb_friends_spawner.h"
+#include "game/hud/ingame/ui_ingame_page.h"
+#include "game/run/scoring/ui_shared_data.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/manager/ui_manager.h"
+
+#include <algorithm>
+
+TORVANE_REGISTER(TorvaneIngameHiScoreCheck);
+
+namespace {
+using engine::Name;
+}
+
+void TorvaneIngameHiScoreCheck::Describe(engine::TypeInfo<TorvaneIngameHiScoreCheck>& type) {
+  type.Handler("OnGameplayStarted", &TorvaneIngameHiScoreCheck::OnGameplayStarted)
+      .Handler("OnGameplayFinished", &TorvaneIngameHiScoreCheck::OnGameplayFinished)
+      .Handler("OnGameplayRestart", &TorvaneIngameHiScoreCheck::OnGameplayRestart)
+      .Handler("HideRanksTemporarily", &TorvaneIngameHiScoreCheck::HideRanksTemporarily)
+      .Handler("ShowRanksBackAgain", &TorvaneIngameHiScoreCheck::ShowRanksBackAgain);
+}
+
+void TorvaneIngameHiScoreCheck::OnCreate() {
+  if (instance && instance.Get() != this) engine::Log::Error("TorvaneIngameHiScoreCheck: a second instance");
+  instance = this;
+  GetNode()->SetPersistent(true);
+}
+
+void TorvaneIngameHiScoreCheck::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+void TorvaneIngameHiScoreCheck::SetUIReferences(UIIngamePage* page, UIIngameRanks* uiIngameRanks) {
+  ingamePage = page;
+  if (engine::Node* root = GetWorld().Find("UI")) uiSharedData = root->Get<UISharedData>();
+  if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
+  if (!ingameRanks) ingameRanks = uiIngameRanks;
+}
+
+void TorvaneIngameHiScoreCheck::SetScores(std::vector<ScoreRow> rows) {
+  scores = std::move(rows);
+  scoresReady = true;
+}
+
+void TorvaneIngameHiScoreCheck::ShowSlot(Position position, bool show) {
+  ranksVisibilityByPosition[position] = show;
+  if (UIIngameRanks* ranks = ingameRanks.Get()) ranks->ShowRank(position, show);
+}
+
+void TorvaneIngameHiScoreCheck::OnGameplayStarted() {
+  isInGameplay = false;
+  hasReachedTopOfTheLeaderboard = false;
+  better_hiScoresQueue.clear();
+  swapDataQueue.clear();
+  currentScoreToBeat.reset();
+  lastPassed.reset();
+  isPlayingSwapAnimation = false;
+  if (UIIngameRanks* ranks = ingameRanks.Get()) ranks->ResetPositions();
+  ShowSlot(Position::Enter, false);
+  ShowSlot(Position::Focus, false);
+  StopRoutine(Name("WaitForScores"));
+  StartRoutine(WaitForScores(), Name("WaitForScores"));
+}
+
+engine::Routine TorvaneIngameHiScoreCheck::WaitForScores() {
+  co_await engine::Until([this] {
+    const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+    return scoresReady && !(tutorial && tutorial->TutorialActive());
+  });
+  // TODO: PlSocialApiManager::LastRequestedScores once the online services exist; offline the list is empty.
+  if (scores.empty()) {
+    isInGameplay = false;
+    bothRanksAreVisible = false;
+    co_return;
+  }
+  std::vector<ScoreRow> reverseOrdered = scores;
+  std::stable_sort(reverseOrdered.begin(), reverseOrdered.end(),
+                   [](const ScoreRow& a, const ScoreRow& b) { return a.rank > b.rank; });
+  better_hiScoresQueue.assign(reverseOrdered.begin(), reverseOrdered.end());
+  currentScoreToBeat = better_hiScoresQueue.front();
+  better_hiScoresQueue.pop_front();
+  ShowSlot(Position::Focus, true);
+  if (UIIngameRanks* ranks = ingameRanks.Get()) ranks->ShowMeters(Position::Focus, true);
+  SetOpponentToBeatRank(Position::Focus, currentScoreToBeat->rank);
+  bothRanksAreVisible = true;
+  isInGameplay = true;
+  const UIManager* ui = UIManager::Instance();
+  if (ui && ui->ActivePageName() == "IngamePage" && ingamePage) {
+    // TODO: TorvaneFacebookManager::IsLoggedIn once the social network exists; offline it is false.
+    ingamePage->ShowFBAdvise(false);
+  }
+  if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) {
+    std::vector<int64_t> marks;
+    for (const ScoreRow& row : scores) marks.push_back(row.score);
+    markers->Initialize(std::move(marks));
+  }
+}
+
+void TorvaneIngameHiScoreCheck::OnFrame() {
+  if (!isInGameplay) return;
+  const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
+  if (currentScoreToBeat && !hasReachedTopOfTheLeaderboard) {
+    if (distance > currentScoreToBeat->score) {
+      TriggerSwap();
+    } else if (!isPlayingSwapAnimation) {
+      if (UIIngameRanks* ranks = ingameRanks.Get()) {
+        ranks->UpdateMeters(Position::Focus, static_cast<int>(MetersToBeatNextOpponent()));
+      }
+    }
+  }
+  if (!bothRanksAreVisible) HideRanksTemporarily();
+}
+
+void TorvaneIngameHiScoreCheck::TriggerSwap() {
+  lastPassed = currentScoreToBeat;
+  if (better_hiScoresQueue.empty()) {
+    OnReachedLeaderboardTop(*lastPassed);
+    return;
+  }
+  currentScoreToBeat = better_hiScoresQueue.front();
+  better_hiScoresQueue.pop_front();
+  swapDataQueue.push_back(SwapData{*lastPassed, *currentScoreToBeat});
+  if (!isPlayingSwapAnimation) StartRoutine(StartSwapAnimation(), Name("StartSwapAnimation"));
+}
+
+void TorvaneIngameHiScoreCheck::OnReachedLeaderboardTop(const ScoreRow& passed) {
+  currentScoreToBeat.reset();
+  hasReachedTopOfTheLeaderboard = true;
+  // TODO: the player's own row from PlSocialApiManager::UserLoginData once the online services exist.
+  ScoreRow me;
+  me.name = "you";
+  me.rank = 1;
+  swapDataQueue.push_back(SwapData{passed, me});
+  if (!isPlayingSwapAnimation) StartRoutine(StartSwapAnimation(), Name("StartSwapAnimation"));
+}
+
+engine::Routine TorvaneIngameHiScoreCheck::StartSwapAnimation() {
+  isPlayingSwapAnimation = true;
+  co_await engine::Until([this] { return bothRanksAreVisible; });
+  if (swapDataQueue.empty()) {
+    isPlayingSwapAnimation = false;
+    co_return;
+  }
+  const SwapData swap = swapDataQueue.front();
+  swapDataQueue.pop_front();
+  SetRank(Position::Focus, swap.old_better, true);
+  SetRank(Position::Enter, swap.new_better, true);
+  ShowSlot(Position::Focus, true);
+  ShowSlot(Position::Enter, true);
+  if (UIIngameRanks* ranks = ingameRanks.Get()) {
+    ranks->PlayTransitionAnimation();
+  } else {
+    OnSwapAnimationFinished();
+  }
+}
+
+void TorvaneIngameHiScoreCheck::OnSwapAnimationFinished() {
+  isPlayingSwapAnimation = false;
+  UIIngameRanks* ranks = ingameRanks.Get();
+  if (!swapDataQueue.empty()) {
+    StartRoutine(StartSwapAnimation(), Name("StartSwapAnimation"));
+  } else if (hasReachedTopOfTheLeaderboard) {
+    ShowSlot(Position::Enter, false);
+    ScoreRow me;
+    me.name = "you";
+    me.rank = 1;
+    SetRank(Position::Focus, me, true);
+  } else if (currentScoreToBeat) {
+    ShowSlot(Position::Focus, true);
+    ShowSlot(Position::Enter, false);
+    if (ranks) {
+      ranks->ShowMeters(Position::Focus, true);
+      ranks->ShowMeters(Position::Enter, true);
+    }
+    SetOpponentToBeatRank(Position::Focus, currentScoreToBeat->rank);
+  }
+}
+
+void TorvaneIngameHiScoreCheck::SetRank(Position position, const ScoreRow& row, bool shouldHideMeters) {
+  UIIngameRanks* ranks = ingameRanks.Get();
+  if (!ranks) return;
+  ranks->SetRank(position, row.rank, row.name, 0, nullptr);
+  ranks->ShowMeters(position, !shouldHideMeters);
+}
+
+void TorvaneIngameHiScoreCheck::SetOpponentToBeatRank(Position position, int64_t rank) {
+  UIIngameRanks* ranks = ingameRanks.Get();
+  if (!ranks || !currentScoreToBeat) return;
+  ranks->ShowRank(position, true);
+  ranks->SetRank(position, rank, currentScoreToBeat->name, static_cast<int>(MetersToBeatNextOpponent()),
+                 NextOpponentsPicture());
+}
+
+void TorvaneIngameHiScoreCheck::HideRanksTemporarily() {
+  if (!isInGameplay) return;
+  bothRanksAreVisible = false;
+  if (UIIngameRanks* ranks = ingameRanks.Get()) {
+    ranks->ShowRank(Position::Focus, false);
+    ranks->ShowRank(Position::Enter, false);
+  }
+}
+
+void TorvaneIngameHiScoreCheck::ShowRanksBackAgain() {
+  if (!isInGameplay) return;
+  bothRanksAreVisible = true;
+  if (UIIngameRanks* ranks = ingameRanks.Get()) {
+    for (const auto& [position, shown] : ranksVisibilityByPosition) {
+      if (shown) ranks->ShowRank(position, true);
+    }
+  }
+}
+
+void TorvaneIngameHiScoreCheck::OnGameplayFinished() {
+  StopRoutine(Name("WaitForScores"));
+  StopRoutine(Name("StartSwapAnimation"));
+  isPlayingSwapAnimation = false;
+  hasReachedTopOfTheLeaderboard = false;
+  better_hiScoresQueue.clear();
+  swapDataQueue.clear();
+  ShowSlot(Position::Focus, false);
+  ShowSlot(Position::Enter, false);
+  isInGameplay = false;
+}
+
+std::string TorvaneIngameHiScoreCheck::NextOpponentsName() const {
+  return currentScoreToBeat ? currentScoreToBeat->name : std::string();
+}
+
+int64_t TorvaneIngameHiScoreCheck::NextOpponentsScore() const {
+  return currentScoreToBeat ? currentScoreToBeat->score : 0;
+}
+
+int64_t TorvaneIngameHiScoreCheck::MetersToBeatNextOpponent() const {
+  if (!currentScoreToBeat) return 0;
+  return currentScoreToBeat->score - (uiSharedData ? uiSharedData->InterfaceDistance() : 0);
+}
+
+const engine::Sprite* TorvaneIngameHiScoreCheck::NextOpponentsPicture() const {
+  // TODO: the rows' pictures once the online services exist; every row shows the default picture until then.
+  return nullptr;
+}
+
+bool TorvaneIngameHiScoreCheck::IsNextOpponentFacebookFriend() const {
+  // TODO: TorvaneFacebookManager::UserIsFriend once the social network exists.
+  return false;
+}
+
+bool TorvaneIngameHiScoreCheck::IsNextOpponentMe() const {
+  // TODO: the row's id against PlSocialApiManager's log-in id once the online services exist; offline no one is.
+  return false;
+}

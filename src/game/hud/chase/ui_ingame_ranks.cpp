@@ -1,0 +1,122 @@
+#include "game/hud/chase/ui_ingame_ranks.h"
+
+#include "engine/animation/animation.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/hud/hud_text.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UIIngameRanks);
+
+namespace {
+constexpr size_t kMaxNameChars = 17;
+constexpr const char* kSwapClip = "RankSwap";
+constexpr std::array<const char*, 2> kSlotNames{"focus_rank", "new_rank"};
+
+void SetText(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+std::string MetersText(int meters) { return hud::FormatNumber(meters) + " " + hud::Translate("meters_short"); }
+}  // namespace
+
+void UIIngameRanks::Describe(engine::TypeInfo<UIIngameRanks>& type) {
+  type.Handler("OnRankSwapFinished", &UIIngameRanks::OnRankSwapFinished);
+}
+
+void UIIngameRanks::OnCreate() {
+  animation = GetNode()->Get<engine::Animation>();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Slot& slot = slots[i];
+    engine::Node* object = GetNode()->FindChild(kSlotNames[i]);
+    if (!object) continue;
+    slot.object = object;
+    slot.startPosition = object->LocalPosition();
+    const auto text = [object](std::string_view path) -> UITextField* {
+      engine::Node* node = object->FindChild(path);
+      return node ? node->Get<UITextField>() : nullptr;
+    };
+    const auto sprite = [object](std::string_view path) -> engine::SpriteRenderer* {
+      engine::Node* node = object->FindChild(path);
+      return node ? node->Get<engine::SpriteRenderer>() : nullptr;
+    };
+    slot.rank = text("tfRank");
+    slot.name = text("tfName");
+    slot.meters = text("tfMeters");
+    slot.picture = sprite("fb_user");
+    slot.frame = sprite("frame_avatar_facebook");
+  }
+}
+
+void UIIngameRanks::SetRank(Position position, int64_t rank, const std::string& name, int meters,
+                            const engine::Sprite* /*picture*/) {
+  Slot& slot = SlotAt(position);
+  SetText(slot.rank.Get(), std::to_string(rank));
+  std::string shown = hud::Translate(name);
+  if (shown.size() > kMaxNameChars) shown.resize(kMaxNameChars);
+  SetText(slot.name.Get(), shown);
+  SetText(slot.meters.Get(), MetersText(meters));
+  // TODO: the row's picture on `picture` once the online services hand over pictures; the slot keeps its default.
+}
+
+void UIIngameRanks::UpdateMeters(Position position, int meters) {
+  SetText(SlotAt(position).meters.Get(), MetersText(meters));
+}
+
+void UIIngameRanks::ShowMeters(Position position, bool show) {
+  if (UITextField* meters = SlotAt(position).meters.Get()) meters->GetNode()->SetActive(show);
+}
+
+void UIIngameRanks::ShowRank(Position position, bool show) {
+  if (engine::Node* object = SlotAt(position).object.Get()) object->SetActive(show);
+}
+
+void UIIngameRanks::PlayTransitionAnimation() {
+  FadeRank(Position::Focus, 1);
+  FadeRank(Position::Enter, 0);
+  isPlayingAnimation = true;
+  if (engine::Animation* clip = animation.Get(); clip && clip->Play(kSwapClip)) return;
+  // Without the clip there is nothing to wait for.
+  OnRankSwapFinished();
+}
+
+void UIIngameRanks::OnFrame() {
+  if (!isPlayingAnimation) return;
+  engine::Animation* clip = animation.Get();
+  engine::AnimationState* state = clip ? clip->State(kSwapClip) : nullptr;
+  if (!state) return;
+  const float t = std::clamp(state->NormalizedTime(), 0.0f, 1.0f);
+  FadeRank(Position::Focus, 1 - t);
+  FadeRank(Position::Enter, t);
+}
+
+void UIIngameRanks::FadeRank(Position position, float alpha) {
+  Slot& slot = SlotAt(position);
+  for (UITextField* field : {slot.rank.Get(), slot.name.Get(), slot.meters.Get()}) {
+    if (!field) continue;
+    field->color.a = alpha;
+    field->outlineColor.a = alpha;
+    field->ApplyParameters();
+  }
+  for (engine::SpriteRenderer* sprite : {slot.picture.Get(), slot.frame.Get()}) {
+    if (sprite) sprite->color.a = alpha;
+  }
+}
+
+void UIIngameRanks::OnRankSwapFinished() {
+  isPlayingAnimation = false;
+  if (engine::Animation* clip = animation.Get()) clip->Stop();
+  ResetPositions();
+  FadeRank(Position::Focus, 1);
+  FadeRank(Position::Enter, 1);
+  if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnSwapAnimationFinished();
+}
+
+void UIIngameRanks::ResetPositions() {
+  for (Slot& slot : slots) {
+    if (engine::Node* object = slot.object.Get()) object->SetLocalPosition(slot.startPosition);
+  }
+}

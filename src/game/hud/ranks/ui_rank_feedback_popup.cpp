@@ -1,0 +1,268 @@
+#include "game/hud/ranks/ui_rank_feedback_popup.h"
+
+#include "engine/animation/tween_system.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/hud/hud_text.h"
+#include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
+#include "game/progression/rank/torvane_rank_manager.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <charconv>
+
+TORVANE_REGISTER(UIRankFeedbackPopup);
+
+namespace {
+using engine::Name;
+
+constexpr float kBonusCloseDelay = 0.75f;
+constexpr float kDiamondsCloseDelay = 0.4f;
+
+void SetLabel(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+void SetActive(engine::Node* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+int ParseInt(const std::string& text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+/// The diamonds a level-up to `level` gives.
+int LevelUpDiamonds(int level) {
+  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  return bonuses ? bonuses->GetDiamondsForLevelUp(level) : 0;
+}
+
+using torvane::ConsumableType;
+
+/// The bonus layout's line for a bonus type; for `Other`, what the player's level unlocks.
+std::string BonusRewardKey(ConsumableType type, int level) {
+  switch (type) {
+    case ConsumableType::GemsPack: return "gems_pack";
+    case ConsumableType::CoinsPack: return "coins_pack";
+    case ConsumableType::FuelPack: return "fuel_pack";
+    case ConsumableType::FreeSpinsPack: return "free_spin_pack";
+    case ConsumableType::FuelFreeze: return "fuel_freeze";
+    case ConsumableType::Car: return "car_unlocked";
+    case ConsumableType::Other: break;
+    default: return "";
+  }
+  TorvaneRankManager* ranks = TorvaneRankManager::Instance();
+  if (!ranks) return "";
+  std::string key;
+  const std::vector<torvane::Unlockable>& items = ranks->UnlockableItems();
+  for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    if (item->rankLevel != level) continue;
+    static constexpr std::array<const char*, 3> kKeys{"tier_unlocked", "car_unlocked", "special_vehicles"};
+    key = kKeys[static_cast<size_t>(item->category)];
+  }
+  return key;
+}
+
+void Fireworks(engine::Node* at, int count) {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && at) {
+    fireworks->StartFireworksEffect(count, at);
+  }
+}
+}  // namespace
+
+void UIRankFeedbackPopup::Describe(engine::TypeInfo<UIRankFeedbackPopup>& type) {
+  type.Field("numText", &UIRankFeedbackPopup::numText)
+      .Field("youWinText", &UIRankFeedbackPopup::youWinText)
+      .Field("greatText", &UIRankFeedbackPopup::greatText)
+      .Field("collectButtonText", &UIRankFeedbackPopup::collectButtonText)
+      .Field("shareButtonText", &UIRankFeedbackPopup::shareButtonText)
+      .Field("diamond", &UIRankFeedbackPopup::diamond)
+      .Field("FBIcon", &UIRankFeedbackPopup::FBIcon)
+      .Field("FBIconGhost", &UIRankFeedbackPopup::FBIconGhost)
+      .Field("normalItem", &UIRankFeedbackPopup::normalItem)
+      .Field("bonusItem", &UIRankFeedbackPopup::bonusItem)
+      .Field("bonusYouWinText", &UIRankFeedbackPopup::bonusYouWinText)
+      .Field("bonusRewardText", &UIRankFeedbackPopup::bonusRewardText)
+      .Field("bonusSprite", &UIRankFeedbackPopup::bonusSprite)
+      .Handler("StartFireworks", &UIRankFeedbackPopup::StartFireworks)
+      .Handler("Signal_OnShow", &UIRankFeedbackPopup::Signal_OnShow)
+      .Handler("Signal_OnExit", &UIRankFeedbackPopup::Signal_OnExit)
+      .Handler("Signal_OnCollectRelease", &UIRankFeedbackPopup::Signal_OnCollectRelease)
+      .Handler("Signal_OnShareRelease", &UIRankFeedbackPopup::Signal_OnShareRelease)
+      .Handler("OnBackButtonAction", &UIRankFeedbackPopup::OnBackButtonAction);
+}
+
+void UIRankFeedbackPopup::OnCreate() {
+  if (engine::Node* share = GetNode()->FindChild("content/ShareButton")) shareButton = share->Get<UIButton>();
+}
+
+void UIRankFeedbackPopup::OnEnable() {
+  SetLabel(collectButtonText.Get(), hud::Translate("collect"));
+  SetLabel(shareButtonText.Get(), hud::Translate("share"));
+  if (UIButton* share = shareButton.Get()) {
+    share->State(UIButton::StateType::Normal);
+    const engine::BoxCollider2D* area = share->GetNode()->Get<engine::BoxCollider2D>();
+    const float x = share->GetNode()->Position().x - 0.4f * (area ? area->Size().x : 0);
+    for (engine::Node* icon : {FBIcon.Get(), FBIconGhost.Get()}) {
+      if (!icon) continue;
+      const engine::Vec3 at = icon->Position();
+      icon->SetPosition(engine::Vec3(x, at.y, at.z));
+    }
+  }
+  SetActive(FBIcon.Get(), true);
+  SetActive(FBIconGhost.Get(), false);
+}
+
+void UIRankFeedbackPopup::SetText(const std::string& titleText, const std::string& descrText, const std::string& num,
+                                  bool shareActive) {
+  SetLabel(greatText.Get(), titleText);
+  SetLabel(youWinText.Get(), descrText);
+  levelUpDiamonds = ParseInt(num);
+  SetLabel(numText.Get(), hud::FormatNumber(levelUpDiamonds));
+  ActivateSharedButton(shareActive);
+}
+
+void UIRankFeedbackPopup::ActivateSharedButton(bool value) {
+  if (shareButton) shareButton->GetNode()->SetActive(value);
+  SetActive(FBIcon.Get(), value);
+  SetActive(FBIconGhost.Get(), false);
+}
+
+void UIRankFeedbackPopup::setBonusAlpha(float newAlpha) {
+  if (engine::SpriteRenderer* sprite = bonusSprite.Get()) sprite->color.a = newAlpha;
+}
+
+void UIRankFeedbackPopup::StartFireworks() { Fireworks(GetNode()->FindChild("fireworks"), 25); }
+
+void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
+  pressed = false;
+  if (engine::SpriteRenderer* sprite = bonusSprite.Get()) {
+    if (engine::TweenSystem* tweens = GetWorld().Tweens()) tweens->Cancel(*sprite->GetNode());
+    sprite->GetNode()->SetLocalScale(engine::Vec3(1));
+  }
+  setBonusAlpha(1);
+  if (collectButtonText && collectButtonText->GetNode()->Parent())
+    collectButtonText->GetNode()->Parent()->SetActive(true);
+  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  torvane::ConsumableBonus bonusOfLevel;
+  if (bonuses) bonusOfLevel = bonuses->IsConsumableBounsAvailable().value_or(torvane::ConsumableBonus{});
+  const torvane::ConsumableBonus* bonus = &bonusOfLevel;
+  isBonusAvailable = bonus->type != ConsumableType::None && bonus->type != ConsumableType::OnlyDiamonds;
+  SetActive(normalItem.Get(), !isBonusAvailable);
+  SetActive(bonusItem.Get(), isBonusAvailable);
+  if (isBonusAvailable) {
+    const PlayerPersistentData* player = PlayerPersistentData::Instance();
+    SetLabel(bonusYouWinText.Get(), "");
+    SetLabel(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, player ? player->Level() : 1)));
+    // A pack without a picture keeps the layout's own.
+    const std::string picture = TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type);
+    auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("no picture")
+                                  : GetWorld().Assets().TryLoad(picture, engine::KeyOf<engine::Sprite>());
+    if (engine::SpriteRenderer* sprite = bonusSprite.Get(); sprite && loaded) {
+      sprite->sprite = std::static_pointer_cast<engine::Sprite>(loaded.Value());
+    }
+  }
+  if (levelUpDiamonds <= 0) {
+    const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    levelUpDiamonds = LevelUpDiamonds(profile ? profile->Level() : 1);
+    SetLabel(numText.Get(), hud::FormatNumber(levelUpDiamonds));
+  }
+}
+
+void UIRankFeedbackPopup::Signal_OnExit(UIPopup* /*popup*/) {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
+}
+
+void UIRankFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
+  if (pressed) return;
+  if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+  if (collectButtonText && collectButtonText->GetNode()->Parent())
+    collectButtonText->GetNode()->Parent()->SetActive(false);
+  if (engine::SpriteRenderer* sprite = bonusSprite.Get(); sprite && GetWorld().Tweens()) {
+    engine::TweenSystem& tweens = *GetWorld().Tweens();
+    tweens.Scale(*sprite->GetNode(), engine::Vec3(1.6f), 0.5f, {.ease = engine::Ease::OutBounce, .owner = this});
+    tweens.Value(1.0f, 0.0f, 1.5f, [this](float alpha) { setBonusAlpha(alpha); },
+                 {.ease = engine::Ease::OutCirc, .owner = this});
+  }
+  float delay = kDiamondsCloseDelay;
+  if (isBonusAvailable) {
+    if (TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance()) {
+      bonuses->TakeConsumableBonusReward();
+    }
+    delay = kBonusCloseDelay;
+  } else {
+    UIRoot* root = UIRoot::Instance();
+    if (UIExpAnimation* flyIns = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr) {
+      flyIns->StartDiamondsAnimation(levelUpDiamonds, diamond.Get(), 5, 0);
+    }
+  }
+  pressed = true;
+  StartRoutine(CloseDelay(delay), Name("CloseDelay"));
+}
+
+engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
+  co_await engine::Seconds(time);
+  if (UIRewardPage* page = UIRewardPage::Active()) page->WillRankUp(false);
+  // The diamonds layout credits the level's diamonds, as shown; the bonus layout only the pack it credited.
+  if (!isBonusAvailable) {
+    if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
+      profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(levelUpDiamonds));
+    }
+  }
+  UIManager* ui = UIManager::Instance();
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  // TODO: on "GaragePage", pop and send "ShowTierUnlockedPopup" when UIGaragePage::ShowParkingLotPopup, else pop and
+  // send "ShowAdvicePopup" when UIGaragePage::CanShowAdvicePopup, once the garage's body is on main.
+  if (transitions) {
+    // TODO: with "FBFriendsPopup" in the stack, the notification manager's CheckForInviteAccepted after the close,
+    // once the social network exists.
+    transitions->ClosePopup();
+  } else if (ui) {
+    ui->PopPopup();
+  }
+  if (UIRoot* root = UIRoot::Instance()) {
+    if (root->advanceToNextPage) root->GetNode()->Broadcast(Name("AdvanceToNextPage"));
+    root->PauseExperienceBarAnimation(false);
+  }
+  // TODO: the LevelUp interstitial once the ads wrapper exists.
+  levelUpDiamonds = 0;
+}
+
+void UIRankFeedbackPopup::Signal_OnShareRelease(UIButton* /*button*/) {
+  if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+  // TODO: the social network's log-in sequence, then SendFBMessage, once it exists.
+}
+
+void UIRankFeedbackPopup::SendFBMessage() {
+  // TODO: TorvaneFacebookManager::Feed with "facebook_feed_share_rank" + the level once the social network exists;
+  // its answer calls SuccessCallback.
+}
+
+void UIRankFeedbackPopup::SuccessCallback(bool success) {
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
+    ui->RemovePopupFromStack("LoadingPopup");
+  }
+  if (success) SendFBMessage();
+}
+
+void UIRankFeedbackPopup::OnBackButtonAction() {
+  engine::Node* collect = GetNode()->FindChild("content/CollectButton");
+  if (UIButton* button = collect ? collect->Get<UIButton>() : nullptr) button->onReleaseEvent.Invoke(button);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+
+#include <string>
+
+namespace engine {
+class Node;
+class SpriteRenderer;
+}  // namespace engine
+
+class UIButton;
+class UIPopup;
+class UITextField;
+
+/// The popup "RankFeedbackPopup" that celebrates a level-up: the level, the diamonds a level-up gives or the
+/// level's bonus pack, fireworks, Collect and Share. Collect flies and credits what it shows, closes the popup and
+/// lets the page in front go on. Its `UIPopup` must not pause the game: the fly-in runs on game time.
+class UIRankFeedbackPopup : public engine::Component {
+  TORVANE_COMPONENT(UIRankFeedbackPopup, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIRankFeedbackPopup>& type);
+
+  void OnCreate();
+  void OnEnable();
+
+  void SetText(const std::string& titleText, const std::string& descrText, const std::string& num, bool shareActive);
+  void ActivateSharedButton(bool value);
+  void setBonusAlpha(float newAlpha);
+  void StartFireworks();
+  void SendFBMessage();
+  void SuccessCallback(bool success);
+  bool Pressed() const { return pressed; }
+  bool IsBonusAvailable() const { return isBonusAvailable; }
+
+  void Signal_OnShow(UIPopup* popup);
+  void Signal_OnExit(UIPopup* popup);
+  void Signal_OnCollectRelease(UIButton* button);
+  void Signal_OnShareRelease(UIButton* button);
+  void OnBackButtonAction();
+
+  // ---- scene settings ----
+  engine::Ref<UITextField> numText;
+  engine::Ref<UITextField> youWinText;
+  engine::Ref<UITextField> greatText;
+  engine::Ref<UITextField> collectButtonText;
+  engine::Ref<UITextField> shareButtonText;
+  engine::Ref<engine::Node> diamond;
+  engine::Ref<engine::Node> FBIcon;
+  engine::Ref<engine::Node> FBIconGhost;
+  engine::Ref<engine::Node> normalItem;
+  engine::Ref<engine::Node> bonusItem;
+  engine::Ref<UITextField> bonusYouWinText;
+  engine::Ref<UITextField> bonusRewardText;
+  engine::Ref<engine::SpriteRenderer> bonusSprite;
+
+ private:
+  engine::Routine CloseDelay(float time);
+
+  engine::Ref<UIButton> shareButton;
+  bool pressed = false;
+  bool isBonusAvailable = false;
+  /// The diamonds shown for this level-up, which Collect credits in the diamonds layout.
+  int levelUpDiamonds = 0;
+};

@@ -1,0 +1,335 @@
+#include "game/hud/ranks/ui_rank_scroller.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/world.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/hud/hud_text.h"
+#include "game/hud/reward/ui_reward_bar.h"
+#include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
+#include "game/progression/rank/torvane_rank_manager.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+TORVANE_REGISTER(UIRankScroller);
+TORVANE_REGISTER(UIRankElement);
+TORVANE_REGISTER(UIRankPlayer);
+TORVANE_REGISTER(UIRankUnlockable);
+TORVANE_REGISTER(UIRankBonus);
+
+namespace {
+using engine::Name;
+
+constexpr float kRewardBarScale = 9.35f;
+constexpr float kPopupBarScale = 12;
+constexpr float kFriendY = 0.06f;
+constexpr float kCellMargin = 0.05f;
+constexpr int kNextPageStepEnter = 12;
+
+void SetText(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+/// A picture by content path ("sprites/<atlas>.json#name"), or null when there is none: the cell keeps its own.
+std::shared_ptr<engine::Sprite> LoadSprite(engine::World& world, const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto loaded = world.Assets().TryLoad(path, engine::KeyOf<engine::Sprite>());
+  return loaded ? std::static_pointer_cast<engine::Sprite>(loaded.Value()) : nullptr;
+}
+
+using torvane::ConsumableType;
+
+/// The player's rank: level and the part of the next one reached.
+float PlayerRank() {
+  if (const TorvaneRankManager* ranks = TorvaneRankManager::Instance()) return ranks->CurrentRank();
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  return profile ? static_cast<float>(profile->Level()) : 1;
+}
+
+bool ShownOnTrack(ConsumableType type) {
+  return type != ConsumableType::None && type != ConsumableType::Other && type != ConsumableType::OnlyDiamonds &&
+         type != ConsumableType::Car;
+}
+}  // namespace
+
+void UIRankScroller::Describe(engine::TypeInfo<UIRankScroller>& type) {
+  type.Field("scroller", &UIRankScroller::scroller)
+      .Field("baseElementRef", &UIRankScroller::baseElementRef)
+      .Field("unlockableElementRef", &UIRankScroller::unlockableElementRef)
+      .Field("friendElementRef", &UIRankScroller::friendElementRef)
+      .Field("playerElementRef", &UIRankScroller::playerElementRef)
+      .Field("bonusConsumableRef", &UIRankScroller::bonusConsumableRef)
+      .Field("deltaXPosition", &UIRankScroller::deltaXPosition)
+      .Field("maxLevel", &UIRankScroller::maxLevel)
+      .Handler("InitRankScroller", &UIRankScroller::InitRankScroller)
+      .Handler("GoToSecondStep", &UIRankScroller::GoToSecondStep)
+      .Handler("ResetRankScroller", &UIRankScroller::ResetRankScroller)
+      .Handler("Signal_OnTapScrollBarPressed", &UIRankScroller::Signal_OnTapScrollBarPressed)
+      .Handler("Signal_OnTapScrollBar", &UIRankScroller::Signal_OnTapScrollBar);
+}
+
+float UIRankScroller::RankX(float rank) const {
+  return initXPosition + (rank - static_cast<float>(startLevel)) * deltaXPosition;
+}
+
+bool UIRankScroller::PlayerEffectPlaying() const { return playerElement && playerElement->IsPlaying(); }
+
+engine::Node* UIRankScroller::AddItem(const std::shared_ptr<engine::Prefab>& prefab, float x, float y) {
+  UIScroller* list = scroller.Get();
+  if (!prefab || !list) return nullptr;
+  engine::Node* item = GetWorld().Instantiate(*prefab, list->GetNode());
+  if (!item) return nullptr;
+  item->SetLocalPosition(engine::Vec3(x, y, 0));
+  list->AddElement(item);
+  scrollerItems.emplace_back(item);
+  return item;
+}
+
+float UIRankScroller::CurrentRankValue() const {
+  // TODO: on the reward page, the level + UILevelBar's animatedExperienceValue / totalBarWidth once the level bar
+  // lands, so that the marker follows the experience fill.
+  return PlayerRank();
+}
+
+void UIRankScroller::InitRankScroller(bool popup) {
+  isPopup = popup;
+  for (engine::Ref<engine::Node>& item : scrollerItems) {
+    if (engine::Node* node = item.Get()) GetWorld().DestroyNow(node);
+  }
+  scrollerItems.clear();
+  playerElement = nullptr;
+  playerBar = nullptr;
+  UIScroller* list = scroller.Get();
+  if (!list) return;
+  list->Offset(engine::Vec2(0));
+  list->OffsetVelocity(engine::Vec2(0));
+  list->UpdateScroller(0, false);
+
+  const float rank = PlayerRank();
+  startLevel = std::max(0, static_cast<int>(std::floor(rank)));
+  endLevel = maxLevel < 0 ? startLevel + 36 : maxLevel + 1;
+  const int plainCells = maxLevel < 0 ? 35 : std::max(0, maxLevel - startLevel);
+
+  std::set<int> alreadyUsedIndex;
+  list->BeginAddElements();
+  if (TorvaneRankManager* manager = TorvaneRankManager::Instance()) {
+    std::vector<torvane::Unlockable>& items = manager->UnlockableItems();
+    for (const torvane::Unlockable& item : items) {
+      if (item.rankLevel <= startLevel || item.rankLevel >= endLevel) continue;
+      engine::Node* cell = AddItem(unlockableElementRef, RankX(static_cast<float>(item.rankLevel)), 0);
+      if (UIRankUnlockable* unlockable = cell ? cell->Get<UIRankUnlockable>() : nullptr) {
+        unlockable->track = GetNode();
+        unlockable->Initialize(item.rankLevel, LoadSprite(GetWorld(), item.sprite));
+      }
+      alreadyUsedIndex.insert(item.rankLevel);
+    }
+    // The manager appends afresh on each request: the track leaves the list empty.
+    items.clear();
+  }
+  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  if (const std::vector<torvane::ConsumableBonus>* packs = bonuses ? bonuses->GetConsumableBonusList() : nullptr) {
+    for (const torvane::ConsumableBonus& bonus : *packs) {
+      if (!ShownOnTrack(bonus.type) || bonus.level <= startLevel || bonus.level >= endLevel) continue;
+      engine::Node* cell = AddItem(bonusConsumableRef, RankX(static_cast<float>(bonus.level)), 0);
+      if (UIRankBonus* pack = cell ? cell->Get<UIRankBonus>() : nullptr) {
+        pack->Initialize(bonus.level,
+                         LoadSprite(GetWorld(), TorvaneConsumableBonusManager::GetConsumableSprite(bonus.type)),
+                         bonus.quantity);
+      }
+      alreadyUsedIndex.insert(bonus.level);
+    }
+  }
+  if (engine::Node* marker = AddItem(playerElementRef, RankX(rank), 0)) {
+    playerElement = marker->Get<UIRankPlayer>();
+    playerBar = marker->FindChild("Bar");
+    if (playerElement) {
+      playerElement->Initialize(nullptr, hud::Translate("rank_bar_player"));
+      if (!isPopup) playerElement->StartFX();
+    }
+  }
+  for (int i = 0; i < plainCells; ++i) {
+    const int label = startLevel + 1 + i;
+    engine::Node* cell = AddItem(baseElementRef, initXPosition + static_cast<float>(i) * deltaXPosition, 0);
+    if (UIRankElement* element = cell ? cell->Get<UIRankElement>() : nullptr) {
+      element->Initialize(label, bonuses ? bonuses->GetDiamondsForLevelUp(label) : 0, alreadyUsedIndex.contains(label));
+    }
+  }
+  list->EndAddElements();
+  lastXPos = RankX(rank);
+  // TODO: the friends' pictures at their ranks once the social network's friend lists exist; offline there are none.
+}
+
+void UIRankScroller::OnFrame() {
+  UpdatePlayerElement();
+  HideOutsideWindow();
+}
+
+void UIRankScroller::HideOutsideWindow() {
+  const UIScroller* list = scroller.Get();
+  if (!list) return;
+  // The track does not clip: what has scrolled out of the window hides instead.
+  const UIRect& area = list->ScrollArea();
+  const float offset = list->Offset().x;
+  for (engine::Ref<engine::Node>& item : scrollerItems) {
+    engine::Node* node = item.Get();
+    if (!node) continue;
+    const float x = node->LocalPosition().x + offset;
+    const bool inside = x >= area.xMin - kCellMargin && x <= area.xMax + kCellMargin;
+    if (node->ActiveSelf() != inside) node->SetActive(inside);
+  }
+}
+
+void UIRankScroller::UpdatePlayerElement() {
+  UIRankPlayer* marker = playerElement.Get();
+  UIScroller* list = scroller.Get();
+  if (!marker || !list) return;
+  const float x = RankX(CurrentRankValue());
+  x != lastXPos ? marker->StartFX() : marker->StopFX();
+  lastXPos = x;
+  engine::Node* node = marker->GetNode();
+  const engine::Vec3 at = node->LocalPosition();
+  node->SetLocalPosition(engine::Vec3(x, at.y, at.z));
+  if (engine::Node* bar = playerBar.Get()) {
+    const float k = isPopup ? kPopupBarScale : kRewardBarScale;
+    const engine::Vec3 scale = bar->LocalScale();
+    bar->SetLocalScale(engine::Vec3(-x * k, scale.y, scale.z));
+  }
+}
+
+void UIRankScroller::OnDisable() { tapTimer = -1; }
+
+void UIRankScroller::ResetRankScroller() {
+  if (UIScroller* list = scroller.Get()) {
+    list->Offset(engine::Vec2(0));
+    list->OffsetVelocity(engine::Vec2(0));
+  }
+}
+
+void UIRankScroller::GoToSecondStep() {
+  UIRewardBar* bar = UIRewardBar::Find();
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowRewardBar(true, true);
+  } else if (bar) {
+    bar->GetNode()->SetActive(true);
+  }
+  UIManager* ui = UIManager::Instance();
+  if (UIPage* page = ui ? ui->ActivePage() : nullptr) {
+    page->GetNode()->Send(Name("SetRankPanelVisibility"));
+    page->GetNode()->Broadcast(Name("StartEnterExitAnimation"), kNextPageStepEnter);
+  }
+  if (bar) bar->GetNode()->Broadcast(Name("StartEnterExitAnimation"), kNextPageStepEnter);
+  UIRewardPage::firstStep = false;
+  tapTimer = -1;
+}
+
+void UIRankScroller::Signal_OnTapScrollBarPressed(UIButton* /*button*/) {
+  const UIManager* ui = UIManager::Instance();
+  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  if (!camera) return;
+  // TODO: the pointer's screen position; the press point is kept to tell a tap from a drag.
+  pressPoint = engine::Vec2(camera->GetNode()->Position());
+}
+
+void UIRankScroller::Signal_OnTapScrollBar(UIButton* /*button*/) {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  if (ui->ActivePageName() == "RewardPage") {
+    GoToSecondStep();
+    return;
+  }
+  if (ui->FrontPopupName() != "RankBarPopup") return;
+  const UIScroller* list = scroller.Get();
+  const bool sliding = list && std::abs(list->OffsetVelocity().x) >= 5;
+  if (sliding) return;
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->ClosePopup();
+  } else {
+    ui->PopPopup();
+  }
+}
+
+// ---- cells ----
+
+void UIRankElement::Describe(engine::TypeInfo<UIRankElement>& type) {
+  type.Field("levelText", &UIRankElement::levelText).Field("diamondsText", &UIRankElement::diamondsText);
+}
+
+void UIRankElement::Initialize(int level, int diamonds, bool levelTaken) {
+  SetText(levelText.Get(), std::to_string(level));
+  SetText(diamondsText.Get(), std::to_string(diamonds));
+  if (levelTaken) {
+    if (levelText && levelText->GetNode()->Parent()) levelText->GetNode()->Parent()->SetActive(false);
+    if (engine::Node* diamond = GetNode()->FindChild("diamond")) diamond->SetActive(false);
+  }
+}
+
+void UIRankPlayer::Describe(engine::TypeInfo<UIRankPlayer>& type) {
+  type.Field("picture", &UIRankPlayer::picture).Field("tag", &UIRankPlayer::tag).Field("effect", &UIRankPlayer::effect);
+}
+
+void UIRankPlayer::Initialize(const std::shared_ptr<engine::Sprite>& icon, const std::string& text) {
+  if (tag && !text.empty()) SetText(tag.Get(), text);
+  if (icon && picture) picture->sprite = icon;
+  if (engine::Node* fx = effect.Get()) fx->SetActive(false);
+}
+
+void UIRankPlayer::StartFX() {
+  engine::Node* fx = effect.Get();
+  if (!fx || playing) return;
+  playing = true;
+  fx->SetActive(true);
+  if (engine::ParticleSystem* particles = fx->Get<engine::ParticleSystem>()) particles->Play();
+}
+
+void UIRankPlayer::StopFX() {
+  if (!playing) return;
+  playing = false;
+  if (engine::Node* fx = effect.Get()) {
+    if (engine::ParticleSystem* particles = fx->Get<engine::ParticleSystem>()) particles->Stop();
+  }
+}
+
+void UIRankUnlockable::Describe(engine::TypeInfo<UIRankUnlockable>& type) {
+  type.Field("levelText", &UIRankUnlockable::levelText)
+      .Field("icon", &UIRankUnlockable::icon)
+      .Field("fireworks", &UIRankUnlockable::fireworks);
+}
+
+void UIRankUnlockable::Initialize(int level, const std::shared_ptr<engine::Sprite>& sprite) {
+  SetText(levelText.Get(), std::to_string(level));
+  if (sprite && icon) icon->sprite = sprite;
+}
+
+void UIRankUnlockable::OnFrame() {
+  engine::Node* fx = fireworks.Get();
+  engine::Node* owner = track.Get();
+  if (!fx || !owner) return;
+  const float x = owner->InverseTransformPoint(GetNode()->Position()).x;
+  fx->SetActive(std::abs(x) < kFireworksReach);
+}
+
+void UIRankBonus::Describe(engine::TypeInfo<UIRankBonus>& type) {
+  type.Field("levelText", &UIRankBonus::levelText)
+      .Field("quantityText", &UIRankBonus::quantityText)
+      .Field("icon", &UIRankBonus::icon);
+}
+
+void UIRankBonus::Initialize(int level, const std::shared_ptr<engine::Sprite>& sprite, int quantity) {
+  SetText(levelText.Get(), std::to_string(level));
+  SetText(quantityText.Get(), std::to_string(quantity));
+  if (sprite && icon) icon->sprite = sprite;
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Prefab;
+class Sprite;
+class SpriteRenderer;
+}  // namespace engine
+
+class UIButton;
+class UIRankPlayer;
+class UIScroller;
+class UITextField;
+
+/// The rank track: a horizontal scroller of the player levels from the current one to the maximum, one cell per
+/// level, marking the unlockables, the level-up bonus packs and otherwise the diamonds a level-up gives, with the
+/// player's marker at the exact rank and the friends' pictures at theirs. On the reward page the marker follows the
+/// experience fill and a tap moves the page on; in "RankBarPopup" a tap closes the popup.
+class UIRankScroller : public engine::Component {
+  TORVANE_COMPONENT(UIRankScroller, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIRankScroller>& type);
+
+  void OnFrame();
+  void OnDisable();
+
+  /// Rebuilds the track from scratch, in its popup form when `isPopup`.
+  void InitRankScroller(bool isPopup);
+  void GoToSecondStep();
+  void ResetRankScroller();
+  void Signal_OnTapScrollBarPressed(UIButton* button);
+  void Signal_OnTapScrollBar(UIButton* button);
+
+  /// The track's x of a rank (level plus fraction) for a track that starts at `startLevel`.
+  float RankX(float rank) const;
+  int StartLevel() const { return startLevel; }
+  int EndLevel() const { return endLevel; }
+  bool PlayerEffectPlaying() const;
+  UIScroller* Scroller() const { return scroller.Get(); }
+
+  /// The reward page's 5 s clock (master time at its start), -1 when off.
+  float tapTimer = -1;
+
+  // ---- scene settings ----
+  engine::Ref<UIScroller> scroller;
+  std::shared_ptr<engine::Prefab> baseElementRef;
+  std::shared_ptr<engine::Prefab> unlockableElementRef;
+  std::shared_ptr<engine::Prefab> friendElementRef;
+  std::shared_ptr<engine::Prefab> playerElementRef;
+  std::shared_ptr<engine::Prefab> bonusConsumableRef;
+  /// Width of one level in the scroller's local units.
+  float deltaXPosition = 1;
+  int maxLevel = 30;
+
+ private:
+  engine::Node* AddItem(const std::shared_ptr<engine::Prefab>& prefab, float x, float y);
+  void UpdatePlayerElement();
+  void HideOutsideWindow();
+  float CurrentRankValue() const;
+
+  std::vector<engine::Ref<engine::Node>> scrollerItems;
+  engine::Ref<UIRankPlayer> playerElement;
+  engine::Ref<engine::Node> playerBar;
+  float initXPosition = 0;
+  int startLevel = 0;
+  int endLevel = 0;
+  bool isPopup = false;
+  float lastXPos = 0;
+  engine::Vec2 pressPoint{0};
+};
+
+/// A plain level cell of the rank track: the level's number and the diamonds its level-up gives.
+class UIRankElement : public engine::Component {
+  TORVANE_COMPONENT(UIRankElement, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIRankElement>& type);
+  /// `levelTaken`: an unlockable or a bonus stands at that level, so the cell shows neither label nor diamonds.
+  void Initialize(int level, int diamonds, bool levelTaken);
+
+  engine::Ref<UITextField> levelText;
+  engine::Ref<UITextField> diamondsText;
+};
+
+/// The player's marker on the rank track, and each friend's picture.
+class UIRankPlayer : public engine::Component {
+  TORVANE_COMPONENT(UIRankPlayer, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIRankPlayer>& type);
+  void Initialize(const std::shared_ptr<engine::Sprite>& icon, const std::string& text);
+  void StartFX();
+  void StopFX();
+  bool IsPlaying() const { return playing; }
+
+  engine::Ref<engine::SpriteRenderer> picture;
+  engine::Ref<UITextField> tag;
+  engine::Ref<engine::Node> effect;
+
+ private:
+  bool playing = false;
+};
+
+/// A cell of the rank track for what a level unlocks (a location, a car, a special vehicle).
+class UIRankUnlockable : public engine::Component {
+  TORVANE_COMPONENT(UIRankUnlockable, engine::Component)
+
+ public:
+  static constexpr float kFireworksReach = 3.4f;
+  static void Describe(engine::TypeInfo<UIRankUnlockable>& type);
+  void OnFrame();
+  void Initialize(int level, const std::shared_ptr<engine::Sprite>& icon);
+
+  engine::Ref<UITextField> levelText;
+  engine::Ref<engine::SpriteRenderer> icon;
+  engine::Ref<engine::Node> fireworks;
+  engine::Ref<engine::Node> track;
+};
+
+/// A cell of the rank track for a level-up bonus pack.
+class UIRankBonus : public engine::Component {
+  TORVANE_COMPONENT(UIRankBonus, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIRankBonus>& type);
+  void Initialize(int level, const std::shared_ptr<engine::Sprite>& sprite, int quantity);
+
+  engine::Ref<UITextField> levelText;
+  engine::Ref<UITextField> quantityText;
+  engine::Ref<engine::SpriteRenderer> icon;
+};

@@ -1,0 +1,157 @@
+#include "game/hud/reward/ui_reward_bar.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/hud/hud_text.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UIRewardBar);
+
+namespace {
+using engine::Name;
+
+void SetCaption(engine::Node* button, std::string_view key) {
+  engine::Node* caption = button ? button->FindChild("TextField") : nullptr;
+  UITextField* field = caption ? caption->Get<UITextField>() : nullptr;
+  if (!field) return;
+  field->text = hud::Translate(key);
+  field->ApplyParameters();
+}
+
+void StopFlyIns() {
+  UIRoot* root = UIRoot::Instance();
+  if (UIExpAnimation* flyIns = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr) flyIns->DisableFloatingStuff();
+}
+
+/// True while no enter or exit animation runs.
+bool AnimationsIdle() { return UIEnterExitAnimations::activeAnimationsCounter <= 0; }
+}  // namespace
+
+void UIRewardBar::Describe(engine::TypeInfo<UIRewardBar>& type) {
+  type.Field("playButton", &UIRewardBar::playButton)
+      .Field("continueButton", &UIRewardBar::continueButton)
+      .Field("RewardRankingItem", &UIRewardBar::RewardRankingItem)
+      .Field("RewardWheelItem", &UIRewardBar::RewardWheelItem)
+      .Handler("ActivateContinueButton", &UIRewardBar::ActivateContinueButton)
+      .Handler("RefreshSpinWheelButton", &UIRewardBar::RefreshSpinWheelButton)
+      .Handler("Signal_OnPlayRelease", &UIRewardBar::Signal_OnPlayRelease)
+      .Handler("Signal_OnContinueRelease", &UIRewardBar::Signal_OnContinueRelease)
+      .Handler("Signal_OnHallRelease", &UIRewardBar::Signal_OnHallRelease)
+      .Handler("Signal_OnRankingsRelease", &UIRewardBar::Signal_OnRankingsRelease)
+      .Handler("Singal_SpinButton", &UIRewardBar::Singal_SpinButton)
+      .Handler("OnSpacePressed", &UIRewardBar::OnSpacePressed);
+}
+
+UIRewardBar* UIRewardBar::Find() {
+  engine::World* world = engine::World::Current();
+  engine::Node* bar = world ? world->Find("RewarBottomBar") : nullptr;
+  return bar ? bar->Get<UIRewardBar>() : nullptr;
+}
+
+void UIRewardBar::OnCreate() {
+  SetCaption(continueButton.Get(), "btContinue");
+  SetCaption(playButton.Get(), "btPlay");
+  if (engine::Node* web = GetNode()->FindChild("ContinueButtonWeb")) web->SetActive(false);
+}
+
+void UIRewardBar::ActivateContinueButton(bool activate) {
+  if (playButton) playButton->SetActive(!activate);
+  if (continueButton) continueButton->SetActive(activate);
+}
+
+void UIRewardBar::UpdateSpinWheelButton() {
+  engine::Node* badge = GetNode()->FindChild("BottomLeftAnchor/SpinWheelButton/Remaining");
+  if (!badge) return;
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  const int spins = profile ? profile->ExtraSpin() : 0;
+  badge->SetActive(spins > 0);
+  if (spins <= 0) return;
+  if (engine::Node* label = badge->FindChild("tfRemaining")) {
+    if (UITextField* field = label->Get<UITextField>()) {
+      field->text = std::to_string(spins);
+      field->ApplyParameters();
+    }
+  }
+}
+
+void UIRewardBar::RefreshSpinWheelButton() {
+  UpdateSpinWheelButton();
+  if (UIRoot* root = UIRoot::Instance())
+    root->SetupWheelButtonBounce(GetNode()->FindChild("BottomLeftAnchor/SpinWheelButton"));
+}
+
+void UIRewardBar::Click() {
+  if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+}
+
+void UIRewardBar::Signal_OnPlayRelease(UIButton* /*button*/) {
+  if (engine::Node* root = GetWorld().Find("UI")) root->Send(Name("OnMissionPageAdvance"));
+}
+
+void UIRewardBar::OnSpacePressed() { Signal_OnPlayRelease(nullptr); }
+
+void UIRewardBar::Signal_OnContinueRelease(UIButton* /*button*/) {}
+
+void UIRewardBar::Singal_SpinButton(UIButton* /*button*/) {
+  Click();
+  StartRoutine(GoToNextPage("WheelPopup", false), Name("GoToNextPage"));
+}
+
+engine::Routine UIRewardBar::GoToNextPage(std::string nextPage, bool /*fadeOutBg*/) {
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (transitions && transitions->ButtonsCantWork()) co_return;
+  if (transitions) transitions->OnPageExiting("RewardPage", nextPage);
+  co_await engine::Until(AnimationsIdle);
+  UIManager* ui = UIManager::Instance();
+  if (!ui) co_return;
+  if (nextPage == "WheelPopup") {
+    ui->PushPopup(nextPage, true);
+  } else {
+    ui->GoToPage(nextPage);
+  }
+  if (TorvaneUITransitionManager* after = TorvaneUITransitionManager::Instance())
+    after->OnPageChanged(nextPage, "RewardPage");
+  if (UIRoot* root = UIRoot::Instance()) root->lastPageShown = "StartPage";
+}
+
+engine::Routine UIRewardBar::ChangePage(std::string nextPage) {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageExiting("RewardPage", nextPage);
+  }
+  co_await engine::Until(AnimationsIdle);
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(nextPage);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageChanged(nextPage, "RewardPage");
+  }
+}
+
+engine::Routine UIRewardBar::GoToGaragePage() { return ChangePage("GaragePage"); }
+
+engine::Routine UIRewardBar::GoToRankingPage() { return ChangePage("RankingsPage"); }
+
+void UIRewardBar::Signal_OnHallRelease(UIButton* /*button*/) {
+  StopFlyIns();
+  Click();
+  StartRoutine(GoToGaragePage(), Name("GoToGaragePage"));
+}
+
+void UIRewardBar::Signal_OnRankingsRelease(UIButton* /*button*/) {
+  StopFlyIns();
+  Click();
+  if (UIRoot* root = UIRoot::Instance()) {
+    const UIManager* ui = UIManager::Instance();
+    const std::string active = ui ? ui->ActivePageName() : std::string();
+    root->lastPageVisited = active;
+    root->lastPageShown = active;
+  }
+  StartRoutine(GoToRankingPage(), Name("GoToRankingPage"));
+}

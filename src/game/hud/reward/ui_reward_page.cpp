@@ -1,0 +1,510 @@
+#include "game/hud/reward/ui_reward_page.h"
+
+#include "engine/animation/tween_system.h"
+#include "engine/io/preferences.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/core/app/app_services.h"
+#include "game/core/time_manager.h"
+#include "game/core/time_source.h"
+#include "game/hud/hud_text.h"
+#include "game/hud/ranks/ui_rank_scroller.h"
+#include "game/hud/reward/ui_new_missions_panel.h"
+#include "game/hud/reward/ui_reward_bar.h"
+#include "game/hud/reward/ui_skip_mission_popup.h"
+#include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/scoring/ui_shared_data.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_button_decorations.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <algorithm>
+
+TORVANE_REGISTER(UIRewardPage);
+
+namespace {
+using engine::Name;
+
+constexpr float kExpRewardDelay = 0.5f;
+constexpr float kRecordTagHiddenX = -8;
+constexpr int kFireworks = 5;
+
+void SetText(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+void SetActive(engine::Node* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+const TimeManager* Clock() { return TimeManager::Instance(); }
+
+float MasterTime(const engine::Component& component) {
+  const TimeManager* time = Clock();
+  return time && time->MasterSource() ? time->MasterSource()->TotalTime() : static_cast<float>(component.Time().Time());
+}
+
+float MasterDelta(const engine::Component& component) {
+  const TimeManager* time = Clock();
+  return time && time->MasterSource() ? time->MasterSource()->DeltaTime() : component.Time().Delta();
+}
+
+bool PopupInFront() {
+  const UIManager* ui = UIManager::Instance();
+  return ui && ui->FrontPopup() != nullptr;
+}
+
+engine::Preferences* PlainPreferences() { return GetAppServices().preferences; }
+
+engine::TweenSystem* Tweens(engine::World& world) { return world.Tweens(); }
+
+/// The reward fly-ins, on the UI root's object.
+UIExpAnimation* FlyIns() {
+  UIRoot* root = UIRoot::Instance();
+  return root ? root->GetNode()->Get<UIExpAnimation>() : nullptr;
+}
+}  // namespace
+
+void UIRewardPage::Describe(engine::TypeInfo<UIRewardPage>& type) {
+  type.Field("SubmitScoreButton", &UIRewardPage::SubmitScoreButton)
+      .Field("shareButton", &UIRewardPage::shareButton)
+      .Field("FBIcon", &UIRewardPage::FBIcon)
+      .Field("FBIconGhost", &UIRewardPage::FBIconGhost)
+      .Field("missionRewardPanel", &UIRewardPage::missionRewardPanel)
+      .Field("rankPanel", &UIRewardPage::rankPanel)
+      .Field("overTapTime", &UIRewardPage::overTapTime)
+      .Handler("StartNewRecordAnimation", &UIRewardPage::StartNewRecordAnimation)
+      .Handler("AnimationsEnded", &UIRewardPage::AnimationsEnded)
+      .Handler("SetRankPanelVisibility", &UIRewardPage::SetRankPanelVisibility)
+      .Handler("StopSwitchPanel", &UIRewardPage::StopSwitchPanel)
+      .Handler("StopAllAnimations", &UIRewardPage::StopAllAnimations)
+      .Handler("GiveMissionSkippedReward", &UIRewardPage::GiveMissionSkippedReward)
+      .Handler("ResetRewardDiamond", &UIRewardPage::ResetRewardDiamond)
+      .Handler("RefreshSpinWheelButton", &UIRewardPage::RefreshSpinWheelButton)
+      .Handler("HideLoadingPopup", &UIRewardPage::HideLoadingPopup)
+      .Handler("OnSpacePressed", &UIRewardPage::OnSpacePressed)
+      .Handler("OnBackButtonAction", &UIRewardPage::OnBackButtonAction)
+      .Handler("OnPlatformsPopupClosed", &UIRewardPage::OnPlatformsPopupClosed)
+      .Handler("Signal_OnEnter", &UIRewardPage::Signal_OnEnter)
+      .Handler("Signal_OnExit", &UIRewardPage::Signal_OnExit)
+      .Handler("Signal_OnFBLoginRelease", &UIRewardPage::Signal_OnFBLoginRelease)
+      .Handler("Signal_SendFBMessage", &UIRewardPage::Signal_SendFBMessage)
+      .Handler("Signal_OnSubmitScoreRelease", &UIRewardPage::Signal_OnSubmitScoreRelease)
+      .Handler("Signal_OnTakeRewardMetersRelease", &UIRewardPage::Signal_OnTakeRewardMetersRelease)
+      .Handler("Signal_OnTakeRewardCoinsRelease", &UIRewardPage::Signal_OnTakeRewardCoinsRelease);
+}
+
+UIRewardPage* UIRewardPage::Active() {
+  UIManager* ui = UIManager::Instance();
+  UIPage* page = ui ? ui->ActivePage() : nullptr;
+  return page ? page->GetNode()->Get<UIRewardPage>() : nullptr;
+}
+
+int UIRewardPage::SkipOfferStep(int counterAfterRun, int firstTime, int shownEvery) {
+  if (counterAfterRun == firstTime) return 1;
+  if (counterAfterRun == shownEvery) return 2;
+  return 0;
+}
+
+engine::Node* UIRewardPage::MetersNode() const {
+  return m_pCurrentMetersText ? m_pCurrentMetersText->GetNode() : nullptr;
+}
+
+UITextField* UIRewardPage::Text(std::string_view path) const {
+  engine::Node* anchor = GetNode()->FindChild("CenterScreenAnchor");
+  engine::Node* node = anchor ? anchor->FindChild(path) : nullptr;
+  return node ? node->Get<UITextField>() : nullptr;
+}
+
+void UIRewardPage::OnCreate() {
+  const UIRoot* root = UIRoot::Instance();
+  bottomBar = root ? root->GetNode()->FindChild("RewarBottomBar") : GetWorld().Find("RewarBottomBar");
+  engine::Preferences* prefs = PlainPreferences();
+  skipMissionCounter = prefs && prefs->HasKey(kSkipMissionCounterID) ? prefs->GetInt(kSkipMissionCounterID) : -1;
+}
+
+void UIRewardPage::FindReferences() {
+  engine::World& world = GetWorld();
+  if (!uiSharedData) {
+    if (engine::Node* root = world.Find("UI")) uiSharedData = root->Get<UISharedData>();
+    if (!uiSharedData) uiSharedData = world.FindFirst<UISharedData>();
+  }
+  if (!gameplayManager) {
+    if (engine::Node* run = world.FindWithTag(Name("GameplayManagers"))) gameplayManager = run->Get<TorvaneGameplay>();
+  }
+  if (!interfaceSounds) {
+    if (engine::Node* sounds = world.FindWithTag(Name("Sounds")))
+      interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  }
+  if (!bottomBar) bottomBar = world.Find("RewarBottomBar");
+  if (!m_pBestMetersText) m_pBestMetersText = Text("AnimAnchor/Meters/BestValueTextField");
+  if (!m_pCurrentMetersText) m_pCurrentMetersText = Text("AnimAnchor/Meters/ValueTextField");
+  if (!m_pBestMetersLabel) m_pBestMetersLabel = Text("AnimAnchor/Meters/BestLabelTextField");
+  if (!m_pCoinsText) m_pCoinsText = Text("AnimAnchor/Coins/ValueTextField");
+  if (!newRecord) {
+    if (engine::Node* anchor = GetNode()->FindChild("CenterScreenAnchor"))
+      newRecord = anchor->FindChild("AnimAnchor/Meters/NewRecord");
+  }
+  if (newRecord && !newRecordInitXKnown) {
+    newRecordInitX = newRecord->LocalPosition().x;
+    newRecordInitXKnown = true;
+  }
+}
+
+void UIRewardPage::SetLabels() {
+  if (engine::Node* title = GetNode()->FindChild("Title"))
+    SetText(title->Get<UITextField>(), hud::Translate("results"));
+  SetText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("coins"));
+  SetText(Text("AnimAnchor/Meters/LabelTextField"), hud::Translate("your_meters"));
+  SetText(Text("AnimAnchor/Meters/BestLabelTextField"), hud::Translate("best_meters"));
+  if (newRecord) SetText(newRecord->GetInChildren<UITextField>(true), hud::Translate("new_record"));
+  if (shareButton) {
+    if (engine::Node* label = shareButton->GetNode()->FindChild("tfTextfield")) {
+      SetText(label->Get<UITextField>(), hud::Translate("share"));
+    }
+  }
+}
+
+void UIRewardPage::OnEnable() {
+  // TODO: ask the ads wrapper for an interstitial here once it exists (its own rules decide).
+  firstStep = true;
+  if (rankPanel) rankPanel->GetNode()->SetActive(true);
+  UIManager* ui = UIManager::Instance();
+  if (!ui || !ui->ActivePage() || ui->ActivePage()->GetNode() != GetNode()) return;
+
+  m_pUIRoot = UIRoot::Instance();
+  if (UIRoot* root = m_pUIRoot.Get()) root->ShowCurrenciesItem(true);
+  SetActive(GetNode()->FindChild("CenterScreenAnchorWeb"), false);
+  if (shareButton) {
+    const engine::BoxCollider2D* area = shareButton->GetNode()->Get<engine::BoxCollider2D>();
+    const float x = shareButton->GetNode()->LocalPosition().x - 0.2f * (area ? area->Size().x : 0);
+    for (engine::Node* icon : {FBIcon.Get(), FBIconGhost.Get()}) {
+      if (!icon) continue;
+      const engine::Vec3 at = icon->LocalPosition();
+      icon->SetLocalPosition(engine::Vec3(x, at.y, at.z));
+    }
+  }
+  FindReferences();
+  SetLabels();
+
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
+  const int best = profile ? profile->GetBestMeters() : 0;
+  previousBest = profile ? profile->GetPrevBestMeters() : 0;
+  hasBeenBestScore = best == distance && previousBest != distance;
+  if (profile && uiSharedData) {
+    profile->SetBestScore(std::max(profile->GetBestScore(), uiSharedData->InterfaceDistanceScore()));
+  }
+
+  int experienceForMeters = 0;
+  tierMission = nullptr;
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
+    tierMission = missions->CurrentTierMission();
+  }
+  if (torvane::DriverMission* mission = tierMission) {
+    mission->missionReward.metersReward = distance;
+    const torvane::SingleRunMissionsReward& reward = mission->Reward();
+    experienceForMeters = reward.ExpForMeters();
+    willBeRankUp = profile && profile->WillRankUpAfterUpdate(reward.quantity);
+  } else {
+    willBeRankUp = false;
+  }
+
+  const int runCoins = gameplayManager ? gameplayManager->CoinsCollected() : 0;
+  if (alreadyEntered) {
+    SetText(m_pCurrentMetersText.Get(), std::to_string(distance));
+    SetText(m_pCoinsText.Get(), std::to_string(runCoins));
+  } else {
+    if (engine::Node* tag = newRecord.Get()) {
+      const engine::Vec3 at = tag->LocalPosition();
+      tag->SetLocalPosition(engine::Vec3(kRecordTagHiddenX, at.y, at.z));
+    }
+    SetText(m_pBestMetersText.Get(), hud::FormatNumber(hasBeenBestScore ? previousBest : best));
+    SetText(m_pCurrentMetersText.Get(), "0");
+    SetText(m_pCoinsText.Get(), "0");
+    if (shareButton) shareButton->State(UIButton::StateType::Normal);
+    SetActive(FBIcon.Get(), true);
+    SetActive(FBIconGhost.Get(), false);
+    canAnimationBegin = true;
+    StartRoutine(ExpRewardDelayed(experienceForMeters, runCoins), Name("ExpRewardDelayed"));
+  }
+  if (UIRoot* root = m_pUIRoot.Get()) {
+    root->ShowOffgameBG(true);
+    root->ShowPageBorders(true);
+    root->ShowCommonPageElements(true, false, true, false, false);
+    root->ShowPagesMarks(false, 0, 0);
+  }
+  // TODO: the rate prompt's ShowRate once the ads wrapper exists.
+}
+
+engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
+  co_await engine::Seconds(kExpRewardDelay);
+  if (experience <= 0) {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
+      ui->ActivePage()->GetNode()->Send(Name("StartNewRecordAnimation"));
+    }
+  } else {
+    // The stars' arrival at the level bar sends "StartNewRecordAnimation".
+    if (UIExpAnimation* flyIns = FlyIns()) {
+      flyIns->StartExpAnimation(experience, experience, MetersNode(), 4, 0, true, true);
+    } else {
+      SetText(m_pCurrentMetersText.Get(), hud::FormatNumber(uiSharedData ? uiSharedData->InterfaceDistance() : 0));
+      StartNewRecordAnimation();
+    }
+  }
+  if (runCoins > 0) {
+    // The fly-in credits the coins to the profile at once.
+    if (UIExpAnimation* flyIns = FlyIns()) {
+      flyIns->StartCoinsAnimation(runCoins, m_pCoinsText ? m_pCoinsText->GetNode() : nullptr, 0.1f, 0.4f);
+    }
+  }
+}
+
+void UIRewardPage::Signal_OnEnter(UIPage* /*page*/) {
+  if (m_pCurrentMetersText) m_pCurrentMetersText->GetNode()->SetLocalScale(engine::Vec3(1));
+  if (rankPanel && rankPanel->Scroller()) backupScrollerInputLayer = rankPanel->Scroller()->InputLayer();
+  if (rankPanel) rankPanel->InitRankScroller(false);
+  if (alreadyEntered) {
+    if (rankPanel) rankPanel->GetNode()->SetActive(false);
+    return;
+  }
+  if (UIRewardBar* bar = UIRewardBar::Find()) bar->ActivateContinueButton(false);
+  // TODO: post the distance to the publisher's social API and the cloud backend once the online services exist;
+  // offline the score stays in the profile only.
+  if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunFinished();
+  UpdateMissionPanel(true);
+  if (!willBeRankUp) OfferSkipMission();
+  StartTapClock();
+}
+
+void UIRewardPage::OfferSkipMission() {
+  const torvane::DriverMission* mission = tierMission;
+  if (!mission) return;
+  engine::Preferences* prefs = PlainPreferences();
+  if (mission->Done() || mission->JustPassed()) {
+    skipMissionCounter = prefs && prefs->HasKey(kSkipMissionCounterID) ? 0 : -1;
+    return;
+  }
+  ++skipMissionCounter;
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  const int firstTime = loader ? loader->GetSkipPopupData("first_time", 0) : 0;
+  const int shownEvery = loader ? loader->GetSkipPopupData("shown_every", 5) : 5;
+  const int step = SkipOfferStep(skipMissionCounter, firstTime, shownEvery);
+  if (step == 0) return;
+  if (step == 1 && prefs) prefs->SetInt(kSkipMissionCounterID, 0);
+  UIManager* ui = UIManager::Instance();
+  UIPopup* popup = ui ? ui->GetPopup("SkipMissionPopup") : nullptr;
+  if (!popup) return;
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("SkipMissionPopup");
+  } else {
+    ui->PushPopup(popup, false);
+  }
+  if (UISkipMissionPopup* skip = popup->GetNode()->Get<UISkipMissionPopup>()) {
+    const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    const int multiplier = loader ? loader->GetSkipPopupData("diamonds_to_skip_multiplier", 1) : 1;
+    skip->SetupPopup(step, step == 2 ? (profile ? profile->Level() : 1) * multiplier : 0);
+  }
+}
+
+void UIRewardPage::StartTapClock() {
+  if (!rankPanel) return;
+  if (PopupInFront()) {
+    rankPanel->tapTimer = MasterTime(*this);
+  } else {
+    waitForNoPopups = true;
+  }
+}
+
+void UIRewardPage::OnFrame() {
+  UIRankScroller* track = rankPanel.Get();
+  if (!track) return;
+  if (track->tapTimer >= 0) {
+    if (PopupInFront()) track->tapTimer += MasterDelta(*this);
+    if (MasterTime(*this) - track->tapTimer > overTapTime) track->Signal_OnTapScrollBar(nullptr);
+  }
+  if (waitForNoPopups && !PopupInFront()) {
+    waitForNoPopups = false;
+    track->tapTimer = MasterTime(*this);
+  }
+  if (UIScroller* scroller = track->Scroller()) {
+    scroller->InputLayer(track->PlayerEffectPlaying() ? -1 : backupScrollerInputLayer);
+  }
+}
+
+void UIRewardPage::StartNewRecordAnimation() {
+  if (hasBeenBestScore) {
+    if (engine::TweenSystem* tweens = Tweens(GetWorld()); tweens && newRecord) {
+      const engine::Vec3 at = newRecord->LocalPosition();
+      tweens->MoveLocal(
+          *newRecord, engine::Vec3(newRecordInitX, at.y, at.z), animationTime,
+          {.ease = engine::Ease::OutBack, .delay = animationTime * 1.5f + bestMetersDelay, .owner = this});
+    }
+    showFireworks = true;
+    PulseText(m_pCurrentMetersText.Get(), 0);
+    if (interfaceSounds) interfaceSounds->WheelExtraSpin();
+    StartRoutine(NewRecordPartTwo(), Name("NewRecordPartTwo"));
+  }
+  if (missionRewardPanel && tierMission) {
+    missionRewardPanel->StartRoutine(missionRewardPanel->StartMissionRewardAnimation(tierMission),
+                                     Name("MissionRewardAnimation"));
+  }
+}
+
+void UIRewardPage::PulseText(UITextField* field, float delay) {
+  engine::TweenSystem* tweens = Tweens(GetWorld());
+  if (!field || !tweens) return;
+  engine::Node& node = *field->GetNode();
+  tweens->Scale(node, engine::Vec3(scaleFactor), animationTime,
+                {.ease = engine::Ease::InOutCubic, .delay = delay, .owner = this});
+  tweens->Scale(node, engine::Vec3(1), animationTime,
+                {.ease = engine::Ease::OutBounce, .delay = delay + animationTime, .owner = this});
+}
+
+engine::Routine UIRewardPage::NewRecordPartTwo() {
+  co_await engine::Seconds(bestMetersDelay);
+  StartRoutine(UpdateBestDistance(0), Name("UpdateBestDistance"));
+  PulseText(m_pBestMetersLabel.Get(), 0);
+  PulseText(m_pBestMetersText.Get(), 0);
+}
+
+engine::Routine UIRewardPage::UpdateBestDistance(float delay) {
+  if (delay > 0) co_await engine::Seconds(delay);
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  SetText(m_pBestMetersText.Get(), hud::FormatNumber(profile ? profile->GetBestMeters() : 0));
+  co_await engine::Seconds(animationTime);
+  if (showFireworks) {
+    UIManager* ui = UIManager::Instance();
+    engine::Node* page = ui && ui->ActivePage() ? ui->ActivePage()->GetNode() : nullptr;
+    engine::Node* placeholders = page ? page->FindChild("fireworks") : nullptr;
+    if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && placeholders) {
+      fireworks->StartFireworksEffect(kFireworks, placeholders);
+    }
+  }
+}
+
+void UIRewardPage::AnimationsEnded() {
+  if (rankPanel) rankPanel->GoToSecondStep();
+}
+
+engine::Routine UIRewardPage::SetRankPanelVisibility() {
+  co_await engine::Seconds(animationTime);
+  if (rankPanel) rankPanel->GetNode()->SetActive(false);
+}
+
+void UIRewardPage::StopSwitchPanel() {
+  firstStep = false;
+  if (rankPanel) rankPanel->tapTimer = -1;
+}
+
+void UIRewardPage::StopAllAnimations() {
+  showFireworks = false;
+  if (engine::TweenSystem* tweens = Tweens(GetWorld())) {
+    for (engine::Node* node : {newRecord.Get(), m_pCurrentMetersText ? m_pCurrentMetersText->GetNode() : nullptr,
+                               m_pBestMetersLabel ? m_pBestMetersLabel->GetNode() : nullptr,
+                               m_pBestMetersText ? m_pBestMetersText->GetNode() : nullptr}) {
+      if (node) tweens->Cancel(*node);
+    }
+    tweens->CancelAll();
+  }
+  if (interfaceSounds) interfaceSounds->StopWheelExtraSpinSound();
+  StopRoutine(Name("NewRecordPartTwo"));
+  StopRoutine(Name("UpdateBestDistance"));
+}
+
+void UIRewardPage::UpdateMissionPanel(bool /*playAnimation*/) {
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
+    tierMission = missions->CurrentTierMission();
+  }
+  if (missionRewardPanel) missionRewardPanel->UpdateRewardPanel(tierMission, true);
+}
+
+void UIRewardPage::UpdateMissionPanelForcePassed() {
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
+    tierMission = missions->CurrentTierMission();
+  }
+  if (missionRewardPanel) missionRewardPanel->UpdateRewardPanelForcePassed(tierMission);
+}
+
+void UIRewardPage::GiveMissionSkippedReward() { UpdateMissionPanel(true); }
+
+void UIRewardPage::ResetRewardDiamond() {
+  if (missionRewardPanel) missionRewardPanel->ResetRewardDiamond();
+}
+
+void UIRewardPage::UpdateWeeklyChallenges(int /*sessionMeters*/, int /*sessionCoins*/) {}
+
+void UIRewardPage::RefreshSpinWheelButton() {
+  if (!bottomBar || !bottomBar->ActiveInHierarchy()) return;
+  if (UIRewardBar* bar = bottomBar->Get<UIRewardBar>()) bar->RefreshSpinWheelButton();
+}
+
+void UIRewardPage::HideLoadingPopup() {
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
+    ui->RemovePopupFromStack("LoadingPopup");
+  }
+}
+
+void UIRewardPage::OnSpacePressed() {
+  if (bottomBar && bottomBar->ActiveInHierarchy()) bottomBar->Send(Name("OnSpacePressed"));
+}
+
+void UIRewardPage::OnBackButtonAction() {
+  if (PopupInFront() || !bottomBar) return;
+  UIRewardBar* bar = bottomBar->Get<UIRewardBar>();
+  engine::Node* play = bar ? bar->playButton.Get() : nullptr;
+  if (UIButton* button = play ? play->Get<UIButton>() : nullptr) button->onReleaseEvent.Invoke(button);
+}
+
+void UIRewardPage::OnPlatformsPopupClosed() { canAnimationBegin = true; }
+
+void UIRewardPage::Signal_OnExit(UIPage* /*page*/) {
+  if (tierMission && tierMission->Done()) {
+    if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
+      missions->EvaluateMissionPassed(*tierMission);
+    }
+  }
+  if (UIRewardBar* bar = bottomBar ? bottomBar->Get<UIRewardBar>() : nullptr) {
+    if (engine::Node* wheel = bar->RewardWheelItem.Get()) {
+      const engine::Vec3 at = wheel->LocalPosition();
+      wheel->SetLocalPosition(engine::Vec3(at.x, 0.54f, at.z));
+      if (UIAnims* bounce = wheel->Get<UIAnims>()) bounce->Destroy();
+    }
+  }
+  if (rankPanel) rankPanel->ResetRankScroller();
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowOffgameBG(false);
+    root->ShowPageBorders(false);
+    root->ShowCommonPageElements(false, false, false, false, false);
+  }
+}
+
+void UIRewardPage::Signal_OnFBLoginRelease(UIButton* /*button*/) {
+  // TODO: TorvaneFacebookManager::Login behind "LoadingPopup" once the social network exists; offline nothing
+  // happens, so no loading popup is left behind.
+}
+
+void UIRewardPage::Signal_SendFBMessage(UIButton* /*button*/) {
+  if (willBeRankUp) return;
+  // TODO: the UI root's log-in sequence, then TorvaneFacebookManager::Feed with "facebook_feed_distance", once the
+  // social network exists; only a successful post disables Share and greys its icon.
+}
+
+void UIRewardPage::Signal_OnSubmitScoreRelease(UIButton* /*button*/) { SetActive(SubmitScoreButton.Get(), false); }
+
+void UIRewardPage::Signal_OnTakeRewardMetersRelease(UIButton* /*button*/) {}
+
+void UIRewardPage::Signal_OnTakeRewardCoinsRelease(UIButton* /*button*/) {}

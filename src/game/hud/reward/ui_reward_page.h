@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace torvane {
+class DriverMission;
+}
+
+class TorvaneGameplay;
+class TorvaneInterfaceSounds;
+class UIButton;
+class UINewMissionsPanel;
+class UIPage;
+class UIRankScroller;
+class UIRoot;
+class UISharedData;
+class UITextField;
+
+/// The results of a run, on the page "RewardPage": distance, coins and best distance; the run's experience and
+/// coins fly into the profile; a record animation when the run beat the best; the mission's result and the rank
+/// track. The first step shows results; the second (when the mission animation ends, on a tap, or after 5 s)
+/// brings in the bottom bar with Play. Only the first entry after a run animates, posts and offers the skip;
+/// later entries show the final values at once.
+class UIRewardPage : public engine::Component {
+  TORVANE_COMPONENT(UIRewardPage, engine::Component)
+
+ public:
+  /// The page has had its first entry after this run: set by the transitions on that entry, cleared when a run
+  /// ends and by the UI root's page advance.
+  inline static bool alreadyEntered = false;
+  /// The page is in its first step (results and rank track).
+  inline static bool firstStep = true;
+  /// Runs in a row without finishing the current mission, for the skip offer; -1 before the explanation was seen.
+  inline static int skipMissionCounter = -1;
+  static constexpr const char* kSkipMissionCounterID = "skp_mss_cnt_id";
+
+  static void Describe(engine::TypeInfo<UIRewardPage>& type);
+  /// The page's component when "RewardPage" is the active page, else null.
+  static UIRewardPage* Active();
+
+  void OnCreate();
+  void OnEnable();
+  void OnFrame();
+
+  bool WillRankUp() const { return willBeRankUp; }
+  void WillRankUp(bool value) { willBeRankUp = value; }
+
+  void StartNewRecordAnimation();
+  void AnimationsEnded();
+  engine::Routine SetRankPanelVisibility();
+  void StopSwitchPanel();
+  void StopAllAnimations();
+  void UpdateMissionPanel(bool playAnimation);
+  void UpdateMissionPanelForcePassed();
+  void GiveMissionSkippedReward();
+  void ResetRewardDiamond();
+  void UpdateWeeklyChallenges(int sessionMeters, int sessionCoins);
+  void RefreshSpinWheelButton();
+  void HideLoadingPopup();
+  void OnSpacePressed();
+  void OnBackButtonAction();
+  void OnPlatformsPopupClosed();
+
+  void Signal_OnEnter(UIPage* page);
+  void Signal_OnExit(UIPage* page);
+  void Signal_OnFBLoginRelease(UIButton* button);
+  void Signal_SendFBMessage(UIButton* button);
+  void Signal_OnSubmitScoreRelease(UIButton* button);
+  void Signal_OnTakeRewardMetersRelease(UIButton* button);
+  void Signal_OnTakeRewardCoinsRelease(UIButton* button);
+
+  /// Whether the skip offer comes after this run, and as which step (0 none, 1 the explanation, 2 the offer), for
+  /// a counter already advanced and the configured "first_time" and "shown_every".
+  static int SkipOfferStep(int counterAfterRun, int firstTime, int shownEvery);
+
+  // ---- scene settings ----
+  engine::Ref<engine::Node> SubmitScoreButton;
+  engine::Ref<UIButton> shareButton;
+  engine::Ref<engine::Node> FBIcon;
+  engine::Ref<engine::Node> FBIconGhost;
+  engine::Ref<UINewMissionsPanel> missionRewardPanel;
+  engine::Ref<UIRankScroller> rankPanel;
+  float overTapTime = 5;
+  float animationTime = 0.25f;
+  float bestMetersDelay = 0.45f;
+  float scaleFactor = 2;
+
+ private:
+  void FindReferences();
+  void SetLabels();
+  engine::Routine ExpRewardDelayed(int experience, int runCoins);
+  engine::Routine NewRecordPartTwo();
+  engine::Routine UpdateBestDistance(float delay);
+  void PulseText(UITextField* field, float delay);
+  void OfferSkipMission();
+  void StartTapClock();
+  UITextField* Text(std::string_view path) const;
+  engine::Node* MetersNode() const;
+
+  engine::Ref<engine::Node> bottomBar;
+  engine::Ref<UISharedData> uiSharedData;
+  engine::Ref<TorvaneGameplay> gameplayManager;
+  engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+  engine::Ref<UIRoot> m_pUIRoot;
+  engine::Ref<UITextField> m_pBestMetersText;
+  engine::Ref<UITextField> m_pCurrentMetersText;
+  engine::Ref<UITextField> m_pBestMetersLabel;
+  engine::Ref<UITextField> m_pCoinsText;
+  engine::Ref<engine::Node> newRecord;
+  float newRecordInitX = 0;
+  bool newRecordInitXKnown = false;
+  bool canAnimationBegin = true;
+  bool hasBeenBestScore = false;
+  bool willBeRankUp = false;
+  torvane::DriverMission* tierMission = nullptr;
+  bool waitForNoPopups = false;
+  int backupScrollerInputLayer = 0;
+  bool showFireworks = false;
+  int previousBest = 0;
+};

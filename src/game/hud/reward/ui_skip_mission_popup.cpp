@@ -1,0 +1,120 @@
+#include "game/hud/reward/ui_skip_mission_popup.h"
+
+#include "engine/animation/tween_system.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/hud/hud_text.h"
+#include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UISkipMissionPopup);
+
+namespace {
+using engine::Name;
+
+void SetText(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+UITextField* TextAt(engine::Node& root, std::string_view path) {
+  engine::Node* node = root.FindChild(path);
+  return node ? node->Get<UITextField>() : nullptr;
+}
+
+/// Closes the front popup, then runs `then`.
+void ClosePopup(const std::function<void()>& then = {}) {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->ClosePopup(then);
+    return;
+  }
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (then) then();
+}
+}  // namespace
+
+void UISkipMissionPopup::Describe(engine::TypeInfo<UISkipMissionPopup>& type) {
+  type.Field("title_step1", &UISkipMissionPopup::title_step1)
+      .Field("title_step2", &UISkipMissionPopup::title_step2)
+      .Field("description_step1", &UISkipMissionPopup::description_step1)
+      .Field("description_step2", &UISkipMissionPopup::description_step2)
+      .Field("buttonText", &UISkipMissionPopup::buttonText)
+      .Field("Step1Item", &UISkipMissionPopup::Step1Item)
+      .Field("Step2Item", &UISkipMissionPopup::Step2Item)
+      .Handler("Signal_OnOkRelease", &UISkipMissionPopup::Signal_OnOkRelease)
+      .Handler("Signal_OnSkipButtonRelease", &UISkipMissionPopup::Signal_OnSkipButtonRelease)
+      .Handler("Signal_OnCancelRelease", &UISkipMissionPopup::Signal_OnCancelRelease)
+      .Handler("OnBackButtonAction", &UISkipMissionPopup::OnBackButtonAction)
+      .Handler("Advance", &UISkipMissionPopup::Advance);
+}
+
+void UISkipMissionPopup::OnCreate() {
+  if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  SetText(title_step1.Get(), hud::Translate("skip_popup_title_step1"));
+  SetText(title_step2.Get(), hud::Translate("skip_popup_title_step2"));
+  SetText(description_step1.Get(), hud::Translate("skip_popup_text_step1"));
+  SetText(description_step2.Get(), hud::Translate("skip_popup_text_step2"));
+  SetText(TextAt(*GetNode(), "content/step1/OkButton/tfTextField"), hud::Translate("skip_popup_upgrade"));
+  SetText(TextAt(*GetNode(), "content/step2/CancelButton/tfTextField"), hud::Translate("cancel"));
+}
+
+void UISkipMissionPopup::SetupPopup(int step, int buy_cost) {
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
+    tierMission = missions->CurrentTierMission();
+  }
+  if (Step1Item) Step1Item->SetActive(step == 1);
+  if (Step2Item) Step2Item->SetActive(step == 2);
+  if (step == 2) {
+    cost = buy_cost;
+    SetText(buttonText.Get(), std::to_string(cost));
+  }
+}
+
+void UISkipMissionPopup::Click() {
+  if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+}
+
+void UISkipMissionPopup::Signal_OnOkRelease(UIButton* /*button*/) {
+  Click();
+  if (engine::TweenSystem* tweens = GetWorld().Tweens()) tweens->CancelAll();
+  if (UIRewardPage* page = UIRewardPage::Active()) page->StopSwitchPanel();
+  ClosePopup([] {
+    if (UIRoot* root = UIRoot::Instance()) root->OnMissionPageAdvance();
+  });
+}
+
+void UISkipMissionPopup::Signal_OnSkipButtonRelease(UIButton* /*button*/) {
+  Click();
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!profile || !profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost))) {
+    if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(UIRoot::ShopPopupTypes::Diamonds);
+    return;
+  }
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->BuyCurrentTierMission();
+  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost), false, "", "",
+                   PlayerPersistentData::ItemBought::Other, "");
+  UIRewardPage::skipMissionCounter = 0;
+  ClosePopup();
+}
+
+void UISkipMissionPopup::Signal_OnCancelRelease(UIButton* /*button*/) {
+  Click();
+  ClosePopup();
+}
+
+void UISkipMissionPopup::OnBackButtonAction() {
+  engine::Node* ok = GetNode()->FindChild("content/step1/OkButton");
+  UIButton* button = ok ? ok->Get<UIButton>() : nullptr;
+  if (button && button->State() != UIButton::StateType::Disabled) button->onReleaseEvent.Invoke(button);
+}
+
+void UISkipMissionPopup::Advance() { Signal_OnOkRelease(nullptr); }

@@ -1,0 +1,206 @@
+#include "game/hud/save_me/ui_save_me_item.h"
+
+#include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/hud/hud_text.h"
+#include "game/hud/ingame/ui_ingame_page.h"
+#include "game/hud/save_me/ui_save_me_popup.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UISaveMeItem);
+
+namespace {
+using engine::Name;
+
+void SetText(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+void SetActive(engine::Node* node, bool active) {
+  if (node) node->SetActive(active);
+}
+
+/// The run's answer to each offer, by `SaveMeButtonType` value.
+constexpr std::array<const char*, 3> kContinueMessages{"OnSaveMeHelpingHandPressed", "OnSaveMeBoltPressed",
+                                                       "OnSaveMeTimePressed"};
+}  // namespace
+
+void UISaveMeItem::Describe(engine::TypeInfo<UISaveMeItem>& type) {
+  type.Field("opponentPopup", &UISaveMeItem::opponentPopup)
+      .Field("fbIconRenderer", &UISaveMeItem::fbIconRenderer)
+      .Field("opponentNameText", &UISaveMeItem::opponentNameText)
+      .Field("opponentScoreText", &UISaveMeItem::opponentScoreText)
+      .Field("metersMoreText", &UISaveMeItem::metersMoreText)
+      .Field("beatText", &UISaveMeItem::beatText)
+      .Field("saveMeButton", &UISaveMeItem::saveMeButton)
+      .Field("skipButton", &UISaveMeItem::skipButton)
+      .Field("tfSecs", &UISaveMeItem::tfSecs)
+      .Field("tfPrice", &UISaveMeItem::tfPrice)
+      .Field("tfKeepRunning", &UISaveMeItem::tfKeepRunning)
+      .Field("coinsIcon", &UISaveMeItem::coinsIcon)
+      .Field("diamondIcon", &UISaveMeItem::diamondIcon)
+      .Field("backButton", &UISaveMeItem::backButton)
+      .Field("videoNode", &UISaveMeItem::videoNode)
+      .Field("coinsIconVideo", &UISaveMeItem::coinsIconVideo)
+      .Field("diamondIconVideo", &UISaveMeItem::diamondIconVideo)
+      .Field("tfPriceVideo", &UISaveMeItem::tfPriceVideo)
+      .Field("turbo", &UISaveMeItem::turbo)
+      .Field("crono", &UISaveMeItem::crono)
+      .Field("hand", &UISaveMeItem::hand)
+      .Field("freeSaveMeVideoText", &UISaveMeItem::freeSaveMeVideoText)
+      .Handler("Signal_OnBuySaveMe", &UISaveMeItem::Signal_OnBuySaveMe)
+      .Handler("Signal_OnWatchVideoForSaveMe", &UISaveMeItem::Signal_OnWatchVideoForSaveMe)
+      .Handler("OnResizeDone", &UISaveMeItem::OnResizeDone)
+      .Handler("SaveMe", &UISaveMeItem::SaveMe);
+}
+
+void UISaveMeItem::OnCreate() {
+  if (engine::Node* run = GetWorld().FindWithTag(Name("GameplayManagers")))
+    gameplayManager = run->Get<TorvaneGameplay>();
+  if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  if (engine::Node* web = GetNode()->FindChild("tfSkipWeb")) {
+    SetText(web->Get<UITextField>(), hud::Translate("web_skip_saveme"));
+    web->SetActive(false);
+  }
+  if (skipButton) skipButton->GetNode()->SetActive(true);
+  if (tfPrice) tfPrice->onResize.AddTarget(GetNode(), Name("OnResizeDone"));
+  if (engine::Node* label = backButton ? backButton->GetNode()->FindChild("Label") : nullptr) {
+    if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("no_thanks");
+  }
+  if (engine::Node* hint = GetNode()->FindChild("Hint/Text"))
+    SetText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
+}
+
+void UISaveMeItem::OnEnable() {
+  SetText(tfKeepRunning.Get(), hud::Translate("keep_running"));
+  // TODO: with TorvaneCoinsService (the free-coins videos) and IsFirstTimeInSession, the video variant stands in for
+  // the pay button; no video service exists yet, so the card always asks for payment.
+  SetActive(videoNode.Get(), false);
+  if (saveMeButton) saveMeButton->GetNode()->SetActive(true);
+}
+
+void UISaveMeItem::SetItemValues(int newPrice, SaveMeButtonType type, int newSeconds, CurrencyType currency) {
+  price = newPrice;
+  buttonType = type;
+  seconds = newSeconds;
+  currentCurrency = currency;
+  SetText(tfSecs.Get(), "+" + std::to_string(newSeconds) + "''");
+  const std::string priceText = hud::FormatNumber(newPrice);
+  const bool coins = currency == CurrencyType::FirstCurrency;
+  SetText(tfPrice.Get(), priceText);
+  SetText(tfPriceVideo.Get(), priceText);
+  SetActive(coinsIcon.Get(), coins);
+  SetActive(diamondIcon.Get(), !coins);
+  SetActive(coinsIconVideo.Get(), coins);
+  SetActive(diamondIconVideo.Get(), !coins);
+}
+
+void UISaveMeItem::SetOpponentValues(bool active) {
+  if (active) return;
+  SetActive(opponentPopup.Get(), false);
+  SetActive(GetNode()->FindChild("Hint"), true);
+}
+
+void UISaveMeItem::SetOpponentValues(bool active, const engine::Sprite* /*opponentIcon*/,
+                                     const std::string& opponentName, const std::string& opponentScore,
+                                     const std::string& metersToGo) {
+  SetActive(opponentPopup.Get(), active);
+  SetActive(GetNode()->FindChild("Hint"), !active);
+  if (!active) return;
+  // TODO: the opponent's picture on fbIconRenderer once the online services hand over pictures.
+  SetText(opponentNameText.Get(), opponentName);
+  SetText(opponentScoreText.Get(), opponentScore + " " + hud::Translate("meters_short"));
+  SetText(metersMoreText.Get(), metersToGo + " " + hud::Translate("more_meters"));
+  const TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance();
+  const char* headline = chase && chase->IsNextOpponentFacebookFriend() ? "beat_score"
+                         : chase && chase->IsNextOpponentMe()           ? "beat_your_score"
+                                                                        : "beat_non_friend_score";
+  SetText(beatText.Get(), hud::Translate(headline));
+}
+
+std::string UISaveMeItem::GetSaveMeParam() const {
+  if (videoNode && videoNode->ActiveInHierarchy()) return "video";
+  return currentCurrency == CurrencyType::SecondCurrency ? "diamonds" : "coins";
+}
+
+void UISaveMeItem::Signal_OnBuySaveMe(UIButton* /*button*/) {
+  if (engine::Node* popup = parent.Get()) popup->Send(Name("DestroyAnimatedTexts"));
+  if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  DoSaveMe(false);
+}
+
+void UISaveMeItem::Signal_OnWatchVideoForSaveMe(UIButton* /*button*/) {
+  // TODO: ask the ads wrapper for a rewarded video of purpose SaveMe once it exists; its reward calls SaveMe.
+}
+
+void UISaveMeItem::SaveMe() { StartRoutine(SaveMeAtFrameEnd(), Name("SaveMeAtFrameEnd")); }
+
+engine::Routine UISaveMeItem::SaveMeAtFrameEnd() {
+  co_await engine::EndOfFrame();
+  // TODO: TorvaneDaysCounterForAdvertising::OnVideoAdShown(SaveMe) once the ads counters exist.
+  DoSaveMe(true);
+}
+
+void UISaveMeItem::DoSaveMe(bool avoidPaying) {
+  IsFirstTimeInSession = false;
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  UIManager* ui = UIManager::Instance();
+  TorvaneGameplay* run = gameplayManager ? gameplayManager.Get() : TorvaneGameplay::Instance();
+  const bool affordable = profile && profile->CanAfford(currentCurrency, static_cast<float>(price));
+  if (!affordable && !avoidPaying) {
+    if (!ui) return;
+    ui->PushPopup("CurrencyPopup", true);
+    const int tab = currentCurrency == CurrencyType::SecondCurrency ? 1 : 0;
+    if (UIPopup* shop = ui->GetPopup("CurrencyPopup")) shop->GetNode()->Send(Name("Initialize"), tab);
+    if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+      transitions->OnPageChanged("CurrencyPopup", "SaveMePopup");
+    }
+    return;
+  }
+  if (run) {
+    if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
+  }
+  if (!avoidPaying && profile) {
+    profile->BuyItem(currentCurrency, static_cast<float>(price), false, "", "", PlayerPersistentData::ItemBought::Other,
+                     "");
+  }
+  if (run) run->restartFromSaveMe = true;
+  const auto showHud = [] {
+    if (UIRoot* root = UIRoot::Instance()) root->ShowHudPage(true);
+  };
+  showHud();
+  if (run) run->GetNode()->Send(Name(kContinueMessages[static_cast<size_t>(buttonType)]), seconds, true);
+  if (UISaveMePopup* popup = parent ? parent->Get<UISaveMePopup>() : nullptr) popup->OnContinued();
+  if (ui) {
+    ui->PopPopup();
+    if (ui->IsPopupInStack("SaveMePopup")) {
+      ui->RemovePopupFromStack("SaveMePopup");
+      showHud();
+    }
+  }
+}
+
+void UISaveMeItem::OnResizeDone(UITextField* /*field*/) {
+  const engine::BoxCollider2D* area = saveMeButton ? saveMeButton->GetNode()->Get<engine::BoxCollider2D>() : nullptr;
+  if (!area) return;
+  const float x = 0.45f * area->Size().x;
+  for (engine::Node* icon : {coinsIcon.Get(), diamondIcon.Get()}) {
+    if (!icon) continue;
+    const engine::Vec3 at = icon->Position();
+    icon->SetPosition(engine::Vec3(x, at.y, at.z));
+  }
+}

@@ -1,0 +1,169 @@
+#include "game/pages/common/page_services.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <fmt/format.h>
+
+namespace pages {
+
+void Click() {
+  engine::World* world = engine::World::Current();
+  if (!world) return;
+  if (engine::Node* sounds = world->FindWithTag(engine::Name("Sounds"))) {
+    sounds->Send(engine::Name("PlayGeneralInterfaceSound"),
+                 engine::ArgOf(TorvaneInterfaceSounds::InterfaceSoundsType::Click));
+  }
+}
+
+std::string Text(std::string_view key) {
+  if (TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) return loader->GetLocaleString(key);
+  return std::string(key);
+}
+
+std::string FormatNumber(int value) {
+  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
+  const std::string separator = ",";
+  std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return value < 0 ? "-" + out : out;
+}
+
+std::string ShortNumber(float value) { return fmt::format("{}", value); }
+
+engine::Node* Find(engine::Node* root, std::string_view path) { return root ? root->FindChild(path) : nullptr; }
+
+void SetText(engine::Node* node, std::string_view text) {
+  if (!node) return;
+  UITextField* field = node->Get<UITextField>();
+  if (!field) field = node->GetInChildren<UITextField>(true);
+  if (!field) return;
+  field->text = std::string(text);
+  field->ApplyParameters();
+}
+
+void SetText(engine::Node* root, std::string_view path, std::string_view text) { SetText(Find(root, path), text); }
+
+void SetActive(engine::Node* root, std::string_view path, bool active) {
+  if (engine::Node* node = Find(root, path)) node->SetActive(active);
+}
+
+bool ButtonsCanWork() {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    return !transitions->ButtonsCantWork();
+  }
+  UIManager* ui = UIManager::Instance();
+  return ui && !ui->disableInputs;
+}
+
+bool InTransition() {
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  return transitions && transitions->isInTransition;
+}
+
+void PageExiting(std::string_view current, std::string_view next) {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageExiting(current, next);
+  }
+}
+
+void PageChanged(std::string_view current, std::string_view past) {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageChanged(current, past);
+  } else if (UIManager* ui = UIManager::Instance()) {
+    ui->disableInputs = false;
+  }
+}
+
+void OpenPopup(std::string_view popup) {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup(popup);
+  } else if (UIManager* ui = UIManager::Instance()) {
+    ui->PushPopup(popup, true);
+  }
+}
+
+void ClosePopup(std::function<void()> then) {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->ClosePopup(std::move(then));
+    return;
+  }
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (then) then();
+}
+
+void ShowNotEnough(int shopPopupType) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(static_cast<torvane::ShopPopupTypes>(shopPopupType));
+}
+
+void ShowNotEnoughReally(int shopPopupType) {
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowWarningPopupReally(static_cast<torvane::ShopPopupTypes>(shopPopupType));
+  }
+}
+
+void OpenBuyPopup(std::string_view title, std::string_view description) {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenBuyPopup(title, description);
+    return;
+  }
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  ui->PushPopup("SingleButtonFeedbackPopup", true);
+  if (UIPopup* popup = ui->FrontPopup()) {
+    SetText(popup->GetNode(), "content/titletText", title);
+    SetText(popup->GetNode(), "content/descriptionTextField", description);
+  }
+}
+
+bool AnimationsDone() { return UIEnterExitAnimations::activeAnimationsCounter <= 0; }
+
+void ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCommonPageElements(currencies, home, levelBar, buttonsBar, arrows);
+}
+void ShowPageBorders(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowPageBorders(visible);
+}
+void ShowUpperPageBorders(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowUpperPageBorders(visible);
+}
+void ShowOffgameBG(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowOffgameBG(visible);
+}
+void ActivateBackground(bool active) {
+  if (UIRoot* root = UIRoot::Instance()) root->ActivateBackground(active);
+}
+void ShowStartPageBG(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowStartPageBG(visible);
+}
+void ShowCurrenciesItem(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCurrenciesItem(visible);
+}
+void UpdateCurrenciesItem() {
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+}
+void SetupBackground(int locationIndex) {
+  if (UIRoot* root = UIRoot::Instance()) root->SetupBackground(torvane::EnvironmentFromIdx(locationIndex));
+}
+void ShowArrowsButtons(bool visible) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowArrowsButtons(visible);
+}
+void ShowDailyBonusPopup() {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowDailyBonusPopup();
+}
+void SetLastPageShown(std::string_view page) {
+  if (UIRoot* root = UIRoot::Instance()) root->lastPageShown = std::string(page);
+}
+
+}  // namespace pages

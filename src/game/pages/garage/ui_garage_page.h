@@ -1,0 +1,225 @@
+#pragma once
+
+#include "engine/base/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/run/game_enums.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Node;
+}  // namespace engine
+class TorvaneEnvironment;
+class TorvaneGameplay;
+class TorvaneInterfaceSounds;
+class UIButton;
+class UINewMissionsPanel;
+class PlayerGameData;
+class UIPage;
+class UIScroller;
+class UITextField;
+
+/// The garage: the page "GaragePage" between the title page and a run. It shows the five cars of one location's
+/// set at a time (four sets, in location order Europe, Asia, NY, USA), their name, stats, price or lock, the set's
+/// parking-lot lock and the current mission; from here the player buys and upgrades cars, unlocks parking lots and
+/// starts a run. The cars are full player cars of the scene, made inert while they stand here.
+class UIGaragePage : public engine::Component {
+  TORVANE_COMPONENT(UIGaragePage, engine::Component)
+
+ public:
+  using CarId = torvane::CarId;
+  using CurrencyType = torvane::CurrencyType;
+  using PlayerData = PlayerPersistentData::PlayerData;
+
+  static void Describe(engine::TypeInfo<UIGaragePage>& type);
+
+  static constexpr int kSetCount = 4;
+  static constexpr int kCarsPerSet = 5;
+  static constexpr float kWaitTime = 0.35f;
+  static constexpr float kMinScale = 0.65f;
+  static constexpr float kMaxScale = 1.05f;
+  static constexpr float kScrollerOffset = 0.65f;
+  static constexpr int kNoSnap = -999;
+  static const engine::Vec3 kGarageCamPos;
+  static const engine::Vec3 kGarageCamEuler;
+
+  /// A car awarded by the daily bonus or the prize wheel; the next entry consumes it.
+  inline static CarId lastWonCarId = CarId::None;
+
+  void OnCreate();
+  void OnFrame();
+  void OnApplicationPause(bool paused);
+
+  // ---- for the other pages and the shell ----
+  /// The set shown (the location index), -1 before the first entry.
+  int CurrentSetIndex() const { return currentSetIndex; }
+  /// False before the first entry of the process: the configuration is read then.
+  bool IsComingSoonActive(int index) const;
+  bool ShowParkingLotPopup() const { return showParkingLotUnlockedPopup; }
+  void ShowParkingLotPopup(bool value) { showParkingLotUnlockedPopup = value; }
+  bool ShowUnlockedCarPopup() const { return showCarUnlockedPopup; }
+  void ShowUnlockedCarPopup(bool value) { showCarUnlockedPopup = value; }
+  bool CanShowAdvicePopup() const { return canShowReachRankAdvise; }
+  /// Removes the upgrade effects of the stat rows.
+  void ClearSteppers();
+  /// Without effect: kept for the daily bonus popup, which reports the cars it unlocked.
+  void CheckForLastCarUnlockedTracking(const std::vector<CarId>& cars);
+  /// Starts the run again from the pause popup, with the car and location of the last run.
+  void RestartSession();
+
+  // ---- signals and messages ----
+  void Signal_OnEnter(UIPage* page);
+  void Signal_OnExit(UIPage* page);
+  void OnLocationReleased(int location);
+  void OnLeftArrowReleased();
+  void OnRightArrowReleased();
+  void OnMoveSelectedCarLeft();
+  void OnMoveSelectedCarRight();
+  void Signal_OnInvisibleButtonLeftRelease(UIButton* button);
+  void Signal_OnInvisibleButtonRightRelease(UIButton* button);
+  void SwapCarFromKeyboard(int direction);
+  void Signal_OnCarSelectedChange(UIButton* button);
+  void OnRefreshRentedCars();
+  void DeactivateWebArrows();
+  void InitializeButtonsBarStatus();
+  void Signal_OnTrucksPageRelease(UIButton* button);
+  void HideLoadingPopup();
+  // purchases and upgrades
+  void Signal_OnBuyCarButtonPressed(UIButton* button);
+  void Signal_OnBuyAlternativeCarButtonPressed(UIButton* button);
+  void Signal_OnStatButtonPressed(UIButton* button);
+  void Signal_OnBuyAllUpgradesReleased(UIButton* button);
+  // parking lots
+  void Signal_OnBuyParkingLotReleased(UIButton* button);
+  void Signal_OnBuyParkingLotForDiamondsReleased(UIButton* button);
+  void ShowTierUnlockedPopup();
+  // play
+  void Signal_OnPlayRelease(UIButton* button);
+  void OnSpacePressed();
+  void OnCloseConfirmPopup(bool confirmed);
+  void LevelLoaded();
+
+  // ---- scene ----
+  std::vector<engine::Ref<engine::Node>> Cars_EU;
+  std::vector<engine::Ref<engine::Node>> Cars_JP;
+  std::vector<engine::Ref<engine::Node>> Cars_NY;
+  std::vector<engine::Ref<engine::Node>> Cars_USA;
+  engine::Ref<UIScroller> Cars_EU_Scroller;
+  engine::Ref<UIScroller> Cars_JP_Scroller;
+  engine::Ref<UIScroller> Cars_NY_Scroller;
+  engine::Ref<UIScroller> Cars_USA_Scroller;
+  engine::Ref<UINewMissionsPanel> missionPanel;
+  engine::Ref<engine::Node> missionPanelObject;
+  engine::Ref<UITextField> buyCarText;
+  engine::Ref<UITextField> unlockCarText;
+  std::vector<engine::Ref<engine::Node>> comingSoonObjects;
+  engine::Ref<engine::Node> LockAnimationBump;
+  engine::Ref<engine::Node> LockAnimationUnlock;
+  engine::Ref<engine::Node> StarObject;
+  /// Shown over a stat row while its upgrade is bought.
+  engine::Ref<engine::Node> upgradeEffect;
+  int allUpgradesCost = 0;
+
+  // ---- read by tests ----
+  int SelectedCarIndex() const;
+  engine::Node* SelectedCarObject() const { return selectedCar.Get(); }
+  const std::vector<engine::Ref<engine::Node>>& CurrentCarsList() const;
+  bool Initialized() const { return initialized; }
+
+ private:
+  struct Panels;
+  void Initialize();
+  std::vector<engine::Ref<engine::Node>>& CarsOf(int set);
+  UIScroller* ScrollerOf(int set) const;
+  void SetupParkingLot();
+  void ShowCars();
+  static void ActivatePlayer(engine::Node* car, bool on);
+  void SetTitle();
+  void ShowSet(int set, bool setTitle);
+  void SelectCar(int index);
+  void MoveCar(int delta, bool wrap);
+  void EaseToSelected();
+  void SaveSelection();
+  void FillCarInfo(bool carChanged);
+  void FillSalePanels(const PlayerData& data);
+  void FillLockView();
+  void FillLocationButtons();
+  void UpdateCarScales();
+  void UpdateScroller();
+  void UpdateMissionPanel();
+  void OpenMissionPanelDelayed();
+  void UnlockParkingLotsByXP();
+  void UnlockCarsByXP();
+  void BuyParkingLot(CurrencyType currency, int cost);
+  void SaveCarsAndProfile();
+  engine::Routine StartPlay();
+  engine::Node* Find(std::string_view path) const;
+  engine::Node* ButtonsBar() const;
+  void ShowCarUnlockedPopup();
+  void CheckForAdvicePopup();
+  void ActivatePanel(std::string_view name, bool active);
+  void FillInfoBar(engine::Node* row, int value, int minValue, int maxValue, bool carOwned, bool carLockedByLevel,
+                   int upgradeCost);
+  engine::Routine LockAnimTask(CurrencyType currency, int cost, CarId carId);
+  void UnlockCarInternal(CurrencyType currency, int cost, CarId carId);
+  CarId CarIdOf(int set, int index) const;
+  PlayerData* SelectedRecord();
+  const PlayerGameData* SelectedGameData() const;
+  bool SetUnavailable() const;
+  void StartPlayImmediately();
+
+  int currentSetIndex = -1;
+  /// The selected car per set; copied from the profile on entry and written back with every change.
+  std::array<int, PlayerPersistentData::kGarageCategories> categorySelectedCar{};
+  bool initialized = false;
+  std::array<std::string, kSetCount> garageTitles;
+  std::vector<float> playerLevelToUnlockTiers;
+  std::vector<float> tiersBuyFor;
+  std::vector<bool> comingSoonActive;
+  std::array<engine::Ref<engine::Node>, 4> infoBars;
+  float backupFOV = 70;
+  int backupCurrentSetIndex = -1;
+  int backupCategorySelectedCar = 0;
+  engine::Vec3 backupSliderPosition{0, 0, 0};
+  engine::Ref<engine::Node> selectedCar;
+  engine::Ref<engine::Node> baseParkingLotCar;
+  engine::Ref<UIButton> lastButton;
+  bool showParkingLotUnlockedPopup = false;
+  bool showCarUnlockedPopup = false;
+  bool canShowReachRankAdvise = false;
+  int nextTiersIndex = -1;
+  inline static int garageEnteredTimes = 0;
+  float invisibleButtonsTimer = -1;
+  int oldScrollIndex = 0;
+  int nextSnapIndex = kNoSnap;
+  float currentSnapX = kNoSnap;
+  bool dragging = false;
+  bool enteredOnce = false;
+  bool openMission = false;
+  float openMissionStart = 0;
+  bool playPending = false;
+  bool lockAnimPlaying = false;
+  std::vector<engine::Ref<engine::Node>> elementsEffects;
+  CarId oldCarId = CarId::None;
+
+  engine::Ref<engine::Node> purchaseCar;
+  engine::Ref<engine::Node> lockedPanel;
+  engine::Ref<engine::Node> purchaseCarLocked;
+  engine::Ref<engine::Node> purchaseCarUnlocked;
+  engine::Ref<engine::Node> carStatsGroup;
+  engine::Ref<engine::Node> comingSoonPanel;
+  engine::Ref<engine::Node> parkingLotLocked;
+  engine::Ref<engine::Node> parkingLotLockedXP;
+  engine::Ref<UITextField> titleField;
+  engine::Ref<UIButton> playButton;
+  engine::Ref<engine::Node> cameraObject;
+  engine::Ref<TorvaneGameplay> gameplay;
+  engine::Ref<TorvaneEnvironment> environment;
+  engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+};

@@ -1,0 +1,90 @@
+#include "game/pages/preloader/ui_preloader.h"
+
+#include "engine/animation/animation.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/core/time_manager.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/ui/manager/ui_manager.h"
+
+TORVANE_REGISTER(UIPreloader);
+
+void UIPreloader::Describe(engine::TypeInfo<UIPreloader>& type) {
+  type.Field("sceneToLoad", &UIPreloader::sceneToLoad)
+      .Field("sceneryToLoad", &UIPreloader::sceneryToLoad)
+      .Field("pageToLoad", &UIPreloader::pageToLoad)
+      .Field("loader", &UIPreloader::loader)
+      .Handler("PreloaderSessionBegin", &UIPreloader::PreloaderSessionBegin);
+}
+
+void UIPreloader::OnCreate() {
+  // The main scene replaces the start-up scene while the routine still runs.
+  GetNode()->SetPersistent(true);
+  if (engine::Animation* animation = loader.Get()) {
+    for (const auto& state : animation->States()) {
+      loaderClip = state->GetName();
+      break;
+    }
+  }
+  if (TimeManager* time = TimeManager::Instance()) time->GetNode()->SetPersistent(true);
+}
+
+void UIPreloader::OnEnable() {
+  // TODO: the publisher's guest log-in (unless already logged in) and the social network's start, once the online
+  // services exist; neither is awaited.
+  firstFrame = true;
+}
+
+void UIPreloader::OnFrame() {
+  if (!firstFrame) return;
+  firstFrame = false;
+  StartRoutine(LoadLevel(), "LoadLevel");
+}
+
+void UIPreloader::PreloaderSessionBegin() { sessionHasBegun = true; }
+
+void UIPreloader::SetProgress(float value) {
+  progress = value;
+  engine::Animation* animation = loader.Get();
+  if (!animation || loaderClip.empty()) return;
+  if (engine::AnimationState* state = animation->State(loaderClip)) {
+    state->SetNormalizedTime(value);
+    animation->Sample(loaderClip);
+  }
+}
+
+engine::Routine UIPreloader::LoadLevel() {
+  if (engine::Animation* animation = loader.Get(); animation && !loaderClip.empty()) {
+    animation->Play(loaderClip);
+    if (engine::AnimationState* state = animation->State(loaderClip)) state->SetSpeed(0);
+  }
+  SetProgress(0);
+  engine::World& world = GetWorld();
+  auto load = world.LoadScene(sceneToLoad, engine::LoadMode::Single);
+  while (!load->Done()) {
+    SetProgress(load->Progress() * 0.5f);
+    co_await engine::EndOfFrame();
+  }
+  if (load->Failed()) engine::Log::Error("the main scene did not load: {}", load->Error());
+  engine::Log::Info("***** SCENE LOADED!!!! ");
+
+  auto scenery = world.LoadScene(sceneryToLoad, engine::LoadMode::Additive);
+  while (!scenery->Done()) {
+    SetProgress(0.5f + scenery->Progress() * 0.5f);
+    co_await engine::EndOfFrame();
+  }
+  if (scenery->Failed()) engine::Log::Error("the scenery did not load: {}", scenery->Error());
+  if (engine::Node* managers = world.FindWithTag(engine::Name("GameplayManagers"))) {
+    if (TorvaneGameplay* gameplay = managers->Get<TorvaneGameplay>()) {
+      gameplay->GetNode()->Send(engine::Name("LoadNewLevel"), engine::ArgOf(true));
+    }
+  }
+  SetProgress(1);
+  while (!sessionHasBegun) co_await engine::EndOfFrame();
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(pageToLoad);
+  finished = true;
+  // The loader has done its work: it no longer draws over the title page. The routine ends here with it.
+  GetNode()->SetActive(false);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+
+#include <string>
+
+namespace engine {
+class Animation;
+}
+
+/// Takes the game from launch to the title page: loads the main scene and then the Europe scenery behind a loader
+/// bar (the first half for the scene, the second for the scenery), hands the scenery to the run manager, waits for
+/// the first app session and opens the title page. Runs once per process, on an object that survives the load.
+class UIPreloader : public engine::Component {
+  TORVANE_COMPONENT(UIPreloader, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIPreloader>& type);
+
+  void OnCreate();
+  void OnEnable();
+  void OnFrame();
+
+  /// Bound in the scene to the sessions' session-begin signal.
+  void PreloaderSessionBegin();
+
+  std::string sceneToLoad = "scene";
+  std::string sceneryToLoad = "scene_eu";
+  std::string pageToLoad = "StartPage";
+  engine::Ref<engine::Animation> loader;
+
+  // ---- read by tests ----
+  bool SessionHasBegun() const { return sessionHasBegun; }
+  /// The loader clip's normalised time as last set.
+  float Progress() const { return progress; }
+  bool Finished() const { return finished; }
+
+ private:
+  engine::Routine LoadLevel();
+  void SetProgress(float value);
+
+  std::string loaderClip;
+  bool firstFrame = true;
+  bool sessionHasBegun = false;
+  bool finished = false;
+  float progress = 0;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
+
+#include <vector>
+
+namespace engine {
+class Node;
+}
+class TorvaneGameplay;
+class TorvaneInterfaceSounds;
+class UIButton;
+class UINewMissionsPanel;
+class UIPage;
+class UIShopItem;
+class UITextField;
+
+/// The booster shop "InAppPage", the last page before a run: six booster tiles bought with coins or diamonds, a
+/// free booster for a rewarded video once per run, the surprise draw that lands on a free tile, the mission panel
+/// and Play, which spends one unit of fuel (none under a fuel freeze) and starts the run.
+class UIInAppPage : public engine::Component {
+  TORVANE_COMPONENT(UIInAppPage, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIInAppPage>& type);
+
+  static constexpr float kMaxBlinkTimeout = 0.5f;
+  static constexpr int kTileCount = 6;
+
+  void OnEnable();
+  void OnFrame();
+
+  void OnShopEnter(UIPage* page);
+  void OnShopExit(UIPage* page);
+  void Signal_OnPlayPressed(UIButton* button);
+  void OnSpacePressed();
+  void Signal_OnFreeBoosterPressed(UIButton* button);
+  /// The reward of the free-booster video.
+  void Coin1();
+  /// Starts the surprise draw; the booster manager calls it when the surprise pack is bought.
+  void SpinForSurprisePack();
+  void UpdateAllButtons();
+  void RefreshVideoButton();
+
+  engine::Ref<UIButton> PlayButton;
+  engine::Ref<UINewMissionsPanel> missionPanel;
+  engine::Ref<engine::Node> missionPanelObject;
+  engine::Ref<UITextField> freeBoosterText;
+  engine::Ref<UITextField> getBoosterText;
+  std::vector<engine::Ref<engine::Node>> pageElements;
+  engine::Ref<engine::Node> freeBoosterElement;
+
+  // ---- read by tests ----
+  bool Spinning() const { return spinning; }
+  bool OncePerRun() const { return oncePerRun; }
+  bool PurchasedRandomPowerup() const { return purchasedRandomPowerup; }
+  const std::vector<engine::Ref<UIShopItem>>& ShopItems() const { return shopItems; }
+  UIShopItem* LastItemSelected() const { return lastItemSelected.Get(); }
+
+ private:
+  void BuildTiles();
+  bool FillData(engine::Node* tile, int index);
+  void UpdateFreeBoosterButton(int equippedCount);
+  void DisableBoosters(bool disable);
+  UIShopItem* FindLeftItem() const;
+  void EndSpinForSurprisePack();
+  void SetPlayArrows();
+  void Click();
+  engine::Routine PlayTask();
+
+  engine::Ref<TorvaneGameplay> gameplayManager;
+  engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+  engine::Ref<UIButton> freeBoosterButton;
+  engine::Ref<engine::Node> playArrowEnable;
+  engine::Ref<engine::Node> playArrowDisable;
+  engine::Ref<UIButton> iButton;
+  engine::Ref<UIShopItem> lastItemSelected;
+  std::vector<engine::Ref<UIShopItem>> shopItems;
+  bool elementsHeveBeenAdded = false;
+  bool purchasedRandomPowerup = false;
+  bool oncePerRun = true;
+  bool spinning = false;
+  bool playing = false;
+  float randomBlinkTimer = 0;
+  float randomSpinTime = 0;
+  float blinkTimeout = 0.1f;
+  int currentRandomIndex = 0;
+};

@@ -1,0 +1,429 @@
+#include "game/pages/start/ui_start_page.h"
+
+#include "engine/animation/animation.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/pages/common/page_services.h"
+#include "game/pages/common/run_start.h"
+#include "game/pages/start/ui_page_indicators.h"
+#include "game/pages/start/ui_tier_item.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/run/environment/torvane_environment.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <algorithm>
+
+TORVANE_REGISTER(UIStartPage);
+
+void UIStartPage::Describe(engine::TypeInfo<UIStartPage>& type) {
+  type.Field("FreeCoinsItem", &UIStartPage::FreeCoinsItem)
+      .Field("NewsItem", &UIStartPage::NewsItem)
+      .Field("FacebookItem", &UIStartPage::FacebookItem)
+      .Field("topBar", &UIStartPage::topBar)
+      .Field("pelloraLogo", &UIStartPage::pelloraLogo)
+      .Field("FBFriendsButton", &UIStartPage::FBFriendsButton)
+      .Field("tierScroller", &UIStartPage::tierScroller)
+      .Field("scrollerDots", &UIStartPage::scrollerDots)
+      .Field("tierTemplate", &UIStartPage::tierTemplate)
+      .Handler("OnShow", &UIStartPage::OnShow)
+      .Handler("LevelLoaded", &UIStartPage::LevelLoaded)
+      .Handler("RefreshSpinWheelButton", &UIStartPage::RefreshSpinWheelButton)
+      .Handler("RefreshVideoButton", &UIStartPage::RefreshVideoButton)
+      .Handler("UpdateFacebookButtonText", &UIStartPage::UpdateFacebookButtonText)
+      .Handler("HideLoadingPopup", &UIStartPage::HideLoadingPopup)
+      .Handler("OnSpacePressed", &UIStartPage::OnSpacePressed)
+      .Handler("Signal_OnSnapXChanged", &UIStartPage::Signal_OnSnapXChanged)
+      .Handler("Signal_OnPlayRelease", &UIStartPage::Signal_OnPlayRelease)
+      .Handler("Signal_OnSpinWheelRelease", &UIStartPage::Signal_OnSpinWheelRelease)
+      .Handler("Signal_OnHighscoresRelease", &UIStartPage::Signal_OnHighscoresRelease)
+      .Handler("Signal_OnOptionsRelease", &UIStartPage::Signal_OnOptionsRelease)
+      .Handler("Signal_OnFreeCoinsRelease", &UIStartPage::Signal_OnFreeCoinsRelease)
+      .Handler("Signal_OnFBLoginRelease", &UIStartPage::Signal_OnFBLoginRelease)
+      .Handler("Signal_OnInviteFBFriendsRelease", &UIStartPage::Signal_OnInviteFBFriendsRelease)
+      .Handler("Signal_OnMoreGamesRelease", &UIStartPage::Signal_OnMoreGamesRelease)
+      .Handler("Signal_OnNewsRelease", &UIStartPage::Signal_OnNewsRelease)
+      .Handler("PlayButtonReleased", &UIStartPage::PlayButtonReleased)
+      .Handler("ClickAreaReleased", &UIStartPage::ClickAreaReleased)
+      .Handler("BuyTierReleased", &UIStartPage::BuyTierReleased);
+}
+
+void UIStartPage::FindReferences() {
+  engine::World& world = GetWorld();
+  if (engine::Node* managers = world.FindWithTag(engine::Name("GameplayManagers"))) {
+    gameplayManager = managers->Get<TorvaneGameplay>();
+    environmentManager = managers->Get<TorvaneEnvironment>();
+  }
+  if (engine::Node* sounds = world.FindWithTag(engine::Name("Sounds"))) {
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  }
+}
+
+void UIStartPage::OnEnable() {
+  FindReferences();
+  pages::ShowStartPageBG(false);
+  if (engine::Node* news = NewsItem.Get()) news->SetActive(false);
+}
+
+void UIStartPage::OnBegin() {
+  InitTierScroller();
+  if (!firstTime) return;
+  engine::Node* page = GetNode();
+  pages::SetText(page, "AnchorBottomLeft/btFreeCoins/tfOptionsLabel", pages::Text("btFreeCoins"));
+  pages::SetText(page, "AnchorBottomLeft/btOptions/tfOptionsLabel", pages::Text("options"));
+  pages::SetText(page, "AnchorBottomLeft/btSpinWheel/tfOptionsLabel", pages::Text("spin"));
+  pages::SetText(page, "AnchorBottomRight/btMoreGames/tfOptionsLabel", pages::Text("moregames"));
+  pages::SetText(page, "AnchorBottomRight/btHighscores/tfOptionsLabel", pages::Text("highscores"));
+  if (engine::Node* friends = FBFriendsButton.Get()) pages::SetText(friends, "tfOptionsLabel", pages::Text("friends"));
+  if (engine::Node* login = pages::Find(page, "AnchorBottomLeft/btFBLogin/tfOptionsLabel")) {
+    tfLogin = login->Get<UITextField>();
+  }
+  UpdateFacebookButtonText(false);
+  if (engine::Node* bar = topBar.Get()) bar->SetActive(false);
+  if (engine::Node* logo = pelloraLogo.Get()) logo->SetActive(false);
+  firstTime = false;
+  StartRoutine(AnimationReset(), "AnimationReset");
+}
+
+void UIStartPage::OnFrame() {
+  if (engine::Node* player = GetWorld().FindWithTag(engine::Name("Player"))) {
+    pages::SetActive(player, "PlayerCar", false);
+  }
+}
+
+void UIStartPage::InitTierScroller() {
+  if (scrollerBuilt) return;
+  UIScroller* scroller = tierScroller.Get();
+  if (!scroller || tierTemplate.empty()) return;
+  scrollerBuilt = true;
+  if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) tiersCount = loader->GetTiersCount();
+  // The layout has room for four locations.
+  tiersCount = std::clamp(tiersCount, 0, 4);
+  scroller->BeginAddElements();
+  engine::Node* frame = scroller->GetNode();
+  for (int id = 0; id < tiersCount; ++id) {
+    engine::Node* card = GetWorld().Instantiate(tierTemplate, frame);
+    if (!card) continue;
+    card->SetPosition(frame->TransformPoint({-(3.0f - static_cast<float>(id)) * scroller->snapSpace().x, 0, 0}));
+    UITierItem* item = card->Get<UITierItem>();
+    if (item) item->Initialize(id);
+    scroller->AddElement(card);
+    tiers.emplace_back(item);
+    auto bind = [&](std::string_view path, std::string_view method) {
+      if (engine::Node* child = card->FindChild(path)) {
+        if (UIButton* button = child->Get<UIButton>())
+          button->onReleaseEvent.AddTarget(GetNode(), engine::Name(method));
+      }
+    };
+    bind("PlayButton", "PlayButtonReleased");
+    bind("ClickArea", "ClickAreaReleased");
+    bind("LockedArea/btBuyTier/btBuyTierbtn", "BuyTierReleased");
+  }
+  scroller->EndAddElements();
+  scroller->snapStartXInterval = 0;
+  scroller->snapEndXInterval = 3;
+  scroller->snapX(tiersCount - 1);
+  if (UIPageIndicators* dots = scrollerDots.Get()) {
+    dots->InitIndicators(tiersCount);
+    dots->SetSelected(tiersCount - scroller->snapX() - 1);
+  }
+}
+
+int UIStartPage::CenteredTier() const {
+  const UIScroller* scroller = tierScroller.Get();
+  return scroller ? tiersCount - scroller->snapX() - 1 : 0;
+}
+
+void UIStartPage::OnShow(UIPage*) {
+  UpdateTierScroller();
+  // TODO: while the social network still starts (TorvaneFacebookManager::IsInitInProgress), ShowLoadingPopup in
+  // place of the daily bonus, and TorvaneAchievements::CheckForAchievementsToSend when online, once those exist.
+  pages::ShowDailyBonusPopup();
+  pages::ShowPageBorders(false);
+  UpdateFacebookButtonText(false);
+  if (UIManager* ui = UIManager::Instance()) ui->disableInputs = true;
+  RefreshSpinWheelButton();
+  if (engine::Node* news = NewsItem.Get()) news->SetActive(false);
+  RefreshVideoButton();
+}
+
+void UIStartPage::UpdateTierScroller() {
+  for (int id = 0; id < static_cast<int>(tiers.size()); ++id) {
+    if (UITierItem* item = tiers[static_cast<size_t>(id)].Get()) item->Initialize(id);
+  }
+}
+
+void UIStartPage::ShowLoadingPopup() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui || ui->IsPopupInStack("LoadingPopup")) return;
+  ui->PushPopup("LoadingPopup", true);
+  if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), engine::ArgOf(std::string()));
+}
+
+void UIStartPage::HideLoadingPopup() {
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
+    ui->RemovePopupFromStack("LoadingPopup");
+  }
+  pages::ShowDailyBonusPopup();
+}
+
+void UIStartPage::UpdateFacebookButtonText(bool) {
+  // TODO: the logged-in look and the friends' badge once the social network exists; logged out, it reads "login".
+  if (UITextField* login = tfLogin.Get()) {
+    login->text = pages::Text("login");
+    login->ApplyParameters();
+  }
+  if (engine::Node* friends = FBFriendsButton.Get()) {
+    pages::SetActive(friends, "Remaining", false);
+    friends->SetActive(true);
+  }
+  if (engine::Node* facebook = FacebookItem.Get()) facebook->SetActive(false);
+}
+
+void UIStartPage::RefreshSpinWheelButton() {
+  engine::Node* badge = pages::Find(GetNode(), "AnchorBottomLeft/btSpinWheel/Remaining");
+  if (!badge) return;
+  const int spins = PlayerPersistentData::Instance()->ExtraSpin();
+  badge->SetActive(spins > 0);
+  if (spins > 0) pages::SetText(badge, "tfRemaining", std::to_string(spins));
+  if (UIRoot* root = UIRoot::Instance())
+    root->SetupWheelButtonBounce(pages::Find(GetNode(), "AnchorBottomLeft/btSpinWheel"));
+}
+
+void UIStartPage::RefreshVideoButton() {
+  if (engine::Node* coins = FreeCoinsItem.Get()) {
+    if (UIButton* button = coins->Get<UIButton>()) button->State(UIButton::StateType::Normal);
+  }
+}
+
+void UIStartPage::Signal_OnSnapXChanged(UIScroller* scroller) {
+  UIPageIndicators* dots = scrollerDots.Get();
+  if (!dots || !scroller) return;
+  dots->SetSelected(tiersCount - scroller->snapX() - 1);
+}
+
+void UIStartPage::Click() { pages::Click(); }
+
+void UIStartPage::Navigate(std::string_view page) {
+  if (!pages::ButtonsCanWork()) return;
+  StartRoutine(GoToNextPage(std::string(page), false, "StartPage"), "GoToNextPage");
+}
+
+engine::Routine UIStartPage::GoToNextPage(std::string nextPage, bool, std::string prevPage) {
+  Click();
+  pages::PageExiting("StartPage", nextPage);
+  while (!pages::AnimationsDone()) co_await engine::NextFrame();
+  UIManager* ui = UIManager::Instance();
+  if (!ui) co_return;
+  if (nextPage == "WheelPopup" || nextPage == "OptionsPopup" || nextPage == "FBFriendsPopup") {
+    ui->PushPopup(nextPage, true);
+  } else {
+    ui->GoToPage(nextPage);
+  }
+  pages::PageChanged(nextPage, prevPage);
+  pages::SetLastPageShown(prevPage);
+}
+
+engine::Routine UIStartPage::AnimationReset() {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowRewardBar(false, true);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnResetStartPageNavBar(UIEnterExitAnimations::AnimationType::ExitNavBar);
+  }
+  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
+    ui->ActivePage()->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
+                                           engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeOut));
+  }
+  for (int i = 0; i < 4; ++i) co_await engine::EndOfFrame();
+  pages::PageChanged("StartPage", "init");
+}
+
+void UIStartPage::Signal_OnPlayRelease(UIButton*) {
+  if (!pages::ButtonsCanWork()) return;
+  if (PlayerPersistentData::Instance()->FirstTimePlaying()) {
+    StartRoutine(PlayTask(0), "PlayTask");
+    return;
+  }
+  pages::SetupBackground(0);
+  Navigate("GaragePage");
+  EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
+}
+
+void UIStartPage::OnSpacePressed() {
+  // A key reaches the page only when a tap could: no popup in front and the input on.
+  UIManager* ui = UIManager::Instance();
+  if (!ui || ui->disableInputs || ui->PopupsInStack() > 0 || unlocking) return;
+  Signal_OnPlayRelease(nullptr);
+}
+
+int UIStartPage::TierOf(const UIButton* button) const {
+  for (engine::Node* node = button ? button->GetNode() : nullptr; node; node = node->Parent()) {
+    if (const UITierItem* item = node->Get<UITierItem>()) return item->TierId();
+  }
+  return -1;
+}
+
+void UIStartPage::PlayButtonReleased(UIButton* button) {
+  const int tier = TierOf(button);
+  if (tier < 0 || !pages::ButtonsCanWork()) return;
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (profile->IsParkingLotLocked(tier)) return;
+  if (TorvaneEnvironment* environment = environmentManager.Get()) {
+    environment->currentEnvironment = TorvaneGameplay::EnvironmentFromIdx(tier);
+  }
+  if (profile->FirstTimePlaying()) {
+    if (tier != 0) {
+      if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->LocationAndCarChanged(true);
+      if (TorvaneEnvironment* environment = environmentManager.Get()) {
+        environment->currentEnvironment = torvane::Environments::Europe;
+      }
+    }
+    StartRoutine(PlayTask(0), "PlayTask");
+    return;
+  }
+  pages::SetupBackground(tier);
+  Navigate("GaragePage");
+  EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
+  // TODO: ask the cloud backend for this location's leaderboard once the online services exist.
+}
+
+void UIStartPage::ClickAreaReleased(UIButton* button) {
+  const int tier = TierOf(button);
+  if (tier < 0) return;
+  if (PlayerPersistentData::Instance()->IsParkingLotLocked(tier)) {
+    if (tier < static_cast<int>(tiers.size())) {
+      if (UITierItem* item = tiers[static_cast<size_t>(tier)].Get()) BuyTierReleased(item->BuyButton.Get());
+    }
+    return;
+  }
+  PlayButtonReleased(button);
+}
+
+engine::Routine UIStartPage::PlayTask(int) {
+  EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
+  pages::PageExiting("StartPage", "InGamePageDirectly");
+  // TODO: PlSocialApiManager::GetScoresForIngame for Europe once the online services exist.
+  co_await engine::Seconds(TorvaneUITransitionManager::changePageDelay);
+  TorvaneGameplay* gameplay = gameplayManager.Get();
+  if (!gameplay) co_return;
+  firstRunPending = true;
+  gameplay->ReactivatePlayer();
+  gameplay->LoadNewLevel(false);
+  if (EncryptedPlayerPrefs::GetInt(kFirstTimeGameStartID, 1) == 1) {
+    if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->UpdateActiveMissions(true);
+    EncryptedPlayerPrefs::SetInt(kFirstTimeGameStartID, 0);
+  }
+}
+
+void UIStartPage::LevelLoaded() {
+  if (!firstRunPending) return;
+  firstRunPending = false;
+  pages::SetupBackground(0);
+  PlayerPersistentData::Instance()->SaveFirstTimePlayed();
+  StartRoutine(
+      [](UIStartPage* page) -> engine::Routine {
+        while (!pages::AnimationsDone()) co_await engine::NextFrame();
+        TorvaneGameplay* gameplay = page->gameplayManager.Get();
+        if (!gameplay || gameplay->Cars_EU.empty()) co_return;
+        pages::PreparePlayerCar(*gameplay, gameplay->Cars_EU[0], gameplay->Cars_EU[0]);
+        if (UIRoot* root = UIRoot::Instance()) {
+          if (engine::Node* light = root->GameLight()) light->SetActive(false);
+          if (engine::Node* light = root->GarageLight()) light->SetActive(false);
+        }
+        pages::EnterRunDirectly(*gameplay);
+      }(this),
+      "StartPlayImmediatly");
+}
+
+void UIStartPage::BuyTierReleased(UIButton* button) {
+  const int tier = TierOf(button);
+  if (tier < 0 || unlocking) return;
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  if (!loader) return;
+  const auto& prices = loader->GetTiersBuyFor();
+  const auto& currencies = loader->GetTiersCurrencies();
+  const auto& comingSoon = loader->GetTiersComingSoon();
+  if (tier >= static_cast<int>(prices.size()) || tier >= static_cast<int>(currencies.size())) return;
+  // A price of 0 or less means the location is not for sale, nor is one that is only announced.
+  const int cost = static_cast<int>(prices[static_cast<size_t>(tier)]);
+  if (cost <= 0 || (tier < static_cast<int>(comingSoon.size()) && comingSoon[static_cast<size_t>(tier)])) return;
+  const auto currency = currencies[static_cast<size_t>(tier)];
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!profile->CanAfford(currency, static_cast<float>(cost))) {
+    pages::ShowNotEnough(currency == torvane::CurrencyType::SecondCurrency ? 1 : 0);
+    return;
+  }
+  if (!profile->IsParkingLotLocked(tier)) return;
+  StartRoutine(UnlockTierTask(tier), "UnlockTierTask");
+}
+
+engine::Routine UIStartPage::UnlockTierTask(int tier) {
+  UITierItem* item = tier < static_cast<int>(tiers.size()) ? tiers[static_cast<size_t>(tier)].Get() : nullptr;
+  if (!item) co_return;
+  engine::Node* buy = pages::Find(item->LockedArea.Get(), "btBuyTier");
+  if (buy) buy->SetActive(false);
+  unlocking = true;
+  if (engine::Node* unlock = item->LockAnimationUnlock.Get()) {
+    unlock->SetActive(false);
+    unlock->SetActive(true);
+    if (auto* animation = unlock->Get<engine::Animation>()) {
+      animation->Rewind();
+      animation->Play();
+    }
+  }
+  co_await engine::EndOfFrame();
+  if (engine::Node* bump = item->LockAnimationBump.Get()) bump->SetActive(false);
+  co_await engine::Seconds(kUnlockSeconds);
+  unlocking = false;
+  // The balance may have changed meanwhile: test again before charging, and charge nothing on refusal.
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  const int cost = static_cast<int>(loader->GetTiersBuyFor()[static_cast<size_t>(tier)]);
+  const auto currency = loader->GetTiersCurrencies()[static_cast<size_t>(tier)];
+  if (!profile->IsParkingLotLocked(tier) || !profile->CanAfford(currency, static_cast<float>(cost))) {
+    item->Initialize(tier);
+    if (profile->IsParkingLotLocked(tier)) {
+      pages::ShowNotEnough(currency == torvane::CurrencyType::SecondCurrency ? 1 : 0);
+    }
+    co_return;
+  }
+  const std::string name = pages::Text(UITierItem::GetTitleCodeFromId(tier));
+  profile->BuyItem(currency, static_cast<float>(cost), true, pages::Text("popup_amazing"),
+                   pages::Text("popup_unlocked_tier"), PlayerPersistentData::ItemBought::ParkingLot, name);
+  profile->UnlockParkingLot(tier);
+  profile->SaveCars();
+  profile->Save(true);
+  item->Initialize(tier);
+  pages::UpdateCurrenciesItem();
+}
+
+void UIStartPage::Signal_OnSpinWheelRelease(UIButton*) { Navigate("WheelPopup"); }
+void UIStartPage::Signal_OnHighscoresRelease(UIButton*) { Navigate("RankingsPage"); }
+void UIStartPage::Signal_OnOptionsRelease(UIButton*) { Navigate("OptionsPopup"); }
+
+void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
+  Click();
+  // TODO: ask the ad service for a rewarded video of free coins once it exists.
+}
+
+void UIStartPage::Signal_OnFBLoginRelease(UIButton*) {
+  // TODO: the social network's log-in once it exists.
+}
+
+void UIStartPage::Signal_OnInviteFBFriendsRelease(UIButton*) {
+  Click();
+  // TODO: UIRoot::ShowFBLoginSequence, then "FBFriendsPopup", once the social network exists.
+}
+
+void UIStartPage::Signal_OnMoreGamesRelease(UIButton*) { Click(); }
+void UIStartPage::Signal_OnNewsRelease(UIButton*) { Click(); }

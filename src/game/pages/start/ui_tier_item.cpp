@@ -1,0 +1,120 @@
+#include "game/pages/start/ui_tier_item.h"
+
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/pages/common/page_services.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <array>
+
+TORVANE_REGISTER(UITierItem);
+
+void UITierItem::Describe(engine::TypeInfo<UITierItem>& type) {
+  type.Field("tfTitle", &UITierItem::tfTitle)
+      .Field("tfDescription", &UITierItem::tfDescription)
+      .Field("tfButtonLabel", &UITierItem::tfButtonLabel)
+      .Field("BuyButton", &UITierItem::BuyButton)
+      .Field("btPlay", &UITierItem::btPlay)
+      .Field("btClickArea", &UITierItem::btClickArea)
+      .Field("tierIcon", &UITierItem::tierIcon)
+      .Field("tierSnapshot", &UITierItem::tierSnapshot)
+      .Field("LockedArea", &UITierItem::LockedArea)
+      .Field("LockAnimationBump", &UITierItem::LockAnimationBump)
+      .Field("LockAnimationUnlock", &UITierItem::LockAnimationUnlock)
+      .Field("tfLockedTitle", &UITierItem::tfLockedTitle)
+      .Field("tfLockedDescription", &UITierItem::tfLockedDescription)
+      .Field("tfLockedBuyFor", &UITierItem::tfLockedBuyFor)
+      .Field("tfLockedLevel", &UITierItem::tfLockedLevel)
+      .Field("tfTierPrice", &UITierItem::tfTierPrice)
+      .Field("tiersIcons", &UITierItem::tiersIcons)
+      .Field("tiersSnap", &UITierItem::tiersSnap);
+}
+
+void UITierItem::OnBegin() {
+  if (engine::Node* unlock = LockAnimationUnlock.Get()) unlock->SetActive(false);
+}
+
+std::string_view UITierItem::GetTitleCodeFromId(int id) {
+  static constexpr std::array<std::string_view, 4> kTitles{"europeanCarsTitle", "orientalCarsTitle",
+                                                           "americanCarsTitle", "muscleCarsTitle"};
+  return id >= 0 && id < 4 ? kTitles[static_cast<size_t>(id)] : kTitles[0];
+}
+
+namespace {
+
+void Write(const engine::Ref<UITextField>& field, const std::string& text) {
+  if (UITextField* each = field.Get()) {
+    each->text = text;
+    each->ApplyParameters();
+  }
+}
+
+template <class T>
+T At(const std::vector<T>& list, int index, T fallback) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : fallback;
+}
+
+}  // namespace
+
+void UITierItem::Initialize(int id) {
+  tierId = id;
+  if (engine::SpriteRenderer* icon = tierIcon.Get()) {
+    if (auto sprite = At(tiersIcons, id, std::shared_ptr<engine::Sprite>())) icon->sprite = sprite;
+  }
+  if (engine::SpriteRenderer* snapshot = tierSnapshot.Get()) {
+    if (auto sprite = At(tiersSnap, id, std::shared_ptr<engine::Sprite>())) snapshot->sprite = sprite;
+  }
+  Write(tfTitle, pages::Text(GetTitleCodeFromId(id)));
+  Write(tfDescription, pages::Text("description_tier_" + std::to_string(id + 1)));
+  Write(tfButtonLabel, pages::Text("btPlay"));
+  Write(tfLockedTitle, pages::Text("unlock_tier_prefix"));
+  Write(tfLockedDescription, pages::Text("unlock_tier_postfix"));
+
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  const float price = loader ? At(loader->GetTiersBuyFor(), id, 0.0f) : 0.0f;
+  const float level = loader ? At(loader->GetTiersPlayerLevelThreshold(), id, 0.0f) : 0.0f;
+  const std::string priceText = pages::ShortNumber(price);
+  const std::string levelText = pages::ShortNumber(level);
+  Write(tfLockedBuyFor, pages::Text("buy_for") + " " + priceText + " " + pages::Text("diamonds") + " " +
+                            pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " + levelText + " " +
+                            pages::Text("unlock_tier_postfix"));
+  if (UIButton* buy = BuyButton.Get()) pages::SetActive(buy->GetNode(), "coin", false);
+  Write(tfLockedLevel, levelText);
+  Write(tfTierPrice, priceText);
+  PlacePrizeIcons();
+
+  const bool locked = PlayerPersistentData::Instance()->IsParkingLotLocked(id);
+  if (engine::Node* area = LockedArea.Get()) area->SetActive(locked);
+  if (UIButton* play = btPlay.Get()) play->GetNode()->SetActive(!locked);
+  if (UIButton* click = btClickArea.Get()) click->GetNode()->SetActive(!locked);
+  const auto currency = loader ? At(loader->GetTiersCurrencies(), id, torvane::CurrencyType::SecondCurrency)
+                               : torvane::CurrencyType::SecondCurrency;
+  // A price that is not offered shows no buy button at all.
+  if (engine::Node* area = LockedArea.Get()) {
+    pages::SetActive(area, "btBuyTier", price > 0);
+    if (currency == torvane::CurrencyType::FirstCurrency)
+      pages::SetActive(area, "btBuyTier/btBuyTierbtn/diamond", false);
+  }
+  if (engine::Node* bump = LockAnimationBump.Get()) bump->SetActive(locked);
+}
+
+void UITierItem::PlacePrizeIcons() {
+  UIButton* buy = BuyButton.Get();
+  if (!buy) return;
+  engine::Node* label = buy->GetNode()->FindChild("tfTextfield");
+  if (!label) return;
+  const UITextField* field = label->Get<UITextField>();
+  const size_t characters = field ? field->text.size() : 0;
+  const float distance = static_cast<float>(characters) * kCharWidth * 0.5f + 0.4f;
+  for (std::string_view name : {"coin", "diamond"}) {
+    if (engine::Node* icon = buy->GetNode()->FindChild(name)) {
+      engine::Vec3 position = icon->LocalPosition();
+      position.x = label->LocalPosition().x + distance;
+      icon->SetLocalPosition(position);
+    }
+  }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/core/manager.h"
+#include "game/progression/types/consumable_bonus.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The bonus that each level-up grants (coins, diamonds, fuel, spins, a fuel freeze, or diamonds in place of an
+/// item the player already owns), from the configuration's level bonuses.
+class TorvaneConsumableBonusManager : public Manager<TorvaneConsumableBonusManager> {
+  TORVANE_COMPONENT(TorvaneConsumableBonusManager, Manager<TorvaneConsumableBonusManager>)
+
+ public:
+  using ConsumableType = torvane::ConsumableType;
+  using ConsumableBonus = torvane::ConsumableBonus;
+
+  static void Describe(engine::TypeInfo<TorvaneConsumableBonusManager>& type);
+  static TorvaneConsumableBonusManager* Instance() { return Get(); }
+
+  void OnCreate();
+  /// Reads the configuration's level bonuses and level-up diamonds.
+  void Initialize();
+
+  const std::vector<ConsumableBonus>* GetConsumableBonusList() const;
+  std::optional<ConsumableBonus> GetCurrentConsumableBonus(int playerLevel) const;
+  /// The bonus of the player's current level, or none.
+  std::optional<ConsumableBonus> IsConsumableBounsAvailable() const;
+  /// Credits the bonus of the player's level by its type.
+  void TakeConsumableBonusReward();
+  /// first + increase x (level / every), integer division.
+  int GetDiamondsForLevelUp(int currLevel) const;
+  /// The sprite name of a bonus type's picture in the progression atlas.
+  static std::string GetConsumableSprite(ConsumableType type);
+  /// An item of that unlock level was bought early: its bonus becomes the alternative.
+  void OnSpecialVehicleBought(int unlockLevel);
+  std::optional<ConsumableBonus> GetNextConsumableBonusQuantityAndLevel(int index) const;
+  std::array<int, 2> GetNextConsumableBonusQuantityAndLevel(const ConsumableBonus& bonus) const;
+  void SaveConsumables() const;
+  void LoadConsumables(int count);
+
+ private:
+  bool initialized = false;
+  std::vector<ConsumableBonus> bonusList;
+  int diamondsForLevelUpStart = 1;
+  int diamondsForLevelUpIncrease = 1;
+  int diamondsForLevelUpThreshold = 10;
+  int globalCounter = 0;
+  int levelInit = 2;
+  float levelInterval = 1;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/progression/missions/driver_mission.h"
+
+#include <vector>
+
+namespace torvane {
+
+/// The four missions of a new player's first runs.
+const std::vector<MissionSpec>& FirstTimeMissionSpecs();
+/// The 42 regular missions, in catalogue order (the twelve reach-combo missions last).
+const std::vector<MissionSpec>& CatalogueMissionSpecs();
+
+}  // namespace torvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/core/manager.h"
+#include "game/progression/types/unlockable.h"
+
+#include <string>
+#include <vector>
+
+/// The player's rank (level and the part of the level reached) and the locations, cars and special vehicles that
+/// later levels unlock.
+class TorvaneRankManager : public Manager<TorvaneRankManager> {
+  TORVANE_COMPONENT(TorvaneRankManager, Manager<TorvaneRankManager>)
+
+ public:
+  using Unlockable = torvane::Unlockable;
+
+  static void Describe(engine::TypeInfo<TorvaneRankManager>& type);
+  static TorvaneRankManager* Instance() { return Get(); }
+
+  /// Level + experience / threshold, rounded to two decimals.
+  float CurrentRank() const;
+  /// Rebuilds and returns the one shared list, sorted by rank level. The rank track empties it as it reads it:
+  /// never keep it across calls.
+  std::vector<Unlockable>& UnlockableItems();
+  void UpdateUnlockableItems();
+  void CheckForLockedTiers();
+  void CheckForLockedCars();
+  void CheckForLockedSpecialVehicles();
+  /// The profile's load and save; the rank keeps nothing of its own.
+  void Load() {}
+  void Save() {}
+
+  /// Pictures (sprite paths) by location index, of each location's rank-locked car, and by special vehicle.
+  std::vector<std::string> tierSprites;
+  std::vector<std::string> carSprites;
+  std::vector<std::string> specialVehiclesSprites;
+
+ private:
+  std::string SpriteAt(const std::vector<std::string>& sprites, int index) const;
+
+  std::vector<Unlockable> unlockablesList;
+  std::vector<int> lockedTiers;
+  std::vector<float> lockedTiersLevel;
+  std::vector<torvane::CarId> lockedCars;
+  std::vector<int> lockedCarsLevel;
+  std::vector<int> lockedCarsTier;
+  std::vector<torvane::CarId> lockedSpecialVehicles;
+};

@@ -1,0 +1,258 @@
+#pragma once
+
+#include "engine/physics/physics_types.h"
+#include "engine/scene/ref.h"
+#include "game/core/math/kvx_matrix4x4.h"
+#include "game/core/math/kvx_quaternion.h"
+#include "game/track/vehicles/simple/vehicle_physics_interface.h"
+#include "game/track/vehicles/simulation/tyre.h"
+#include "game/track/vehicles/simulation/vehicle_parts.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+namespace KVX::XML {
+class XMLNode;
+}
+class FiniteStateMachine;
+class VehicleInputs;
+class VehicleTrackData;
+
+/// The framework's detailed car: a body on four suspended wheels, an engine with its torque curve, clutch, gearbox
+/// and differentials, magic-formula tyres, brakes and wings, with an automatic gearbox, clutch and traction control.
+/// Every number comes from its vehicle file, read at its first frame; a file that cannot be read, or that lacks a
+/// part, is logged with its name and the car is not simulated.
+class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
+  TORVANE_COMPONENT(VehiclePhysics, KVX::Racing::IVehiclePhysics)
+
+ public:
+  static void Describe(engine::TypeInfo<VehiclePhysics>& type);
+
+  VehiclePhysics();
+  ~VehiclePhysics() override;
+
+  KVX::Racing::VehicleType Type() const override { return KVX::Racing::VehicleType::RealRacing; }
+  float Mass() const override;
+  KVX::Math::KVXVector3 Velocity() const override;
+  float CurrentSpeed() const override { return GetSpeed(); }
+  float Gravity() const override { return gravity; }
+  KVX::Math::KVXMatrix4x4 Transform() const override { return cachedRBMat; }
+  bool IsOnGround() const override;
+  float AerodynamicDragCoeff() const override;
+  float AerodynamicDownforceCoeff() const override;
+  float LongitudinalFrictionCoeff() const override;
+  float LateralFrictionCoeff() const override;
+  float BestSteeringAngle() const override;
+  float MaxSteeringAngle() const override;
+
+  void OnCreate();
+  void OnBegin() { Init(); }
+  void OnFixedStep();
+  void OnDestroy();
+  void OnContactEnter(const engine::Contact& contact);
+
+  /// Reads the file and sets the car up, once.
+  void Init();
+  /// Reads vehicle text as the set-up does, naming `source` in its errors; whether every part was given.
+  bool ParseVehicleXml(std::string_view text, std::string_view source);
+
+  bool Initialized() const { return initialized; }
+  /// Set up, and every part present: the car is simulated.
+  bool Simulating() const { return simulating; }
+  void SetAIEnabled(bool flag) { isAI = flag; }
+  void Freeze(bool resetVelocities);
+  void Unfreeze() { freezed = false; }
+  bool Freezed() const { return freezed; }
+  float DynamicStart() const { return dynamicStart; }
+  void DynamicStart(float kmh) { dynamicStart = kmh; }
+  void ShiftGears(int newGear, bool immediate = false);
+  void SetSteering(float value);
+  void OnCollision() { lastCollisionTime = MasterTime(); }
+  void ResetInputs();
+  void RefreshInputs();
+
+  float GetSpeed() const;
+  float GetDriveshaftRPM() const;
+  KVX::Math::KVXVector3 GetWheelPosition(int i) const;
+  KVX::Math::KVXVector3 GetWheelPositionAtDisplacement(int i, float fraction) const;
+  KVX::Math::KVXQuaternion GetWheelSteerSuspOrientation(int i) const;
+  KVX::Math::KVXVector3 VehicleToWorld(KVX::Math::KVXVector3 point) const {
+    return cachedRBMat.MultiplyPoint3x4(point);
+  }
+  KVX::Math::KVXVector3 WorldToVehicle(KVX::Math::KVXVector3 point) const;
+  bool IsDriveWheel(int index) const;
+  const KVX::Racing::ContactData& GetWheelContactProperties(int i) const { return wheelContacts[i]; }
+  KVX::Math::KVXQuaternion GetWheelOrientation(int i) const { return GetWheelOrientation(i, cachedRBOri); }
+  KVX::Math::KVXQuaternion GetWheelOrientation(int i, const KVX::Math::KVXQuaternion& parentOrientation) const;
+  float GetTyreSlide(int i) const { return tyres[i] ? tyres[i]->Slide() : 0; }
+
+  // Re-tuning once the file is read.
+  void RefreshTyreParams(int tyre, std::vector<float> longitudinal, std::vector<float> lateral,
+                         std::vector<float> align);
+  /// The file's scale: a tenth.
+  void RefreshSuspensionSpringCoeff(int index, float springCoeff);
+  void RefreshDifferentialCentralSplit(float split);
+  void RefreshCenterOfMass(KVX::Math::KVXVector3 centre);
+
+  // The drawn body and wheels, which the step places after the body.
+  void SetChassisGraphics(engine::Node* object, float heightOffset);
+  engine::Node* GetChassisGraphics() const { return chassisGraphics.Get(); }
+  void SetWheelGraphics(int index, engine::Node* object);
+  engine::Node* GetWheelGraphics(int index) const { return wheelGraphics[index].Get(); }
+  void PlaceGraphics();
+  KVX::Math::KVXVector3 GetTyreForce(int i) const { return tyreForces[i]; }
+
+  const KVX::Racing::Engine* GetEngine() const { return enginePart.get(); }
+  const KVX::Racing::Gearbox* GearBox() const { return gearbox.get(); }
+  const KVX::Racing::Friction* GetFriction() const { return friction.get(); }
+  const KVX::Racing::Tyre* GetTyre(int i) const { return tyres[i].get(); }
+  const KVX::Racing::Suspension* GetSuspension(int i) const { return suspensions[i].get(); }
+  const KVX::Racing::Differential* GetDifferential(int i) const { return differentials[i].get(); }
+  const KVX::Racing::Brake* GetBrake(int i) const { return brakes[i].get(); }
+  const std::vector<KVX::Racing::Wing>& Wings() const { return wings; }
+  KVX::Racing::VehicleUtils::Traction Traction() const { return traction; }
+  /// Speed cap in mph, -1 for none.
+  float limitSpeed = -1;
+
+  /// A chase camera's state machine, updated straight after each step so that it sees the car where it now is.
+  engine::Ref<FiniteStateMachine> cameraFSM;
+  /// The vehicle file, a content path.
+  std::string xml;
+  bool enablePhysics = true;
+  bool immediateGearDown = false;
+  bool autoShiftEnabled = true;
+  bool autoShiftInNeuter = true;
+
+ private:
+  // Set-up and the file's sections (vehicle_physics_file.cpp).
+  void ParseChassis(const KVX::XML::XMLNode& node);
+  void ParseSteering(const KVX::XML::XMLNode& node);
+  void ParseEngine(const KVX::XML::XMLNode& node);
+  void ParseFriction(const KVX::XML::XMLNode& node);
+  void ParseGearbox(const KVX::XML::XMLNode& node);
+  void ParseGearboxRatios(const KVX::XML::XMLNode& node);
+  void ParseDifferential(const KVX::XML::XMLNode& node);
+  void ParseSuspensions(const KVX::XML::XMLNode& node);
+  void ParseTyres(const KVX::XML::XMLNode& node);
+  void ParseWheels(const KVX::XML::XMLNode& node);
+  void ParseBrakes(const KVX::XML::XMLNode& node);
+  void ParseWings(const KVX::XML::XMLNode& node);
+  std::vector<engine::Keyframe> ParseEngineTorqueCurve(const KVX::XML::XMLNode& node, float torqueCoeff,
+                                                       float rpmCoeff);
+  /// A required number of a section; a missing or unreadable one is a fault of the file.
+  float Required(const KVX::XML::XMLNode& section, std::string_view element);
+  KVX::Math::KVXVector3 RequiredVector(const KVX::XML::XMLNode& section, std::string_view element);
+  void FileError(std::string_view what);
+  bool AllPartsPresent();
+
+  // The physics step (vehicle_physics_step.cpp).
+  void CachePose();
+  void InititializeDynamicStart(float speedKmh);
+  void HandleInputs(float dt);
+  int AutoShift(float throttle) const;
+  float DownshiftPoint(int gear) const;
+  float ShiftAutoClutch() const;
+  float AutoClutch(float previous, float dt) const;
+  void UpdateCarWheelCollisions();
+  void UpdateVehicle(float dt);
+  void ApplyForces(float dt);
+  void UpdateAntispin();
+  float CalcDriveshaftSpeed();
+  void UpdateDriveTorque(float shaftTorque);
+  bool WheelsOnGround() const;
+  bool WheelOnGround(int i) const;
+  void ApplyWheelForces(float dt, int i, float suspensionForce, KVX::Math::KVXVector3& totalForce,
+                        KVX::Math::KVXVector3& totalTorque);
+  void AddForceAt(KVX::Math::KVXVector3 force, KVX::Math::KVXVector3 point, KVX::Math::KVXVector3& totalForce,
+                  KVX::Math::KVXVector3& totalTorque) const;
+  float MasterTime() const;
+  float WheelHubRadius(int i) const { return tyres[i] ? tyres[i]->Radius() : 0.3f; }
+
+  engine::Ref<engine::Rigidbody> rigidBody;
+  engine::Ref<engine::Node> chassisGraphics;
+  float chassisHeightOffset = 0;
+  std::array<engine::Ref<engine::Node>, 4> wheelGraphics{};
+  KVX::Math::KVXVector3 originalCenterOfMass, originalInertiaTensor;
+  bool initialized = false;
+  bool simulating = false;
+  std::string fileName;
+  std::vector<std::string> fileErrors;
+
+  std::unique_ptr<KVX::Racing::Engine> enginePart;
+  std::unique_ptr<KVX::Racing::Friction> friction;
+  std::unique_ptr<KVX::Racing::Gearbox> gearbox;
+  std::array<std::unique_ptr<KVX::Racing::Differential>, 3> differentials;
+  std::array<std::unique_ptr<KVX::Racing::Suspension>, 4> suspensions;
+  std::array<std::unique_ptr<KVX::Racing::Wheel>, 4> wheels;
+  std::array<std::unique_ptr<KVX::Racing::Brake>, 4> brakes;
+  std::array<std::unique_ptr<KVX::Racing::Tyre>, 4> tyres;
+  std::vector<KVX::Racing::Wing> wings;
+  bool wingsRead = false;
+
+  std::array<KVX::Math::KVXVector3, 4> prevWheelPositions{}, wheelVelocities{}, tyreForces{}, lastSuspensionForce{};
+  std::array<bool, 4> asActive{};
+  std::array<float, 4> driveTorques{};
+  std::array<KVX::Racing::ContactData, 4> wheelContacts{};
+  std::array<KVX::Math::KVXVector3, 4> localWheelsRestPosition{};
+
+  bool ASR_enabled = true;
+  float ASR_engageCoeff = 10;
+  float ASR_disengageCoeff = 0.25f;
+  bool autoClutch = true;
+  float prevAutoClutch = 1;
+  float remainingShiftTime = 0;
+  int shiftGear = 0;
+  float shiftClutchStart = 1;
+  bool shifted = true;
+  float prevSteer = 0;
+  int inputGearChange = 0;
+  KVX::Racing::VehicleUtils::Traction traction = KVX::Racing::VehicleUtils::Traction::RWD;
+  float minSteeringAngle = 10;
+  float maxSteeringAngle = 45;
+  float steeringSpeedRatio = 0.2f;
+  float steeringMinSpeed = 0;
+  float lastCollisionTime = -1000;
+  bool gearDownOnCollision = true;
+  std::vector<engine::Ref<VehicleInputs>> inputs;
+  float throttleFromInput = 0;
+  float steeringFromInput = 0;
+  bool handbrakeFromInput = false;
+  bool freezed = false;
+  bool isAI = false;
+  float longitudinalFrictionCoeff = 0.24f;
+  float lateralFrictionCoeff = 0.65f;
+  float gravity = -9.81f;
+  float engineExtraPower = 0;
+  float engineNitroPower = 0;
+  float grip = 1;
+  bool damaged = false;
+  float dynamicStart = -1;
+  int isOnGroundCounter = 0;
+  std::vector<const engine::Collider*> groundColliders;
+  float prevAngularDrag = 0;
+  float prevLinearDrag = 0;
+  float wingDragCoeff = 1;
+  float onAirAngularDrag = 0.3f;
+  float onAirLinearDrag = 0.3f;
+  float velocityThreshold = 2;
+  float engineTorqueCoeff = 3.5f;
+  float xmlTorqueCoeff = 1;
+  float xmlRPMCoeff = 1;
+  float xmlCentralSplit = 0.5f;
+  bool rearing = false;
+  float lastRearingTime = -1;
+  KVX::Math::KVXQuaternion cachedRBOri;
+  KVX::Math::KVXVector3 cachedRBPos, cachedRBCom;
+  KVX::Math::KVXMatrix4x4 cachedRBMat;
+  KVX::Math::KVXVector3 prevSpeed;
+  engine::Ref<VehicleTrackData> trackData;
+  engine::Ref<engine::Collider> myCollider;
+  uint32_t ignoreLayers = 0;
+};

@@ -1,0 +1,132 @@
+#include "game/ui/shell/torvane_back_button_manager.h"
+
+#include "engine/base/log.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/core/native/native_bindings.h"
+#include "game/core/native/native_dispatcher.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/ui_home_button.h"
+
+#include <algorithm>
+#include <array>
+
+TORVANE_REGISTER(TorvaneBackButtonManager);
+
+namespace {
+/// Front popups that do not hear the back key themselves: it acts as the home button (or goes to the page) instead.
+constexpr std::array<std::string_view, 6> kPopupsWithoutBackKey{"OptionsPopup", "CurrencyPopup",  "LoadingPopup",
+                                                                "WheelPopup",   "FBFriendsPopup", "TutorialPopup"};
+
+std::string Translate(std::string_view key) {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  return loader ? loader->GetLocaleString(key) : std::string(key);
+}
+}  // namespace
+
+void TorvaneBackButtonManager::Describe(engine::TypeInfo<TorvaneBackButtonManager>& type) {
+  type.Field("uiHomeButton", &TorvaneBackButtonManager::uiHomeButton)
+      .Handler("ManageAndroidHasFocusPause", &TorvaneBackButtonManager::ManageAndroidHasFocusPause);
+}
+
+void TorvaneBackButtonManager::OnCreate() {
+  if (instance && instance.Get() != this) engine::Log::Error("TorvaneBackButtonManager: a second instance");
+  instance = this;
+  GetNode()->SetPersistent();
+  shouldUseBackButton = true;
+  uiManager = UIManager::Instance();
+  if (!uiManager) engine::Log::Error("TorvaneBackButtonManager: no UI manager before it");
+}
+
+void TorvaneBackButtonManager::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+bool TorvaneBackButtonManager::ShouldManageBackKeyEvents() const {
+  const engine::InputSystem* input = GetWorld().Input();
+  return input && input->BackPressed();
+}
+
+void TorvaneBackButtonManager::OnFrame() {
+  if (!uiManager) uiManager = UIManager::Instance();
+  UIManager* ui = uiManager.Get();
+  if (!ui) return;
+  const bool focus = AndroidUtils::HasFocus();
+  if (focus != androidHasFocusBackup) {
+    androidHasFocusBackup = focus;
+    ui->disableInputs = !focus;
+    ManageAndroidHasFocusPause();
+  }
+  if (!focus) ui->disableInputs = true;
+  if (shouldUseBackButton && ShouldManageBackKeyEvents() && !ui->disableInputs) HandleBackKey();
+}
+
+void TorvaneBackButtonManager::HandleBackKey() {
+  UIManager* ui = uiManager.Get();
+  if (UIPopup* front = ui->FrontPopup()) {
+    const std::string& name = front->GetNode()->GetName();
+    if (std::find(kPopupsWithoutBackKey.begin(), kPopupsWithoutBackKey.end(), name) == kPopupsWithoutBackKey.end()) {
+      front->GetNode()->Send(engine::Name("OnBackButtonAction"));
+      return;
+    }
+  }
+  UIPage* page = ui->ActivePage();
+  const std::string pageName = ui->ActivePageName();
+  if (page && pageName == "RankingsPage") page->GetNode()->Send(engine::Name("OnBackButtonAction"));
+  UIHomeButton* home = uiHomeButton.Get();
+  UIButton* homeButton = home ? home->Get<UIButton>() : nullptr;
+  if (home && home->GetNode()->ActiveInHierarchy() &&
+      (!homeButton || homeButton->State() != UIButton::StateType::Disabled)) {
+    home->GetNode()->Send(engine::Name("OnBackButtonAction"));
+  } else if (page && pageName != "StartPage") {
+    page->GetNode()->Send(engine::Name("OnBackButtonAction"));
+  } else if (pageName == "StartPage") {
+    QuitGame();
+  }
+}
+
+void TorvaneBackButtonManager::ManageAndroidHasFocusPause() {
+  UIManager* ui = uiManager.Get();
+  if (!ui || ui->ActivePageName() != "IngamePage" || AndroidUtils::HasFocus()) return;
+  // Over the save-me offer the run is already over: a pause there would let Restart or Quit pop only the pause and
+  // bring the dead run's offer back.
+  if (ui->IsPopupInStack("SaveMePopup")) return;
+  if (ui->IsPopupInStack("PausePopup")) {
+    ui->BringPopupToFront("PausePopup");
+    return;
+  }
+  if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) gameplay->ChangeState(torvane::GameplayStates::Paused);
+  ui->PushPopup("PausePopup", true);
+}
+
+void TorvaneBackButtonManager::QuitGame() {
+  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) profile->Save(true);
+  AndroidQuitGame();
+}
+
+void TorvaneBackButtonManager::AndroidQuitGame() {
+  const engine::Status shown = KVX::Pellora::AlertViewBindings::AlertBox("", Translate("quit_confirm"), Translate("no"),
+                                                                         {Translate("yes")}, false);
+  if (!shown) {
+    engine::Log::Warning("TorvaneBackButtonManager: the quit question could not be asked: {}", shown.Error());
+    return;
+  }
+  engine::Ref<TorvaneBackButtonManager> self(this);
+  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) {
+    dispatcher->RegisterEvent("alertButtonClicked", [self](const std::optional<std::string>& payload) {
+      if (TorvaneBackButtonManager* manager = self.Get()) manager->onExitPopupClicked(payload.value_or(""));
+    });
+  }
+}
+
+void TorvaneBackButtonManager::onExitPopupClicked(const std::string& buttonText) {
+  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->RemoveEvent("alertButtonClicked");
+  if (buttonText == Translate("yes")) AndroidUtils::Quit();
+}
+
+void TorvaneBackButtonManager::SetHomeButton(UIHomeButton* homeButton) { uiHomeButton = homeButton; }

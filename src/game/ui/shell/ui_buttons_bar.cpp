@@ -1,0 +1,251 @@
+#include "game/ui/shell/ui_buttons_bar.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/shell/ui_small_popups.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UIButtonsBar);
+
+namespace {
+constexpr float kOverScale = 1.1f;
+
+std::string Translate(std::string_view key) {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  return loader ? loader->GetLocaleString(key) : std::string(key);
+}
+
+void SetFieldText(engine::Node* node, const std::string& text) {
+  UITextField* field = node ? node->Get<UITextField>() : nullptr;
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+bool ButtonsCantWork() {
+  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  return transitions && transitions->ButtonsCantWork();
+}
+}  // namespace
+
+void UIButtonsBar::Describe(engine::TypeInfo<UIButtonsBar>& type) {
+  type.Field("uiLayersGarage", &UIButtonsBar::uiLayersGarage)
+      .Field("FBFriendsItem", &UIButtonsBar::FBFriendsItem)
+      .Field("selectedDeltaPos", &UIButtonsBar::selectedDeltaPos)
+      .Handler("Signal_OnChangePage", &UIButtonsBar::Signal_OnChangePage)
+      .Handler("Signal_OnOver", &UIButtonsBar::Signal_OnOver)
+      .Handler("Signal_OnOut", &UIButtonsBar::Signal_OnOut)
+      .Handler("Signal_OnOptionsPage", &UIButtonsBar::Signal_OnOptionsPage)
+      .Handler("Signal_OnHelpPage", &UIButtonsBar::Signal_OnHelpPage)
+      .Handler("OnButtonActive", &UIButtonsBar::OnButtonActive)
+      .Handler("OnShowButtonsBar", &UIButtonsBar::OnShowButtonsBar)
+      .Handler("RefreshSpinWheelButton", &UIButtonsBar::RefreshSpinWheelButton)
+      .Handler("OnReset", &UIButtonsBar::OnReset)
+      .Handler("UpdateBarStatus", &UIButtonsBar::UpdateBarStatus)
+      .Handler("UpdateFacebookButtonText", &UIButtonsBar::UpdateFacebookButtonText)
+      .Handler("HideLoadingPopup", &UIButtonsBar::HideLoadingPopup);
+}
+
+void UIButtonsBar::OnCreate() {
+  uiManager = UIManager::Instance();
+  std::vector<UIButton*> found;
+  GetNode()->GetAllInChildren(found);
+  if (static_cast<int>(found.size()) > kMaxButtons) {
+    engine::Log::Error("UIButtonsBar: {} buttons under {}; a bar holds at most {}", found.size(), GetNode()->Path(),
+                       kMaxButtons);
+    found.resize(kMaxButtons);
+  }
+  buttons.clear();
+  for (size_t i = 0; i < found.size(); ++i) {
+    buttons.emplace_back(found[i]);
+    buttonsStartYPosition[i] = found[i]->GetNode()->LocalPosition().y;
+  }
+  if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds"))) {
+    interfaceSounds = sounds->GetInChildren<TorvaneInterfaceSounds>();
+  }
+  SpinWheelItem = GetNode()->FindChild("SpinWheelButton");
+  OptionsWebItem = GetNode()->FindChild("btOptionsWeb");
+  HelpWebItem = GetNode()->FindChild("btHelpWeb");
+  if (OptionsWebItem) OptionsWebItem->SetActive(false);
+  if (HelpWebItem) HelpWebItem->SetActive(false);
+  if (FBFriendsItem) {
+    if (engine::Node* label = FBFriendsItem->FindChild("tfOptionsLabel")) tfLogin = label->Get<UITextField>();
+  }
+}
+
+void UIButtonsBar::SetLabel(const char* path, const char* key) {
+  SetFieldText(GetNode()->FindChild(path), Translate(key));
+}
+
+void UIButtonsBar::OnEnable() {
+  SetLabel("SpinWheelButton/text", "spin");
+  SetLabel("btRankings/tfLabel", "ranking");
+  SetLabel("btTrucks/tfLabel", "special_btn");
+  SetLabel("btTiers/tfLabel", "tiers_btn");
+  if (tfLogin) {
+    tfLogin->text = Translate("friends");
+    tfLogin->ApplyParameters();
+  }
+}
+
+void UIButtonsBar::OnShowButtonsBar() {
+  for (const engine::Ref<UIButton>& button : buttons) {
+    if (button) button->GetNode()->SetActive(true);
+  }
+  UpdateFacebookButtonText();
+  RefreshSpinWheelButton();
+  if (OptionsWebItem) OptionsWebItem->SetActive(false);
+  if (HelpWebItem) HelpWebItem->SetActive(false);
+}
+
+void UIButtonsBar::UpdateSpinWheelButton() {
+  engine::Node* remaining = GetNode()->FindChild("SpinWheelButton/Remaining");
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!remaining || !profile) return;
+  const int spins = profile->ExtraSpin();
+  remaining->SetActive(spins > 0);
+  if (spins > 0) SetFieldText(remaining->FindChild("tfRemaining"), std::to_string(spins));
+}
+
+void UIButtonsBar::RefreshSpinWheelButton() {
+  UpdateSpinWheelButton();
+  if (UIRoot* root = UIRoot::Instance()) root->SetupWheelButtonBounce(SpinWheelItem.Get());
+}
+
+void UIButtonsBar::UpdateFacebookButtonText() {
+  // TODO: when TorvaneFacebookManager::IsLoggedIn (social services, not on main yet): report FB_LOGIN, refresh the
+  // avatar and show the pending notifications (TorvaneNotificationManager::PendingNotifications) on the badge.
+  if (!FBFriendsItem || !TorvaneDataLoader::Instance()) return;
+  FBFriendsItem->SetActive(true);
+  if (engine::Node* badge = FBFriendsItem->FindChild("Remaining")) badge->SetActive(false);
+}
+
+void UIButtonsBar::OnReset() {
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    engine::Node* node = buttons[i] ? buttons[i]->GetNode() : nullptr;
+    if (!node) continue;
+    node->SetLocalScale(engine::Vec3(1));
+    engine::Vec3 position = node->LocalPosition();
+    position.y = buttonsStartYPosition[i];
+    node->SetLocalPosition(position);
+  }
+}
+
+void UIButtonsBar::Signal_OnOver(UIButton* button) {
+  if (!ButtonsCantWork() && button) button->GetNode()->SetLocalScale(engine::Vec3(kOverScale));
+}
+
+void UIButtonsBar::Signal_OnOut(UIButton* button) {
+  if (!ButtonsCantWork() && button) button->GetNode()->SetLocalScale(engine::Vec3(1));
+}
+
+void UIButtonsBar::OnButtonActive(UIButton* button) {
+  if (!button) return;
+  engine::Node* node = button->GetNode();
+  node->SetLocalScale(engine::Vec3(1));
+  node->SetLocalPosition(node->LocalPosition() + engine::Vec3(0, selectedDeltaPos, 0));
+}
+
+void UIButtonsBar::Signal_OnOptionsPage(UIButton* /*button*/) {
+  if (ButtonsCantWork()) return;
+  if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  StartPage("OptionsPopup");
+}
+
+void UIButtonsBar::Signal_OnHelpPage(UIButton* /*button*/) {
+  if (ButtonsCantWork()) return;
+  if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  if (UIRoot* root = UIRoot::Instance()) root->OpenHelpPopup();
+}
+
+void UIButtonsBar::StartPage(const std::string& page) { StartRoutine(GoToNextPage(page)); }
+
+void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
+  if (ButtonsCantWork() || !button) return;
+  UIRoot* root = UIRoot::Instance();
+  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
+  const std::string active = ui ? ui->ActivePageName() : std::string();
+  if (root) {
+    root->lastPageShown = "GaragePage";
+    root->lastPageVisited = active;
+    if (UIExpAnimation* animation = root->GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
+  }
+  const std::string& name = button->GetNode()->GetName();
+  if (name == "btConsumables") {
+    if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+    engine::Log::Info("CONSUMABLES: Signal_OnChangePage");
+  } else if (name == "btGarage") {
+    if (active != "GaragePage") StartPage("GaragePage");
+  } else if (name == "btRankings") {
+    if (root) root->lastPageShown = active;
+    // TODO: UIRankingsPage::RankingsPageWorldId = UIGaragePage::CurrentSetIndex (from the garage) or
+    // UISharedData::LastGarageLocationIndex (from the reward page), and the analytics' LogClickRanking, once the
+    // leaderboards page, the garage and the analytics are on main.
+    StartPage("RankingsPage");
+  } else if (name == "btTrucks") {
+    StartPage("TrucksPage");
+  } else if (name == "btTiers") {
+    StartPage("StartPage");
+  } else if (name == "SpinWheelButton") {
+    if (root) root->lastPageShown = "GaragePage";
+    StartPage("WheelPopup");
+  } else if (name == "btFBFriends") {
+    // TODO: when logged in (TorvaneFacebookManager::IsLoggedIn): lastPageShown = "StartPage" and go to
+    // "FBFriendsPopup"; and the analytics' LogClickFbFriends. Until the social services are on main nobody is.
+    engine::Ref<UIButtonsBar> self(this);
+    if (root) {
+      root->ShowFBLoginSequence([self](bool success) {
+        if (UIButtonsBar* bar = self.Get()) bar->SuccessCallback(success);
+      });
+    }
+  } else if (name == "btFBLogin") {
+    // TODO: TorvaneFacebookManager::Login once the social services are on main; without them the log-in fails at
+    // once, so the loading popup goes as soon as it came.
+    ShowLoadingPopup();
+    HideLoadingPopup();
+  }
+  OnReset();
+}
+
+void UIButtonsBar::ShowLoadingPopup() {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
+}
+
+void UIButtonsBar::HideLoadingPopup() {
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->IsPopupInStack("LoadingPopup")) ui->RemovePopupFromStack("LoadingPopup");
+  if (UIRoot* root = UIRoot::Instance()) root->ShowDailyBonusPopup();
+}
+
+void UIButtonsBar::SuccessCallback(bool success) {
+  UIRoot* root = UIRoot::Instance();
+  if (root) root->HideLoadingPopup();
+  if (!success) return;
+  if (root) root->lastPageShown = "StartPage";
+  StartPage("FBFriendsPopup");
+}
+
+engine::Routine UIButtonsBar::GoToNextPage(std::string nextPage) {
+  if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  UIManager* ui = UIManager::Instance();
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!ui || !transitions) co_return;
+  const std::string current = ui->ActivePageName();
+  transitions->OnPageExiting(current, nextPage);
+  co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
+  if (nextPage == "OptionsPopup" || nextPage == "WheelPopup" || nextPage == "FBFriendsPopup") {
+    ui->PushPopup(nextPage, true);
+  } else {
+    ui->GoToPage(nextPage);
+  }
+  transitions->OnPageChanged(nextPage, current);
+}

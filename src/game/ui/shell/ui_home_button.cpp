@@ -1,0 +1,137 @@
+#include "game/ui/shell/ui_home_button.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+
+#include <array>
+
+TORVANE_REGISTER(UIHomeButton);
+
+namespace {
+using torvane::GameplayStates;
+
+std::string FrontPopupName(const UIManager& ui) { return ui.FrontPopupName(); }
+
+/// What lies under the currency shop, in the order it is looked for.
+constexpr std::array<std::string_view, 5> kUnderCurrencyShop{"WheelPopup", "SaveMePopup", "OptionsPopup",
+                                                             "DailyBonusSequencePopup", "FBFriendsPopup"};
+}  // namespace
+
+void UIHomeButton::Describe(engine::TypeInfo<UIHomeButton>& type) {
+  type.Handler("Signal_OnHomeRelease", &UIHomeButton::Signal_OnHomeRelease)
+      .Handler("OnBackButtonAction", &UIHomeButton::OnBackButtonAction);
+}
+
+void UIHomeButton::OnCreate() {
+  if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds"))) {
+    interfaceSounds = sounds->GetInChildren<TorvaneInterfaceSounds>();
+  }
+}
+
+void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
+  UIRoot* root = UIRoot::Instance();
+  if (root) {
+    if (UIExpAnimation* animation = root->GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
+  }
+  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  const UIManager* ui = UIManager::Instance();
+  const bool blocked = transitions && transitions->ButtonsCantWork();
+  if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
+  StartRoutine(GoToNextPage());
+}
+
+void UIHomeButton::OnBackButtonAction() {
+  // TODO: abort the social API's requests (PlSocialApiManager::StopAnyRequest) when "FBFriendsPopup" is in front
+  // and still loading, once the social services are on main.
+  if (UIButton* button = Get<UIButton>()) button->onReleaseEvent.Invoke(button);
+}
+
+engine::Routine UIHomeButton::GoToNextPage() {
+  UIManager* ui = UIManager::Instance();
+  UIRoot* root = UIRoot::Instance();
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!ui || !root || !transitions) co_return;
+  if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
+  if (interfaceSounds) {
+    interfaceSounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
+                                     TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+  std::string currentPage = ui->ActivePageName();
+  std::string nextPage = root->lastPageShown;
+  const std::string front = FrontPopupName(*ui);
+  const bool wheelPopupActive = front == "WheelPopup";
+  const bool optionsPopupActive = front == "OptionsPopup";
+  const bool currencyPopupActive = front == "CurrencyPopup";
+  const bool facebookFriendsPopupActive = front == "FBFriendsPopup";
+  const bool skipMissionPopupActive = ui->IsPopupInStack("SkipMissionPopup");
+
+  if (currentPage == "RewardPage") nextPage = "RewardPage";
+  if (wheelPopupActive) {
+    currentPage = "WheelPopup";
+    if (nextPage == "GaragePage") root->lastPageShown = "StartPage";
+  } else if (facebookFriendsPopupActive) {
+    if (currentPage == "GaragePage") {
+      root->lastPageShown = "StartPage";
+      nextPage = "GaragePage";
+    }
+    currentPage = "FBFriendsPopup";
+  } else if (optionsPopupActive) {
+    currentPage = "OptionsPopup";
+    nextPage = ui->ActivePageName();
+  } else if (currencyPopupActive) {
+    // TODO: clear UICurrencyPopup::isFromNotEnoughCoins once the currency shop is on main.
+    currentPage = "CurrencyPopup";
+    nextPage = root->lastPageBeforePopup;
+    for (std::string_view under : kUnderCurrencyShop) {
+      if (ui->IsPopupInStack(under)) {
+        nextPage = std::string(under);
+        break;
+      }
+    }
+  } else if (currentPage == "InAppPage") {
+    nextPage = "GaragePage";
+  }
+  if (currentPage == "GaragePage" && nextPage == "GaragePage") nextPage = "StartPage";
+
+  transitions->OnPageExiting(currentPage, nextPage);
+  co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
+
+  TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
+  if (gameplay && gameplay->GameState() == GameplayStates::ReadyToRace && !ui->IsPopupInStack("CurrencyPopup")) {
+    gameplay->ChangeState(GameplayStates::Offgame);
+  }
+  UIPopup* frontPopup = ui->FrontPopup();
+  if (wheelPopupActive) {
+    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitWheelPopup"));
+    ui->PopPopup();
+    transitions->OnPageChanged(nextPage, currentPage);
+  } else if (facebookFriendsPopupActive || optionsPopupActive) {
+    ui->PopPopup();
+    transitions->OnPageChanged(nextPage, currentPage);
+  } else if (currencyPopupActive) {
+    // Three steps, each needed: the shop's own exit pops, this pops again, then the popup below comes back.
+    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitCurrencyPopup"));
+    ui->PopPopup();
+    if (nextPage == "WheelPopup" || nextPage == "SaveMePopup" || nextPage == "OptionsPopup" ||
+        nextPage == "FBFriendsPopup") {
+      ui->PushPopup(nextPage, true);
+    } else if (nextPage == "DailyBonusSequencePopup") {
+      ui->RemovePopupFromStack(nextPage);
+      transitions->OpenPopup(nextPage);
+    }
+    transitions->OnPageChanged(nextPage, currentPage);
+  } else {
+    ui->GoToPage(nextPage);
+    transitions->OnPageChanged(nextPage, currentPage);
+    root->lastPageShown = "StartPage";
+  }
+  if (currentPage == "InAppPage" && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
+  if (skipMissionPopupActive) ui->PushPopup("SkipMissionPopup", true);
+}

@@ -1,0 +1,413 @@
+#include "game/ui/shell/ui_root.h"
+
+#include "engine/base/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/core/core_utils.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/player/player_kinematics.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_back_button_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_button_decorations.h"
+#include "game/ui/shell/ui_buttons_bar.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_home_button.h"
+#include "game/ui/shell/ui_small_popups.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <limits>
+
+TORVANE_REGISTER(UIRoot);
+
+namespace {
+/// The off-game picture of each location, in `Environments` order: USA and Asia take each other's place.
+constexpr std::array<int, 4> kBackgroundIndex{0, 1, 3, 2};
+/// USA's top border sits this much lower.
+constexpr float kUsaTopDrop = 0.0035f;
+constexpr float kBackgroundTilt = 7;
+constexpr int kTipCount = 12;
+
+void SetText(engine::Node* node, const std::string& text) {
+  UITextField* field = node ? node->Get<UITextField>() : nullptr;
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+}  // namespace
+
+void UIRoot::Describe(engine::TypeInfo<UIRoot>& type) {
+  type.Field("flyers", &UIRoot::flyers)
+      .Field("backgroundCenterSprites", &UIRoot::backgroundCenterSprites)
+      .Field("backgroundUpSprites", &UIRoot::backgroundUpSprites)
+      .Field("backgroundDownSprites", &UIRoot::backgroundDownSprites)
+      .Field("gameLight", &UIRoot::gameLight)
+      .Field("garageLight", &UIRoot::garageLight)
+      .Handler("OnChangePlayerCar", &UIRoot::OnChangePlayerCar)
+      .Handler("OnReadyEnded", &UIRoot::OnReadyEnded)
+      .Handler("OnGoEnded", &UIRoot::OnGoEnded)
+      .Handler("OnCheckpointEnded", &UIRoot::OnCheckpointEnded)
+      .Handler("OnTimeOutEnded", &UIRoot::OnTimeOutEnded)
+      .Handler("OnFlyerEnded", &UIRoot::OnFlyerEnded)
+      .Handler("OnCheckpointEnter", &UIRoot::OnCheckpointEnter)
+      .Handler("LaunchTimeOutFlyer", &UIRoot::LaunchTimeOutFlyer)
+      .Handler("Signal_OnRestart", &UIRoot::Signal_OnRestart)
+      .Handler("Signal_OnExit", &UIRoot::Signal_OnExit)
+      .Handler("OnMissionPageAdvance", &UIRoot::OnMissionPageAdvance)
+      .Handler("AdvanceToNextPage", &UIRoot::AdvanceToNextPage)
+      .Handler("HideLoadingPopup", &UIRoot::HideLoadingPopup)
+      .Handler("Signal_OpenCurrencyPopup", &UIRoot::Signal_OpenCurrencyPopup)
+      .Handler("Signal_CloseWarningPopup", &UIRoot::Signal_CloseWarningPopup)
+      .Handler("ShowFBLogin", &UIRoot::ShowFBLogin)
+      .Handler("OpenHelpPopup", &UIRoot::OpenHelpPopup);
+}
+
+void UIRoot::OnCreate() {
+  RegisterInstance();
+  engine::Node* node = GetNode();
+  node->SetPersistent();
+  if (UIManager* ui = UIManager::Instance(); ui && ui->GetNode() != node) {
+    node->SetParent(ui->GetNode(), false);
+    node->SetLocalPosition(engine::Vec3(0));
+    node->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+  }
+  GetReferences();
+  if (UIManager* ui = UIManager::Instance()) {
+    for (const engine::Ref<UIFlyer>& flyer : flyers) {
+      if (flyer) ui->RegisterFlyerPrefab(flyer.Get(), kFlyerPoolSize);
+    }
+  }
+  UICurrenciesGO = node->FindChild("CurrencyBar");
+  UIHUDGO = node->FindChild("IngamePage");
+  UIButtonsBar = node->FindChild("ButtonsBar");
+  UITopLeftObjects = node->FindChild("TopLeftObjects");
+  UIArrows = node->FindChild("ArrowsButtons");
+  UIMarks = node->FindChild("PagesMarks");
+  UIExperienceBar = node->FindChild("TopLeftObjects/LevelBar");
+  OffgameBackground = node->FindChild("OffgameBG/BgCentral");
+  changingBackground = node->FindChild("OffgameBG/BgCentral/bg");
+  if (engine::Node* bg = changingBackground.Get()) {
+    auto rendererOf = [bg](const char* name) {
+      engine::Node* part = bg->FindChild(name);
+      return part ? part->Get<engine::SpriteRenderer>() : nullptr;
+    };
+    changingBackgroundCenter = rendererOf("Center");
+    changingBackgroundTop = rendererOf("Up");
+    changingBackgroundBottom = rendererOf("Down");
+  }
+  if (!gameLight) gameLight = GetWorld().FindWithTag(engine::Name("GameLight"));
+  if (!garageLight) garageLight = GetWorld().FindWithTag(engine::Name("GarageLight"));
+
+  ShowCurrenciesItem(false);
+  ShowButtonsBar(false);
+  ShowTopLeftObjects(false, false);
+  if (UIArrows) UIArrows->SetActive(false);
+  ShowPagesMarks(false, 0, 0);
+  ShowOffgameBG(false);
+
+  if (engine::Node* home = node->FindChild("TopLeftObjects/btHome")) {
+    if (TorvaneBackButtonManager* back = TorvaneBackButtonManager::Instance()) {
+      back->SetHomeButton(home->Get<UIHomeButton>());
+    }
+  }
+}
+
+void UIRoot::OnBegin() { separator = Translate("num_separator"); }
+
+std::string UIRoot::Translate(std::string_view key) const {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  return loader ? loader->GetLocaleString(key) : std::string(key);
+}
+
+engine::Node* UIRoot::Child(std::string_view path) const { return GetNode()->FindChild(path); }
+
+void UIRoot::SetChildActive(std::string_view path, bool active) {
+  if (engine::Node* child = Child(path)) {
+    child->SetActive(active);
+  } else {
+    engine::Log::Error("UIRoot: no \"{}\" under the UI root", path);
+  }
+}
+
+void UIRoot::GetReferences() {
+  if (!gameplayManager) {
+    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
+      gameplayManager = managers->Get<TorvaneGameplay>();
+    }
+  }
+  if (!interfaceSounds) {
+    if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds"))) {
+      interfaceSounds = sounds->GetInChildren<TorvaneInterfaceSounds>();
+    }
+    if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
+  }
+  if (!player) OnChangePlayerCar();
+}
+
+void UIRoot::OnChangePlayerCar() {
+  player = GetWorld().FindWithTag(engine::Name("Player"));
+  playerKinematics = player ? player->Get<PlayerKinematics>() : nullptr;
+}
+
+UIButton* UIRoot::HomeButton() {
+  if (!m_pHomeButton) {
+    if (engine::Node* home = Child("TopLeftObjects/btHome")) m_pHomeButton = home->Get<UIButton>();
+  }
+  return m_pHomeButton.Get();
+}
+
+UIButton* UIRoot::PlusButtonOf(std::string_view item, engine::Ref<UIButton>& cache) {
+  if (!cache && UICurrenciesGO) {
+    if (engine::Node* node = UICurrenciesGO->FindChild(item)) cache = node->GetInChildren<UIButton>(true);
+  }
+  return cache.Get();
+}
+
+UIButton* UIRoot::FuelPlusButton() { return PlusButtonOf("FuelItem", m_pFuelPlusButton); }
+UIButton* UIRoot::DiamondsPlusButton() { return PlusButtonOf("DiamondsItem", m_pDiamondsPlusButton); }
+UIButton* UIRoot::CoinPlusButton() { return PlusButtonOf("CoinsItem", m_pCoinPlusButton); }
+
+std::string UIRoot::FormatTextNumber(int value) const {
+  return KVX::Core::StringUtils::FormatGroupSeparator(value, separator);
+}
+
+// ---- shared pieces ----
+
+void UIRoot::ShowCurrenciesItem(bool visible) {
+  if (UICurrenciesGO) {
+    UICurrenciesGO->SetActive(visible);
+    if (visible) UICurrenciesGO->Send(engine::Name("OnShowBar"));
+  }
+  UpdateCurrenciesItem();
+}
+
+void UIRoot::ShowButtonsBar(bool visible) {
+  if (!UIButtonsBar) return;
+  UIButtonsBar->SetActive(visible);
+  if (visible) UIButtonsBar->Send(engine::Name("OnShowButtonsBar"));
+}
+
+void UIRoot::ShowTopLeftObjects(bool homeVisible, bool barVisible) {
+  SetChildActive("TopLeftObjects/btHome", homeVisible);
+  SetChildActive("TopLeftObjects/LevelBar", barVisible);
+}
+
+void UIRoot::ShowArrowsButtons(bool visible) {
+  if (UIArrows) UIArrows->SetActive(visible);
+}
+
+void UIRoot::ShowPagesMarks(bool visible, int pages, int currentPage) {
+  if (!UIMarks) return;
+  UIMarks->SetActive(visible);
+  if (!visible) return;
+  if (UIPageMarks* marks = UIMarks->Get<UIPageMarks>()) marks->ShowMarks(pages, currentPage);
+}
+
+void UIRoot::ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows) {
+  ShowCurrenciesItem(currencies);
+  ShowTopLeftObjects(home, levelBar);
+  ShowButtonsBar(buttonsBar);
+  ShowArrowsButtons(arrows);
+}
+
+void UIRoot::ShowOffgameBG(bool visible) { SetChildActive("OffgameBG/BgCentral/bg", visible); }
+void UIRoot::ActivateBackground(bool active) { SetChildActive("OffgameBG/BgCentral", active); }
+void UIRoot::ShowStartPageBG(bool visible) { SetChildActive("OffgameBG/BGStartPage", visible); }
+void UIRoot::ShowPageBorders(bool visible) {
+  SetChildActive("OffgameBG/BgDown", visible);
+  SetChildActive("OffgameBG/BGup", visible);
+}
+void UIRoot::ShowUpperPageBorders(bool visible) { SetChildActive("OffgameBG/BGup", visible); }
+void UIRoot::ShowBottomPageBorders(bool visible) { SetChildActive("OffgameBG/BgDown", visible); }
+void UIRoot::ShowMainLogo(bool visible) {
+  // The start page's logo comes with the start page; before that page is in, there is nothing to show.
+  if (engine::Node* logo = Child("StartPage/Logo/tvn_logo_main")) logo->SetActive(visible);
+}
+void UIRoot::ShowHudPage(bool visible) {
+  if (UIHUDGO) UIHUDGO->SetActive(visible);
+}
+void UIRoot::ShowRewardBarLeftButtons(bool visible) {
+  if (engine::Node* left = Child("RewarBottomBar/BottomLeftAnchor")) left->SetActive(visible);
+}
+
+// ---- currency bar ----
+
+void UIRoot::UpdateCurrenciesItem() {
+  if (!UICurrenciesGO) return;
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!profile) return;
+  SetText(UICurrenciesGO->FindChild("CoinsItem/ValueTextField"), FormatTextNumber(static_cast<int>(profile->Coins())));
+  SetText(UICurrenciesGO->FindChild("DiamondsItem/ValueTextField"), FormatTextNumber(profile->Diamonds()));
+  // TODO: UICurrencyBarItem::SetFuelValue() on the bar once the currency bar is on main.
+}
+
+void UIRoot::SetPlusButtons(bool enabled) {
+  if (UICurrenciesGO) UICurrenciesGO->Send(engine::Name("SetFuelVisibility"), enabled);
+  for (UIButton* button : {FuelPlusButton(), DiamondsPlusButton(), CoinPlusButton()}) {
+    if (!button) continue;
+    button->State(enabled ? UIButton::StateType::Normal : UIButton::StateType::Disabled);
+    if (engine::Node* icon = button->GetNode()->FindChild("icon_more")) {
+      if (auto* sprite = icon->Get<engine::SpriteRenderer>())
+        sprite->color = engine::Color(1, 1, 1, enabled ? 1 : 0.5f);
+    }
+  }
+}
+
+void UIRoot::DisablePlusButtons() { SetPlusButtons(false); }
+void UIRoot::EnablePlusButtons() { SetPlusButtons(true); }
+
+// ---- buttons and bars ----
+
+void UIRoot::RefreshSpinWheelButton() {
+  if (UIButtonsBar && UIButtonsBar->ActiveInHierarchy()) UIButtonsBar->Send(engine::Name("RefreshSpinWheelButton"));
+}
+
+void UIRoot::MoveHomeButton(AnimationType type) {
+  engine::Node* home = Child("TopLeftObjects/btHome");
+  if (home && home->ActiveInHierarchy()) home->Send(engine::Name("StartEnterExitAnimation"), type);
+}
+
+void UIRoot::ShowRewardBar(bool visible, bool tipsVisible) {
+  engine::Node* bar = Child("RewarBottomBar");
+  if (!bar) return;
+  bar->SetActive(visible);
+  const int tip = 1 + GetWorld().GetRandom().Range(0, kTipCount);
+  if (engine::Node* tips = bar->FindChild("BottomCenterAnchor/BestLabelTextField")) {
+    SetText(tips, Translate("tips_tip" + std::to_string(tip)));
+    tips->SetActive(tipsVisible);
+  }
+  SetText(bar->FindChild("BottomLeftAnchor/HallButton/text"), Translate("garage"));
+  SetText(bar->FindChild("BottomLeftAnchor/SpinWheelButton/text"), Translate("spin"));
+  SetText(bar->FindChild("BottomRightAnchor/PlayButton/TextField"), Translate("btPlay"));
+  SetText(bar->FindChild("BottomLeftAnchor/btRankings/tfLabel"), Translate("ranking"));
+  UpdateSpinWheelButton();
+  SetupWheelButtonBounce(bar->FindChild("BottomLeftAnchor/SpinWheelButton"));
+}
+
+void UIRoot::UpdateSpinWheelButton() {
+  engine::Node* remaining = Child("RewarBottomBar/BottomLeftAnchor/SpinWheelButton/Remaining");
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!remaining || !profile) return;
+  const int spins = profile->ExtraSpin();
+  remaining->SetActive(spins > 0);
+  if (spins > 0) SetText(remaining->FindChild("tfRemaining"), std::to_string(spins));
+}
+
+void UIRoot::SetupWheelButtonBounce(engine::Node* button) {
+  if (!button) return;
+  if (BounceBehaviour* bounce = button->Get<BounceBehaviour>()) button->RemoveNow(bounce);
+  if (canSpinWheelButtonBounce) button->Add<BounceBehaviour>();
+}
+
+void UIRoot::SetupMissionsButtonBounce(engine::Node* button, bool activate) {
+  if (!button) return;
+  if (BounceBehaviour* bounce = button->Get<BounceBehaviour>()) button->RemoveNow(bounce);
+  ResetAlertBadge(button, activate);
+  if (activate) button->Add<BounceBehaviour>();
+}
+
+void UIRoot::ResetAlertBadge(engine::Node* button, bool activate) {
+  if (engine::Node* alert = button ? button->FindChild("Alert") : nullptr) alert->SetActive(activate);
+}
+
+// ---- level bar ----
+// The level bar belongs to the progression; its experience is the run's experience times the run's multiplier.
+
+int UIRoot::ExperienceMultiplier() const { return gameplayManager ? gameplayManager->ExperienceMultiplier() : 1; }
+
+void UIRoot::UpdateAvatarPicture() {
+  // TODO: UILevelBar::UpdateAvatarPicture() on UIExperienceBar once the level bar is on main.
+}
+
+void UIRoot::UpdateExperienceBarImmediatly([[maybe_unused]] int experienceGained) {
+  // TODO: UILevelBar::UpdateExperienceBarImmediatly(experienceGained * ExperienceMultiplier()) once it is on main.
+}
+
+void UIRoot::UpdateExperienceBarAnimated([[maybe_unused]] float delay, [[maybe_unused]] int experienceGained,
+                                         [[maybe_unused]] float speed) {
+  // TODO: UILevelBar::UpdateExperienceBarAnimated(delay, experienceGained * ExperienceMultiplier(), speed) once it is
+  // on main.
+}
+
+void UIRoot::SetExperienceBarValue([[maybe_unused]] int experience) {
+  // TODO: UILevelBar::SetExperienceBarValue(experience) once the level bar is on main.
+}
+
+void UIRoot::PauseExperienceBarAnimation(bool pause) {
+  if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) {
+    if (pause) {
+      animation->PauseAnimations();
+    } else {
+      animation->ResumeAnimations();
+    }
+  }
+  // TODO: UILevelBar::PauseExperienceLevelAnimation() / ResumeExperienceLevelAnimation() once it is on main.
+}
+
+// ---- background and camera ----
+
+void UIRoot::SetupBackground(Environments currEnv) {
+  CreateUICamera();
+  const int env = static_cast<int>(currEnv);
+  if (env >= 0 && env < static_cast<int>(kBackgroundIndex.size())) {
+    const size_t index = static_cast<size_t>(kBackgroundIndex[static_cast<size_t>(env)]);
+    auto skin = [index](engine::SpriteRenderer* renderer, const std::vector<std::shared_ptr<engine::Sprite>>& sprites) {
+      if (renderer && index < sprites.size()) renderer->sprite = sprites[index];
+    };
+    skin(changingBackgroundCenter.Get(), backgroundCenterSprites);
+    skin(changingBackgroundTop.Get(), backgroundUpSprites);
+    skin(changingBackgroundBottom.Get(), backgroundDownSprites);
+    if (changingBackground) changingBackground->SetLocalEulerAngles(engine::Vec3(0, 0, kBackgroundTilt));
+  }
+  const float drop = currEnv == Environments::USA ? kUsaTopDrop : 0.0f;
+  engine::SpriteRenderer* center = changingBackgroundCenter.Get();
+  if (!center) return;
+  const engine::Bounds bounds = center->LocalBounds();
+  const float centerY = center->GetNode()->LocalPosition().y;
+  if (engine::SpriteRenderer* top = changingBackgroundTop.Get()) {
+    top->GetNode()->SetLocalPosition(
+        engine::Vec3(top->GetNode()->LocalPosition().x, centerY + bounds.Max().y - drop, 0));
+  }
+  if (engine::SpriteRenderer* bottom = changingBackgroundBottom.Get()) {
+    bottom->GetNode()->SetLocalPosition(
+        engine::Vec3(bottom->GetNode()->LocalPosition().x, centerY + bounds.Min().y, 0));
+  }
+}
+
+void UIRoot::CreateUICamera() {
+  if (!uiCamera) {
+    if (engine::Node* existing = GetWorld().Find("uiCameraGarage")) uiCamera = existing->Get<engine::Camera>();
+  }
+  UIManager* ui = UIManager::Instance();
+  if (!uiCamera && ui) {
+    engine::Node* node = GetWorld().CreateNode("uiCameraGarage");
+    node->SetPositionAndRotation(ui->GetNode()->Position(), ui->GetNode()->Rotation());
+    engine::Camera* camera = node->Add<engine::Camera>();
+    camera->orthographic = true;
+    camera->clear = engine::ClearMode::Color;
+    camera->background = engine::Color(0, 0, 0, 1);
+    camera->depth = -std::numeric_limits<float>::max();
+    camera->nearClip = 0;
+    uiCamera = camera;
+  }
+  if (!uiCamera || !ui) return;
+  if (engine::Node* bar = GetWorld().FindPath("UI/ButtonsBar"); bar && bar->Get<::UIButtonsBar>()) {
+    uiCamera->cullingMask = bar->Get<::UIButtonsBar>()->uiLayersGarage;
+  } else if (UIButtonsBar && UIButtonsBar->Get<::UIButtonsBar>()) {
+    uiCamera->cullingMask = UIButtonsBar->Get<::UIButtonsBar>()->uiLayersGarage;
+  }
+  uiCamera->size = static_cast<float>(ui->baseScreenHeight) * 0.5f / ui->pixelsPerUnit;
+  uiCamera->farClip = ui->maxDepth;
+}
+
+void UIRoot::DestroyGarageCamera() {
+  if (uiCamera) GetWorld().DestroyNow(uiCamera->GetNode());
+  uiCamera = nullptr;
+}

@@ -1,0 +1,319 @@
+// The UI root's navigation after the reward page, the gift of a special vehicle unlocked by experience, and the
+// shell's popups: daily bonus, help, not enough currency, social log-in and loading.
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/config/unlocking/unlocking_manager.h"
+#include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/core/time_manager.h"
+#include "game/core/time_source.h"
+#include "game/hud/reward/ui_reward_page.h"
+#include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/run/gameplay/torvane_gameplay.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/shell/ui_small_popups.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+using torvane::ShopPopupTypes;
+
+/// Seconds before the daily bonus shows over the start page, which is still coming in.
+constexpr float kDailyBonusDelayOnStartPage = 1.6f;
+
+void SetFieldText(engine::Node* node, const std::string& text) {
+  UITextField* field = node ? node->GetInChildren<UITextField>(true) : nullptr;
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+engine::Node* FrontPopupNode() {
+  UIManager* ui = UIManager::Instance();
+  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  return front ? front->GetNode() : nullptr;
+}
+
+bool FrontPopupIs(std::string_view name) {
+  engine::Node* front = FrontPopupNode();
+  return front && front->GetName() == name;
+}
+
+void BroadcastFromUIManager(std::string_view message, bool value) {
+  if (UIManager* ui = UIManager::Instance()) ui->GetNode()->Broadcast(engine::Name(message), value);
+}
+
+struct WarningTexts {
+  const char* message;
+  const char* button;
+};
+
+WarningTexts WarningTextsOf(ShopPopupTypes currency) {
+  switch (currency) {
+    case ShopPopupTypes::Fuel: return {"not_enough_fuel", "buy_fuel"};
+    case ShopPopupTypes::Diamonds: return {"not_enough_diamonds", "buy_diamonds"};
+    case ShopPopupTypes::Money: return {"not_enough_coins", "buy_coins"};
+    default: return {nullptr, nullptr};
+  }
+}
+
+// TODO: UICurrencyPopup::isFromNotEnoughCoins (the currency shop) once it is on main.
+void SetFromNotEnoughCoins() {}
+
+void Click(TorvaneInterfaceSounds* sounds) {
+  if (sounds) {
+    sounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
+                            TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+}
+}  // namespace
+
+// ---- leaving the reward page ----
+
+void UIRoot::OnMissionPageAdvance() {
+  UIRewardPage::alreadyEntered = false;
+  // TODO: UIRewardPage::StopAllAnimations() on an active "RewardPage" once the reward page's body is on main, and
+  // UILevelBar::StopExperienceLevelAnimation() when its animation has started, once the level bar's is.
+  if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
+  GetReferences();
+  Click(interfaceSounds.Get());
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->FrontPopup()) {
+    advanceToNextPage = true;
+  } else {
+    AdvanceToNextPage();
+  }
+}
+
+void UIRoot::AdvanceToNextPage() {
+  advanceToNextPage = false;
+  if (CheckForSpecialVehicleUnlockedPopup()) {
+    StartRoutine(GoToSpecialVehiclesPage());
+  } else {
+    StartRoutine(GoToGarage());
+  }
+}
+
+engine::Routine UIRoot::ChangePage(std::string from, std::string to, float extraDelay) {
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!transitions) co_return;
+  transitions->OnPageExiting(from, to);
+  co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
+  if (extraDelay > 0) co_await engine::Seconds(extraDelay);
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(to);
+  transitions->OnPageChanged(to, from);
+}
+
+// TODO: each of the first three sets the social log-in popup manager's `justEnteredInGarage` once it is on main.
+engine::Routine UIRoot::GoToGarage() {
+  co_await ChangePage("RewardPage", "GaragePage", TorvaneUITransitionManager::changePageDelay);
+}
+
+engine::Routine UIRoot::GoToSpecialVehiclesPage() {
+  lastPageShown = "GaragePage";
+  co_await ChangePage("RewardPage", "TrucksPage", TorvaneUITransitionManager::changePageDelay);
+}
+
+engine::Routine UIRoot::GoToMissionPage() {
+  co_await ChangePage("RewardPage", "MissionsPage", TorvaneUITransitionManager::changePageDelay);
+}
+
+engine::Routine UIRoot::SkipMissionsPage() { co_await ChangePage("MissionsPage", "RewardPage", 0); }
+
+// ---- the gift of a special vehicle ----
+
+UIRoot::TrasformType UIRoot::SpecialVehicleJustUnlockedByXPPopup() const {
+  const UnlockingManager* unlocking = UnlockingManager::Instance();
+  return unlocking ? unlocking->GetUnlockedVehicleByXP() : TrasformType::None;
+}
+
+namespace {
+std::string_view TrasformTypeName(torvane::TrasformType type) {
+  static constexpr std::array<std::string_view, torvane::kSpecialVehicleCount> kNames{"Bigfoot", "Tank", "Firetruck",
+                                                                                      "Ufo", "Plane"};
+  const int index = static_cast<int>(type);
+  return index >= 0 && index < torvane::kSpecialVehicleCount ? kNames[static_cast<size_t>(index)] : "None";
+}
+}  // namespace
+
+bool UIRoot::CheckForSpecialVehicleUnlockedPopup() const {
+  const TrasformType type = SpecialVehicleJustUnlockedByXPPopup();
+  if (type == TrasformType::None) return false;
+  const std::string key = alreadyUnlockedBaseId + "_" + std::string(TrasformTypeName(type));
+  return EncryptedPlayerPrefs::GetInt(key, 0) == 0;
+}
+
+void UIRoot::ShowSpecialVehicleUnlockedPopup() {
+  const TrasformType type = SpecialVehicleJustUnlockedByXPPopup();
+  if (type == TrasformType::None) return;
+  EncryptedPlayerPrefs::SetInt(alreadyUnlockedBaseId + "_" + std::string(TrasformTypeName(type)), 1);
+  const torvane::CarId car = UnlockingManager::FromTrasformTypeToCarId(type);
+  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
+    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0, true, Translate("popup_amazing"),
+                     Translate("popup_unlocked_special"), PlayerPersistentData::ItemBought::SpecialUnlock,
+                     TorvaneGameplay::GetCarLocalizedStr(car));
+  }
+  if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
+  TorvaneAchievements::Notify(torvane::AchievementType::BUY_SPECIAL_VEHICLE, 1);
+}
+
+// ---- popups ----
+
+void UIRoot::ShowDailyBonusPopup() {
+  UIManager* ui = UIManager::Instance();
+  const bool onStartPage = ui && ui->ActivePageName() == "StartPage";
+  StartRoutine(ShowDelayedDailyBonusPopup(onStartPage ? kDailyBonusDelayOnStartPage : 0));
+}
+
+engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds) {
+  if (seconds > 0) {
+    co_await engine::Seconds(seconds);
+  } else {
+    co_await engine::NextFrame();
+  }
+  GetReferences();
+  if (gameplayManager) gameplayManager->checkForDailyBonusAfterPause = false;
+  TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!daily || !transitions) co_return;
+  if (daily->DailyPopupHasToShow()) {
+    transitions->OpenPopup("DailyBonusPopup");
+  } else if (daily->DailyBonusSequencePopupHasToShow()) {
+    transitions->OpenPopup("DailyBonusSequencePopup");
+  }
+  daily->DailyPopupHasToShow(false);
+  daily->DailyBonusSequencePopupHasToShow(false);
+}
+
+void UIRoot::OpenHelpPopup() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  const TimeManager* time = TimeManager::Instance();
+  const bool paused = time && time->MasterSource() && time->MasterSource()->IsPaused();
+  if (paused) {
+    ui->PushPopup("HelpPopup", true);
+    if (engine::Node* front = FrontPopupNode()) {
+      if (engine::Node* content = front->FindChild("content")) content->SetLocalPosition(engine::Vec3(0));
+    }
+  } else if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("HelpPopup");
+  }
+  engine::Node* front = FrontPopupNode();
+  if (!front) return;
+  static constexpr std::array<std::pair<const char*, const char*>, 8> kTexts{{
+      {"content/moveTitle", "web_help_directions"},
+      {"content/collectTitle", "web_help_collectbolts"},
+      {"content/collectText", "web_help_bolttext"},
+      {"content/slipstreamTitle", "web_help_slipstream"},
+      {"content/trucksTitle", "web_help_trucks"},
+      {"content/slipstreamDesc", "web_help_slipstreamtext"},
+      {"content/trucksDesc", "web_help_truckstext"},
+      {"content/OkButton/tfTextField", "web_help_back"},
+  }};
+  for (const auto& [path, key] : kTexts) SetFieldText(front->FindChild(path), Translate(key));
+}
+
+void UIRoot::OpenCurrencyPopup(ShopPopupTypes popupType) {
+  // TODO: start UICurrencyBarItem::GoToNextPage("CurrencyPopup", popupType) on this object once the currency bar is
+  // on main; until then the shop is pushed over the page below and told its tab.
+  UIManager* ui = UIManager::Instance();
+  if (!ui || !ui->GetPopup("CurrencyPopup")) {
+    engine::Log::Warning("UIRoot: there is no currency shop to open");
+    return;
+  }
+  lastPageBeforePopup = ui->ActivePageName();
+  ui->PushPopup("CurrencyPopup", true);
+  if (engine::Node* front = FrontPopupNode()) front->Send(engine::Name("Initialize"), popupType);
+}
+
+void UIRoot::ShowWarningPopup(ShopPopupTypes currency) {
+  currencyMissing = currency;
+  StartRoutine(AfterPopupClosed());
+  if (currency == ShopPopupTypes::Money) SetFromNotEnoughCoins();
+}
+
+engine::Routine UIRoot::AfterPopupClosed() {
+  co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
+  OpenCurrencyPopup(currencyMissing);
+}
+
+void UIRoot::ShowWarningPopupReally(ShopPopupTypes currency) {
+  if (FrontPopupIs("WheelPopup")) BroadcastFromUIManager("SetBackCurrencyPopupFlag", true);
+  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  if (!transitions) return;
+  transitions->OpenPopup("SinglePopup");
+  const WarningTexts texts = WarningTextsOf(currency);
+  engine::Node* front = FrontPopupNode();
+  if (!front) return;
+  engine::Node* ok = front->FindChild("content/OkButton");
+  engine::Node* cancel = front->FindChild("content/CancelButton");
+  SetFieldText(ok ? ok->FindChild("TextField") : nullptr, texts.button ? Translate(texts.button) : std::string());
+  SetFieldText(cancel ? cancel->FindChild("TextField") : nullptr, texts.button ? Translate("cancel") : std::string());
+  SetFieldText(front->FindChild("content/popupTextField"), texts.message ? Translate(texts.message) : std::string());
+  currencyMissing = currency;
+  if (UIButton* button = ok ? ok->Get<UIButton>() : nullptr) {
+    button->onReleaseEvent.AddTarget(GetNode(), engine::Name("Signal_OpenCurrencyPopup"));
+  }
+  if (UIButton* button = cancel ? cancel->Get<UIButton>() : nullptr) {
+    button->onReleaseEvent.AddTarget(GetNode(), engine::Name("Signal_CloseWarningPopup"));
+  }
+}
+
+void UIRoot::Signal_OpenCurrencyPopup(UIButton* button) {
+  if (currencyMissing == ShopPopupTypes::Money) SetFromNotEnoughCoins();
+  GetReferences();
+  Click(interfaceSounds.Get());
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+  if (button) button->onReleaseEvent.RemoveTarget(GetNode());
+  StartRoutine(AfterPopupClosed());
+}
+
+void UIRoot::Signal_CloseWarningPopup(UIButton* /*button*/) {
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->IsPopupInStack("WheelPopup")) BroadcastFromUIManager("SetBackCurrencyPopupFlag", false);
+  if (engine::Node* front = FrontPopupNode()) {
+    if (engine::Node* ok = front->FindChild("content/OkButton")) {
+      if (UIButton* okButton = ok->Get<UIButton>()) okButton->onReleaseEvent.RemoveTarget(GetNode());
+    }
+  }
+}
+
+void UIRoot::ShowFBLoginSequence(std::function<void(bool)> successCallback) {
+  successCallbackBackup = std::move(successCallback);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("FBLoginRequest");
+  }
+}
+
+void UIRoot::ShowFBLogin(UIButton* /*button*/) {
+  ShowLoadingPopup();
+  // TODO: TorvaneFacebookManager::Login with success (TorvanePlSocialApiData::OnFacebookPictureAvailable, then
+  // PlSocialApiManager::LoginWithFacebook(token, successCallbackBackup)), failure and error (HideLoadingPopup) once
+  // the social services are on main. Without them no log-in can succeed: the failure's answer comes at once, so the
+  // loading popup never stays up.
+  HideLoadingPopup();
+}
+
+void UIRoot::ShowLoadingPopup() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui || ui->IsPopupInStack("LoadingPopup")) return;
+  ui->PushPopup("LoadingPopup", true);
+  if (engine::Node* front = FrontPopupNode()) {
+    if (UILoadingPopup* loading = front->Get<UILoadingPopup>()) loading->SetText("");
+  }
+}
+
+void UIRoot::HideLoadingPopup() {
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->IsPopupInStack("LoadingPopup")) ui->RemovePopupFromStack("LoadingPopup");
+}

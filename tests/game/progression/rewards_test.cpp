@@ -1,0 +1,94 @@
+#include "game/progression/progression_game.h"
+
+#include <gtest/gtest.h>
+
+namespace torvane {
+namespace {
+
+using testing::ProgressionGame;
+using testing::TunedConfiguration;
+
+TEST(LevelBonuses, LevelUpDiamondsGrowEveryTenLevels) {
+  ProgressionGame game;
+  game.StartAll();
+  const std::pair<int, int> cases[] = {{1, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}};
+  for (auto [level, diamonds] : cases) EXPECT_EQ(game.bonuses->GetDiamondsForLevelUp(level), diamonds) << level;
+}
+
+TEST(LevelBonuses, ALevelsBonusIsPaidByItsKind) {
+  ProgressionGame game;
+  game.StartAll();
+  game.Profile().SetLevel(2);  // the shipped bonus of level 2: 2000 coins
+  const float coins = game.Profile().Coins();
+  ASSERT_TRUE(game.bonuses->IsConsumableBounsAvailable().has_value());
+  game.bonuses->TakeConsumableBonusReward();
+  EXPECT_EQ(game.Profile().Coins(), coins + 2000);
+  game.Profile().SetLevel(6);
+  EXPECT_FALSE(game.bonuses->IsConsumableBounsAvailable().has_value());
+  game.bonuses->TakeConsumableBonusReward();
+  EXPECT_EQ(game.Profile().Coins(), coins + 2000);
+}
+
+TEST(LevelBonuses, AnItemBoughtEarlyTurnsItsLevelsBonusIntoTheAlternative) {
+  ProgressionGame game;
+  game.StartAll();
+  game.bonuses->OnSpecialVehicleBought(5);  // the shipped alternative of level 5: 10 diamonds
+  const auto bonus = game.bonuses->GetCurrentConsumableBonus(5);
+  ASSERT_TRUE(bonus.has_value());
+  EXPECT_EQ(bonus->type, ConsumableType::GemsPack);
+  EXPECT_EQ(bonus->quantity, 10);
+  game.bonuses->OnSpecialVehicleBought(3);  // no alternative: the level's diamonds
+  EXPECT_EQ(game.bonuses->GetCurrentConsumableBonus(3)->type, ConsumableType::OnlyDiamonds);
+}
+
+TEST(LevelBonuses, ZeroLevelsBetweenDiamondRaisesFallsBackAndWarns) {
+  ProgressionGame game(TunedConfiguration({{R"(increase_every_levels="10")", R"(increase_every_levels="0")"}}));
+  game.StartAll();
+  EXPECT_EQ(game.bonuses->GetDiamondsForLevelUp(10), 2);
+  EXPECT_TRUE(game.Warned("increase_every_levels"));
+}
+
+TEST(Rank, TheRankIsTheLevelAndItsShareRoundedToTwoDecimals) {
+  ProgressionGame game;
+  game.StartAll();
+  game.Profile().SetLevel(3);
+  const int threshold = game.Profile().NextExperienceLevelThreshold();
+  game.Profile().SetExperience(threshold / 3);
+  EXPECT_FLOAT_EQ(game.rank->CurrentRank(), 3.33f);
+}
+
+TEST(Rank, TheUnlockablesListTheLockedLocationsCarsAndVehiclesByLevel) {
+  ProgressionGame game;
+  game.StartAll();
+  auto& items = game.rank->UnlockableItems();
+  int tiers = 0;
+  for (const auto& item : items) tiers += item.category == Unlockable::Category::Tier;
+  EXPECT_EQ(tiers, 3) << "Asia, New York and USA start locked";
+  for (size_t i = 1; i < items.size(); ++i) EXPECT_LE(items[i - 1].rankLevel, items[i].rankLevel);
+  items.clear();  // the rank track drains the list
+  EXPECT_FALSE(game.rank->UnlockableItems().empty()) << "the next request fills it again";
+}
+
+TEST(Achievements, CountToTheirThresholdsAndSurviveARestart) {
+  ProgressionGame game;
+  game.StartAll();
+  TorvaneAchievements& achievements = *game.achievements;
+  achievements.AchievementEvent(AchievementType::LEVEL_VETERAN, 1);
+  EXPECT_TRUE(achievements.GetAchievement(AchievementType::LEVEL_VETERAN)->Done()) << "one report at level 10";
+  for (int i = 0; i < 29; ++i) {
+    achievements.AchievementEvent(AchievementType::CHECKPOINT_EASY, 1);
+    achievements.AchievementEvent(AchievementType::CHECKPOINT_HARD, 1);
+  }
+  EXPECT_FALSE(achievements.GetAchievement(AchievementType::CHECKPOINT_EASY)->Done());
+  achievements.AchievementEvent(AchievementType::CHECKPOINT_EASY, 1);
+  EXPECT_TRUE(achievements.GetAchievement(AchievementType::CHECKPOINT_EASY)->Done());
+  achievements.AchievementEvent(AchievementType::COUNT, 1);  // ignored
+  EXPECT_EQ(achievements.GetAchievement(AchievementType::CHECKPOINT_HARD)->id, "CHECKPOINT_HARD_15");
+
+  game.Restart();
+  EXPECT_TRUE(game.achievements->GetAchievement(AchievementType::CHECKPOINT_EASY)->Done()) << "saved";
+  EXPECT_EQ(game.achievements->GetAchievement(AchievementType::CHECKPOINT_HARD)->Counter(), 29);
+}
+
+}  // namespace
+}  // namespace torvane

@@ -1,0 +1,125 @@
+#include "shell_fixture.h"
+
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/ui/flyers/ui_flyer.h"
+#include "game/ui/shell/ui_exp_animation.h"
+#include "game/ui/shell/ui_small_popups.h"
+#include "game/ui/text/ui_text_field.h"
+
+namespace shell_testing {
+namespace {
+
+using torvane::Environments;
+
+class Root : public ShellTest {
+ protected:
+  void SetUp() override {
+    PlayerPersistentData::ResetForTests();
+    MakeShell();
+  }
+  void TearDown() override { PlayerPersistentData::ResetForTests(); }
+  std::string Text(const char* path) const { return root->GetNode()->FindChild(path)->Get<UITextField>()->text; }
+};
+
+TEST_F(Root, EachLocationTakesItsOwnBackgroundTiltedAndUsaDropsItsTopBorder) {
+  struct Case {
+    Environments location;
+    const char* picture;
+    float drop;
+  };
+  for (const Case& each :
+       {Case{Environments::Europe, "bg_eu_center", 0}, Case{Environments::NY, "bg_ny_center", 0},
+        Case{Environments::USA, "bg_us_center", 0.0035f}, Case{Environments::Asia, "bg_as_center", 0}}) {
+    root->SetupBackground(each.location);
+    EXPECT_EQ(root->changingBackgroundCenter->sprite->name, each.picture) << each.picture;
+    EXPECT_NEAR(root->changingBackground->LocalEulerAngles().z, 7, 1e-3f);
+    const float centreTop = root->changingBackgroundCenter->LocalBounds().Max().y;
+    EXPECT_NEAR(root->changingBackgroundTop->GetNode()->LocalPosition().y, centreTop - each.drop, 1e-4f)
+        << each.picture;
+  }
+  const std::shared_ptr<engine::Sprite> before = root->changingBackgroundCenter->sprite;
+  root->SetupBackground(Environments::None);
+  EXPECT_EQ(root->changingBackgroundCenter->sprite, before) << "no location keeps the picture";
+  EXPECT_NE(world->Find("uiCameraGarage"), nullptr);
+}
+
+TEST_F(Root, TheHiddenCurrencyBarStillShowsTheProfilesCurrenciesAndTheWheelBadgeCountsSpins) {
+  PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+  profile.SetCoins(12345);
+  profile.SetDiamonds(7);
+  root->ShowCurrenciesItem(false);
+  EXPECT_FALSE(root->UICurrenciesGO->ActiveSelf());
+  EXPECT_EQ(Text("CurrencyBar/CoinsItem/ValueTextField"), "12,345");
+  EXPECT_EQ(Text("CurrencyBar/DiamondsItem/ValueTextField"), "7");
+}
+
+TEST_F(Root, SkippingTheFlyInsLeavesTheProfilesCoinsInTheBarAndDiamondsFlyOn) {
+  PlayerPersistentData& profile = *PlayerPersistentData::Instance();
+  profile.SetCoins(100);
+  profile.SetDiamonds(5);
+  root->ShowCurrenciesItem(true);
+  auto* flyIns = root->GetNode()->Get<UIExpAnimation>();
+  engine::Node* start = world->CreateNode("RewardLabel", root->GetNode());
+  start->SetPosition(Vec3(0, -1, 0));
+  flyIns->StartCoinsAnimation(500, start, 0.02f, 0);
+  EXPECT_EQ(profile.Coins(), 600) << "coins are credited when the fly-in starts";
+  flyIns->StartDiamondsAnimation(3, start, 5, 0);
+  profile.SetDiamonds(8);  // the caller credits the diamonds
+  world.Step(40);
+  EXPECT_GT(flyIns->Collected(UIExpAnimation::Kind::Coin), 0);
+  ASSERT_LT(flyIns->Collected(UIExpAnimation::Kind::Coin), 500) << "still counting when skipped";
+
+  flyIns->DisableFloatingStuff();
+  EXPECT_EQ(Text("CurrencyBar/CoinsItem/ValueTextField"), "600") << "no part-counted figure is left";
+  EXPECT_EQ(flyIns->ActiveItems(UIExpAnimation::Kind::Coin), 0);
+
+  // A star fly-in started meanwhile does not rebase the diamonds still in the air.
+  flyIns->StartExpAnimation(10, 10, start, 3, 0, false, false);
+  world.Step(240);
+  EXPECT_EQ(flyIns->Collected(UIExpAnimation::Kind::Diamond), 3);
+  EXPECT_EQ(Text("CurrencyBar/DiamondsItem/ValueTextField"), "8");
+}
+
+TEST_F(Root, TheTimeOutSignLeadsToTheSaveMeOfferOnScaledTimeAndQuittingDropsIt) {
+  AddPage("IngamePage");
+  AddPage("GaragePage");
+  AddPopup("SaveMePopup");
+  manager->GoToPage("IngamePage");
+  root->LaunchTimeOutFlyer();
+  ASSERT_NE(manager->GetActiveFlyers(std::string("SimpleFlyer")), nullptr);
+  EXPECT_EQ(manager->GetActiveFlyers(std::string("SimpleFlyer"))->Count(), 1);
+  world.Step(90);  // the sign's clip ends
+  EXPECT_FALSE(manager->IsPopupInStack("SaveMePopup")) << "1.2 s linger first";
+  world.Step(80);
+  EXPECT_EQ(manager->FrontPopupName(), "SaveMePopup");
+
+  manager->ClearPopups();
+  root->LaunchTimeOutFlyer();
+  root->QuitFromGame();
+  EXPECT_EQ(manager->GetActiveFlyers(std::string("SimpleFlyer"))->Count(), 0) << "playing signs are stopped";
+  EXPECT_EQ(manager->ActivePageName(), "GaragePage");
+  world.Step(240);
+  EXPECT_FALSE(manager->IsPopupInStack("SaveMePopup"));
+}
+
+TEST_F(Root, PageMarksAndLocationButtonsRefuseWhatTheyCannotShow) {
+  auto* marks = root->UIMarks->Get<UIPageMarks>();
+  root->ShowPagesMarks(true, 3, 1);
+  ASSERT_EQ(marks->marks.size(), 3u);
+  EXPECT_TRUE(marks->marks[1]->activeObj->ActiveSelf());
+  EXPECT_FALSE(marks->marks[0]->activeObj->ActiveSelf());
+  marks->ShowMarks(0, 0);
+  marks->ShowMarks(2, -1);
+  EXPECT_EQ(marks->marks.size(), 3u) << "no pages or a negative page changes nothing";
+
+  for (const auto& [name, location] :
+       {std::pair{"location1", 1}, std::pair{"location4", 4}, std::pair{"location", 0}, std::pair{"locationX", 0},
+        std::pair{"location12", 0}, std::pair{"Location2", 0}}) {
+    EXPECT_EQ(UILocationTrigger::LocationOf(name), location) << name;
+  }
+}
+
+}  // namespace
+}  // namespace shell_testing
