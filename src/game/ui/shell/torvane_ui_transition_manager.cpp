@@ -11,6 +11,7 @@
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/pages/garage/ui_garage_page.h"
+#include "game/pages/trucks/ui_trucks_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -224,7 +225,9 @@ void TorvaneUITransitionManager::PageExiting(std::string_view current, std::stri
     }
     AnimatePage(ExitPage);
   } else if (current == "TrucksPage") {
-    // TODO: UITrucksPage::ClearSteppers once the special-vehicles page is on main.
+    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+      if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
+    }
     if (next == "RankingsPage") OnMoveBottomNavBar(ExitNavBar);
     if (next == "StartPage") {
       OnMoveTopNavBar(ExitNavBar);

@@ -11,6 +11,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/core_utils.h"
+#include "game/pages/currency/ui_currency_bar_item.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
@@ -247,9 +248,10 @@ void UIRoot::UpdateCurrenciesItem() {
   if (!profile) return;
   SetText(UICurrenciesGO->FindChild("CoinsItem/ValueTextField"), FormatTextNumber(static_cast<int>(profile->Coins())));
   SetText(UICurrenciesGO->FindChild("DiamondsItem/ValueTextField"), FormatTextNumber(profile->Diamonds()));
-  // TODO: UICurrencyBarItem::SetFuelValue() on the bar once the currency bar is on main; until then the fuel slot
-  // shows the tank's count.
-  if (const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) {
+  if (UICurrencyBarItem* bar = UICurrenciesGO->Get<UICurrencyBarItem>()) {
+    bar->SetFuelValue();
+  } else if (const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) {
+    // A bar without its fuel gauge shows the tank's count.
     SetText(UICurrenciesGO->FindChild("FuelItem/ValueTextField"), std::to_string(fuel->Fuel()));
   }
 }
