@@ -68,8 +68,8 @@ engine::Routine RunQuickStart::OnBegin() {
   }
   // As the garage's immediate start: the in-run page, the road restarted, the car made, and straight to ready-go.
   if (ui) ui->GoToPage("IngamePage");
-  // TODO: the in-run page sends "OnInitGameplayTime" on its entry once the HUD exists.
-  gameplay->OnInitGameplayTime();
+  // As the in-run page does on its entry: to the gameplay object, where the missions count too.
+  gameplay->GetNode()->Send(engine::Name("OnInitGameplayTime"), {}, true);
   if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->OnRestartRace();
   gameplay->ChangeState(GameplayStates::Racing);
   gameplay->ChangeState(GameplayStates::Start);
