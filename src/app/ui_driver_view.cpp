@@ -3,6 +3,7 @@
 #include "app/driver_fields.h"
 #include "app/reachable_buttons.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 
 namespace app {
 namespace {
@@ -36,6 +37,12 @@ void AddUiDriverView() {
     const UIManager* manager = UIManager::Instance();
     const std::string popup = manager ? manager->FrontPopupName() : std::string();
     return popup.empty() ? std::string("none") : popup;
+  });
+  // A page change or a popup's close runs: input is held back until it ends.
+  DriverFields::Add("busy", [](engine::World&) -> FieldValue {
+    const UIManager* manager = UIManager::Instance();
+    const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+    return (transitions && transitions->isInTransition) || (manager && manager->disableInputs);
   });
   ReachableButtons::Publish(std::make_unique<UiManagerButtons>());
 }

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   app::AddUiDriverView();
   app::AddRunDriverFields();
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
+  runner.SeedMonkey(options.seed);
   runner.SeedAutopilot(options.seed);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
   if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());

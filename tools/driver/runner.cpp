@@ -40,10 +40,6 @@ void PrintLine(std::FILE* out, const Json& line) {
 constexpr float kLookBehind = 8;
 constexpr float kLookAhead = 160;
 
-Status NeedsTheGame(const Command& command) {
-  return Status::Failure(fmt::format("{} needs the game, which this build does not have yet", command.source));
-}
-
 }  // namespace
 
 void AddEngineFields() {
@@ -172,9 +168,8 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};
-    // TODO(game): tapping through the menus and seeded random play, once the pages exist.
-    case CommandKind::Play:
-    case CommandKind::Monkey: return NeedsTheGame(command);
+    case CommandKind::Play: return Play(static_cast<int>(n[0]));
+    case CommandKind::Monkey: return Monkey(n[0]);
   }
   return Status::Failure("unknown command");
 }

@@ -43,6 +43,8 @@ class Runner {
   engine::Status LoadStartScene(const std::string& scenes, double seconds = 60);
   /// One frame of 1/60 s; the autopilot, when on, presses its keys first.
   void StepFrame();
+  /// Seeds the monkey's choices; the same seed and script give the same taps.
+  void SeedMonkey(uint64_t seed) { monkeySeed_ = seed; }
   /// Seeds the autopilot's random lane changes; the same seed gives the same run.
   void SeedAutopilot(uint64_t seed) { autopilot_ = Autopilot(seed); }
 
@@ -60,6 +62,13 @@ class Runner {
   void PrintState();
   void PrintButtons();
   void PrintStats();
+  /// `play RUNS`: taps through the menus, declining every offer, until that many runs have reached the reward page.
+  engine::Status Play(int runs);
+  /// `monkey SECONDS`: seeded random taps, swipes, keys and focus losses; fails when for `kStuckSeconds` nothing at
+  /// all could be done.
+  engine::Status Monkey(double seconds);
+  /// A reading of a field as text, "" when the field is missing.
+  std::string FieldNow(const char* name);
   /// Frames that `seconds` of game time take, at least one for any time above zero.
   static int64_t FramesFor(double seconds);
 
@@ -76,6 +85,7 @@ class Runner {
   int64_t statsFrames_ = 0;
   double statsStartWall_;
   std::string firstError_;
+  uint64_t monkeySeed_ = 1;
 };
 
 /// Adds the engine's own fields: `objects` (live objects), `errors` (logged so far) and `hash` (of every active

@@ -20,6 +20,12 @@ inline btTransform ToBt(const Vec3& position, const Quat& rotation) {
   return btTransform(ToBt(rotation), ToBt(position));
 }
 
+/// A ray from `from` to `to` against a box in `frame`, solved exactly (Bullet's own ray test against convex shapes
+/// stops within a fraction of the shape's size, which on a floor hundreds of units long is well off the surface).
+/// A ray that starts inside the box does not hit it. Gives the fraction along the ray and the world normal.
+bool RayBox(const btTransform& frame, const btBoxShape& box, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal);
+
 struct BodyState;
 
 /// What a Bullet collision object stands for; its user pointer. A body's compound lists its solid colliders in

@@ -212,6 +212,17 @@ bool Collider::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hi
   }
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    btScalar fraction = 0;
+    btVector3 normal;
+    if (!RayBox(transform, *static_cast<const btBoxShape*>(shape), from, to, fraction, normal)) return false;
+    hit.collider = const_cast<Collider*>(this);
+    hit.rigidbody = AttachedRigidbody();
+    hit.distance = fraction * length;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = glm::normalize(FromBt(normal));
+    return true;
+  }
   btCollisionObject object;
   object.setCollisionShape(const_cast<btCollisionShape*>(shape));
   object.setWorldTransform(transform);

@@ -34,8 +34,35 @@ bool SeesObject(const btBroadphaseProxy* proxy, TriggerQuery triggers) {
 }
 
 struct RayCollector final : btCollisionWorld::RayResultCallback {
-  RayCollector(std::vector<RawHit>& out, TriggerQuery triggers) : hits(out), triggerQuery(triggers) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return SeesObject(proxy, triggerQuery); }
+  RayCollector(std::vector<RawHit>& out, TriggerQuery triggers, const btVector3& start, const btVector3& end)
+      : hits(out), triggerQuery(triggers), from(start), to(end) {}
+  /// Boxes, alone or as the children of a body, are met here exactly and skipped by Bullet's own test.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!SeesObject(proxy, triggerQuery)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& frame = object->getWorldTransform();
+    btScalar fraction = 0;
+    btVector3 normal;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      if (RayBox(frame, *static_cast<const btBoxShape*>(shape), from, to, fraction, normal)) {
+        hits.push_back({object, -1, static_cast<float>(fraction), normal, btVector3(0, 0, 0)});
+      }
+      return false;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    }
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+      if (RayBox(frame * compound->getChildTransform(i), *box, from, to, fraction, normal)) {
+        hits.push_back({object, i, static_cast<float>(fraction), normal, btVector3(0, 0, 0)});
+      }
+    }
+    return false;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
     const btVector3 normal = normalInWorldSpace
                                  ? result.m_hitNormalLocal
@@ -47,6 +74,8 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   }
   std::vector<RawHit>& hits;
   TriggerQuery triggerQuery;
+  btVector3 from;
+  btVector3 to;
 };
 
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
@@ -122,6 +151,44 @@ void Resolve(std::vector<RawHit>& raw, float length, const Vec3& origin, const V
 Node* RaycastHit::GetNode() const { return collider ? collider->GetNode() : nullptr; }
 Node* Contact::GetNode() const { return collider ? collider->GetNode() : nullptr; }
 
+bool RayBox(const btTransform& frame, const btBoxShape& box, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+  const btTransform local = frame.inverse();
+  const btVector3 start = local(from);
+  const btVector3 delta = local(to) - start;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  btScalar enter = 0;
+  btScalar leave = 1;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(delta[i]) < btScalar(1e-12)) {
+      if (start[i] < -half[i] || start[i] > half[i]) return false;
+      continue;
+    }
+    btScalar near = (-half[i] - start[i]) / delta[i];
+    btScalar far = (half[i] - start[i]) / delta[i];
+    btScalar face = -1;  // moving up the axis, the ray comes in through the lower face
+    if (near > far) {
+      std::swap(near, far);
+      face = 1;
+    }
+    if (near > enter) {
+      enter = near;
+      axis = i;
+      side = face;
+    }
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;  // it starts inside
+  btVector3 localNormal(0, 0, 0);
+  localNormal[axis] = side;
+  fraction = enter;
+  normal = frame.getBasis() * localNormal;
+  return true;
+}
+
 float PhysicsWorld::Impl::FarDistance(const Vec3& origin) const {
   btVector3 low, high;
   broadphase.getBroadphaseAabb(low, high);
@@ -156,8 +223,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
   const Vec3 unit = direction / directionLength;
   const float length = CastLength(*impl_, origin, maxDistance);
   std::vector<RawHit> raw;
-  RayCollector collector(raw, triggers);
-  impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), collector);
+  RayCollector collector(raw, triggers, ToBt(origin), ToBt(origin + unit * length));
+  impl_->world.rayTest(collector.from, collector.to, collector);
   Resolve(
       raw, length, origin, unit, layerMask, triggers,
       [this, &origin](const Collider& collider, const RawHit&) { return impl_->ContainsPoint(collider, origin); },

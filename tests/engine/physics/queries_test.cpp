@@ -37,6 +37,20 @@ TEST_F(PhysicsTest, ARaySkipsTheColliderItStartsInsideAndObeysTheLayerMask) {
   EXPECT_FALSE(ahead->Get<Collider>()->Raycast(Vec3(0, 5, 0), kForward, hit)) << "a ray alone that misses";
 }
 
+TEST_F(PhysicsTest, ARayMeetsAVeryLargeFloorExactlyOnItsTopAnywhereAlongIt) {
+  // A floor the size of a whole circuit: ray and box meet where the box is, not a fraction of a unit above it.
+  Node* floor = Box("floor", Vec3(0, -0.5f, 0), Vec3(400, 1, 4000));
+  RaycastHit hit;
+  for (const float z : {0.0f, 137.0f, -1520.5f, 1999.0f}) {
+    for (const float x : {0.0f, -180.25f, 199.0f}) {
+      ASSERT_TRUE(physics->Raycast(Vec3(x, 1, z), Vec3(0, -1, 0), hit)) << x << ", " << z;
+      EXPECT_NEAR(hit.point.y, 0, 2e-3f) << x << ", " << z;
+      ASSERT_TRUE(floor->Get<Collider>()->Raycast(Vec3(x, 1, z), Vec3(0, -1, 0), hit)) << x << ", " << z;
+      EXPECT_NEAR(hit.distance, 1, 2e-3f) << x << ", " << z;
+    }
+  }
+}
+
 TEST_F(PhysicsTest, AllHitsComeNearestFirstAndSeeObjectsMovedSinceTheStep) {
   Box("b", Vec3(0, 0, 6));
   Box("a", Vec3(0, 0, 3));

@@ -167,9 +167,12 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
     const PlayerPersistentData* player = PlayerPersistentData::Instance();
     SetLabel(bonusYouWinText.Get(), "");
     SetLabel(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, player ? player->Level() : 1)));
-    if (engine::SpriteRenderer* sprite = bonusSprite.Get()) {
-      sprite->sprite = GetWorld().Assets().Load<engine::Sprite>(
-          "sprites/progression.json#" + TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type));
+    // A pack without a picture keeps the layout's own.
+    const std::string picture = TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type);
+    auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("no picture")
+                                  : GetWorld().Assets().TryLoad(picture, engine::KeyOf<engine::Sprite>());
+    if (engine::SpriteRenderer* sprite = bonusSprite.Get(); sprite && loaded) {
+      sprite->sprite = std::static_pointer_cast<engine::Sprite>(loaded.Value());
     }
   }
   if (levelUpDiamonds <= 0) {

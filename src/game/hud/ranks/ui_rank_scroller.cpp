@@ -35,7 +35,7 @@ using engine::Name;
 constexpr float kRewardBarScale = 9.35f;
 constexpr float kPopupBarScale = 12;
 constexpr float kFriendY = 0.06f;
-constexpr float kCellShare = 0.985f;
+constexpr float kCellMargin = 0.05f;
 constexpr int kNextPageStepEnter = 12;
 
 void SetText(UITextField* field, const std::string& text) {
@@ -44,10 +44,11 @@ void SetText(UITextField* field, const std::string& text) {
   field->ApplyParameters();
 }
 
-std::shared_ptr<engine::Sprite> LoadSprite(engine::World& world, const std::string& name) {
-  if (name.empty()) return nullptr;
-  const std::string path = name.find('#') == std::string::npos ? "sprites/progression.json#" + name : name;
-  return world.Assets().Load<engine::Sprite>(path);
+/// A picture by content path ("sprites/<atlas>.json#name"), or null when there is none: the cell keeps its own.
+std::shared_ptr<engine::Sprite> LoadSprite(engine::World& world, const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto loaded = world.Assets().TryLoad(path, engine::KeyOf<engine::Sprite>());
+  return loaded ? std::static_pointer_cast<engine::Sprite>(loaded.Value()) : nullptr;
 }
 
 using torvane::ConsumableType;
@@ -172,7 +173,25 @@ void UIRankScroller::InitRankScroller(bool popup) {
   // TODO: the friends' pictures at their ranks once the social network's friend lists exist; offline there are none.
 }
 
-void UIRankScroller::OnFrame() { UpdatePlayerElement(); }
+void UIRankScroller::OnFrame() {
+  UpdatePlayerElement();
+  HideOutsideWindow();
+}
+
+void UIRankScroller::HideOutsideWindow() {
+  const UIScroller* list = scroller.Get();
+  if (!list) return;
+  // The track does not clip: what has scrolled out of the window hides instead.
+  const UIRect& area = list->ScrollArea();
+  const float offset = list->Offset().x;
+  for (engine::Ref<engine::Node>& item : scrollerItems) {
+    engine::Node* node = item.Get();
+    if (!node) continue;
+    const float x = node->LocalPosition().x + offset;
+    const bool inside = x >= area.xMin - kCellMargin && x <= area.xMax + kCellMargin;
+    if (node->ActiveSelf() != inside) node->SetActive(inside);
+  }
+}
 
 void UIRankScroller::UpdatePlayerElement() {
   UIRankPlayer* marker = playerElement.Get();

@@ -64,6 +64,7 @@ class UIRankScroller : public engine::Component {
  private:
   engine::Node* AddItem(const std::shared_ptr<engine::Prefab>& prefab, float x, float y);
   void UpdatePlayerElement();
+  void HideOutsideWindow();
   float CurrentRankValue() const;
 
   std::vector<engine::Ref<engine::Node>> scrollerItems;

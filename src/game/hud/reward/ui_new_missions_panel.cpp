@@ -279,9 +279,8 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
     if (reward.type == RewardType::Coins) {
       flyIns->StartCoinsAnimation(reward.quantity, coinsRewardItem.Get(), 0.1f, 0.4f);
     } else if (reward.type == RewardType::Exp && reward.ExpForMission() >= 0) {
-      // TODO: count the reward page's meters value up to metersReward as the stars land (the shell's fly-in counts
-      // its own target).
-      flyIns->StartExpAnimation(reward.ExpForMission(), reward.ExpForMission(), expRewardItem.Get(), 2, 0, true, false);
+      // The stars credit the mission's experience and count the page's distance up to the run's.
+      flyIns->StartExpAnimation(reward.ExpForMission(), reward.metersReward, expRewardItem.Get(), 2, 0, true, false);
     }
   }
   if (mission->Done()) {

@@ -87,10 +87,18 @@ UISaveMePopup::SaveMeButtonType UISaveMePopup::ChooseType(float checkpointMeters
   return SaveMeButtonType::Time;
 }
 
-int UISaveMePopup::CurrentSaveMeCost() const {
+int UISaveMePopup::DiamondPrice(const std::vector<float>& costs, int counter) {
   if (costs.empty()) return 0;
   const int index = std::clamp(counter, 0, static_cast<int>(costs.size()) - 1);
   return static_cast<int>(costs[index]);
+}
+
+int UISaveMePopup::CurrentSaveMeCost() const { return DiamondPrice(costs, counter); }
+
+std::optional<float> UISaveMePopup::AfterDecline(float secondsLeft, float duration) {
+  const float left = duration > 0 ? std::clamp(secondsLeft / duration, 0.0f, 1.0f) : 0;
+  if (left < kDeclineShare) return std::nullopt;
+  return secondsLeft - kDeclineShare * duration;
 }
 
 void UISaveMePopup::OnCreate() {
@@ -131,6 +139,14 @@ void UISaveMePopup::BuildCards() {
       SetActive(item->turbo.Get(), type == SaveMeButtonType::ThirdBolt);
       SetActive(item->crono.Get(), type == SaveMeButtonType::Time);
       if (item->tfSecs) item->tfSecs->GetNode()->SetActive(type == SaveMeButtonType::Time);
+      // The seconds say what the time offer gives; the other two offers say it in words.
+      if (engine::Node* name = card->FindChild("OfferName")) {
+        name->SetActive(type != SaveMeButtonType::Time);
+        if (UITextField* field = name->Get<UITextField>()) {
+          field->text = hud::Translate(type == SaveMeButtonType::HelpingHand ? "save_me_hand" : "save_me_bolt");
+          field->ApplyParameters();
+        }
+      }
       for (UIButton* decline : {item->skipButton.Get(), item->backButton.Get()}) {
         if (decline) decline->onReleaseEvent.AddTarget(GetNode(), Name("Signal_OnGoToOffgame"));
       }
@@ -211,9 +227,8 @@ void UISaveMePopup::OnSpacePressed() { Signal_OnGoToOffgame(nullptr); }
 void UISaveMePopup::OnBackButtonAction() { Signal_OnGoToOffgame(nullptr); }
 
 void UISaveMePopup::SkipPopup() {
-  const float left = duration > 0 ? std::clamp(timer / duration, 0.0f, 1.0f) : 0;
-  if (left >= kDeclineShare) {
-    timer -= kDeclineShare * duration;
+  if (const std::optional<float> after = AfterDecline(timer, duration)) {
+    timer = *after;
     if (engine::Node* bar = timeBar.Get()) {
       const float x = std::clamp(bar->LocalScale().x - kDeclineShare, 0.0f, 1.0f);
       bar->SetLocalScale(engine::Vec3(x, 1, 1));

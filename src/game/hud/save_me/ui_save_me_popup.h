@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -58,6 +59,10 @@ class UISaveMePopup : public engine::Component {
 
   /// The decline: a quarter off the countdown, or the end of the run.
   void SkipPopup();
+  /// The seconds left after a decline with `secondsLeft` of `duration` left, or none when the decline ends the run.
+  static std::optional<float> AfterDecline(float secondsLeft, float duration);
+  /// The diamond price of a continue after the first, for the continues already paid in diamonds.
+  static int DiamondPrice(const std::vector<float>& costs, int counter);
   void DestroyAnimatedTexts();
   void ResetSaveMeTimer() { timer = duration; }
   void OnLaunchBestMetersFlyer();

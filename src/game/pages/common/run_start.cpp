@@ -1,6 +1,7 @@
 #include "game/pages/common/run_start.h"
 
 #include "game/audio/torvane_sounds.h"
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/pages/common/page_services.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/boosters/torvane_booster.h"
@@ -31,7 +32,7 @@ void EnterRunDirectly(TorvaneGameplay& gameplay) {
   if (TorvaneSounds* sounds = TorvaneSounds::Instance(); sounds && !sounds->IsInGameMusicPlaying()) {
     sounds->PlayInGameMusic();
   }
-  // TODO: TorvaneIngameHiScoreCheck::OnGameplayStarted() once its body lands.
+  if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayStarted();
   if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunStarted();
   gameplay.StartReadyGoSequence();
 }

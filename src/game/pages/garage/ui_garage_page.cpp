@@ -16,16 +16,21 @@
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
+#include "game/hud/ingame/ui_ingame_page.h"
+#include "game/hud/ranks/ui_reach_rank_popup.h"
+#include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/common/run_start.h"
 #include "game/pages/popups/ui_buy_confirm_popup.h"
 #include "game/pages/popups/ui_buy_feedback_popup.h"
 #include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_game_data.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -527,7 +532,14 @@ void UIGaragePage::UpdateMissionPanel() {
   }
   openMission = false;
   if (engine::Node* panel = missionPanelObject.Get()) panel->SetActive(true);
-  // TODO: UINewMissionsPanel::UpdatePanel(TorvaneSingleRunMissions::CurrentTierMission()) once their bodies land.
+  UINewMissionsPanel* panel = missionPanel.Get();
+  if (!panel) {
+    if (engine::Node* object = missionPanelObject.Get()) panel = object->GetInChildren<UINewMissionsPanel>(true);
+    missionPanel = panel;
+  }
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance(); panel && missions) {
+    panel->UpdatePanel(missions->CurrentTierMission());
+  }
 }
 
 void UIGaragePage::UpdateCarScales() {
@@ -937,7 +949,10 @@ void UIGaragePage::Signal_OnStatButtonPressed(UIButton* button) {
     profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), false, "", "",
                      PlayerPersistentData::ItemBought::Other, "");
     ++StatRef(*record, stat);
-    // TODO: TorvaneAchievements::Notify(MAX_OUT_CAR, 1) when all four stats are then at their maximum.
+    const PlayerGameData* game = SelectedGameData();
+    bool maxed = true;
+    for (int i = 0; i < 4; ++i) maxed = maxed && StatOf(*record, i) >= StatRange(game, i).second;
+    if (maxed) TorvaneAchievements::Notify(torvane::AchievementType::MAX_OUT_CAR, 1);
   } else {
     pages::ShowNotEnough(0);
   }
@@ -963,7 +978,8 @@ void UIGaragePage::Signal_OnBuyAllUpgradesReleased(UIButton*) {
 
 void UIGaragePage::Signal_OnBuyCarButtonPressed(UIButton* button) {
   PlayerData* record = SelectedRecord();
-  if (!record || record->owned || lockAnimPlaying) return;
+  // Nothing is sold in a set that is locked or only announced.
+  if (!record || record->owned || lockAnimPlaying || SetUnavailable()) return;
   const bool withAnimation = record->locked && StarObject && StarObject->ActiveInHierarchy();
   CurrencyType currency = record->currency;
   int price = record->cost;
@@ -988,7 +1004,7 @@ void UIGaragePage::Signal_OnBuyCarButtonPressed(UIButton* button) {
 
 void UIGaragePage::Signal_OnBuyAlternativeCarButtonPressed(UIButton*) {
   PlayerData* record = SelectedRecord();
-  if (!record || record->owned || lockAnimPlaying || record->alternativeCost < 0) return;
+  if (!record || record->owned || lockAnimPlaying || record->alternativeCost < 0 || SetUnavailable()) return;
   if (!PlayerPersistentData::Instance()->CanAfford(record->alternativeCurrency,
                                                    static_cast<float>(record->alternativeCost))) {
     pages::ShowNotEnoughReally(Shop(record->alternativeCurrency));
@@ -1029,7 +1045,12 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
   SaveCarsAndProfile();
   FillCarInfo(false);
   TorvaneAchievements::Notify(torvane::AchievementType::BUY_CAR, 1);
-  // TODO: ALL_SCENARIO_CARS (1) when every car of the shown location is then bought.
+  int owned = 0;
+  for (int i = 0; i < kCarsPerSet; ++i) {
+    const PlayerData* each = profile->GetPlayerData(CarIdOf(currentSetIndex, i));
+    if (each && each->owned && !each->lockedByDaily) ++owned;
+  }
+  if (owned == kCarsPerSet) TorvaneAchievements::Notify(torvane::AchievementType::ALL_SCENARIO_CARS, 1);
 }
 
 void UIGaragePage::UnlockCarsByXP() {
@@ -1154,7 +1175,7 @@ void UIGaragePage::OnSpacePressed() {
 void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   profile->SaveCars();
-  // TODO: UINewMissionsPanel::SkipNewMissionAnim() on the mission panel once the HUD's body lands.
+  if (UINewMissionsPanel* panel = missionPanel.Get()) panel->SkipNewMissionAnim();
   pages::Click();
   // In a locked or announced set Play only clicks: nothing starts there and nothing is sold from here.
   if (SetUnavailable() || playPending) return;
@@ -1284,8 +1305,12 @@ void UIGaragePage::StartPlayImmediately() {
 void UIGaragePage::RestartSession() {
   if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->StopSpeech();
   if (!initialized) Initialize();
-  // TODO: UIIngamePage::DestroyLiveNewsFlyer() on the active page and TorvaneEnemiesManager::ResetForRestart()
-  // once their bodies land.
+  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
+    if (auto* ingame = ui->ActivePage()->GetNode()->Get<UIIngamePage>()) ingame->DestroyLiveNewsFlyer();
+  }
+  if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
+    if (auto* enemies = managers->Get<TorvaneEnemiesManager>()) enemies->ResetForRestart();
+  }
   if (UIManager* ui = UIManager::Instance()) {
     if (auto* flyers = ui->GetActiveFlyers(std::string("SimpleFlyer"))) {
       for (UIFlyer* flyer = flyers->Head(); flyer;) {
@@ -1329,8 +1354,18 @@ void UIGaragePage::CheckForAdvicePopup() {
   if (garageEnteredTimes > wait) {
     garageEnteredTimes = -1;
     pages::OpenPopup("ReachRankPopup");
-    // TODO: fill UIReachRankPopup's tfLevelText (the level to reach) and tfText2 ("reach_lvl_tounlock" and the set's
-    // title) on the front popup once the HUD's body lands.
+    UIManager* ui = UIManager::Instance();
+    UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+    if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {
+      if (UITextField* level = reach->tfLevelText.Get()) {
+        level->text = pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]);
+        level->ApplyParameters();
+      }
+      if (UITextField* text = reach->tfText2.Get()) {
+        text->text = pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)];
+        text->ApplyParameters();
+      }
+    }
   }
   EncryptedPlayerPrefs::SetInt("csc_advise", garageEnteredTimes);
 }

@@ -26,6 +26,10 @@ void UIBuyFeedbackPopup::OnCreate() {
 }
 
 void UIBuyFeedbackPopup::OnEnable() {
+  if (UITextField* ok = okButtonText.Get()) {
+    ok->text = pages::Text("ok");
+    ok->ApplyParameters();
+  }
   if (UITextField* share = shareButtonText.Get()) {
     share->text = pages::Text("share");
     share->ApplyParameters();

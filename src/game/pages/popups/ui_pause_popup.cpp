@@ -39,6 +39,14 @@ void UIPausePopup::OnCreate() {
 void UIPausePopup::Click() { pages::Click(); }
 
 void UIPausePopup::OnShow(UIPopup*) {
+  engine::Node* popup = GetNode();
+  pages::SetText(popup, "content/PopupTitle", pages::Text("paused"));
+  pages::SetText(popup, "content/Layout1/tfText", pages::Text("pause_text"));
+  pages::SetText(popup, "content/Layout2/tfText", pages::Text("pause_tutorial_text"));
+  pages::SetText(popup, "content/QuitButton/tfLabel", pages::Text("quit"));
+  pages::SetText(popup, "content/RestartButton/tfLabel", pages::Text("restart"));
+  pages::SetText(popup, "content/ResumeButton/tfLabel", pages::Text("resume"));
+  pages::SetText(popup, "content/HelpButton/tfLabel", pages::Text("help"));
   GetNode()->Broadcast(engine::Name("Update"));
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   const bool tutorialOn = tutorial && tutorial->TutorialActive();

@@ -12,10 +12,12 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/save_me/ui_save_me_item.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/shop/ui_shop_item.h"
 #include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
@@ -142,7 +144,14 @@ void UIInAppPage::OnShopEnter(UIPage*) {
     }
     gameplay->ResetRunParameter();
   }
-  // TODO: UINewMissionsPanel::UpdatePanel(TorvaneSingleRunMissions::CurrentTierMission()) once the HUD's panel lands.
+  UINewMissionsPanel* panel = missionPanel.Get();
+  if (!panel) {
+    if (engine::Node* object = missionPanelObject.Get()) panel = object->GetInChildren<UINewMissionsPanel>(true);
+    missionPanel = panel;
+  }
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance(); panel && missions) {
+    panel->UpdatePanel(missions->CurrentTierMission());
+  }
 }
 
 void UIInAppPage::OnShopExit(UIPage*) { pages::ShowCommonPageElements(false, false, false, false, false); }
@@ -182,6 +191,7 @@ bool UIInAppPage::FillData(engine::Node* tile, int index) {
     for (engine::Node* icon : icons->Children())
       icon->SetActive(icon->GetName() == kTileIcons[static_cast<size_t>(index)]);
   }
+  pages::SetText(tile, "tfName", pages::Text(booster->displayedName));
   item->UpdateButtonText();
   return equipped;
 }

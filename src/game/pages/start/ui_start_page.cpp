@@ -20,6 +20,7 @@
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -196,7 +197,8 @@ void UIStartPage::RefreshSpinWheelButton() {
   const int spins = PlayerPersistentData::Instance()->ExtraSpin();
   badge->SetActive(spins > 0);
   if (spins > 0) pages::SetText(badge, "tfRemaining", std::to_string(spins));
-  // TODO: UIRoot::SetupWheelButtonBounce on "AnchorBottomLeft/btSpinWheel" once the UI root's body lands.
+  if (UIRoot* root = UIRoot::Instance())
+    root->SetupWheelButtonBounce(pages::Find(GetNode(), "AnchorBottomLeft/btSpinWheel"));
 }
 
 void UIStartPage::RefreshVideoButton() {
@@ -234,8 +236,10 @@ engine::Routine UIStartPage::GoToNextPage(std::string nextPage, bool, std::strin
 }
 
 engine::Routine UIStartPage::AnimationReset() {
-  // TODO: UIRoot::ShowRewardBar(false, true) and TorvaneUITransitionManager::OnResetStartPageNavBar(ExitNavBar)
-  // once their bodies land.
+  if (UIRoot* root = UIRoot::Instance()) root->ShowRewardBar(false, true);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnResetStartPageNavBar(UIEnterExitAnimations::AnimationType::ExitNavBar);
+  }
   if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
     ui->ActivePage()->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
                                            engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeOut));
@@ -332,7 +336,10 @@ void UIStartPage::LevelLoaded() {
         TorvaneGameplay* gameplay = page->gameplayManager.Get();
         if (!gameplay || gameplay->Cars_EU.empty()) co_return;
         pages::PreparePlayerCar(*gameplay, gameplay->Cars_EU[0], gameplay->Cars_EU[0]);
-        // TODO: hide UIRoot::gameLight and garageLight once the UI root's body lands.
+        if (UIRoot* root = UIRoot::Instance()) {
+          if (engine::Node* light = root->GameLight()) light->SetActive(false);
+          if (engine::Node* light = root->GarageLight()) light->SetActive(false);
+        }
         pages::EnterRunDirectly(*gameplay);
       }(this),
       "StartPlayImmediatly");

@@ -6,11 +6,13 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/audio/torvane_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/flyers/ui_flyer.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(RunQuickStart);
@@ -68,9 +70,12 @@ engine::Routine RunQuickStart::OnBegin() {
   }
   // As the garage's immediate start: the in-run page, the road restarted, the car made, and straight to ready-go.
   if (ui) ui->GoToPage("IngamePage");
-  // As the in-run page does on its entry: to the gameplay object, where the missions count too.
-  gameplay->GetNode()->Send(engine::Name("OnInitGameplayTime"), {}, true);
-  if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->OnRestartRace();
+  // The in-run page starts the clock and the shared data on its entry; a bare page leaves it to this component.
+  if (!UIIngamePage::Active()) {
+    // To the gameplay object, as the in-run page sends it, so that the missions there count too.
+    gameplay->GetNode()->Send(engine::Name("OnInitGameplayTime"), {}, true);
+    if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->OnRestartRace();
+  }
   gameplay->ChangeState(GameplayStates::Racing);
   gameplay->ChangeState(GameplayStates::Start);
   gameplay->CreatePlayerCar(carIndex);
@@ -80,10 +85,14 @@ engine::Routine RunQuickStart::OnBegin() {
 }
 
 void RunQuickStart::OnFrame() {
+  if (UIIngamePage::Active()) return;
   if (UISharedData* shared = Get<UISharedData>()) shared->UpdateSharedData();
 }
 
+bool RunQuickStart::RootPlaysItsPart() const { return UIRoot::Instance() != nullptr; }
+
 void RunQuickStart::OnReadyEnded(UIFlyer* flyer) {
+  if (RootPlaysItsPart()) return;
   if (flyer) flyer->onEnd.RemoveTarget(GetNode(), engine::Name("OnReadyEnded"));
   if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Go);
@@ -92,6 +101,7 @@ void RunQuickStart::OnReadyEnded(UIFlyer* flyer) {
 }
 
 void RunQuickStart::OnGoEnded(UIFlyer* flyer) {
+  if (RootPlaysItsPart()) return;
   if (flyer) flyer->onEnd.RemoveTarget(GetNode(), engine::Name("OnGoEnded"));
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
   if (!gameplay) return;
@@ -101,6 +111,7 @@ void RunQuickStart::OnGoEnded(UIFlyer* flyer) {
 }
 
 void RunQuickStart::OnCheckpointEnter() {
+  if (RootPlaysItsPart()) return;
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
   if (!gameplay) return;
   if (UISharedData* shared = Get<UISharedData>()) shared->IncCheckpointDistance();
@@ -123,11 +134,15 @@ void RunQuickStart::OnCheckpointEnded(UIFlyer* flyer) {
   if (flyer) flyer->onEnd.RemoveTarget(GetNode(), engine::Name("OnCheckpointEnded"));
 }
 
-void RunQuickStart::LaunchTimeOutFlyer() { PlaySimpleFlyer(GetWorld(), Translate("timeout"), "OnTimeOutEnded"); }
+void RunQuickStart::LaunchTimeOutFlyer() {
+  if (RootPlaysItsPart()) return;
+  PlaySimpleFlyer(GetWorld(), Translate("timeout"), "OnTimeOutEnded");
+}
 
 void RunQuickStart::OnTimeOutEnded(UIFlyer* flyer) {
+  if (RootPlaysItsPart()) return;
   if (flyer) flyer->onEnd.RemoveTarget(GetNode(), engine::Name("OnTimeOutEnded"));
-  // TODO: the save-me popup offers a continuation first once the HUD exists; this is its "no thanks".
+  // Without the UI root there is no save-me offer: this is its "no thanks".
   if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) {
     gameplay->ChangeState(GameplayStates::Offgame);
     ended = true;

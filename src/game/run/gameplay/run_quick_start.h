@@ -10,8 +10,8 @@ class UIFlyer;
 /// go flyer's end sends "RaceStarted" to the car and the run manager; a checkpoint's trigger reaches its checkpoint
 /// step. It also steps the run's shared data, as the in-run page does.
 ///
-/// TODO: the UI root of the shell takes over "OnReadyEnded" and "OnGoEnded" once it exists; this stays for scenes
-/// under tests.
+/// With the shell's UI root in the scene, the root plays the ready sequence, the checkpoints and the time-out, and
+/// the in-run page starts the clock and steps the shared data: this component then only starts the run.
 class RunQuickStart : public engine::Component {
   TORVANE_COMPONENT(RunQuickStart, engine::Component)
 
@@ -28,6 +28,8 @@ class RunQuickStart : public engine::Component {
   void LaunchTimeOutFlyer();
   void OnTimeOutEnded(UIFlyer* flyer);
   bool Ended() const { return ended; }
+  /// The shell's UI root is in the scene and plays its part of the run.
+  bool RootPlaysItsPart() const;
 
   /// Starts the run this many seconds after the scene begins, so that the location has settled.
   float startDelay = 0.1f;

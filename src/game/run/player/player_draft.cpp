@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 TORVANE_REGISTER(PlayerDraft);
@@ -122,6 +123,11 @@ void PlayerDraft::ReadTuning() {
   }
   if (loader->HasSlipstreamData("deltaSpeed")) draftDeltaSpeed = loader->GetSlipstreamData("deltaSpeed");
   if (loader->HasSlipstreamData("acceleration")) draftAcceleration = loader->GetSlipstreamData("acceleration");
+  // "distance" is always read, as not-a-number when the file lacks it: keep the default then.
+  if (loader->HasSlipstreamData("distance")) {
+    const float distance = loader->GetSlipstreamData("distance");
+    if (std::isfinite(distance) && distance > 0) rayLength = distance;
+  }
 }
 
 void PlayerDraft::OnBegin() {
@@ -220,7 +226,7 @@ void PlayerDraft::OnFixedStep() {
   const Vec3 direction = glm::length(ahead) > 0 ? glm::normalize(ahead) : engine::kForward;
   engine::RaycastHit hit;
   engine::PhysicsWorld* physics = GetWorld().Physics();
-  const bool met = physics && physics->Raycast(origin, direction, hit, kRayLength, RayMask()) &&
+  const bool met = physics && physics->Raycast(origin, direction, hit, rayLength, RayMask()) &&
                    hit.collider != lastHitCollider.Get();
   if (met) {
     if (waitForDraftTimer >= 0) {

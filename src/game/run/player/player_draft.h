@@ -27,7 +27,7 @@ class PlayerDraft : public engine::Component {
 
  public:
   static constexpr int kEffectTemplates = 6;
-  static constexpr float kRayLength = 10;
+  static constexpr float kDefaultRayLength = 10;       // units, when the configuration gives no "distance"
   static constexpr float kRayAheadOfCar = 3;           // units, in a lane with the traffic
   static constexpr float kRayAheadOfCarOncoming = 30;  // units, in a lane against it
 
@@ -60,6 +60,8 @@ class PlayerDraft : public engine::Component {
   float waitForDraftDuration = 0;
   float draftDeltaSpeed = 40;
   float draftAcceleration = 20;
+  /// How far ahead of its origin the ray looks for a car to draft; the configuration's "distance".
+  float rayLength = kDefaultRayLength;
   std::shared_ptr<engine::AudioClip> draftStartSound;
   std::array<float, kEffectTemplates> slipstreamFXMultipliers{1, 1, 1, 1, 1, 1};
   std::vector<float> horizontalOffsetEU{0.65f, 0.65f, 0.65f, 0.65f, 0.65f};

@@ -4,17 +4,20 @@
 #include "engine/scene/ref.h"
 #include "game/track/road/track_branch.h"
 
+#include <list>
 #include <memory>
 #include <vector>
 
 class NeverendingBlock;
+class NeverendingBlockLink;
 class NeverendingObject;
+class NeverendingPlayer;
+class NeverendingTutorial;
 
-/// The framework's streamer of an endless road of blocks. Its three node types are shared with the game's own
-/// streamer, `NeverendingTrackModified`, which builds on the same plan.
-///
-/// TODO: the framework component itself (block cache built at the first frame, the tutorial's scripted blocks,
-/// "OnStartGame", "OnGameover", "OnTutorialEnd"); no scene of the game places it.
+/// The framework's streamer of an endless road of blocks, laid ahead of its runner and recycled behind it, with the
+/// runner's tutorial placing its scripted blocks first. Its three node types are shared with the game's own
+/// streamer, `NeverendingTrackModified`, which builds on the same plan with ambients; no scene of the game places
+/// this one.
 class NeverendingTrack : public engine::Component {
   TORVANE_COMPONENT(NeverendingTrack, engine::Component)
 
@@ -48,4 +51,64 @@ class NeverendingTrack : public engine::Component {
     engine::Ref<NeverendingBlock> lastBlock;
     int lastBlockLinkIndex = 0;
   };
+
+  static void Describe(engine::TypeInfo<NeverendingTrack>& type);
+  static NeverendingTrack* Instance() { return instance.Get(); }
+
+  const std::shared_ptr<BlocksBranch>& FirstBranch() const;
+  const std::vector<std::shared_ptr<BlocksBranch>>& Branches() const { return branches; }
+  bool GameStarted() const { return gameStarted; }
+
+  void OnCreate();
+  void OnDestroy();
+  void OnBegin();
+  void OnFrame();
+  void OnStartGame();
+  void OnGameover();
+  void OnTutorialEnd();
+
+  std::vector<engine::Ref<NeverendingBlock>> blocks;
+  int randomSetSize = 5;
+  engine::Ref<NeverendingPlayer> controller;
+  float minDistance = 25;
+  float distForDeletion = 10;
+  float relaxDeltaTimeMin = 35;
+  float relaxDeltaTimeMax = 45;
+  float relaxLengthRatio = 3;
+  float noRelaxAfterMeters = 2000;
+
+ protected:
+  virtual std::vector<std::shared_ptr<KVX::Racing::TrackBranch>> PlaceBlock(OpenBranch& openBranch,
+                                                                            KVX::Racing::TrackBranch& activeBranch,
+                                                                            engine::Node* prevBlock,
+                                                                            engine::Node& newBlock,
+                                                                            int nextLinkIndex = 0);
+  virtual int GetRandomBlockId(int openBranchIndex, int nextLinkIndex);
+
+ private:
+  void BuildCaches();
+  engine::Node* GetFreeBlock(int id);
+  void PushBlock(int openBranchIndex, int nextLinkIndex);
+  bool PopBlock(const std::shared_ptr<BlocksBranch>& branch);
+  void ClearUnlinkedBranches();
+  std::shared_ptr<BlockNode> MakeNode(engine::Node& instance) const;
+  bool Fits(int id, int difficulty, const NeverendingBlockLink* rules) const;
+  int ChooseLayer(const NeverendingBlock& block, int difficulty) const;
+  bool TutorialPlacing() const;
+  float Now() const;
+  int Difficulty() const;
+
+  inline static engine::Ref<NeverendingTrack> instance;
+  engine::Ref<NeverendingTutorial> ctrlTutorial;
+  bool gameStarted = false;
+  bool cachesBuilt = false;
+  std::vector<std::vector<engine::Ref<engine::Node>>> blocksCache;
+  std::vector<std::shared_ptr<BlocksBranch>> branches;
+  std::vector<OpenBranch> openBranches;
+  std::list<int> blockIdsLRU;
+  float nextEnvChange = -1;
+  float nextRelaxTime = -1;
+  float relaxRailsLength = -1;
+  float startRunningTime = -1;
+  float voidRailsLength = -1;
 };

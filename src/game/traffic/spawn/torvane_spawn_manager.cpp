@@ -121,6 +121,7 @@ TorvaneSpawnManager::~TorvaneSpawnManager() = default;
 
 void TorvaneSpawnManager::OnCreate() {
   instance = this;
+  random.seed(static_cast<std::mt19937::result_type>(GetWorld().GetRandom().Next()));
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     checkpointDistance = loader->GetCheckpointDistance();
   }

@@ -204,7 +204,7 @@ class TorvaneSpawnManager : public engine::Component {
   std::vector<TrasformType> availableSpecialVehicles;
   int currentSpecialVehiclesIdx = 0;
   float initialPlayerDistance = 0;
-  std::mt19937 random{std::random_device{}()};
+  std::mt19937 random;  // seeded from the world's generator at creation, so one seed gives one traffic
 };
 
 /// The holder of the in-place shuffle that deals the special vehicles.

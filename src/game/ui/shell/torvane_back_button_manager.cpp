@@ -110,8 +110,8 @@ void TorvaneBackButtonManager::QuitGame() {
 }
 
 void TorvaneBackButtonManager::AndroidQuitGame() {
-  const engine::Status shown = KVX::Pellora::AlertViewBindings::AlertBox("", Translate("quit_confirm"), Translate("no"),
-                                                                         {Translate("yes")}, false);
+  const engine::Status shown = KVX::Pellora::AlertViewBindings::AlertBox(
+      Translate("confirm_title"), Translate("quit_confirm"), Translate("no"), {Translate("yes")}, false);
   if (!shown) {
     engine::Log::Warning("TorvaneBackButtonManager: the quit question could not be asked: {}", shown.Error());
     return;

@@ -8,7 +8,10 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
+#include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/pages/garage/ui_garage_page.h"
+#include "game/pages/trucks/ui_trucks_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -56,6 +59,7 @@ bool ForceActiveMissionsUpdate() {
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   return daily && daily->ForceActiveMissionsUpdate();
 }
+
 bool ShowFirstTimeMissionPopup() {
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   return daily && daily->ShowFirstTimeMissionPopup();
@@ -104,8 +108,7 @@ void TorvaneUITransitionManager::OnCreate() {
   build(kStartPageBar, StartPageNavBar);
   build(kTopBar, TopNavBar);
   build(kBottomBar, BottomNavBar);
-  // TODO: hand the reward page its bottom bar (UIRewardPage::bottomBar = "RewarBottomBar") once the HUD's reward page
-  // is on main.
+  // The reward page finds its bottom bar, "RewarBottomBar", itself.
 }
 
 void TorvaneUITransitionManager::FindReferences() {
@@ -201,8 +204,12 @@ void TorvaneUITransitionManager::PageExiting(std::string_view current, std::stri
     AnimatePage(ExitPage);
     if (!IsOneOf(next, {"StartPage", "CurrencyPopup", "FBFriendsPopup"})) AnimatePage(FadeOut);
   } else if (current == "GaragePage") {
-    // TODO: the garage's mission panel skips its new-mission animation (UINewMissionsPanel::SkipNewMissionAnim) and
-    // the garage clears its steppers (UIGaragePage::ClearSteppers) once the HUD's panel and the garage are on main.
+    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+      if (UIGaragePage* garage = page->GetNode()->Get<UIGaragePage>()) {
+        if (UINewMissionsPanel* panel = garage->missionPanel.Get()) panel->SkipNewMissionAnim();
+        garage->ClearSteppers();
+      }
+    }
     if (next == "StartPage") {
       MoveHomeButton(ExitNavBar);
       AnimateWholeUI(FadeOut);
@@ -218,7 +225,9 @@ void TorvaneUITransitionManager::PageExiting(std::string_view current, std::stri
     }
     AnimatePage(ExitPage);
   } else if (current == "TrucksPage") {
-    // TODO: UITrucksPage::ClearSteppers once the special-vehicles page is on main.
+    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+      if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
+    }
     if (next == "RankingsPage") OnMoveBottomNavBar(ExitNavBar);
     if (next == "StartPage") {
       OnMoveTopNavBar(ExitNavBar);

@@ -6,6 +6,9 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/pages/garage/ui_garage_page.h"
+#include "game/pages/rankings/ui_rankings_page.h"
+#include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -187,9 +190,16 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
     if (active != "GaragePage") StartPage("GaragePage");
   } else if (name == "btRankings") {
     if (root) root->lastPageShown = active;
-    // TODO: UIRankingsPage::RankingsPageWorldId = UIGaragePage::CurrentSetIndex (from the garage) or
-    // UISharedData::LastGarageLocationIndex (from the reward page), and the analytics' LogClickRanking, once the
-    // leaderboards page, the garage and the analytics are on main.
+    if (active == "GaragePage") {
+      if (const UIGaragePage* garage = ui->ActivePage()->GetNode()->Get<UIGaragePage>()) {
+        UIRankingsPage::RankingsPageWorldId = garage->CurrentSetIndex();
+      }
+    } else if (active == "RewardPage" && root) {
+      if (const UISharedData* shared = root->GetNode()->Get<UISharedData>()) {
+        UIRankingsPage::RankingsPageWorldId = shared->LastGarageLocationIndex();
+      }
+    }
+    // TODO: the analytics' LogClickRanking once the analytics are on main.
     StartPage("RankingsPage");
   } else if (name == "btTrucks") {
     StartPage("TrucksPage");

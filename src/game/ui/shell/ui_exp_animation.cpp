@@ -9,6 +9,7 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
+#include "game/pages/currency/ui_currency_bar_item.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -329,7 +330,9 @@ void UIExpAnimation::Land(Kind kind) {
       if (interfaceSounds) interfaceSounds->CounterCoin();
       break;
     case Kind::Fuel:
-      // TODO: UICurrencyBarItem::SetFuelValue() on "CurrencyBar" once the currency bar is on main.
+      if (engine::Node* bar = GetNode()->FindChild("CurrencyBar")) {
+        if (UICurrencyBarItem* item = bar->Get<UICurrencyBarItem>()) item->SetFuelValue();
+      }
       ReplayTargetAnim(kind);
       if (interfaceSounds) interfaceSounds->CounterCoin();
       break;

@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/pages/currency/ui_currency_popup.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -86,7 +87,7 @@ engine::Routine UIHomeButton::GoToNextPage() {
     currentPage = "OptionsPopup";
     nextPage = ui->ActivePageName();
   } else if (currencyPopupActive) {
-    // TODO: clear UICurrencyPopup::isFromNotEnoughCoins once the currency shop is on main.
+    UICurrencyPopup::isFromNotEnoughCoins = false;
     currentPage = "CurrencyPopup";
     nextPage = root->lastPageBeforePopup;
     for (std::string_view under : kUnderCurrencyShop) {

@@ -7,9 +7,12 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/core_utils.h"
+#include "game/pages/currency/ui_currency_bar_item.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/ui/input/ui_button.h"
@@ -65,7 +68,8 @@ void UIRoot::Describe(engine::TypeInfo<UIRoot>& type) {
       .Handler("HideLoadingPopup", &UIRoot::HideLoadingPopup)
       .Handler("Signal_OpenCurrencyPopup", &UIRoot::Signal_OpenCurrencyPopup)
       .Handler("Signal_CloseWarningPopup", &UIRoot::Signal_CloseWarningPopup)
-      .Handler("ShowFBLogin", &UIRoot::ShowFBLogin);
+      .Handler("ShowFBLogin", &UIRoot::ShowFBLogin)
+      .Handler("OpenHelpPopup", &UIRoot::OpenHelpPopup);
 }
 
 void UIRoot::OnCreate() {
@@ -244,7 +248,12 @@ void UIRoot::UpdateCurrenciesItem() {
   if (!profile) return;
   SetText(UICurrenciesGO->FindChild("CoinsItem/ValueTextField"), FormatTextNumber(static_cast<int>(profile->Coins())));
   SetText(UICurrenciesGO->FindChild("DiamondsItem/ValueTextField"), FormatTextNumber(profile->Diamonds()));
-  // TODO: UICurrencyBarItem::SetFuelValue() on the bar once the currency bar is on main.
+  if (UICurrencyBarItem* bar = UICurrenciesGO->Get<UICurrencyBarItem>()) {
+    bar->SetFuelValue();
+  } else if (const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) {
+    // A bar without its fuel gauge shows the tank's count.
+    SetText(UICurrenciesGO->FindChild("FuelItem/ValueTextField"), std::to_string(fuel->Fuel()));
+  }
 }
 
 void UIRoot::SetPlusButtons(bool enabled) {
@@ -321,22 +330,24 @@ void UIRoot::ResetAlertBadge(engine::Node* button, bool activate) {
 
 int UIRoot::ExperienceMultiplier() const { return gameplayManager ? gameplayManager->ExperienceMultiplier() : 1; }
 
+UILevelBar* UIRoot::LevelBar() const { return UIExperienceBar ? UIExperienceBar->Get<UILevelBar>() : nullptr; }
+
 void UIRoot::UpdateAvatarPicture() {
-  // TODO: UILevelBar::UpdateAvatarPicture() on UIExperienceBar once the level bar is on main.
+  if (UILevelBar* bar = LevelBar()) bar->UpdateAvatarPicture();
 }
 
-void UIRoot::UpdateExperienceBarImmediatly([[maybe_unused]] int experienceGained) {
-  // TODO: UILevelBar::UpdateExperienceBarImmediatly(experienceGained * ExperienceMultiplier()) once it is on main.
+void UIRoot::UpdateExperienceBarImmediatly(int experienceGained) {
+  if (UILevelBar* bar = LevelBar()) bar->UpdateExperienceBarImmediatly(experienceGained * ExperienceMultiplier());
 }
 
-void UIRoot::UpdateExperienceBarAnimated([[maybe_unused]] float delay, [[maybe_unused]] int experienceGained,
-                                         [[maybe_unused]] float speed) {
-  // TODO: UILevelBar::UpdateExperienceBarAnimated(delay, experienceGained * ExperienceMultiplier(), speed) once it is
-  // on main.
+void UIRoot::UpdateExperienceBarAnimated(float delay, int experienceGained, float speed) {
+  if (UILevelBar* bar = LevelBar()) {
+    bar->UpdateExperienceBarAnimated(delay, experienceGained * ExperienceMultiplier(), speed);
+  }
 }
 
-void UIRoot::SetExperienceBarValue([[maybe_unused]] int experience) {
-  // TODO: UILevelBar::SetExperienceBarValue(experience) once the level bar is on main.
+void UIRoot::SetExperienceBarValue(int experience) {
+  if (UILevelBar* bar = LevelBar()) bar->SetExperienceBarValue(experience);
 }
 
 void UIRoot::PauseExperienceBarAnimation(bool pause) {
@@ -347,7 +358,13 @@ void UIRoot::PauseExperienceBarAnimation(bool pause) {
       animation->ResumeAnimations();
     }
   }
-  // TODO: UILevelBar::PauseExperienceLevelAnimation() / ResumeExperienceLevelAnimation() once it is on main.
+  if (UILevelBar* bar = LevelBar()) {
+    if (pause) {
+      bar->PauseExperienceLevelAnimation();
+    } else {
+      bar->ResumeExperienceLevelAnimation();
+    }
+  }
 }
 
 // ---- background and camera ----

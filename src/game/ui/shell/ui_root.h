@@ -27,6 +27,7 @@ class TorvaneGameplay;
 class TorvaneInterfaceSounds;
 class UIButton;
 class UIFlyer;
+class UILevelBar;
 
 /// The persistent object "UI": every piece of the 2D interface that more than one page shares (the currency bar with
 /// its "+" buttons, the menu button bar, the home button and level bar, the garage arrows, the page marks, the
@@ -203,6 +204,8 @@ class UIRoot : public Manager<UIRoot> {
   bool canSpinWheelButtonBounce = false;
   std::string separator = ",";
   bool advanceToNextPage = false;
+  /// The mission page was reached from a run; the save-me offer clears it when it ends the run.
+  bool missionPageFromIngameFlag = false;
   ShopPopupTypes currencyMissing = ShopPopupTypes::None;
   std::string alreadyUnlockedBaseId = "kbsunlck_bsid";
   std::function<void(bool)> successCallbackBackup;
@@ -214,6 +217,7 @@ class UIRoot : public Manager<UIRoot> {
   void SetChildActive(std::string_view path, bool active);
   engine::Node* Child(std::string_view path) const;
   int ExperienceMultiplier() const;
+  UILevelBar* LevelBar() const;
   /// The HUD page's offset when it is the active page, else zero.
   engine::Vec3 HudOffset() const;
   /// Plays "SimpleFlyer" saying `text` and adds this object's `onEndMethod` to its end.

@@ -11,8 +11,11 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/pages/currency/ui_currency_bar_item.h"
+#include "game/pages/currency/ui_currency_popup.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -67,8 +70,7 @@ WarningTexts WarningTextsOf(ShopPopupTypes currency) {
   }
 }
 
-// TODO: UICurrencyPopup::isFromNotEnoughCoins (the currency shop) once it is on main.
-void SetFromNotEnoughCoins() {}
+void SetFromNotEnoughCoins() { UICurrencyPopup::isFromNotEnoughCoins = true; }
 
 void Click(TorvaneInterfaceSounds* sounds) {
   if (sounds) {
@@ -82,11 +84,14 @@ void Click(TorvaneInterfaceSounds* sounds) {
 
 void UIRoot::OnMissionPageAdvance() {
   UIRewardPage::alreadyEntered = false;
-  // TODO: UIRewardPage::StopAllAnimations() on an active "RewardPage" once the reward page's body is on main, and
-  // UILevelBar::StopExperienceLevelAnimation() when its animation has started, once the level bar's is.
   if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
+  UIManager* manager = UIManager::Instance();
+  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == "RewardPage") {
+    if (UIRewardPage* reward = page->GetNode()->Get<UIRewardPage>()) reward->StopAllAnimations();
+  }
   GetReferences();
   Click(interfaceSounds.Get());
+  if (UILevelBar* bar = LevelBar(); bar && bar->startedAnimation) bar->StopExperienceLevelAnimation();
   UIManager* ui = UIManager::Instance();
   if (ui && ui->FrontPopup()) {
     advanceToNextPage = true;
@@ -187,8 +192,10 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds) {
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!daily || !transitions) co_return;
   if (daily->DailyPopupHasToShow()) {
+    daily->DailyPopupHasToShow(false);
     transitions->OpenPopup("DailyBonusPopup");
   } else if (daily->DailyBonusSequencePopupHasToShow()) {
+    daily->DailyBonusSequencePopupHasToShow(false);
     transitions->OpenPopup("DailyBonusSequencePopup");
   }
   daily->DailyPopupHasToShow(false);
@@ -224,16 +231,13 @@ void UIRoot::OpenHelpPopup() {
 }
 
 void UIRoot::OpenCurrencyPopup(ShopPopupTypes popupType) {
-  // TODO: start UICurrencyBarItem::GoToNextPage("CurrencyPopup", popupType) on this object once the currency bar is
-  // on main; until then the shop is pushed over the page below and told its tab.
-  UIManager* ui = UIManager::Instance();
-  if (!ui || !ui->GetPopup("CurrencyPopup")) {
-    engine::Log::Warning("UIRoot: there is no currency shop to open");
+  UICurrencyBarItem* bar = UICurrenciesGO ? UICurrenciesGO->Get<UICurrencyBarItem>() : nullptr;
+  if (!bar) {
+    engine::Log::Warning("UIRoot: there is no currency bar to open the shop from");
     return;
   }
-  lastPageBeforePopup = ui->ActivePageName();
-  ui->PushPopup("CurrencyPopup", true);
-  if (engine::Node* front = FrontPopupNode()) front->Send(engine::Name("Initialize"), popupType);
+  // The bar's routine runs on the UI root, so that it goes on while the bar itself is hidden.
+  StartRoutine(bar->GoToNextPage("CurrencyPopup", popupType));
 }
 
 void UIRoot::ShowWarningPopup(ShopPopupTypes currency) {

@@ -10,7 +10,9 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/ingame/ui_ingame_page.h"
+#include "game/pages/garage/ui_garage_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -151,9 +153,8 @@ void UIRoot::GoToRewardSequence() { StartRoutine(DelaySequence(), kDelaySequence
 void UIRoot::StopGoingRewardIfNecessary() { StopRoutine(kDelaySequence); }
 
 namespace {
-/// The single-run missions live on the run's managers object.
-void SendEndSession(TorvaneGameplay* gameplay) {
-  if (gameplay) gameplay->GetNode()->Send(engine::Name("OnEndSession"));
+void SendEndSession() {
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->OnEndSession();
 }
 }  // namespace
 
@@ -162,7 +163,7 @@ engine::Routine UIRoot::DelaySequence() {
   if (engine::Node* camera = GetWorld().FindWithTag(engine::Name("MainCamera"))) {
     camera->Send(engine::Name("OnFinalCameraEvent"));
   }
-  SendEndSession(gameplayManager.Get());
+  SendEndSession();
   if (UIManager* ui = UIManager::Instance()) ui->PushPopup("SaveMePopup", true);
 }
 
@@ -178,18 +179,21 @@ void UIRoot::RestartFromGame() {
     }
     if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
     StopTutorialIfActive();
-    // TODO: UIGaragePage::RestartSession() on "GaragePage" once the garage is on main, and the social API's
-    // GetScoresForIngame for UISharedData::lastGarageLocationIndex's leaderboard once the social services are.
+    if (UIManager* ui = UIManager::Instance()) {
+      if (UIPage* garage = ui->GetPage("GaragePage")) {
+        if (UIGaragePage* page = garage->GetNode()->Get<UIGaragePage>()) page->RestartSession();
+      }
+    }
+    // TODO: the social API's GetScoresForIngame for UISharedData::lastGarageLocationIndex's leaderboard once the
+    // social services are on main.
     if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayRestart();
     return;
   }
   StopGoingRewardIfNecessary();
   StopTutorialIfActive();
   QuitFromGame();
-  if (const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
-      daily && daily->ShowFirstTimeMissionPopup()) {
-    return;
-  }
+  const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+  if (daily && daily->ShowFirstTimeMissionPopup()) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const bool gift = profile && loader && profile->FirstTimeFuelFinished() && loader->GetFirstFuelGiftEnabled();
@@ -244,7 +248,7 @@ void UIRoot::ShowAreYouSurePopup(AreYouSureType type, engine::Node* /*target*/) 
 
 void UIRoot::Signal_OnRestart(UIButton* /*button*/) {
   GetReferences();
-  SendEndSession(gameplayManager.Get());
+  SendEndSession();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->StopRallenty();
   if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
   RestartFromGame();
@@ -252,7 +256,7 @@ void UIRoot::Signal_OnRestart(UIButton* /*button*/) {
 
 void UIRoot::Signal_OnExit(UIButton* /*button*/) {
   GetReferences();
-  SendEndSession(gameplayManager.Get());
+  SendEndSession();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->StopRallenty();
   if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
   QuitFromGame();

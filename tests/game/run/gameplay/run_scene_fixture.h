@@ -36,9 +36,9 @@ inline std::string RunDataPath(const std::string& file) {
 
 /// A world over the baked content with real physics (no gravity, as the run has it) and animation, on a stepped
 /// clock of 60 frames a second; process-wide state starts over.
-class RunWorld : public ::testing::Test {
- protected:
-  RunWorld() {
+class RunEngine {
+ public:
+  RunEngine() {
     TorvaneDataLoader::ResetForTests();
     UnlockingManager::ResetForTests();
     TorvaneBooster::ResetForTests();
@@ -48,7 +48,7 @@ class RunWorld : public ::testing::Test {
     physics->SetGravity({0, 0, 0});
     world->SetAnimation(&world->AddSystem(std::make_unique<engine::AnimationSystem>()));
   }
-  ~RunWorld() override {
+  ~RunEngine() {
     TorvaneBooster::ResetForTests();
     UnlockingManager::ResetForTests();
     TorvaneDataLoader::ResetForTests();
@@ -67,5 +67,7 @@ class RunWorld : public ::testing::Test {
   engine::testing::TestWorld world{ContentFolder()};
   engine::PhysicsWorld* physics = nullptr;
 };
+
+class RunWorld : public ::testing::Test, protected RunEngine {};
 
 }  // namespace run_testing

@@ -1,9 +1,16 @@
+#include "engine/physics/collider.h"
 #include "engine/scene/node.h"
 #include "game/run/gameplay/run_quick_start.h"
+#include "game/run/player/player_draft.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "run_scene_fixture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace run_testing {
 namespace {
@@ -51,10 +58,11 @@ TEST_F(RunScene, ARunGoesFromReadyGoThroughACheckpointToTheTimeOutAndTheCarStops
   EXPECT_FLOAT_EQ(gameplay->GameplayTime(), std::trunc(before) + std::trunc(gameplay->checkpointTimeList[1]) + 1);
   EXPECT_EQ(gameplay->CheckpointCounter(), 2);
 
-  // Traffic's pick-ups and checkpoints lengthen a run that nobody steers: the time-out still comes.
+  // Traffic's pick-ups and checkpoints lengthen a run that nobody steers (a checkpoint reached in the roll-out
+  // restarts the clock, and a pick-up may swap the car): the time-out still comes and the car comes to rest.
   ASSERT_TRUE(StepUntil([&] { return gameplay->GameplayTime() <= 0; }, 600));
+  ASSERT_TRUE(StepUntil([&] { return Car() && Car()->PlayerIsDead(); }, 600)) << "the car comes to rest";
   PlayerKinematics* car = Car();
-  ASSERT_TRUE(StepUntil([&] { return car->PlayerIsDead(); }, 30)) << "the car comes to rest at the time-out";
   EXPECT_LT(car->Body()->Velocity().z, PlayerKinematics::kStoppedSpeed);
   EXPECT_FALSE(gameplay->Gameplaystarted());
   ASSERT_TRUE(StepUntil([&] { return gameplay->GameState() == GameplayStates::Offgame; }, 10))
@@ -73,6 +81,51 @@ TEST_F(RunScene, TheSharedDataScoresAndCountsDownToTheCheckpoint) {
   EXPECT_EQ(shared->InterfaceDistance(), static_cast<int>(std::trunc(driven * 0.6666667f)));
   EXPECT_EQ(shared->CheckpointDistance(), shared->MaxCheckpointDistance() - static_cast<int>(std::trunc(driven)));
   EXPECT_EQ(shared->InterfaceDistanceScore(), 0) << "without a draft the combo is 0 and the road scores nothing";
+}
+
+// The configuration's slipstream "distance" (14 units in config.xml) is how far the draft ray looks from its origin,
+// 3 units ahead of the car: a car 15.5 units past that origin gives no draft, one 12.5 past it does.
+TEST_F(RunScene, TheDraftRayReachesTheConfiguredDistance) {
+  ASSERT_TRUE(StepUntil([&] { return gameplay->Gameplaystarted(); }, 10));
+  PlayerKinematics* car = Car();
+  auto* draft = car->GetNode()->Get<PlayerDraft>();
+  ASSERT_NE(draft, nullptr);
+  engine::Node* lead = world->CreateNode("LeadCar");
+  lead->Add<engine::BoxCollider>()->SetSize({2, 2, 0.5f});
+  const auto following = [&](float pastOrigin, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      const engine::Vec3 at = car->GetNode()->Position();
+      lead->SetPosition({at.x, 1, at.z + PlayerDraft::kRayAheadOfCar + pastOrigin});
+      world.Step();
+      if (draft->IsInDraft()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(StepUntil([&] { return !draft->IsInDraft(); }, 10));
+  EXPECT_FALSE(following(15.5f, 30)) << "beyond the configured distance";
+  EXPECT_TRUE(following(12.5f, 10)) << "within 14 units, past the default 10";
+}
+
+// One seed gives one game: a run with traffic and pick-ups, played twice in fresh worlds, matches pose for pose.
+TEST(OneSeed, GivesOneRunWithTrafficStepForStep) {
+  namespace fs = std::filesystem;
+  const char* source = std::getenv("TORVANE_SOURCE");
+  const fs::path scene = fs::path(source ? source : ".") / "tests/play/run/traffic_run.xml";
+  const std::string path = fs::relative(scene, fs::absolute(ContentFolder())).string();
+  const auto play = [&] {
+    RunEngine run;
+    const engine::Status loaded = run.world->LoadSceneNow(path);
+    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+    std::vector<uint64_t> poses;
+    for (int second = 0; second < 20; ++second) {
+      run.world.Step(60);
+      poses.push_back(run.world->PoseHash());
+    }
+    EXPECT_TRUE(run.world.errors.empty()) << run.world.errors.front();
+    return poses;
+  };
+  const std::vector<uint64_t> first = play();
+  EXPECT_EQ(play(), first);
 }
 
 }  // namespace

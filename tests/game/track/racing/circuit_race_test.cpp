@@ -146,3 +146,31 @@ TEST_F(CircuitRace, ACarThatFallsBehindIsPutBackWhereItWasAndLaunched) {
 
 }  // namespace
 }  // namespace racing_testing
+
+#include "game/track/vehicles/companions/follow_vehicle_classic.h"
+
+namespace racing_testing {
+namespace {
+
+TEST_F(CircuitRace, TheChaseCameraRidesBehindAndAboveItsCarAndLooksAtIt) {
+  engine::Node* car = AddCar("Chased", 0, 5);
+  engine::Node* cameraNode = world->CreateNode("Camera");
+  auto* camera = cameraNode->Add<FollowVehicleClassic>();
+  camera->vehicle = car;
+  camera->trackData = car->Get<VehicleTrackData>();
+  Start();
+  camera->OnFollowVehicleClassicEnter(0);
+  for (int frame = 0; frame < 240; ++frame) {
+    world.Step();
+    camera->OnFollowVehicleClassicExec(static_cast<float>(frame) / 60);
+  }
+  const engine::Vec3 toCamera = cameraNode->Position() - car->Position();
+  EXPECT_LT(glm::dot(toCamera, car->Forward()), -3) << "behind";
+  EXPECT_GT(toCamera.y, 1) << "above";
+  EXPECT_GT(glm::dot(cameraNode->Forward(), glm::normalize(car->Position() - cameraNode->Position())), 0.9f);
+  // Speed pulls the camera back beyond its resting distance.
+  EXPECT_GT(camera->Offset(), camera->offsetBase);
+}
+
+}  // namespace
+}  // namespace racing_testing

@@ -1,3 +1,5 @@
+#include "game/track/vehicles/companions/chassis_graphics.h"
+#include "game/track/vehicles/companions/wheel_graphics.h"
 #include "simulation_fixture.h"
 
 #include <algorithm>
@@ -78,6 +80,31 @@ TEST_F(VehicleSimulation, AcceleratesThroughItsGearsBrakesAndCorners) {
   EXPECT_GT(glm::dot(car->Up(), engine::Vec3(0, 1, 0)), 0.95f) << "it stays on its wheels";
   EXPECT_GT(speed * yawRate, 3);
   EXPECT_LT(speed * yawRate, 13);
+}
+
+TEST_F(VehicleSimulation, PlacesItsDrawnBodyAndItsShadowWithTheCar) {
+  MakeCar("racing/sample_car.xml");
+  engine::Node* body3d = world->CreateNode("Body", car);
+  auto* chassis = body3d->Add<ChassisGraphics>();
+  chassis->heightOffset = 0.2f;
+  chassis->shadow = world->CreateNode("Shadow");
+  engine::Node* wheelNode = world->CreateNode("WheelRearLeft", car);
+  wheelNode->SetActive(false);
+  auto* wheel = wheelNode->Add<WheelGraphics>();
+  wheel->index = 2;
+  wheelNode->SetActive(true);
+  input->Throttle(1);
+  world.Step(120);
+  ASSERT_EQ(vehicle->GetChassisGraphics(), body3d);
+  const engine::Vec3 expected = car->TransformPoint({0, 0.2f, 0});
+  EXPECT_LT(glm::length(body3d->Position() - expected), 0.05f);
+  // The shadow lies just above the road under the car.
+  EXPECT_NEAR(chassis->shadow->Position().y, 0.05f, 0.02f);
+  EXPECT_NEAR(chassis->shadow->Position().z, body3d->Position().z, 0.05f);
+  // The wheel sits at its suspended centre, a tyre's radius above the road.
+  ASSERT_EQ(vehicle->GetWheelGraphics(2), wheel->GetNode());
+  EXPECT_NEAR(wheel->GetNode()->Position().y, 0.32f, 0.03f);
+  EXPECT_LT(glm::length(wheel->GetNode()->Position() - engine::Vec3(vehicle->GetWheelPosition(2))), 0.6f);
 }
 
 TEST_F(VehicleSimulation, AFaultyFileIsNamedInTheErrorAndTheCarIsNotSimulated) {

@@ -9,6 +9,7 @@
 #include "engine/scene/layer_table.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/finite_state_machine.h"
 #include "game/core/math/kvx_math.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
@@ -39,6 +40,7 @@ void VehiclePhysics::Describe(engine::TypeInfo<VehiclePhysics>& type) {
       .Field("autoShiftEnabled", &VehiclePhysics::autoShiftEnabled)
       .Field("autoShiftInNeuter", &VehiclePhysics::autoShiftInNeuter)
       .Field("limitSpeed", &VehiclePhysics::limitSpeed)
+      .Field("cameraFSM", &VehiclePhysics::cameraFSM)
       .Handler("SetAIEnabled", &VehiclePhysics::SetAIEnabled);
 }
 
@@ -97,8 +99,11 @@ void VehiclePhysics::Init() {
     engine::Log::Error("VehiclePhysics: {} is not simulated", GetNode()->GetName());
     return;
   }
-  // The file sets the centre of mass; the inertia follows it by the parallel-axis rule, from the colliders' own.
+  // The file sets the centre of mass; the inertia is the colliders' own about it, and later moves of the centre
+  // shift it by the parallel-axis rule.
   body->ResetInertiaTensor();
+  originalCenterOfMass = body->CenterOfMass();
+  originalInertiaTensor = body->InertiaTensor();
   CachePose();
   enginePart->SetInitialConditions();
   for (auto& wheel : wheels) wheel->SetInitialConditions();
@@ -273,6 +278,57 @@ void VehiclePhysics::OnContactEnter(const engine::Contact& contact) {
     if (!known && std::fabs(KVXVector3::Dot(point.normal, KVXVector3::up)) > kGroundNormal) {
       ++isOnGroundCounter;
       groundColliders.push_back(contact.collider);
+    }
+  }
+}
+
+KVXQuaternion VehiclePhysics::GetWheelOrientation(int i, const KVXQuaternion& parentOrientation) const {
+  const KVXQuaternion spin = wheels[i] ? wheels[i]->Spin() : KVXQuaternion::identity;
+  return parentOrientation * GetWheelSteerSuspOrientation(i) * spin;
+}
+
+void VehiclePhysics::RefreshTyreParams(int tyre, std::vector<float> longitudinal, std::vector<float> lateral,
+                                       std::vector<float> align) {
+  if (tyre < 0 || tyre >= 4 || !tyres[tyre]) return;
+  tyres[tyre]->SetParams(std::move(longitudinal), std::move(lateral), std::move(align));
+}
+
+void VehiclePhysics::RefreshSuspensionSpringCoeff(int index, float springCoeff) {
+  if (index >= 0 && index < 4 && suspensions[index]) suspensions[index]->SpringCoeff(springCoeff * 0.1f);
+}
+
+void VehiclePhysics::RefreshDifferentialCentralSplit(float split) {
+  if (differentials[2]) differentials[2]->TorqueSplit(split);
+}
+
+void VehiclePhysics::RefreshCenterOfMass(KVXVector3 centre) {
+  engine::Rigidbody* body = rigidBody.Get();
+  if (!body) return;
+  const KVXVector3 d = centre - originalCenterOfMass;
+  const float m = body->Mass();
+  const float dd = d.sqrMagnitude();
+  body->SetCenterOfMass(centre);
+  body->SetInertiaTensor(KVXVector3(originalInertiaTensor.x + m * (dd - d.x * d.x),
+                                    originalInertiaTensor.y + m * (dd - d.y * d.y),
+                                    originalInertiaTensor.z + m * (dd - d.z * d.z)));
+}
+
+void VehiclePhysics::SetChassisGraphics(engine::Node* object, float heightOffset) {
+  chassisGraphics = object;
+  chassisHeightOffset = heightOffset;
+}
+
+void VehiclePhysics::SetWheelGraphics(int index, engine::Node* object) {
+  if (index >= 0 && index < 4) wheelGraphics[index] = object;
+}
+
+void VehiclePhysics::PlaceGraphics() {
+  if (engine::Node* chassis = chassisGraphics.Get()) {
+    chassis->SetPositionAndRotation(cachedRBMat.MultiplyPoint3x4({0, chassisHeightOffset, 0}), cachedRBOri);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (engine::Node* wheel = wheelGraphics[i].Get()) {
+      wheel->SetPositionAndRotation(prevWheelPositions[i], GetWheelOrientation(i));
     }
   }
 }

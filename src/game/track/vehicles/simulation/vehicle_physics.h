@@ -21,6 +21,7 @@ class Rigidbody;
 namespace KVX::XML {
 class XMLNode;
 }
+class FiniteStateMachine;
 class VehicleInputs;
 class VehicleTrackData;
 
@@ -88,6 +89,24 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   KVX::Math::KVXVector3 WorldToVehicle(KVX::Math::KVXVector3 point) const;
   bool IsDriveWheel(int index) const;
   const KVX::Racing::ContactData& GetWheelContactProperties(int i) const { return wheelContacts[i]; }
+  KVX::Math::KVXQuaternion GetWheelOrientation(int i) const { return GetWheelOrientation(i, cachedRBOri); }
+  KVX::Math::KVXQuaternion GetWheelOrientation(int i, const KVX::Math::KVXQuaternion& parentOrientation) const;
+  float GetTyreSlide(int i) const { return tyres[i] ? tyres[i]->Slide() : 0; }
+
+  // Re-tuning once the file is read.
+  void RefreshTyreParams(int tyre, std::vector<float> longitudinal, std::vector<float> lateral,
+                         std::vector<float> align);
+  /// The file's scale: a tenth.
+  void RefreshSuspensionSpringCoeff(int index, float springCoeff);
+  void RefreshDifferentialCentralSplit(float split);
+  void RefreshCenterOfMass(KVX::Math::KVXVector3 centre);
+
+  // The drawn body and wheels, which the step places after the body.
+  void SetChassisGraphics(engine::Node* object, float heightOffset);
+  engine::Node* GetChassisGraphics() const { return chassisGraphics.Get(); }
+  void SetWheelGraphics(int index, engine::Node* object);
+  engine::Node* GetWheelGraphics(int index) const { return wheelGraphics[index].Get(); }
+  void PlaceGraphics();
   KVX::Math::KVXVector3 GetTyreForce(int i) const { return tyreForces[i]; }
 
   const KVX::Racing::Engine* GetEngine() const { return enginePart.get(); }
@@ -102,6 +121,8 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   /// Speed cap in mph, -1 for none.
   float limitSpeed = -1;
 
+  /// A chase camera's state machine, updated straight after each step so that it sees the car where it now is.
+  engine::Ref<FiniteStateMachine> cameraFSM;
   /// The vehicle file, a content path.
   std::string xml;
   bool enablePhysics = true;
@@ -155,6 +176,10 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   float WheelHubRadius(int i) const { return tyres[i] ? tyres[i]->Radius() : 0.3f; }
 
   engine::Ref<engine::Rigidbody> rigidBody;
+  engine::Ref<engine::Node> chassisGraphics;
+  float chassisHeightOffset = 0;
+  std::array<engine::Ref<engine::Node>, 4> wheelGraphics{};
+  KVX::Math::KVXVector3 originalCenterOfMass, originalInertiaTensor;
   bool initialized = false;
   bool simulating = false;
   std::string fileName;

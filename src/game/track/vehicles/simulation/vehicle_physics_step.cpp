@@ -5,6 +5,7 @@
 #include "engine/scene/frame_time.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/finite_state_machine.h"
 #include "game/core/math/kvx_math.h"
 #include "game/track/vehicles/inputs/vehicle_inputs.h"
 #include "game/track/vehicles/simulation/vehicle_physics.h"
@@ -58,6 +59,8 @@ void VehiclePhysics::OnFixedStep() {
   UpdateCarWheelCollisions();
   remainingShiftTime = std::max(0.0f, remainingShiftTime - dt);
   UpdateVehicle(dt);
+  PlaceGraphics();
+  if (FiniteStateMachine* camera = cameraFSM.Get()) camera->ForceUpdate();
 }
 
 void VehiclePhysics::InititializeDynamicStart(float speedKmh) {

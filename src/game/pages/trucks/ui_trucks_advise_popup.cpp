@@ -1,0 +1,106 @@
+#include "game/pages/trucks/ui_trucks_advise_popup.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/core/time_manager.h"
+#include "game/pages/common/page_services.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UITrucksAdvisePopup);
+
+namespace {
+
+constexpr int kFireworksCount = 25;
+
+void Write(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+}  // namespace
+
+void UITrucksAdvisePopup::Describe(engine::TypeInfo<UITrucksAdvisePopup>& type) {
+  type.Field("tfTextBig", &UITrucksAdvisePopup::tfTextBig)
+      .Field("tfTextSmall", &UITrucksAdvisePopup::tfTextSmall)
+      .Field("tfTap", &UITrucksAdvisePopup::tfTap)
+      .Handler("Signal_OnCancelRelease", &UITrucksAdvisePopup::Signal_OnCancelRelease)
+      .Handler("Signal_OnOkSingleButtonRelease", &UITrucksAdvisePopup::Signal_OnOkSingleButtonRelease)
+      .Handler("Signal_OnOkTutorialButtonRelease", &UITrucksAdvisePopup::Signal_OnOkTutorialButtonRelease)
+      .Handler("Signal_OnHelpButtonRelease", &UITrucksAdvisePopup::Signal_OnHelpButtonRelease)
+      .Handler("Signal_OnOkRelease", &UITrucksAdvisePopup::Signal_OnOkRelease)
+      .Handler("Signal_OnShow", &UITrucksAdvisePopup::Signal_OnShow)
+      .Handler("Signal_OnHide", &UITrucksAdvisePopup::Signal_OnHide)
+      .Handler("StartFireworks", &UITrucksAdvisePopup::StartFireworks)
+      .Handler("OnBackButtonAction", &UITrucksAdvisePopup::OnBackButtonAction);
+}
+
+void UITrucksAdvisePopup::OnEnable() {
+  if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance())
+    transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
+  Write(tfTextBig.Get(), pages::Text("you_know"));
+  Write(tfTextSmall.Get(), pages::Text("trucks_advise"));
+  Write(tfTap.Get(), pages::Text("popup_tutorial_tap"));
+  closed = false;
+}
+
+void UITrucksAdvisePopup::Signal_OnCancelRelease(UIButton*) {
+  if (closed) return;
+  pages::Click();
+  pages::ClosePopup();
+  closed = true;
+}
+
+void UITrucksAdvisePopup::Signal_OnOkSingleButtonRelease(UIButton*) {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
+  if (UIRoot* root = UIRoot::Instance()) root->PauseExperienceBarAnimation(false);
+  pages::Click();
+  pages::ClosePopup();
+}
+
+void UITrucksAdvisePopup::Signal_OnOkTutorialButtonRelease(UIButton*) {
+  pages::Click();
+  if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->ActivateIngameArrows(true);
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+}
+
+void UITrucksAdvisePopup::Signal_OnHelpButtonRelease(UIButton*) {
+  pages::Click();
+  TimeManager* time = TimeManager::Instance();
+  const bool paused = time && time->MasterSource() && time->MasterSource()->IsPaused();
+  if (paused) {
+    if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  } else {
+    pages::ClosePopup();
+  }
+}
+
+void UITrucksAdvisePopup::Signal_OnOkRelease(UIButton*) {}
+void UITrucksAdvisePopup::Signal_OnShow(UIPopup*) {}
+void UITrucksAdvisePopup::Signal_OnHide(UIPopup*) {}
+
+void UITrucksAdvisePopup::StartFireworks() {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance())
+    fireworks->StartFireworksEffect(kFireworksCount, GetNode()->FindChild("fireworks"));
+}
+
+void UITrucksAdvisePopup::OnBackButtonAction() {
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->disableInputs) return;
+  for (const char* path : {"BlockButton", "content/CancelButton", "content/OkButton"}) {
+    engine::Node* node = GetNode()->FindChild(path);
+    UIButton* button = node ? node->Get<UIButton>() : nullptr;
+    if (!button || button->State() == UIButton::StateType::Disabled) continue;
+    button->onReleaseEvent.Invoke(button);
+    return;
+  }
+}

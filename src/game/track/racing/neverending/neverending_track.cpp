@@ -1,0 +1,404 @@
+#include "game/track/road/neverending_track.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/frame_time.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/core/asserts.h"
+#include "game/core/math/kvx_matrix4x4.h"
+#include "game/core/math/kvx_quaternion.h"
+#include "game/core/time_manager.h"
+#include "game/core/time_source.h"
+#include "game/track/level/level_root.h"
+#include "game/track/road/neverending_block.h"
+#include "game/track/road/neverending_block_link.h"
+#include "game/track/road/neverending_object.h"
+#include "game/track/road/neverending_player.h"
+#include "game/track/road/neverending_tutorial.h"
+#include "game/track/road/token.h"
+#include "game/track/road/tree_activation.h"
+
+#include <algorithm>
+
+using KVX::Math::KVXMatrix4x4;
+using KVX::Math::KVXQuaternion;
+using KVX::Math::KVXVector3;
+using KVX::Racing::TrackBranch;
+
+TORVANE_REGISTER(NeverendingTrack);
+
+namespace {
+constexpr float kRelaxStretchLength = 100;
+constexpr int kEnvChangeStepsMin = 29;
+constexpr int kEnvChangeStepsMax = 50;
+constexpr float kEnvChangeStep = 10;
+const engine::Name kOnMove("OnMove");
+const engine::Name kOnPopFromTrack("OnPopFromTrack");
+
+NeverendingBlock* BlockOf(engine::Node* node) { return node ? node->Get<NeverendingBlock>() : nullptr; }
+}  // namespace
+
+void NeverendingTrack::Describe(engine::TypeInfo<NeverendingTrack>& type) {
+  type.Field("blocks", &NeverendingTrack::blocks)
+      .Field("randomSetSize", &NeverendingTrack::randomSetSize)
+      .Field("controller", &NeverendingTrack::controller)
+      .Field("minDistance", &NeverendingTrack::minDistance)
+      .Field("distForDeletion", &NeverendingTrack::distForDeletion)
+      .Field("relaxDeltaTimeMin", &NeverendingTrack::relaxDeltaTimeMin)
+      .Field("relaxDeltaTimeMax", &NeverendingTrack::relaxDeltaTimeMax)
+      .Field("relaxLengthRatio", &NeverendingTrack::relaxLengthRatio)
+      .Field("noRelaxAfterMeters", &NeverendingTrack::noRelaxAfterMeters)
+      .Handler("OnStartGame", &NeverendingTrack::OnStartGame)
+      .Handler("OnGameover", &NeverendingTrack::OnGameover)
+      .Handler("OnTutorialEnd", &NeverendingTrack::OnTutorialEnd);
+}
+
+const std::shared_ptr<NeverendingTrack::BlocksBranch>& NeverendingTrack::FirstBranch() const {
+  static const std::shared_ptr<BlocksBranch> none;
+  return branches.empty() ? none : branches.front();
+}
+
+void NeverendingTrack::OnCreate() {
+  KVX::Core::Asserts::Assert(!instance, "a second NeverendingTrack");
+  if (!instance) instance = this;
+  ctrlTutorial = controller ? controller->GetNode()->Get<NeverendingTutorial>() : nullptr;
+}
+
+void NeverendingTrack::OnDestroy() {
+  KVX::Core::Asserts::Assert(instance == this, "a NeverendingTrack that is not the registered one");
+  if (instance == this) instance = nullptr;
+}
+
+void NeverendingTrack::OnBegin() { BuildCaches(); }
+
+void NeverendingTrack::BuildCaches() {
+  if (cachesBuilt) return;
+  cachesBuilt = true;
+  blocksCache.assign(blocks.size(), {});
+  for (int id = 0; id < static_cast<int>(blocks.size()); ++id) {
+    NeverendingBlock* templ = blocks[id].Get();
+    if (!templ) {
+      engine::Log::Error("NeverendingTrack: block #{} is missing", id);
+      continue;
+    }
+    templ->id = id;
+    for (int k = 0; k < NeverendingBlock::FrequencyCount(templ->frequency); ++k) blockIdsLRU.push_back(id);
+    for (int k = 0; k < NeverendingBlock::CacheCount(templ->cacheSize); ++k) {
+      engine::Node* clone = GetWorld().Clone(*templ->GetNode(), GetNode());
+      if (NeverendingBlock* block = BlockOf(clone)) {
+        block->used = false;
+        block->id = id;
+        block->toDelete = false;
+      }
+      SetTreeActive(*clone, false);
+      blocksCache[id].emplace_back(clone);
+    }
+  }
+  std::vector<std::pair<uint8_t, int>> keyed;
+  for (int id : blockIdsLRU) keyed.emplace_back(static_cast<uint8_t>(GetWorld().GetRandom().Next() & 0xff), id);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  blockIdsLRU.clear();
+  for (const auto& entry : keyed) blockIdsLRU.push_back(entry.second);
+}
+
+float NeverendingTrack::Now() const {
+  const TimeManager* time = TimeManager::Instance();
+  if (time && time->MasterSource()) return time->MasterSource()->TotalTime();
+  return static_cast<float>(Time().Time());
+}
+
+int NeverendingTrack::Difficulty() const { return controller ? std::max(0, controller->GetDifficultyValue()) : 0; }
+
+bool NeverendingTrack::TutorialPlacing() const {
+  const NeverendingTutorial* tutorial = ctrlTutorial.Get();
+  return tutorial && tutorial->IsActive() && !tutorial->AllSequencesPlaced();
+}
+
+void NeverendingTrack::OnStartGame() {
+  BuildCaches();
+  gameStarted = true;
+  auto first = std::make_shared<BlocksBranch>();
+  first->trackBranch = std::make_shared<TrackBranch>();
+  branches = {first};
+  openBranches = {OpenBranch{first, nullptr, 0}};
+  PushBlock(0, 0);
+  PushBlock(0, 0);
+  engine::Random& random = GetWorld().GetRandom();
+  nextEnvChange = static_cast<float>(random.Range(kEnvChangeStepsMin, kEnvChangeStepsMax + 1)) * kEnvChangeStep;
+  startRunningTime = Now();
+  nextRelaxTime = Now() + random.Range(relaxDeltaTimeMin, relaxDeltaTimeMax);
+  if (controller) controller->StartRunning(FirstBranch());
+}
+
+void NeverendingTrack::OnTutorialEnd() {
+  engine::Random& random = GetWorld().GetRandom();
+  nextEnvChange = (controller ? controller->TrackPos() : 0) +
+                  static_cast<float>(random.Range(kEnvChangeStepsMin, kEnvChangeStepsMax + 1)) * kEnvChangeStep;
+  startRunningTime = Now();
+  nextRelaxTime = Now() + random.Range(relaxDeltaTimeMin, relaxDeltaTimeMax);
+}
+
+void NeverendingTrack::OnGameover() {
+  if (controller) controller->EndRunning();
+  for (const auto& cache : blocksCache) {
+    for (const auto& cached : cache) {
+      engine::Node* instance = cached.Get();
+      if (!instance) continue;
+      if (NeverendingBlock* block = BlockOf(instance)) block->used = false;
+      instance->Broadcast(kOnPopFromTrack);
+      SetTreeActive(*instance, false);
+    }
+  }
+  voidRailsLength = nextRelaxTime = relaxRailsLength = -1;
+  gameStarted = false;
+}
+
+void NeverendingTrack::OnFrame() {
+  if (!gameStarted || !controller || branches.empty()) return;
+  const float trackPos = controller->TrackPos();
+  if (const std::shared_ptr<BlocksBranch> first = FirstBranch(); first && first->head && first->head->component) {
+    NeverendingBlock& head = *first->head->component;
+    if (!head.toDelete && trackPos > head.GetMaxEndTrackPosition() + distForDeletion) head.toDelete = true;
+    if (head.toDelete) PopBlock(first);
+  }
+  ClearUnlinkedBranches();
+  for (int i = static_cast<int>(openBranches.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(openBranches.size())) continue;
+    const OpenBranch& open = openBranches[i];
+    if (open.lastBlock && trackPos > open.lastBlock->GetMaxEndTrackPosition() - minDistance) {
+      PushBlock(i, open.lastBlockLinkIndex);
+    }
+  }
+  const NeverendingTutorial* tutorial = ctrlTutorial.Get();
+  if (tutorial && tutorial->IsActive()) return;
+  const float now = Now();
+  if (controller->SessionMeters() < noRelaxAfterMeters && nextRelaxTime > 0 && now >= nextRelaxTime &&
+      voidRailsLength < 0) {
+    relaxRailsLength = kRelaxStretchLength;
+    nextRelaxTime = now + GetWorld().GetRandom().Range(relaxDeltaTimeMin, relaxDeltaTimeMax);
+  }
+}
+
+engine::Node* NeverendingTrack::GetFreeBlock(int id) {
+  if (id < 0 || id >= static_cast<int>(blocksCache.size()) || !blocks[id]) return nullptr;
+  for (const auto& cached : blocksCache[id]) {
+    NeverendingBlock* block = BlockOf(cached.Get());
+    if (block && !block->used) {
+      block->used = true;
+      SetTreeActive(*cached, true);
+      return cached.Get();
+    }
+  }
+  engine::Log::Info("New block #{}", id);
+  engine::Node* made = GetWorld().Clone(*blocks[id]->GetNode(), GetNode());
+  made->SetPosition(engine::Vec3(0));
+  if (NeverendingBlock* block = BlockOf(made)) {
+    block->id = id;
+    block->used = true;
+    block->toDelete = false;
+  }
+  SetTreeActive(*made, true);
+  blocksCache[id].emplace_back(made);
+  return made;
+}
+
+std::shared_ptr<NeverendingTrack::BlockNode> NeverendingTrack::MakeNode(engine::Node& instance) const {
+  auto node = std::make_shared<BlockNode>();
+  node->block = &instance;
+  node->transform = &instance;
+  node->component = instance.Get<NeverendingBlock>();
+  std::vector<NeverendingObject*> objects;
+  instance.GetAllInChildren(objects);
+  node->objects.assign(objects.begin(), objects.end());
+  return node;
+}
+
+bool NeverendingTrack::Fits(int id, int difficulty, const NeverendingBlockLink* rules) const {
+  const NeverendingBlock* block = blocks[id].Get();
+  if (!block) return false;
+  if (relaxRailsLength > 0) {
+    if (block->excludeFromRelax) return false;
+  } else if (!block->IsDifficultyInRange(difficulty)) {
+    return false;
+  }
+  return !rules || rules->Admits(id);
+}
+
+int NeverendingTrack::GetRandomBlockId(int openBranchIndex, int nextLinkIndex) {
+  if (TutorialPlacing()) {
+    if (NeverendingTutorial::TutorialBlock* scripted = ctrlTutorial->GetTutorialBlock()) return scripted->blockId;
+  }
+  const int difficulty = Difficulty();
+  const NeverendingBlock* previous = openBranches[openBranchIndex].lastBlock.Get();
+  const NeverendingBlockLink* rules = nullptr;
+  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
+    rules = previous->links[nextLinkIndex + 1].Get();
+  }
+  const int setSize = std::max(1, randomSetSize);
+  std::vector<std::list<int>::iterator> slots(setSize, blockIdsLRU.end());
+  int filled = 0;
+  for (auto it = blockIdsLRU.begin(); it != blockIdsLRU.end() && filled < setSize; ++it) {
+    if (Fits(*it, difficulty, rules)) slots[filled++] = it;
+  }
+  if (filled == 0) {
+    if (blockIdsLRU.empty()) return -1;
+    engine::Log::Warning("NeverendingTrack: no block fits difficulty {}; taking the least recently used", difficulty);
+    slots[0] = blockIdsLRU.begin();
+  }
+  const int start = GetWorld().GetRandom().Range(0, setSize);
+  auto chosen = blockIdsLRU.end();
+  for (int k = 0; k < setSize && chosen == blockIdsLRU.end(); ++k) chosen = slots[(start + k) % setSize];
+  const int id = *chosen;
+  blockIdsLRU.splice(blockIdsLRU.end(), blockIdsLRU, chosen);
+  return id;
+}
+
+int NeverendingTrack::ChooseLayer(const NeverendingBlock& block, int difficulty) const {
+  const auto& layers = block.Layers();
+  if (TutorialPlacing()) {
+    if (NeverendingTutorial::TutorialBlock* scripted = ctrlTutorial->GetTutorialBlock()) return scripted->blockLayer;
+  }
+  if (relaxRailsLength > 0) {
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+      if (layers[i].IsRelax()) return i;
+    }
+    return -1;
+  }
+  if (layers.empty()) return -1;
+  const int n = static_cast<int>(layers.size());
+  const int start = const_cast<NeverendingTrack*>(this)->GetWorld().GetRandom().Range(0, n);
+  for (int i = 0; i < n; ++i) {
+    const int index = (start + i) % n;
+    if (block.IsDifficultyInRange(index, difficulty) && !layers[index].IsRelax()) return index;
+  }
+  return start;
+}
+
+std::vector<std::shared_ptr<TrackBranch>> NeverendingTrack::PlaceBlock(OpenBranch&, TrackBranch& activeBranch,
+                                                                       engine::Node* prevBlock, engine::Node& newBlock,
+                                                                       int nextLinkIndex) {
+  NeverendingBlock* placed = BlockOf(&newBlock);
+  if (!placed) return {};
+  const NeverendingBlock* previous = BlockOf(prevBlock);
+  const float prevEnd = previous ? previous->GetEndTrackPosition(nextLinkIndex) : 0;
+  const NeverendingBlockLink* exit = nullptr;
+  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
+    exit = previous->links[nextLinkIndex + 1].Get();
+  }
+  KVXVector3 position = KVXVector3::zero;
+  const NeverendingBlockLink* entry = placed->links.empty() ? nullptr : placed->links[0].Get();
+  if (exit && entry) {
+    const KVXVector3 relPosition = newBlock.InverseTransformPoint(entry->GetNode()->Position());
+    const engine::Quat relRotation = glm::inverse(newBlock.Rotation()) * entry->GetNode()->Rotation();
+    const KVXMatrix4x4 entryMatrix = KVXMatrix4x4::TRS(relPosition, KVXQuaternion(relRotation), KVXVector3::one);
+    const KVXMatrix4x4 exitMatrix(exit->GetNode()->LocalToWorld());
+    position = (exitMatrix * entryMatrix.inverse()).position();
+  }
+  newBlock.SetPositionAndRotation(position, engine::Quat(1, 0, 0, 0));
+  placed->activeLayer = ChooseLayer(*placed, Difficulty());
+  newBlock.Broadcast(kOnMove);
+  auto newBranches = placed->AddToBranch(activeBranch);
+  if (relaxRailsLength > 0) {
+    relaxRailsLength -= placed->GetMaxEndTrackPosition() - prevEnd;
+    if (relaxRailsLength < 0) relaxRailsLength = -1;
+  }
+  return newBranches;
+}
+
+void NeverendingTrack::PushBlock(int openBranchIndex, int nextLinkIndex) {
+  const bool scripted = TutorialPlacing();
+  const int id = GetRandomBlockId(openBranchIndex, nextLinkIndex);
+  OpenBranch& open = openBranches[openBranchIndex];
+  const std::shared_ptr<BlocksBranch> branch = open.branch;
+  if (!branch || !branch->trackBranch) return;
+  engine::Node* instance = GetFreeBlock(id);
+  if (!instance) {
+    engine::Log::Error("NeverendingTrack: no block #{} to lay", id);
+    return;
+  }
+  auto node = MakeNode(*instance);
+  std::vector<std::shared_ptr<TrackBranch>> newBranches;
+  if (!branch->head) {
+    branch->head = branch->tail = node;
+    const std::shared_ptr<BlocksBranch> parent = branch->prev.lock();
+    int exit = 0;
+    if (parent) {
+      const auto found = std::find(parent->links.begin(), parent->links.end(), branch);
+      exit = found != parent->links.end() ? static_cast<int>(found - parent->links.begin()) : 0;
+    }
+    newBranches = PlaceBlock(open, *branch->trackBranch, parent && parent->tail ? parent->tail->block.Get() : nullptr,
+                             *instance, exit);
+  } else {
+    const std::shared_ptr<BlockNode> previous = branch->tail;
+    node->prev = previous;
+    previous->next = node;
+    branch->tail = node;
+    newBranches = PlaceBlock(open, *branch->trackBranch, previous->block.Get(), *instance, 0);
+  }
+  open.lastBlock = node->component;
+  open.lastBlockLinkIndex = 0;
+  if (scripted && ctrlTutorial) ctrlTutorial->SetTutorialBlockNode(node);
+
+  const NeverendingBlock* placed = node->component.Get();
+  if (!placed || placed->links.size() <= 2) return;
+  const int exits = placed->ExitCount();
+  const OpenBranch forking = open;
+  openBranches.erase(openBranches.begin() + openBranchIndex);
+  branch->links.assign(exits, nullptr);
+  for (const auto& made : newBranches) {
+    const Token* start = made->Count() > 0 ? (*made)[0] : nullptr;
+    for (int j = 0; j < exits; ++j) {
+      NeverendingBlockLink* link = placed->links[j + 1].Get();
+      if (!link || !start || link->firstBranchToken != start) continue;
+      auto fork = std::make_shared<BlocksBranch>();
+      branch->links[j] = fork;
+      link->branch = fork;
+      fork->prev = branch;
+      fork->trackBranch = made;
+      openBranches.push_back(OpenBranch{fork, forking.lastBlock, j});
+      branches.push_back(fork);
+      break;
+    }
+  }
+}
+
+bool NeverendingTrack::PopBlock(const std::shared_ptr<BlocksBranch>& branch) {
+  const std::shared_ptr<BlockNode> head = branch ? branch->head : nullptr;
+  if (!head) return false;
+  if (engine::Node* block = head->block.Get()) {
+    if (NeverendingBlock* component = BlockOf(block)) component->used = false;
+    block->Broadcast(kOnPopFromTrack);
+    SetTreeActive(*block, false);
+  }
+  head->block = nullptr;
+  if (head == branch->tail) {
+    for (const auto& link : branch->links) {
+      if (link) link->prev.reset();
+    }
+    const std::shared_ptr<BlocksBranch> keep = branch;
+    branches.erase(std::remove(branches.begin(), branches.end(), keep), branches.end());
+    openBranches.erase(std::remove_if(openBranches.begin(), openBranches.end(),
+                                      [&](const OpenBranch& open) { return open.branch == keep; }),
+                       openBranches.end());
+    keep->head = keep->tail = nullptr;
+    return true;
+  }
+  branch->head = head->next;
+  branch->head->prev.reset();
+  head->next = nullptr;
+  return false;
+}
+
+void NeverendingTrack::ClearUnlinkedBranches() {
+  if (!controller || !controller->ActiveBranch()) return;
+  for (int i = static_cast<int>(branches.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(branches.size())) continue;
+    const std::shared_ptr<BlocksBranch> branch = branches[i];
+    if (!branch->head || branch == controller->ActiveBranch() || branch->tail == controller->ActiveBlock() ||
+        branch->prev.lock()) {
+      continue;
+    }
+    while (!PopBlock(branch)) {
+    }
+  }
+}

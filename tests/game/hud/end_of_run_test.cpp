@@ -1,0 +1,67 @@
+#include "engine/scene/node.h"
+#include "game/hud/ingame/ui_coins_flyer.h"
+#include "game/hud/ranks/ui_rank_feedback_popup.h"
+#include "game/hud/reward/ui_reward_page.h"
+#include "game/hud/save_me/ui_save_me_popup.h"
+#include "game/progression/progression_game.h"
+#include "game/run/scoring/ui_shared_data.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CoinsFlyer, CreditsItsPointsOnlyWhenItLandsAndThenDisappears) {
+  engine::testing::TestWorld world;
+  UISharedData* shared = world->CreateNode("UI")->Add<UISharedData>();
+  engine::Node* flyer = world->CreateNode("Flyer");
+  UICoinsFlyer* coins = flyer->Add<UICoinsFlyer>();
+  world.Step();
+
+  UICoinsFlyer::CoinsFlyerData data;
+  data.initPosition = engine::Vec3(0, 0, 0);
+  data.goalPosition = engine::Vec3(0, 2, 0);
+  data.scaleSpeed = 7;
+  data.timeInIdle = 0.2f;
+  data.scoreGained = 500;
+  flyer->Send(engine::Name("Initialize"), engine::Arg::Of(data), true);
+  const int before = shared->InterfaceDistanceScore();
+
+  // A seventh of a second to grow, a fifth at rest: then it flies.
+  world.Step(30);
+  EXPECT_EQ(coins->State(), UICoinsFlyer::FlyerState::MOVING);
+  EXPECT_EQ(shared->InterfaceDistanceScore(), before) << "points count only on arrival";
+  world.Step(120);
+  EXPECT_EQ(shared->InterfaceDistanceScore(), before + 500);
+  EXPECT_EQ(world->Find("Flyer"), nullptr);
+}
+
+TEST(SaveMeOffer, ADeclineThatEndsTheRunLetsTheNextRewardPageEnterAfresh) {
+  engine::testing::TestWorld world;
+  UISaveMePopup* offer = world->CreateNode("SaveMePopup")->Add<UISaveMePopup>();
+  world.Step();
+  // The last reward page was left by the garage button, which does not clear the flag.
+  UIRewardPage::alreadyEntered = true;
+  offer->SkipPopup();
+  EXPECT_FALSE(UIRewardPage::alreadyEntered);
+}
+
+TEST(RankFeedbackPopup, CollectCreditsTheDiamondsItShowsOnceHoweverOftenItIsPressed) {
+  torvane::testing::ProgressionGame game;
+  game.StartAll();
+  engine::Node* node = game.world->CreateNode("RankFeedbackPopup", game.root);
+  UIRankFeedbackPopup* popup = node->Add<UIRankFeedbackPopup>();
+  game.Step(1);
+  popup->SetText("Level 10", "You win!", "2", false);
+  popup->Signal_OnShow(nullptr);
+  ASSERT_FALSE(popup->IsBonusAvailable()) << "level 1 gives diamonds, no pack";
+  const int before = game.Profile().Diamonds();
+
+  popup->Signal_OnCollectRelease(nullptr);
+  popup->OnBackButtonAction();
+  EXPECT_TRUE(popup->Pressed());
+  game.Step(60);
+  EXPECT_EQ(game.Profile().Diamonds(), before + 2);
+}
+
+}  // namespace

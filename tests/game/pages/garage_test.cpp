@@ -1,0 +1,180 @@
+#include "engine/scene/node.h"
+#include "game/config/profile/profile_game.h"
+#include "game/pages/garage/ui_garage_page.h"
+#include "game/run/player/player_game_data.h"
+#include "game/ui/input/ui_button.h"
+
+#include <gtest/gtest.h>
+
+namespace torvane::testing {
+namespace {
+
+using CurrencyType = torvane::CurrencyType;
+
+/// The garage page with the parts of its scene that the purchases and upgrades touch: four stat rows of ten cells,
+/// the price panels, Play, the lot panels, and five cars per set.
+class GarageGame : public ProfileGame {
+ public:
+  using ProfileGame::ProfileGame;
+
+  UIGaragePage& Open() {
+    Start();
+    Build();
+    garage->Signal_OnEnter(nullptr);
+    return *garage;
+  }
+  void Build() {
+    engine::Node* page = world->CreateNode("GaragePage", root);
+    for (int row = 1; row <= 4; ++row) {
+      const std::string path = "LeftCenterAnchor/InfoPanel/StatsPanel/CarInfoItem" + std::to_string(row);
+      for (int cell = 1; cell <= 10; ++cell) {
+        Make(page, path + "/Bar/barElement" + std::to_string(cell) + "/empty");
+        Make(page, path + "/Bar/barElement" + std::to_string(cell) + "/full");
+      }
+      Make(page, path + "/GreenButtonSquare")->Add<UIButton>();
+    }
+    Make(page, "AnchorCenter/purchaseCar/PurchaseButton")->Add<UIButton>();
+    Make(page, "AnchorBottomRight/PlayButton")->Add<UIButton>();
+    Make(page, "LeftCenterAnchor/InfoPanel/ParkingLotLocked/BuyParkingLotButton")->Add<UIButton>();
+    Make(page, "LeftCenterAnchor/InfoPanel/ParkingLotLockedXP/BuyParkingLotButton")->Add<UIButton>();
+    garage = page->Add<UIGaragePage>();
+    for (int set = 0; set < 4; ++set) {
+      for (int i = 0; i < 5; ++i) {
+        engine::Node* car = Make(page, "Stage/Set" + std::to_string(set) + "/Car" + std::to_string(i + 1));
+        auto* data = car->Add<PlayerGameData>();
+        data->maxAcceleration = data->maxMaxSpeed = data->maxResistance = data->maxTurboSpeed = 5;
+        (set == 0   ? garage->Cars_EU
+         : set == 1 ? garage->Cars_JP
+         : set == 2 ? garage->Cars_NY
+                    : garage->Cars_USA)
+            .emplace_back(car);
+      }
+    }
+  }
+  engine::Node* Make(engine::Node* parent, const std::string& path) {
+    engine::Node* node = parent;
+    size_t start = 0;
+    while (start <= path.size()) {
+      const size_t end = std::min(path.find('/', start), path.size());
+      const std::string name = path.substr(start, end - start);
+      engine::Node* child = node->FindChild(name);
+      node = child ? child : world->CreateNode(name, node);
+      start = end + 1;
+    }
+    return node;
+  }
+  UIButton* StatButton(int row) {
+    return garage->GetNode()
+        ->FindChild("LeftCenterAnchor/InfoPanel/StatsPanel/CarInfoItem" + std::to_string(row + 1) +
+                    "/GreenButtonSquare")
+        ->Get<UIButton>();
+  }
+  PlayerData& Car(torvane::CarId id) { return *Profile().GetPlayerData(id); }
+
+  UIGaragePage* garage = nullptr;
+};
+
+TEST(Garage, AnUpgradeIsChargedOnceAndSurvivesAKillWithTheCarItBought) {
+  GarageGame game;
+  UIGaragePage& garage = game.Open();
+  PlayerData& car = game.Car(torvane::CarId::Car_1_europe);
+  car.owned = true;
+  game.Profile().SetCoins(5000);
+  garage.OnLocationReleased(1);
+  const int before = car.acceleration;
+  const int price = TorvaneEconomy::Instance()->GetCarUpgradeCost(car, "acceleration");
+  ASSERT_GT(price, 0);
+
+  garage.Signal_OnStatButtonPressed(game.StatButton(0));
+  EXPECT_EQ(car.acceleration, before + 1);
+  EXPECT_EQ(game.Profile().Coins(), 5000 - price);
+
+  game.Kill();
+  game.Start();
+  EXPECT_EQ(game.Car(torvane::CarId::Car_1_europe).acceleration, before + 1) << "the car was saved with the coins";
+  EXPECT_EQ(game.Profile().Coins(), 5000 - price);
+}
+
+TEST(Garage, WithTooFewCoinsAnUpgradeChangesNothing) {
+  GarageGame game;
+  UIGaragePage& garage = game.Open();
+  PlayerData& car = game.Car(torvane::CarId::Car_1_europe);
+  car.owned = true;
+  game.Profile().SetCoins(1);
+  garage.OnLocationReleased(1);
+  const int before = car.maxSpeed;
+  garage.Signal_OnStatButtonPressed(game.StatButton(1));
+  EXPECT_EQ(car.maxSpeed, before);
+  EXPECT_EQ(game.Profile().Coins(), 1);
+}
+
+TEST(Garage, ACarBoughtInAnOpenSetIsOwnedAndSavedButALockedSetSellsNothing) {
+  GarageGame game;
+  UIGaragePage& garage = game.Open();
+  game.Profile().SetCoins(1000000);
+  game.Profile().SetDiamonds(1000);
+
+  // Asia's lot is locked on a new profile: Play and the price buttons do nothing there.
+  ASSERT_TRUE(game.Profile().IsParkingLotLocked(1));
+  garage.OnLocationReleased(2);
+  garage.Signal_OnPlayRelease(nullptr);
+  garage.Signal_OnBuyCarButtonPressed(nullptr);
+  garage.Signal_OnBuyAlternativeCarButtonPressed(nullptr);
+  EXPECT_FALSE(game.Car(torvane::CarId::Car_1_oriental).owned);
+  EXPECT_EQ(game.Profile().Coins(), 1000000);
+  EXPECT_EQ(game.Profile().Diamonds(), 1000);
+
+  // Europe's second car is for sale once its level is reached.
+  PlayerData& second = game.Car(torvane::CarId::Car_2_europe);
+  game.Profile().SetLevel(std::max(second.unlockAtLevel, 1));
+  garage.OnLocationReleased(1);
+  garage.OnMoveSelectedCarRight();
+  ASSERT_EQ(garage.SelectedCarIndex(), 1);
+  const float coins = game.Profile().Coins();
+  garage.Signal_OnBuyCarButtonPressed(nullptr);
+  EXPECT_TRUE(second.owned);
+  EXPECT_EQ(game.Profile().Coins(), coins - static_cast<float>(second.cost));
+  garage.Signal_OnBuyCarButtonPressed(nullptr);
+  EXPECT_EQ(game.Profile().Coins(), coins - static_cast<float>(second.cost)) << "bought once";
+  game.Kill();
+  game.Start();
+  EXPECT_TRUE(game.Car(torvane::CarId::Car_2_europe).owned);
+}
+
+TEST(Garage, AnEarlyLotPriceOfZeroIsNotOfferedAndAPricedOneOpensTheLotForGood) {
+  GarageGame game(TunedConfiguration({{"buy_for=\"0,30,60,90\"", "buy_for=\"0,30,0,90\""}}));
+  UIGaragePage& garage = game.Open();
+  game.Profile().SetDiamonds(500);
+
+  garage.OnLocationReleased(3);
+  garage.Signal_OnBuyParkingLotForDiamondsReleased(nullptr);
+  EXPECT_TRUE(game.Profile().IsParkingLotLocked(2)) << "NY's early price is 0: not for sale";
+  EXPECT_EQ(game.Profile().Diamonds(), 500);
+
+  garage.OnLocationReleased(2);
+  garage.Signal_OnBuyParkingLotForDiamondsReleased(nullptr);
+  EXPECT_FALSE(game.Profile().IsParkingLotLocked(1));
+  EXPECT_EQ(game.Profile().Diamonds(), 470);
+  game.Kill();
+  game.Start();
+  EXPECT_FALSE(game.Profile().IsParkingLotLocked(1));
+  EXPECT_EQ(game.Profile().Diamonds(), 470);
+}
+
+TEST(Garage, ACarBoughtBeforeItsLevelIsNotAnnouncedAfterARestartWhenTheLevelComes) {
+  GarageGame game;
+  game.Open();
+  PlayerData& second = game.Car(torvane::CarId::Car_2_europe);
+  ASSERT_GT(second.unlockAtLevel, 1);
+  second.BuyCar();
+  game.Kill();
+
+  game.Start();
+  game.Profile().SetLevel(game.Car(torvane::CarId::Car_2_europe).unlockAtLevel);
+  game.Build();
+  game.garage->Signal_OnEnter(nullptr);
+  EXPECT_FALSE(game.garage->ShowUnlockedCarPopup());
+}
+
+}  // namespace
+}  // namespace torvane::testing

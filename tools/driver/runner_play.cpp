@@ -1,0 +1,205 @@
+// The driver's players: `play`, which taps through the menus as a new player would and drives runs to the reward
+// page, and `monkey`, which taps, swipes and presses at random to find a state in which nothing can be done.
+#include "app/driver_fields.h"
+#include "app/reachable_buttons.h"
+#include "driver/runner.h"
+#include "engine/scene/world.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace driver {
+namespace {
+
+using engine::Status;
+
+/// Seconds between the player's taps: about what a person takes to read a screen.
+constexpr double kThinkSeconds = 0.5;
+/// A run without steering ends by its clock well within this; the menus between runs take seconds.
+constexpr double kSecondsPerRun = 900;
+/// `monkey` fails when nothing at all could be done for this long.
+constexpr double kStuckSeconds = 30;
+/// `play` fails when outside a run the same page and popup stay this long.
+constexpr double kStuckScreenSeconds = 120;
+constexpr int kScreenWidth = 960;
+constexpr int kScreenHeight = 640;
+
+// Buttons by the last part of their path, in order of preference.
+constexpr std::array<std::string_view, 14> kDecline{"NoThanks",   "btNoThanks",   "Decline",  "btDecline", "NoButton",
+                                                    "btNo",       "CancelButton", "btCancel", "Close",     "btClose",
+                                                    "SkipButton", "btSkip",       "Later",    "btLater"};
+constexpr std::array<std::string_view, 9> kGoOn{"OkButton",       "ResumeButton", "ClaimButton",   "btClaim",  "btOk",
+                                                "ContinueButton", "btContinue",   "CollectButton", "btCollect"};
+constexpr std::array<std::string_view, 5> kPlay{"PlayButton", "btPlay", "Play", "PlayBt", "GoButton"};
+
+std::string_view LastName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool IsUnder(std::string_view path, std::string_view object) {
+  return path.find(fmt::format("/{}/", object)) != std::string_view::npos;
+}
+
+bool Spends(std::string_view path) {
+  const std::string_view name = LastName(path);
+  return name.find("Buy") != std::string_view::npos || name.find("Pay") != std::string_view::npos;
+}
+
+/// The first button, among those under `object` (all when empty), whose name comes first in `names`.
+std::optional<app::ReachableButton> Pick(const std::vector<app::ReachableButton>& buttons, std::string_view object,
+                                         std::span<const std::string_view> names) {
+  for (std::string_view name : names) {
+    for (const app::ReachableButton& button : buttons) {
+      if (!object.empty() && !IsUnder(button.path, object)) continue;
+      if (LastName(button.path) == name && !Spends(button.path)) return button;
+    }
+  }
+  return std::nullopt;
+}
+
+/// The quit question's "yes", which neither player may ever press.
+bool QuitsTheGame(const app::ReachableButton& button) {
+  return IsUnder(button.path, "__alert") && (button.label == "Yes" || button.label == "yes");
+}
+
+}  // namespace
+
+std::string Runner::FieldNow(const char* name) {
+  const app::DriverFields::Field* field = app::DriverFields::Find(name);
+  return field ? app::FieldText(field->read(engine_.GetWorld())) : std::string();
+}
+
+Status Runner::Play(int runs) {
+  if (runs <= 0) return {};
+  if (!app::DriverFields::Find("page")) return Status::Failure("play needs the game's menus, which are not loaded");
+  int finished = 0;
+  bool driving = false;
+  std::string lastPage = FieldNow("page");
+  double idle = 0;
+  // Outside a run the screen must change now and then: taps that lead nowhere are a dead end.
+  std::string lastScreen;
+  double sameScreen = 0;
+  const int64_t limit = FramesFor(kSecondsPerRun * runs);
+  for (int64_t frame = 0; frame < limit; ++frame) {
+    if (quit_) return Status::Failure("the game has quit");
+    if (!firstError_.empty()) return {};  // Run reports the error
+    const std::string page = FieldNow("page");
+    const std::string popup = FieldNow("popup");
+    if (page == "IngamePage") driving = true;
+    if (page == "RewardPage" && lastPage != "RewardPage" && driving) {
+      driving = false;
+      if (++finished == runs) return {};
+    }
+    lastPage = page;
+    idle += kFrameSeconds;
+    const std::string screen = page + "/" + popup;
+    sameScreen = screen == lastScreen || page == "IngamePage" ? sameScreen + kFrameSeconds : 0;
+    if (screen != lastScreen) sameScreen = 0;
+    lastScreen = screen;
+    if (page != "IngamePage" && sameScreen > kStuckScreenSeconds) {
+      return Status::Failure(fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds,
+                                         page, popup));
+    }
+    if (FieldNow("busy") == "true" || idle < kThinkSeconds) {
+      StepFrame();
+      continue;
+    }
+    const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
+    std::optional<app::ReachableButton> choice;
+    if (popup != "none") {
+      choice = Pick(buttons, popup, kDecline);
+      if (!choice) choice = Pick(buttons, popup, kGoOn);
+    } else if (page != "IngamePage") {
+      choice = Pick(buttons, page == "none" ? "" : page, kPlay);
+      if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
+      if (!choice) choice = Pick(buttons, "", kPlay);
+    }
+    if (choice && !QuitsTheGame(*choice)) {
+      idle = 0;
+      const double x = choice->x + choice->width * 0.5;
+      const double y = choice->y + choice->height * 0.5;
+      if (Status tapped = Touch(x, y, x, y, 0); !tapped) return tapped;
+      continue;
+    }
+    if (page != "IngamePage" && idle > kStuckSeconds) {
+      return Status::Failure(fmt::format("nothing to tap for {} s (page {}, popup {})", kStuckSeconds, page, popup));
+    }
+    if (popup != "none" && idle > 10 * kThinkSeconds) {
+      // A popup without a button of its own to decline or go on: the back key, as a player would.
+      idle = 0;
+      if (Status pressed = Key("back", true, true); !pressed) return pressed;
+      continue;
+    }
+    StepFrame();
+  }
+  return Status::Failure(fmt::format("{} of {} runs reached the reward page in {} s (page {}, popup {})", finished,
+                                     runs, kSecondsPerRun * runs, FieldNow("page"), FieldNow("popup")));
+}
+
+Status Runner::Monkey(double seconds) {
+  std::mt19937_64 random(monkeySeed_);
+  auto chance = [&random](int outOf) { return static_cast<int>(random() % static_cast<uint64_t>(outOf)); };
+  const int64_t end = frames_ + FramesFor(seconds);
+  double stuck = 0;
+  while (frames_ < end) {
+    if (quit_) return Status::Failure("the game has quit");
+    if (!firstError_.empty()) return {};  // Run reports the error
+    std::vector<app::ReachableButton> buttons = app::ReachableButtons::Now(engine_.GetWorld());
+    const bool alert = std::any_of(buttons.begin(), buttons.end(), QuitsTheGame);
+    std::erase_if(buttons, QuitsTheGame);
+    const bool inRun = FieldNow("page") == "IngamePage";
+    const bool busy = FieldNow("busy") == "true";
+    // In a run the keys steer, and a transition ends by itself; otherwise a screen with no button is a dead end.
+    if (buttons.empty() && !inRun && !busy) {
+      stuck += kFrameSeconds;
+      if (stuck >= kStuckSeconds) {
+        return Status::Failure(fmt::format("nothing could be done for {} s (page {}, popup {})", kStuckSeconds,
+                                           FieldNow("page"), FieldNow("popup")));
+      }
+    } else {
+      stuck = 0;
+    }
+    const int roll = chance(100);
+    Status done;
+    if (roll < 50 && !buttons.empty()) {
+      const app::ReachableButton& button = buttons[static_cast<size_t>(chance(static_cast<int>(buttons.size())))];
+      const double x = button.x + button.width * 0.5;
+      const double y = button.y + button.height * 0.5;
+      done = Touch(x, y, x, y, 0);
+    } else if (roll < 62 && !alert) {
+      const double x = chance(kScreenWidth);
+      const double y = chance(kScreenHeight);
+      done = Touch(x, y, x, y, chance(3) * 0.1);
+    } else if (roll < 70 && !alert) {
+      done = Touch(chance(kScreenWidth), chance(kScreenHeight), chance(kScreenWidth), chance(kScreenHeight),
+                   0.1 + chance(5) * 0.1);
+    } else if (roll < 82) {
+      const char* key = chance(2) == 0 ? "left" : "right";
+      done = Key(key, true, false);
+      for (int held = chance(30); held > 0; --held) StepFrame();
+      if (done) done = Key(key, false, true);
+    } else if (roll < 87) {
+      done = Key("back", true, true);
+    } else if (roll < 90) {
+      engine::World& world = engine_.GetWorld();
+      world.SendAppFocus(false);
+      for (int away = 30 + chance(150); away > 0; --away) StepFrame();
+      world.SendAppFocus(true);
+    } else {
+      for (int wait = 10 + chance(80); wait > 0; --wait) StepFrame();
+    }
+    if (!done) return done;
+    StepFrame();
+  }
+  return {};
+}
+
+}  // namespace driver
