@@ -167,7 +167,7 @@ void UIRewardPage::FindReferences() {
 void UIRewardPage::SetLabels() {
   if (engine::Node* title = GetNode()->FindChild("Title"))
     SetText(title->Get<UITextField>(), hud::Translate("results"));
-  SetText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("coins"));
+  SetText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("run_coins"));
   SetText(Text("AnimAnchor/Meters/LabelTextField"), hud::Translate("your_meters"));
   SetText(Text("AnimAnchor/Meters/BestLabelTextField"), hud::Translate("best_meters"));
   if (newRecord) SetText(newRecord->GetInChildren<UITextField>(true), hud::Translate("new_record"));

@@ -1,4 +1,5 @@
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -181,7 +182,7 @@ void TorvaneGameplay::SwitchToGameOver() {
 void TorvaneGameplay::SwitchToReadyToRace() { gameState = GameplayStates::ReadyToRace; }
 
 void TorvaneGameplay::SwitchToOffgame() {
-  // TODO: the in-run page's live-news flyer is destroyed here once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->DestroyLiveNewsFlyer();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->CheckTutorialEnded();
   carChangedTimer = -1;
   carTurboTimer = -1;
@@ -202,7 +203,7 @@ void TorvaneGameplay::SwitchToOffgame() {
 void TorvaneGameplay::StartReadyGoSequence() {
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial) tutorial->DeactivatePlayerInputs(false);
-  // TODO: the in-run page's tap-to-continue is hidden here once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->DectivateTapToContinue();
   if (tutorial && tutorial->TutorialActive()) {
     tutorial->Initialize();
     return;
@@ -268,7 +269,7 @@ void TorvaneGameplay::OnSaveMeTimePressed(int seconds) { ContinueAfterSaveMe(sec
 void TorvaneGameplay::OnSaveMeBoltPressed(int seconds) {
   ContinueAfterSaveMe(seconds);
   turboCounter = 3;
-  // TODO: the in-run page shows three collected bolts once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->OnTurboBonusCollected(3);
   if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->PlayTurboBonusCollected(3);
   turboCounter = 0;
   if (PlayerKinematics* car = player.Get(); car && car->Body()) {

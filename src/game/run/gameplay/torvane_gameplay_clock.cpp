@@ -61,7 +61,6 @@ void TorvaneGameplay::OnInitGameplayTime() {
   if (newRun) ++checkpointCounter;
   isMagnetActive = false;
   isBoltMagnetActive = false;
-  // TODO: keep the in-run page (UIIngamePage of "IngamePage") once the HUD exists.
   StopBlink();
 }
 

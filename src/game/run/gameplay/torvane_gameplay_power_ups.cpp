@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_sounds.h"
 #include "game/audio/torvane_sounds_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
@@ -43,7 +44,7 @@ void TorvaneGameplay::OnBonusCollected(const BonusData& bonus) {
       MissionEvent(kMissionCollectBolt);
       ++turboCounter;
       if (turboCounter > kBoltsForTurbo) break;
-      // TODO: the in-run page shows the count (OnTurboBonusCollected) once the HUD exists.
+      if (UIIngamePage* hud = UIIngamePage::Active()) hud->OnTurboBonusCollected(turboCounter);
       if (sounds) sounds->PlayTurboBonusCollected(turboCounter);
       if (turboCounter == kBoltsForTurbo) {
         turboCounter = 0;
@@ -98,7 +99,7 @@ void TorvaneGameplay::ActivateTurbo() {
   carTurboTimer = turboDuration;
   ExtendGameplay();
   turboRatio = 1;
-  // TODO: the in-run page shows the turbo as active (OnTurboActive) once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->OnTurboActive(true);
   BroadcastToLevel(engine::Name("ActivateTruckTurbo"), false);
   SendToPlayerCar(engine::Name("OnTurboActive"), true);
   if (MainCamera() && cameraManager) {
@@ -121,7 +122,7 @@ void TorvaneGameplay::ActivateTruckTurbo(bool active) {
 
 void TorvaneGameplay::UpdateTurbo(float dt) {
   if (turboRatio < 0) return;
-  // TODO: the in-run page's turbo bar shows turboRatio once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->OnTurboBarUpdate(turboRatio);
   // A zero duration ends the turbo in its first frame rather than dividing by it.
   turboRatio = turboDuration > 0 ? turboRatio - dt / turboDuration : 0;
   SendToPlayerCar(engine::Name("OnTurboUpdate"), turboRatio);
@@ -141,7 +142,10 @@ void TorvaneGameplay::UpdateTurbo(float dt) {
     StopBlink();
   }
   SendToPlayerCar(engine::Name("OnTurboActive"), false);
-  // TODO: the in-run page shows the turbo inactive and resets its bolt indicators once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) {
+    hud->OnTurboActive(false);
+    hud->ResetTurboIndicators();
+  }
   SendToPlayerCar(engine::Name("ActivateBlink"), true);
 }
 

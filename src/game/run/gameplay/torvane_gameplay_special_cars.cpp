@@ -8,6 +8,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/audio/torvane_sounds.h"
 #include "game/config/unlocking/unlocking_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_kinematics.h"
@@ -67,7 +68,7 @@ engine::Node* TorvaneGameplay::SetupSpecialCar(TrasformType type) {
   }
   const SpecialVehicleRow* row = RowOf(type);
   if (!row) return nullptr;
-  // TODO: the in-run page shows the vehicle's special-power text once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateSpecialPowerText(true, type);
   specialCarInUse = row->car;
   if (row->magnet) {
     isBoltMagnetActive = true;
@@ -110,7 +111,7 @@ void TorvaneGameplay::OnChangeCarEvent(const engine::Vec3& position) {
       }
     }
     resumeEndTimeSound = false;
-    // TODO: the in-run page hides the special-power text once the HUD exists.
+    if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateSpecialPowerText(false, TrasformType::None);
     LeaveTank();
     isBoltMagnetActive = false;
     isMagnetActive = false;
@@ -233,7 +234,9 @@ void TorvaneGameplay::EnterSpecialCarByCheat(int carsListIndex, CarId car) {
   PlayerKinematics* oldCar = player.Get();
   if (!oldCar || carsListIndex >= static_cast<int>(carsList.size())) return;
   isPlayerSpecialCar = true;
-  // TODO: the in-run page shows the vehicle's special-power text once the HUD exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) {
+    hud->ActivateSpecialPowerText(true, UnlockingManager::FromCarIdToTrasformType(car));
+  }
   engine::Node* vehicle = GetWorld().Instantiate(*carsList[static_cast<size_t>(carsListIndex)], LevelRootNode());
   if (!vehicle) return;
   vehicle->SetTag(engine::Name("Untagged"));

@@ -1,4 +1,5 @@
 #include "game/run/player/player_draft.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -107,7 +108,6 @@ void PlayerDraft::FindReferences() {
     if (!gameplayManager) gameplayManager = managers->Get<TorvaneGameplay>();
     if (!environmentManager) environmentManager = managers->Get<TorvaneEnvironment>();
   }
-  // TODO: the in-run page (UIManager's active page), once the HUD exists: its combo flyer and combo bar.
   if (!kinematics) {
     if (engine::Node* player = world.FindWithTag(Name("Player"))) kinematics = player->Get<PlayerKinematics>();
     if (!kinematics) kinematics = GetNode()->Get<PlayerKinematics>();
@@ -176,7 +176,7 @@ void PlayerDraft::PlayStartSound() {
 
 void PlayerDraft::EndDraft(bool destroyFlyer, bool resetCombo) {
   if (destroyFlyer) {
-    // TODO: the in-run page's DestroyPlayerComboFlyier, once the HUD exists.
+    if (UIIngamePage* hud = UIIngamePage::Active()) hud->DestroyPlayerComboFlyier();
     ActivateDraftParticles(false);
   }
   if (resetCombo) {
@@ -269,7 +269,7 @@ void PlayerDraft::StartUSADraftAction() {
 }
 
 void PlayerDraft::StopUSADraftAction() {
-  // TODO: ignored while the in-run page shows its combo bar, once the HUD exists.
+  if (const UIIngamePage* hud = UIIngamePage::Active(); hud && hud->IsComboBarActive()) return;
   endDraftTimer = -1;
   ActivateDraftParticles(false);
   Broadcast("OnDraftEnd");

@@ -1,4 +1,5 @@
 #include "game/run/player/player_kinematics.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
@@ -380,7 +381,7 @@ void PlayerKinematics::OnTimeEndedForReal() {
     body->SetConstraints(kFrozenConstraints);
   }
   SendToRoot(Name("PlayerIsDead"));
-  // TODO: the HUD root's LaunchTimeOutFlyer, once the HUD exists; until then it hears this on the "UI" object.
+  // The UI root on "UI" hears it (or, in a scene without one, the quick start).
   if (engine::Node* ui = GetWorld().Find("UI")) ui->Send(Name("LaunchTimeOutFlyer"));
   Send(Name("OnDead"));
   if (engine::Node* camera = CameraNode()) camera->Send(Name("StopShakeCamera"));
@@ -613,7 +614,8 @@ void PlayerKinematics::OnFixedStep() {
   if (isJumping) JumpUpdate(dt);
 
   if (PlayerDraft* draft = playerDraft.Get(); draft && draft->SlipstreamFlyierCanBeShown() && s != 0) {
-    // TODO: the in-run page's StartPlayerComboFlyier(left when s > 0, else right), once the HUD exists.
+    if (UIIngamePage* hud = UIIngamePage::Active())
+      hud->StartPlayerComboFlyier(s > 0 ? engine::Vec3(-1, 0, 0) : engine::Vec3(1, 0, 0));
     draft->SlipstreamFlyierCanBeShown(false);
   }
 

@@ -1,4 +1,5 @@
 #include "game/run/scoring/ui_shared_data.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -89,9 +90,14 @@ void UISharedData::IncreaseScoreMultiplier() {
   if (LevelRoot* root = LevelRoot::Instance())
     root->GetNode()->Broadcast(engine::Name("OnReachCombo"), scoreDistanceMultiplier);
   if (coins > 0 && gameplay) {
-    // TODO: the in-run page's coins flyer (OnCoinsForCollision at the car) credits them once the HUD exists; until
-    // then they are credited at once.
-    gameplay->CoinsCollected(gameplay->CoinsCollected() + coins);
+    // The in-run page's coins flyer credits them when it lands; without the page they count at once.
+    UIIngamePage* hud = UIIngamePage::Active();
+    const PlayerKinematics* car = gameplay->Player();
+    if (hud && car) {
+      hud->OnCoinsForCollision(car->GetNode()->Position(), coins, false);
+    } else {
+      gameplay->CoinsCollected(gameplay->CoinsCollected() + coins);
+    }
     AddScore(coins);
   }
 }

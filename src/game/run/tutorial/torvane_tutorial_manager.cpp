@@ -1,4 +1,5 @@
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
@@ -184,7 +185,7 @@ void TorvaneTutorialManager::ShowPopup() {
       currentTutorial = TutorialType::End;
       currentAction = TutorialActions::TapEverywhere;
       ActivateIngameArrows(false);
-      // TODO: hide the in-run page's special-vehicle text once the page exists.
+      if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateSpecialVehicleTextForTutorial(false);
       break;
     default: break;
   }
@@ -242,7 +243,7 @@ void TorvaneTutorialManager::UpdateSkippableTutorialTimer() {
 
 void TorvaneTutorialManager::OnUnskippableTimeEnded() {
   if (currentTutorialStep != 1) {
-    // TODO: show the in-run page's "tap to continue" (and its whole-screen button) once the page exists.
+    if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateTapToContinue(true);
     return;
   }
   const int lane = PlayerLane();
@@ -253,7 +254,10 @@ void TorvaneTutorialManager::OnUnskippableTimeEnded() {
   } else {
     currentAction = TutorialActions::TapEverywhere;
   }
-  // TODO: show only the arrow toward the road (or both) on the in-run page once it exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) {
+    hud->ActivateArrows(lane != kRightmostLane, -1);
+    hud->ActivateArrows(lane != kLeftmostLane, 1);
+  }
 }
 
 int TorvaneTutorialManager::PlayerLane() const {
@@ -298,7 +302,7 @@ void TorvaneTutorialManager::GoNextStep() {
       break;
     case TutorialType::Turbo:
       nextTutorial = TutorialType::Trucks;
-      // TODO: stop the in-run page's arrow blinks once the page exists.
+      if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateArrowBlink(false, 0);
       break;
     case TutorialType::Trucks:
       carsList.clear();
@@ -308,7 +312,7 @@ void TorvaneTutorialManager::GoNextStep() {
     case TutorialType::End:
       nextTutorial = TutorialType::None;
       ActivateIngameArrows(true);
-      // TODO: show the in-run page's special-vehicle text again once the page exists.
+      if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateSpecialVehicleTextForTutorial(true);
       if (tutorialActive) {
         currentTutorialStep = 0;
         tutorialActive = false;
@@ -326,7 +330,7 @@ void TorvaneTutorialManager::SendToSpawnManager(TutorialType next) {
 }
 
 void TorvaneTutorialManager::HideTapToContinue() {
-  // TODO: hide the in-run page's "tap to continue" once the page exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateTapToContinue(false);
 }
 
 bool TorvaneTutorialManager::CanSpawnTrucks() {
@@ -354,8 +358,11 @@ bool TorvaneTutorialManager::IsCurrentTutorialCar(const engine::Node* car) const
   return carsList[static_cast<size_t>(carsListIndex)].Get() == car;
 }
 
-void TorvaneTutorialManager::ActivateIngameArrows(bool /*value*/) {
-  // TODO: show or hide both steering arrows of the in-run page once the page exists.
+void TorvaneTutorialManager::ActivateIngameArrows(bool value) {
+  if (UIIngamePage* hud = UIIngamePage::Active()) {
+    hud->ActivateArrows(value, -1);
+    hud->ActivateArrows(value, 1);
+  }
 }
 
 void TorvaneTutorialManager::StopTutorial() {
@@ -365,7 +372,7 @@ void TorvaneTutorialManager::StopTutorial() {
   currentAction = TutorialActions::None;
   tutorialOnScreen = false;
   currentTutorialStep = 0;
-  // TODO: stop both arrow blinks of the in-run page once the page exists.
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateArrowBlink(false, 0);
 }
 
 void TorvaneTutorialManager::StopRallenty() {

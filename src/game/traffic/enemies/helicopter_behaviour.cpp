@@ -1,4 +1,5 @@
 #include "game/traffic/enemies/helicopter_behaviour.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
@@ -69,9 +70,8 @@ bool CutsFilming(torvane::CarId car) {
   return car == CarId::Tank || car == CarId::Firetruck || car == CarId::Ufo || car == CarId::Plane;
 }
 
-void ToInGamePage(engine::World& world, std::string_view message) {
-  // TODO: UIIngamePage of the UI manager's active page once the HUD lands; the page object is addressed by name.
-  if (engine::Node* page = world.Find("IngamePage")) page->Send(engine::Name(message));
+void ToInGamePage(engine::World& /*world*/, std::string_view message) {
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->GetNode()->Send(engine::Name(message));
 }
 }  // namespace
 
@@ -356,9 +356,12 @@ void HelicopterAreaBehaviour::OnFixedStep() {
         sounds->PlayGeneralGameSound(TorvaneSounds::GeneralGameSounds::MoneyOnAir);
       }
       coinsPaid += coinsForTimeStep;
-      // TODO: UIIngamePage::OnCoinsForCollision(car position, coinsForTimeStep, waterfall) once the HUD lands; until
-      // then the coins are credited at once.
-      if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) {
+      // The money rains from the car's position into the counter; without the HUD it counts at once.
+      TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
+      UIIngamePage* hud = UIIngamePage::Active();
+      if (hud && gameplay && gameplay->Player()) {
+        hud->OnCoinsForCollision(gameplay->Player()->GetNode()->Position(), coinsForTimeStep, true);
+      } else if (gameplay) {
         gameplay->CoinsCollected(gameplay->CoinsCollected() + coinsForTimeStep);
       }
     } else if (engine::Node* look = SpotLook()) {

@@ -1,4 +1,5 @@
 #include "game/traffic/enemies/torvane_enemies_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/base/random.h"
 #include "engine/scene/node.h"
@@ -14,6 +15,8 @@
 TORVANE_REGISTER(TorvaneEnemiesManager);
 
 namespace {
+/// The live-news banner stays until the helicopter leaves and asks for its removal.
+constexpr float kLiveNewsStay = 99999;
 const engine::Name kPlayerTag("Player");
 const engine::Name kGameplayTag("GameplayManagers");
 const engine::Name kRoutineLiveNews("LiveNews");
@@ -190,9 +193,7 @@ void TorvaneEnemiesManager::Spawn(EnemyType kind) {
 }
 
 engine::Routine TorvaneEnemiesManager::LiveNews() {
-  // TODO: the in-run page (UIIngamePage of the UI manager's active page) receives this once the HUD exists; until
-  // then the page object is addressed by name.
-  if (engine::Node* page = GetWorld().Find("IngamePage")) page->Send(engine::Name("OnLiveNews"), 99999.0f);
+  if (UIIngamePage* hud = UIIngamePage::Active()) hud->OnLiveNews(kLiveNewsStay);
   co_await engine::Seconds(kLiveNewsLead);
   Broadcast({torvane::ObjectType::Helicopter, torvane::PoliceEnterStyle::FromBehind, 0});
 }

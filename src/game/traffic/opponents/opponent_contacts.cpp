@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_effects_sounds.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -72,9 +73,9 @@ bool HasTruck(engine::Node* node) {
 engine::Vec3 OpponentKinematics::FrontPoint() const { return rb->Position() + GetNode()->Forward(); }
 
 void OpponentKinematics::CoinsForCollision(int coins) const {
-  // TODO: UIIngamePage::OnCoinsForCollision(rigid-body position, coins, no waterfall) once the HUD lands; it
-  // credits the coins.
-  (void)coins;
+  // The coins fly from the car into the counter and count when they land.
+  if (UIIngamePage* hud = UIIngamePage::Active(); hud && rb)
+    hud->OnCoinsForCollision(rb->GetNode()->Position(), coins, false);
 }
 
 void OpponentKinematics::DestroyedEvents() const {

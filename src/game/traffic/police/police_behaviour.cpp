@@ -1,4 +1,5 @@
 #include "game/traffic/police/police_behaviour.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -321,8 +322,8 @@ void PoliceBehaviour::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PoliceBehaviour::Destroyed(bool withMissionEvents) {
-  // TODO: "OnPoliceDestroyed" to the UIIngamePage of UIManager's active page once the HUD lands.
   if (withMissionEvents) {
+    if (UIIngamePage* hud = UIIngamePage::Active()) hud->OnPoliceDestroyed();
     BroadcastToLevel("OnDestroyspecificCar", static_cast<int>(torvane::OpponentId::TrafficPolice));
     BroadcastToLevel("OnGenericMissionEvent", kDestroyTraffic);
   }
