@@ -2,6 +2,7 @@
 #include "game/progression/progression_game.h"
 
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/progression/ui/ui_missions_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,27 @@ TEST(Missions, DamagedSavedStateReadsAsDefaults) {
   EXPECT_FALSE(jump.Done());
   EXPECT_NE(jump.Active(), 17);
   EXPECT_EQ(jump.checkCounter, 4);
+}
+
+TEST(MissionsPanel, LaysOutOnScreensTallerThanTheBaseHeight) {
+  const std::pair<int, int> screens[] = {{640, 640}, {640, 1080}, {640, 2160}, {640, 320}, {640, 0}};
+  for (auto [base, height] : screens) EXPECT_GT(UIMissionsPanel::LayoutHeightScale(base, height), 0) << height;
+  EXPECT_FLOAT_EQ(UIMissionsPanel::LayoutHeightScale(640, 1280), 0.5f);
+}
+
+TEST(MissionsPanel, ShowsEachCompletedKindOnceAndEmptiesOffTheHud) {
+  ProgressionGame game;
+  game.StartAll();
+  UIMissionsPanel* panel = game.world->CreateNode("MissionsPanel", game.root)->Add<UIMissionsPanel>();
+  game.Step(1);
+  panel->ShowMissionsPanel(MissionType::Jump);
+  panel->ShowMissionsPanel(MissionType::Jump);
+  panel->ShowMissionsPanel(MissionType::CollectCoins);
+  EXPECT_EQ(panel->Queue().size(), 2u);
+  EXPECT_TRUE(panel->InUse());
+  game.Step(400);
+  EXPECT_TRUE(panel->Queue().empty()) << "both slid in and out";
+  EXPECT_FALSE(panel->InUse());
 }
 
 }  // namespace

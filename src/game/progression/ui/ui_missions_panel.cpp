@@ -1,8 +1,12 @@
 #include "game/progression/ui/ui_missions_panel.h"
 
+#include "engine/base/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/progression/missions/mission_texts.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/ui/layout/ui_layout_and_scaling.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/text/ui_text_field.h"
@@ -31,6 +35,19 @@ void UIMissionsPanel::OnBegin() {
   engine::Vec3 position = GetNode()->LocalPosition();
   position.y = startYPosition;
   GetNode()->SetLocalPosition(position);
+  const UIManager* ui = UIManager::Instance();
+  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  if (!ui || !camera) return;
+  // The UI manager's own factors; an integer ratio would be 0 on a screen taller than the base height.
+  engine::Vec2 factors = ui->LayoutFactors();
+  if (!(factors.x > 0)) {
+    factors.x = LayoutHeightScale(ui->baseScreenHeight, static_cast<int>(camera->PixelRect().w));
+  }
+  for (UITextField* field : {titleText.Get(), missionText.Get()}) {
+    if (UILayoutAndScaling* layout = field ? field->GetNode()->Get<UILayoutAndScaling>() : nullptr) {
+      layout->UpdateLayoutAndScaling(factors.x, factors.y);
+    }
+  }
 }
 
 void UIMissionsPanel::ShowMissionsPanel(MissionType type) {
@@ -50,19 +67,36 @@ void UIMissionsPanel::StartPanelAnimation(int type) {
   phase = 1;
   phaseTime = 0;
   const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
-  const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+  const torvane::DriverMission* mission = nullptr;
+  if (missions) {
+    for (const torvane::DriverMission* active : missions->ActiveMissions()) {
+      if (active && static_cast<int>(active->type) == type) {
+        mission = active;
+        break;
+      }
+    }
+  }
+  if (!mission) {
+    // The panel still slides, with the texts it had.
+    engine::Log::Error("Mission completed error: no active mission found -> {}", type);
+    return;
+  }
   if (UITextField* title = titleText.Get()) {
-    title->text = TorvaneDataLoader::Instance() ? TorvaneDataLoader::Instance()->GetLocaleString("mission_passed")
-                                                : std::string("mission_passed");
+    title->text = torvane::MissionText("mission_completed");
     title->ApplyParameters();
   }
-  if (UITextField* text = missionText.Get(); text && mission) {
+  if (UITextField* text = missionText.Get()) {
     text->text = mission->description;
     text->ApplyParameters();
   }
 }
 
 void UIMissionsPanel::OnFrame() {
+  const UIManager* ui = UIManager::Instance();
+  if (ui && ui->ActivePageName() != "IngamePage") {
+    if (!queue.empty()) ResetMissionsPanel();
+    return;
+  }
   if (phase == 0) return;
   phaseTime += Time().UnscaledDelta();
   const float slide = std::max(0.01f, slideSeconds);
@@ -101,6 +135,9 @@ void UIMissionsPanel::ResetMissionsPanel() {
   queue.clear();
   inUse = false;
   phase = 0;
+  engine::Vec3 position = GetNode()->LocalPosition();
+  position.y = startYPosition;
+  GetNode()->SetLocalPosition(position);
 }
 
 TORVANE_REGISTER(UIMissionsPanel);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <array>
+
+class UITextField;
+
+/// The run's start: the current location's mission slides in from the right, holds, and slides out to the left.
+/// Rows are the child "Row" and two copies of it; each row has "tfDescription", "tfValue",
+/// "icon_mission_completed" and "NewsBadge". The HUD page binds `Initialize` and `StartIngameMissionAnimation` to
+/// its entry. It animates its own rows only: stopping it touches no other animation.
+class UIIngameMissionsAnimation : public engine::Component {
+  TORVANE_COMPONENT(UIIngameMissionsAnimation, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIIngameMissionsAnimation>& type);
+
+  void OnFrame();
+
+  void Initialize();
+  void StartIngameMissionAnimation();
+  void StopIngameMissionAnimation();
+  int RowsToShow() const { return rowsToShow; }
+  bool Running() const { return running; }
+
+  float transitionDuration = 0.45f;
+  float timeBetweenRows = 0.5f;
+  float timeRowStill = 2.5f;
+  float initialDelay = 0.5f;
+  /// Where the rows wait off the screen, in units from the centre.
+  float offscreenX = 15;
+
+ private:
+  float RowX(int row, float time) const;
+
+  std::array<engine::Ref<engine::Node>, 3> missionRows;
+  bool built = false;
+  int rowsToShow = 0;
+  bool running = false;
+  float elapsed = 0;
+};
+
+/// The run-goal box of the pause screen ("UIMissionsPanelPopup"): the current mission, its progress in the run and
+/// its diamond bonus.
+class UIMissionsPanelPopup : public engine::Component {
+  TORVANE_COMPONENT(UIMissionsPanelPopup, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIMissionsPanelPopup>& type);
+
+  void OnEnable();
+
+  engine::Ref<UITextField> titleText;
+  engine::Ref<UITextField> descriptionText;
+  engine::Ref<UITextField> progressTextPrefix;
+  engine::Ref<UITextField> progressTextGoal;
+  engine::Ref<UITextField> progressTextPostfix;
+  engine::Ref<UITextField> specialText;
+  engine::Ref<engine::Node> progressGroup;
+  engine::Ref<engine::Node> iconMissionCompleted;
+  engine::Ref<engine::Node> iconDiamond;
+};
