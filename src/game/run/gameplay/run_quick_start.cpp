@@ -72,7 +72,8 @@ engine::Routine RunQuickStart::OnBegin() {
   if (ui) ui->GoToPage("IngamePage");
   // The in-run page starts the clock and the shared data on its entry; a bare page leaves it to this component.
   if (!UIIngamePage::Active()) {
-    gameplay->OnInitGameplayTime();
+    // To the gameplay object, as the in-run page sends it, so that the missions there count too.
+    gameplay->GetNode()->Send(engine::Name("OnInitGameplayTime"), {}, true);
     if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->OnRestartRace();
   }
   gameplay->ChangeState(GameplayStates::Racing);
