@@ -422,7 +422,7 @@ def block(kit, name, length, stretches, features=()):
 
     Parts: "road" (surface, markings, kerbs) and "scenery" (everything on the verges).
     """
-    model = kit.model(name, ao=0.55, ground=0.85, ground_height=1.5)
+    model = road.seen_model(kit, name, ao=0.55, ground=0.85, ground_height=1.5)
     surfaces, scenery = [], []
     for k, (z0, z1, ambient) in enumerate(stretches):
         style = "tunnel" if ambient == "tunnel" else ambient
