@@ -91,7 +91,7 @@ def lamp_post(kit, x, z, facing):
 
 
 def planter(kit, x, z, flower="#ff5d7a"):
-    pot = kit.box((1.2, 0.6, 1.2), 0.06, TERRACOTTA).at(0, 0.3, 0)
+    pot = kit.box((1.2, 0.6, 1.2), 0, TERRACOTTA).at(0, 0.3, 0)
     bush = kit.sphere(0.62, 6, 3, LEAF).scaled(1, 0.75, 1).at(0, 0.85, 0)
     blooms = [kit.box((0.18, 0.18, 0.18), 0, flower).at(dx, 1.12, dz) for dx, dz in ((0.2, 0.1), (-0.25, -0.15))]
     return kit.merge([pot, bush] + blooms).at(x, 0, z)
@@ -200,7 +200,7 @@ def shopfront(kit, side, z0, z1, tint, awning=None, seed=0):
     depth = 5.0
     mid = (z0 + z1) / 2
     parts = [
-        kit.box((depth, 5.2, length - 0.1), 0.06, tint).at(face + side * depth / 2, 2.6, mid),
+        kit.box((depth, 5.2, length - 0.1), 0, tint).at(face + side * depth / 2, 2.6, mid),
         kit.box((0.2, 0.4, length), 0, CREAM).at(face - side * 0.02, 3.4, mid),  # cornice over the ground floor
         kit.extrude([(-depth / 2 - 0.5, 0), (depth / 2 + 0.5, 0), (depth / 2 - 0.6, 1.6), (-depth / 2 + 0.6, 1.6)],
                     length + 0.2, 0.05, axis="z", color=ROOF).at(face + side * depth / 2, 5.2, mid),
@@ -313,8 +313,8 @@ def villa_wall(kit, side, z0, z1, seed=0):
     parts = []
     for a, b in ((z0, gate[0]), (gate[1], z1)):
         if b - a > 0.2:
-            parts.append(kit.box((0.6, 1.5, b - a), 0.05, CREAM).at(face, 0.75, (a + b) / 2))
-            parts.append(kit.box((0.8, 0.16, b - a), 0.03, TERRACOTTA).at(face, 1.58, (a + b) / 2))
+            parts.append(kit.box((0.6, 1.5, b - a), 0, CREAM).at(face, 0.75, (a + b) / 2))
+            parts.append(kit.box((0.8, 0.16, b - a), 0, TERRACOTTA).at(face, 1.58, (a + b) / 2))
     for z in (z0 + 0.3, gate[0], gate[1], z1 - 0.3):
         parts.append(kit.box((0.9, 2.1, 0.9), 0.08, STONE).at(face, 1.05, z))
         parts.append(kit.box((1.0, 0.18, 1.0), 0, TERRACOTTA).at(face, 2.18, z))
@@ -422,7 +422,7 @@ def block(kit, name, length, stretches, features=()):
 
     Parts: "road" (surface, markings, kerbs) and "scenery" (everything on the verges).
     """
-    model = kit.model(name, ao=0.55, ground=0.85, ground_height=1.5)
+    model = road.seen_model(kit, name, ao=0.55, ground=0.85, ground_height=1.5)
     surfaces, scenery = [], []
     for k, (z0, z1, ambient) in enumerate(stretches):
         style = "tunnel" if ambient == "tunnel" else ambient

@@ -87,3 +87,42 @@ def wear(kit, length, color, z0=0.0):
 def drift(kit, x, z, width, length, color, turn=0.0):
     """A flat oval of sand, leaves or water lying on the road."""
     return kit.cylinder(0.5, 0.03, 9, 0, color=color).scaled(width, 1, length).rot(y=turn).at(x, 0.008, z)
+
+
+# What the run's cameras can never see ------------------------------------------------------------------------
+#
+# Every camera in a run stands behind the car, at least 2.5 above the road and within 14 of its middle, and looks
+# along +z. From there a face turned toward +z, a face turned down below 2 units, a face turned away from the road
+# beyond 16 units, and the thin edges of paint lying on the asphalt are never in front of the lens. A block is
+# shaded with all its faces, so the darkening stays as it was, and only then loses those.
+
+
+def _seen(positions, triangles):
+    """A mask over `triangles` (k, 3 indices into `positions`) of the faces a run's camera can see."""
+    if len(triangles) == 0:
+        return np.zeros(0, bool)
+    p = positions[triangles]
+    n = np.cross(p[:, 1] - p[:, 0], p[:, 2] - p[:, 0])
+    n /= np.maximum(np.linalg.norm(n, axis=1, keepdims=True), 1e-12)
+    lo, hi = p.min(axis=1), p.max(axis=1)
+    axis = 0.999
+    away = n[:, 2] > axis
+    under = (n[:, 1] < -axis) & (hi[:, 1] < 2.0)
+    behind = (np.abs(n[:, 0]) > axis) & (np.sign(n[:, 0]) * lo[:, 0] > 16.0)
+    paint_edge = (np.abs(n[:, 1]) < 1e-3) & (hi[:, 1] < 0.05) & (hi[:, 1] - lo[:, 1] < 0.036)
+    return ~(away | under | behind | paint_edge)
+
+
+def seen_model(kit, name, ao=1.0, ground=0.55, ground_height=None):
+    """A model for road blocks: shaded like any other, then written without the faces a run never shows."""
+
+    class Block(kit.Model):
+        def finished(self):
+            out = super().finished()
+            for part, frame, s in out:
+                world = s.positions @ frame[:3, :3].T + frame[:3, 3]
+                s.triangles = {m: t[_seen(world, t)] for m, t in s.triangles.items()}
+                s.triangles = {m: t for m, t in s.triangles.items() if len(t)}
+            return out
+
+    return Block(name, ao, ground, ground_height)

@@ -21,7 +21,7 @@ def surface(kit):
 
 
 def build(kit):
-    model = kit.model("europe_beach", ao=0.5, ground=0.85, ground_height=1.0)
+    model = road.seen_model(kit, "europe_beach", ao=0.5, ground=0.85, ground_height=1.0)
     model.add("road", surface(kit))
     model.add("scenery", europe.dress_beach(kit, 0.0, LENGTH))
     return model

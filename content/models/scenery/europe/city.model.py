@@ -20,7 +20,7 @@ def surface(kit):
 
 
 def build(kit):
-    model = kit.model("europe_city", ao=0.6, ground=0.85, ground_height=1.5)
+    model = road.seen_model(kit, "europe_city", ao=0.6, ground=0.85, ground_height=1.5)
     model.add("road", surface(kit))
     model.add("scenery", europe.dress_city(kit, 0.0, LENGTH))
     return model
