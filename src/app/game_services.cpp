@@ -11,7 +11,9 @@
 #include "game/core/app/torvane_core.h"
 #include "game/core/core_utils.h"
 #include "game/core/native/local_alert_dialog.h"
+#include "game/portal/js_caller.h"
 #include "platform/local_native_helpers.h"
+#include "platform/local_page_bridge.h"
 
 namespace app {
 namespace {
@@ -32,7 +34,9 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
                            const OnlineSettings& online, const std::string& dataFolder)
     : http_(std::make_unique<engine::HttpClient>()),
       native_(std::make_unique<platform::LocalNativeHelpers>(
-          platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})) {
+          platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})),
+      page_(std::make_unique<platform::LocalPageBridge>()) {
+  com::pellora::JSCaller::UsePage(page_.get());
   world.AddSystem(std::make_unique<HttpPolling>(*http_));
   KVX::Core::CoreUtils::SetApplicationDataPath(dataFolder);
 
@@ -60,6 +64,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
 }
 
 GameServices::~GameServices() {
+  com::pellora::JSCaller::UsePage(nullptr);
   SetAppLinks({});
   TorvaneDataLoader::SetSettings({});
   SoundSwitches::UsePreferences(nullptr);

@@ -14,6 +14,7 @@ class World;
 namespace platform {
 class Device;
 class LocalNativeHelpers;
+class PageBridge;
 }  // namespace platform
 
 namespace app {
@@ -33,6 +34,8 @@ class GameServices {
  private:
   std::unique_ptr<engine::HttpClient> http_;
   std::unique_ptr<platform::LocalNativeHelpers> native_;
+  /// The web page that would host a web build: here none, so the portal's calls do nothing.
+  std::unique_ptr<platform::PageBridge> page_;
 };
 
 }  // namespace app

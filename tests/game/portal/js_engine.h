@@ -1,0 +1,31 @@
+#pragma once
+
+#include <duktape.h>
+
+#include <string>
+#include <string_view>
+
+/// A real script engine for checking the texts that the portal builds for its page.
+class JsEngine {
+ public:
+  JsEngine() : context(duk_create_heap_default()) {}
+  ~JsEngine() { duk_destroy_heap(context); }
+  JsEngine(const JsEngine&) = delete;
+
+  /// Makes a global text variable, passed as a value and not as source.
+  void SetText(const char* name, std::string_view value) {
+    duk_push_lstring(context, value.data(), value.size());
+    duk_put_global_string(context, name);
+  }
+  /// The script's result as text, or "error: ..." when it throws or does not parse.
+  std::string Eval(std::string_view script) {
+    duk_push_lstring(context, script.data(), script.size());
+    const bool failed = duk_peval(context) != 0;
+    std::string out = (failed ? "error: " : "") + std::string(duk_safe_to_string(context, -1));
+    duk_pop(context);
+    return out;
+  }
+
+ private:
+  duk_context* context;
+};
