@@ -39,6 +39,16 @@ void AddGameFields() {
   DriverFields::Add("level", [](engine::World&) {
     return FromProfile([](const PlayerPersistentData& p) -> FieldValue { return int64_t{p.Level()}; });
   });
+  // The upgrade steps bought over all the garage's cars, so a script can see that a paid upgrade was kept.
+  DriverFields::Add("upgrades", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+    if (!existing || !existing->IsLoaded()) return kAbsent;
+    int64_t steps = 0;
+    for (const auto& [id, car] : PlayerPersistentData::Instance()->CarList()) {
+      steps += car.acceleration + car.maxSpeed + car.resistance + car.turboSpeed;
+    }
+    return steps;
+  });
   DriverFields::Add("fuel", [](engine::World&) -> FieldValue {
     const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
     return fuel ? int64_t{fuel->Fuel()} : kAbsent;

@@ -4,6 +4,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/profile/player_persistent_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
@@ -95,6 +96,7 @@ void UIShopItem::Signal_OnInfoReleased(UIButton*) {
 void UIShopItem::OnBoosterPurchase(bool bought, engine::Node* tile) {
   if (!bought || !boosterRef || boosterRef->equipped) return;
   boosterRef->TryEquipping();
+  SaveBooster();
   UpdateInAppButton(tile);
   if (engine::Node* buy = buyButton.Get()) buy->SetActive(false);
   SendUpdateAll();
@@ -149,10 +151,17 @@ void UIShopItem::GivePrize() {
   if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) sounds->WheelCoinOrDiamonds();
   if (boosterRef && boosterRef->TryBuying(1, true, true) && !boosterRef->equipped) {
     boosterRef->TryEquipping();
+    SaveBooster();
     if (engine::Node* buy = buyButton.Get()) buy->SetActive(false);
     SendUpdateAll();
   }
   PlayStars();
+}
+
+void UIShopItem::SaveBooster() {
+  // The purchase marks the booster and takes the coins in memory only: flush both together now, or a crash before
+  // the run would undo the purchase.
+  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) profile->Save(true);
 }
 
 void UIShopItem::Disable() {

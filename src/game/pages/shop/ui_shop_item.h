@@ -47,6 +47,7 @@ class UIShopItem : public engine::Component {
 
  private:
   void SendUpdateAll();
+  void SaveBooster();
   void PlayStars();
 
   engine::Ref<engine::Node> bgRandomSelection;
