@@ -149,6 +149,18 @@ TEST_F(DriverRunner, UntilWaitsForTheFieldAndFailsWithTheLineAfterItsTime) {
   EXPECT_EQ(recorder_->frames, 150);
 }
 
+TEST_F(DriverRunner, ANotedValueLetsAScriptCheckChangesRatherThanTotals) {
+  app::DriverFields::Add("frames",
+                         [this](engine::World&) -> app::FieldValue { return static_cast<int64_t>(recorder_->frames); });
+  ASSERT_TRUE(
+      Run("wait 0.5\nnote frames\nwait 1\nexpect frames == noted+60\nuntil frames >= noted+90\n"
+          "expect frames > noted\nexpect frames == noted+90"));
+  const engine::Status wrong = Run("note frames\nwait 0.1\nexpect frames == noted-6");
+  EXPECT_EQ(wrong.Error(), "line 3: expect frames == noted-6: frames is 126");
+  const engine::Status unnoted = Run("expect objects == noted");
+  EXPECT_NE(unnoted.Error().find("no \"note objects\" came before"), std::string::npos) << unnoted.Error();
+}
+
 TEST_F(DriverRunner, FailsOnAFalseExpectationAnUnknownFieldOrALoggedError) {
   const engine::Status wrong = Run("expect objects == 2");
   EXPECT_EQ(wrong.Error(), "line 1: expect objects == 2: objects is 1");

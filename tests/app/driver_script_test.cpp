@@ -89,6 +89,9 @@ TEST(DriverScript, AMistakeNamesItsLineBeforeAnythingRuns) {
       {"shot picture.jpg", ".png"},
       {"state now", "takes no arguments"},
       {"expect page == \"Start", "unclosed quote"},
+      {"expect coins == noted*2", "noted, noted+N or noted-N"},
+      {"expect coins == noted+", "noted, noted+N or noted-N"},
+      {"note", "expected one field"},
   };
   for (const auto& [line, why] : cases) {
     const auto script = ParseScript("state\n# comment\n" + line + "\nstate\n");

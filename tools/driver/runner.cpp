@@ -169,6 +169,7 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Buttons: PrintButtons(); return {};
     case CommandKind::Stats: PrintStats(); return {};
     case CommandKind::Steer: return Steer(command);
+    case CommandKind::Note: return Note(command);
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};
@@ -186,10 +187,30 @@ Status Runner::Check(const Command& command, bool& holds, std::string& actualTex
     return Status::Failure(fmt::format("no field \"{}\" (fields: {})", command.word, known));
   }
   const app::FieldValue actual = field->read(engine_.GetWorld());
-  auto compared = CompareField(actual, command.op, command.value);
+  std::string expected = command.value;
+  if (command.relativeToNote) {
+    const auto noted = notes_.find(command.word);
+    if (noted == notes_.end()) return Status::Failure(fmt::format("no \"note {}\" came before", command.word));
+    expected = fmt::format("{}", noted->second + command.notedOffset);
+  }
+  auto compared = CompareField(actual, command.op, expected);
   if (!compared) return Status::Failure(compared.Error());
   holds = *compared;
   actualText = app::FieldText(actual);
+  return {};
+}
+
+Status Runner::Note(const Command& command) {
+  const app::DriverFields::Field* field = app::DriverFields::Find(command.word);
+  if (!field) return Status::Failure(fmt::format("no field \"{}\"", command.word));
+  const app::FieldValue value = field->read(engine_.GetWorld());
+  if (const auto* whole = std::get_if<int64_t>(&value)) {
+    notes_[command.word] = static_cast<double>(*whole);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    notes_[command.word] = *real;
+  } else {
+    return Status::Failure(fmt::format("{} is not a number", command.word));
+  }
   return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,6 +55,7 @@ class Runner {
   engine::Status WaitUntil(const Command& command);
   /// Taps toward the lane that an integer field names until the car's "lane" is it; a field below 0 is waited for.
   engine::Status Steer(const Command& command);
+  engine::Status Note(const Command& command);
   engine::Status Check(const Command& command, bool& holds, std::string& actualText);
   /// Finger 0 goes down at the first point (pixels from the top left), moves to the second over `seconds`, and comes up
   /// there, one frame after the last move.
@@ -82,6 +84,8 @@ class Runner {
   int64_t frames_ = 0;
   double awaySeconds_ = 0;
   bool quit_ = false;
+  /// What `note FIELD` kept, by field.
+  std::map<std::string, double> notes_;
   FrameStats stats_;
   Autopilot autopilot_{1};
   int64_t statsFrames_ = 0;

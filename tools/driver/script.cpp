@@ -38,6 +38,7 @@ constexpr std::array kSyntax{
     Syntax{"buttons", CommandKind::Buttons, "buttons"},
     Syntax{"stats", CommandKind::Stats, "stats"},
     Syntax{"steer", CommandKind::Steer, "steer FIELD [SECONDS]"},
+    Syntax{"note", CommandKind::Note, "note FIELD"},
 };
 
 struct OpName {
@@ -128,6 +129,15 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       if (op == kOps.end()) return fmt::format("\"{}\" is not one of == != < <= > >=", words[2]);
       command.op = op->op;
       command.value = words[3];
+      if (command.value.starts_with("noted")) {
+        const std::string_view rest = std::string_view(command.value).substr(5);
+        command.relativeToNote = true;
+        if (!rest.empty()) {
+          const auto offset = (rest[0] == '+' || rest[0] == '-') ? Number(rest.substr(1)) : std::nullopt;
+          if (!offset) return fmt::format("\"{}\" is not noted, noted+N or noted-N", command.value);
+          command.notedOffset = rest[0] == '-' ? -*offset : *offset;
+        }
+      }
       if (count == 4) {
         const auto seconds = Number(words[4]);
         if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[4]);
@@ -175,6 +185,10 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
         if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[2]);
         command.numbers[0] = *seconds;
       }
+      return {};
+    case CommandKind::Note:
+      if (count != 1) return "expected one field";
+      command.word = words[1];
       return {};
     case CommandKind::Quit:
     case CommandKind::State:

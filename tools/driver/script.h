@@ -31,6 +31,7 @@ enum class CommandKind {
   Buttons,
   Stats,
   Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's
+  Note,   // note FIELD: remember the number it shows now, for values written "noted", "noted+N" or "noted-N"
 };
 
 enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
@@ -48,6 +49,10 @@ struct Command {
   CompareOp op = CompareOp::Equal;
   /// The value compared with, as written (quotes removed).
   std::string value;
+  /// For a value written "noted", "noted+N" or "noted-N": compared with the number that `note FIELD` last kept for
+  /// this field, plus `notedOffset`.
+  bool relativeToNote = false;
+  double notedOffset = 0;
 };
 
 inline constexpr double kDefaultUntilSeconds = 30;

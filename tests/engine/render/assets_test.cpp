@@ -141,7 +141,10 @@ TEST_F(Assets, BakedModelsFaceOutwardAndLookTheSameWithBackFacesCulled) {
       volume += glm::dot(a.position, glm::cross(b.position, c.position)) / 6.0;
     }
     EXPECT_EQ(inward, 0) << path << ": triangles wound against their normals";
-    EXPECT_GT(volume, 0) << path << ": inside out";
+    // Scenery is seen from the road only and keeps no face the run's camera cannot see, so it encloses nothing.
+    if (!path.starts_with("models/scenery/")) {
+      EXPECT_GT(volume, 0) << path << ": inside out";
+    }
   }
 
   // Culling back faces must change nothing on screen: each pixel shows the nearest face, and it faces the camera

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the first script until it prints its state line, kills the game with SIGKILL, then runs the second script on
-# the same data folder. Usage: survive_kill.sh DRIVER BEFORE AFTER [DRIVER FLAGS...]
+# the same data folder, with "{coins}" in it replaced by the coins of that state line.
+# Usage: survive_kill.sh DRIVER BEFORE AFTER [DRIVER FLAGS...]
 set -u
 driver=$1 before=$2 after=$3
 shift 3
@@ -25,4 +26,6 @@ while ! grep -q '"page"' "$out" 2>/dev/null; do
 done
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
-"$driver" --data-dir "$data/profile" "$@" "$after"
+coins=$(grep -o '"coins":[0-9.]*' "$out" | head -n 1 | cut -d: -f2)
+[ -n "$coins" ] || { echo "the state line shows no coins" >&2; exit 1; }
+sed "s/{coins}/$coins/g" "$after" | "$driver" --data-dir "$data/profile" "$@" -
