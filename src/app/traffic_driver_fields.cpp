@@ -18,9 +18,11 @@
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/traffic/trucks/truck_behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <unordered_map>
 
 namespace app {
 namespace {
@@ -116,6 +118,74 @@ int64_t PoliceOnRoad(bool ahead) {
     if (TypeOf(node) == ObjectType::Police && (node.Position().z > z) == ahead) ++count;
   });
   return count;
+}
+
+/// A pooled type's size when filled: its record's quantity of each template.
+int StartingSize(const TorvaneObjectsPool& pool, ObjectType type) {
+  for (const TorvaneObjectsPool::PoolData& record : pool.poolList) {
+    if (record.objType != type) continue;
+    int templates = 0;
+    for (const auto& prefab : record.templates) templates += prefab ? 1 : 0;
+    return record.quantity > 0 ? record.quantity * templates : 0;
+  }
+  return 0;
+}
+
+/// Sums `measure(pool, startingSize)` over every type that has a pool.
+int64_t SumOverPools(const std::function<int64_t(const Pool&, int)>& measure) {
+  TorvaneObjectsPool* pools = TorvaneObjectsPool::Instance();
+  if (!pools) return 0;
+  int64_t sum = 0;
+  for (const auto& entry : torvane::kObjectTypeNames) {
+    if (const Pool* pool = pools->PoolOf(entry.value)) sum += measure(*pool, StartingSize(*pools, entry.value));
+  }
+  return sum;
+}
+
+/// Watches the traffic around the car, frame by frame while it is read, for a car that drives through the player's:
+/// one found deep inside the car's box, or one that was just ahead and is just behind (or the other way) while
+/// sharing the car's lane and height. Bodies that touch are pushed apart or wrecked, so neither happens with a contact.
+class PassThroughWatch {
+ public:
+  void Look() {
+    const PlayerKinematics* car = Car();
+    if (!car) return;
+    const engine::Vec3 player = CarPosition(*car);
+    std::unordered_map<const engine::Node*, float> seen;
+    ForEachPlaced([&](engine::Node& node) {
+      if (!IsTraffic(node)) return;
+      const engine::Vec3 offset = node.Position() - player;
+      const bool sameLane = std::abs(offset.x) < kSharedLane && std::abs(offset.y) < kSharedHeight;
+      if (!sameLane) return;
+      if (std::abs(offset.z) < kDeepInside) ++found;
+      const auto last = previous.find(&node);
+      if (last != previous.end() && std::abs(last->second) < kNear && std::abs(offset.z) < kNear &&
+          (last->second > 0) != (offset.z > 0)) {
+        ++found;
+      }
+      seen.emplace(&node, offset.z);
+    });
+    previous = std::move(seen);
+  }
+  int64_t Found() const { return found; }
+
+ private:
+  /// Centres this close across are in one lane (cars are about 2 wide, lanes 3.24 apart); this close in height, on
+  /// the same road (not one jumping over the other).
+  static constexpr float kSharedLane = 1.5f;
+  static constexpr float kSharedHeight = 1.2f;
+  /// Cars are about 4.5 long: centres this close along the road have a third of a length inside each other.
+  static constexpr float kDeepInside = 3;
+  /// A step at the fastest turbo moves well under this, so a car seen both sides within it crossed in one step.
+  static constexpr float kNear = 12;
+
+  std::unordered_map<const engine::Node*, float> previous;
+  int64_t found = 0;
+};
+
+PassThroughWatch& Watch() {
+  static PassThroughWatch watch;
+  return watch;
 }
 
 }  // namespace
@@ -262,6 +332,18 @@ void AddTrafficDriverFields() {
         NearestAhead(0, [](engine::Node& node) { return TypeOf(node) == ObjectType::RoadWork; });
     return barrier && car ? std::round(barrier->Position().z - CarPosition(*car).z) : -1.0;
   });
+  DriverFields::Add("poolsInUse", [](engine::World&) -> FieldValue {
+    return SumOverPools([](const Pool& pool, int) -> int64_t { return pool.Count() - pool.FreeCount(); });
+  });
+  DriverFields::Add("poolsGrown", [](engine::World&) -> FieldValue {
+    return SumOverPools([](const Pool& pool, int start) -> int64_t { return std::max(0, pool.Count() - start); });
+  });
+  DriverFields::Add("watchedRunState", [](engine::World& world) -> FieldValue {
+    Watch().Look();
+    const DriverFields::Field* runState = DriverFields::Find("runState");
+    return runState ? runState->read(world) : FieldValue{std::string("none")};
+  });
+  DriverFields::Add("passThroughs", [](engine::World&) -> FieldValue { return Watch().Found(); });
   DriverFields::Add("rails", [](engine::World&) -> FieldValue {
     return CountPlaced(ObjectType::StartGuardRail, ObjectType::CentralGuardRail, ObjectType::EndGuardRail);
   });
