@@ -3,6 +3,7 @@
 #include "app/driver_fields.h"
 #include "app/reachable_buttons.h"
 #include "driver/runner.h"
+#include "engine/base/log.h"
 #include "engine/scene/world.h"
 
 #include <fmt/format.h>
@@ -87,6 +88,17 @@ Status Runner::Play(int runs) {
   // Outside a run the screen must change now and then: taps that lead nowhere are a dead end.
   std::string lastScreen;
   double sameScreen = 0;
+  // A player steers: the good autopilot drives each run unless the script chose another way to drive.
+  const AutopilotMode scriptedMode = autopilot_.Mode();
+  const AutopilotMode drivingMode = scriptedMode == AutopilotMode::Off ? AutopilotMode::Good : scriptedMode;
+  auto steer = [this](AutopilotMode mode) {
+    if (autopilot_.Mode() != mode) autopilot_.SetMode(mode, *engine_.GetWorld().Input());
+  };
+  struct GiveBackTheWheel {
+    decltype(steer)& hand;
+    AutopilotMode mode;
+    ~GiveBackTheWheel() { hand(mode); }
+  } giveBack{steer, scriptedMode};
   const int64_t limit = FramesFor(kSecondsPerRun * runs);
   for (int64_t frame = 0; frame < limit; ++frame) {
     if (quit_) return Status::Failure("the game has quit");
@@ -94,8 +106,10 @@ Status Runner::Play(int runs) {
     const std::string page = FieldNow("page");
     const std::string popup = FieldNow("popup");
     if (page == "IngamePage") driving = true;
+    steer(page == "IngamePage" && popup == "none" ? drivingMode : scriptedMode);
     if (page == "RewardPage" && lastPage != "RewardPage" && driving) {
       driving = false;
+      engine::Log::Info("play: run {} of {} reached the reward page", finished + 1, runs);
       if (++finished == runs) return {};
     }
     lastPage = page;
@@ -124,6 +138,7 @@ Status Runner::Play(int runs) {
     }
     if (choice && !QuitsTheGame(*choice)) {
       idle = 0;
+      engine::Log::Info("play: tap {} (page {}, popup {})", choice->path, page, popup);
       const double x = choice->x + choice->width * 0.5;
       const double y = choice->y + choice->height * 0.5;
       if (Status tapped = Touch(x, y, x, y, 0); !tapped) return tapped;
@@ -135,6 +150,7 @@ Status Runner::Play(int runs) {
     if (popup != "none" && idle > 10 * kThinkSeconds) {
       // A popup without a button of its own to decline or go on: the back key, as a player would.
       idle = 0;
+      engine::Log::Info("play: back key (page {}, popup {})", page, popup);
       if (Status pressed = Key("back", true, true); !pressed) return pressed;
       continue;
     }
