@@ -2,16 +2,58 @@
 
 #include "app/driver_fields.h"
 #include "app/reachable_buttons.h"
+#include "engine/scene/node.h"
+#include "game/ui/legacy/button.h"
+#include "game/ui/legacy/overlay.h"
+#include "game/ui/legacy/popup.h"
+#include "game/ui/legacy/scroller.h"
+#include "game/ui/legacy/ui_manager_old.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 
 namespace app {
 namespace {
 
-/// The UI manager's reachable buttons, as the driver lists them.
+/// The front popup of the legacy toolkit's first holder that shows one, or null.
+const KVX::UI::Popup* LegacyFrontPopup(std::string* holderName = nullptr) {
+  const UIManager_OLD* legacy = UIManager_OLD::Instance();
+  if (!legacy) return nullptr;
+  for (const auto& [name, holder] : legacy->PopupHolders()) {
+    if (const KVX::UI::Popup* popup = holder->FrontPopup()) {
+      if (holderName) *holderName = name;
+      return popup;
+    }
+  }
+  return nullptr;
+}
+
+/// The buttons of the legacy front popup that a touch would reach: shown, enabled, on the toolkit's input layer.
+void ListLegacyPopupButtons(std::vector<ReachableButton>& out) {
+  std::string holderName;
+  const KVX::UI::Popup* popup = LegacyFrontPopup(&holderName);
+  if (!popup) return;
+  const UIManager_OLD* legacy = UIManager_OLD::Instance();
+  for (const auto& [id, button] : popup->Buttons()) {
+    if (!button->Visibility() || button->Clipped() || button->InputLayer() != legacy->InputLayer() ||
+        button->State() == KVX::UI::Button::StateType::Disabled) {
+      continue;
+    }
+    // Toolkit pixels are from the top left, as the driver's are.
+    const KVX::UI::Rect rect = button->HitRect();
+    out.push_back({.path = "/" + legacy->GetNode()->GetName() + "/" + holderName + "/" + popup->Name() + "/" + id,
+                   .label = button->Text(),
+                   .x = static_cast<int>(rect.x),
+                   .y = static_cast<int>(rect.y),
+                   .width = static_cast<int>(rect.width),
+                   .height = static_cast<int>(rect.height)});
+  }
+}
+
+/// The UI manager's reachable buttons, as the driver lists them, then those of the legacy toolkit's front popup.
 class UiManagerButtons final : public ReachableButtons {
  public:
   void List(engine::World&, std::vector<ReachableButton>& out) const override {
+    ListLegacyPopupButtons(out);
     UIManager* manager = UIManager::Instance();
     if (!manager) return;
     for (const UIManager::ReachableButton& button : manager->ReachableButtons()) {
@@ -43,6 +85,20 @@ void AddUiDriverView() {
     const UIManager* manager = UIManager::Instance();
     const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
     return (transitions && transitions->isInTransition) || (manager && manager->disableInputs);
+  });
+  // The legacy toolkit: its front popup, the opacity of its fade, and how far its first scroller has moved.
+  DriverFields::Add("legacyPopup", [](engine::World&) -> FieldValue {
+    const KVX::UI::Popup* popup = LegacyFrontPopup();
+    return popup ? popup->Name() : std::string("none");
+  });
+  DriverFields::Add("legacyFade", [](engine::World&) -> FieldValue {
+    const UIManager_OLD* legacy = UIManager_OLD::Instance();
+    const KVX::UI::Overlay* fade = legacy ? legacy->FadeOverlay() : nullptr;
+    return fade && fade->Visibility() ? static_cast<double>(fade->Color().a) : 0.0;
+  });
+  DriverFields::Add("legacyScrollY", [](engine::World&) -> FieldValue {
+    const UIManager_OLD* legacy = UIManager_OLD::Instance();
+    return legacy && !legacy->Scrollers().empty() ? static_cast<double>(legacy->Scrollers().front()->Offset().y) : 0.0;
   });
   ReachableButtons::Publish(std::make_unique<UiManagerButtons>());
 }

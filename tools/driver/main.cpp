@@ -2,6 +2,7 @@
 #include "app/engine_setup.h"
 #include "app/run_driver_fields.h"
 #include "app/settings.h"
+#include "app/traffic_driver_fields.h"
 #include "app/ui_driver_view.h"
 #include "driver/runner.h"
 #include "driver/script.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   driver::AddEngineFields();
   app::AddUiDriverView();
   app::AddRunDriverFields();
+  app::AddTrafficDriverFields();
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
   runner.SeedMonkey(options.seed);
   runner.SeedAutopilot(options.seed);

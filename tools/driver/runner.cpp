@@ -35,6 +35,9 @@ void PrintLine(std::FILE* out, const Json& line) {
   std::fflush(out);
 }
 
+/// Frames a car is given after a steering tap before the next one.
+constexpr int kSteerSettleFrames = 12;
+
 /// How far behind and ahead of the car the autopilot looks, world units: the camera shows the road to about 166
 /// ahead, and cars alongside matter to a lane change.
 constexpr float kLookBehind = 8;
@@ -165,6 +168,7 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::State: PrintState(); return {};
     case CommandKind::Buttons: PrintButtons(); return {};
     case CommandKind::Stats: PrintStats(); return {};
+    case CommandKind::Steer: return Steer(command);
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};
@@ -202,6 +206,34 @@ Status Runner::WaitUntil(const Command& command) {
     if (!firstError_.empty()) return {};  // Run reports the error
     StepFrame();
   }
+}
+
+Status Runner::Steer(const Command& command) {
+  const app::DriverFields::Field* target = app::DriverFields::Find(command.word);
+  const app::DriverFields::Field* lane = app::DriverFields::Find("lane");
+  if (!target || !lane) return Status::Failure(fmt::format("no field \"{}\" or \"lane\"", command.word));
+  auto read = [this](const app::DriverFields::Field& field) -> std::optional<int64_t> {
+    const app::FieldValue value = field.read(engine_.GetWorld());
+    if (const auto* whole = std::get_if<int64_t>(&value)) return *whole;
+    return std::nullopt;
+  };
+  const int64_t limit = FramesFor(command.numbers[0]);
+  for (int64_t frame = 0; frame < limit; ++frame) {
+    const std::optional<int64_t> want = read(*target);
+    const std::optional<int64_t> now = read(*lane);
+    if (!want || !now) return Status::Failure(fmt::format("{} and lane must be whole numbers", command.word));
+    if (*want >= 0 && *want == *now) return {};
+    if (!firstError_.empty()) return {};
+    if (*want < 0) {
+      StepFrame();
+      continue;
+    }
+    // One tap per lane, then a few frames for the car to take it.
+    if (Status tapped = Key(*want < *now ? "left" : "right", true, true); !tapped) return tapped;
+    for (int settle = 0; settle < kSteerSettleFrames; ++settle) StepFrame();
+    frame += kSteerSettleFrames + 2;
+  }
+  return Status::Failure(fmt::format("lane is not {} after {} s", command.word, command.numbers[0]));
 }
 
 Status Runner::Touch(double x1, double y1, double x2, double y2, double seconds) {

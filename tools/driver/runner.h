@@ -52,6 +52,8 @@ class Runner {
   engine::Status LoadOneScene(const std::string& scene, double seconds);
   engine::Status Execute(const Command& command);
   engine::Status WaitUntil(const Command& command);
+  /// Taps toward the lane that an integer field names until the car's "lane" is it; a field below 0 is waited for.
+  engine::Status Steer(const Command& command);
   engine::Status Check(const Command& command, bool& holds, std::string& actualText);
   /// Finger 0 goes down at the first point (pixels from the top left), moves to the second over `seconds`, and comes up
   /// there, one frame after the last move.

@@ -105,8 +105,8 @@ Status Runner::Play(int runs) {
     if (screen != lastScreen) sameScreen = 0;
     lastScreen = screen;
     if (page != "IngamePage" && sameScreen > kStuckScreenSeconds) {
-      return Status::Failure(fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds,
-                                         page, popup));
+      return Status::Failure(
+          fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds, page, popup));
     }
     if (FieldNow("busy") == "true" || idle < kThinkSeconds) {
       StepFrame();

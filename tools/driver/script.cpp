@@ -37,6 +37,7 @@ constexpr std::array kSyntax{
     Syntax{"state", CommandKind::State, "state"},
     Syntax{"buttons", CommandKind::Buttons, "buttons"},
     Syntax{"stats", CommandKind::Stats, "stats"},
+    Syntax{"steer", CommandKind::Steer, "steer FIELD [SECONDS]"},
 };
 
 struct OpName {
@@ -164,6 +165,16 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       if (count != 1) return "expected one file name";
       if (words[1].size() < 5 || words[1].substr(words[1].size() - 4) != ".png") return "the file must end in .png";
       command.word = words[1];
+      return {};
+    case CommandKind::Steer:
+      if (count != 1 && count != 2) return "expected FIELD and optional seconds";
+      command.word = words[1];
+      command.numbers.push_back(kDefaultSteerSeconds);
+      if (count == 2) {
+        const auto seconds = Number(words[2]);
+        if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[2]);
+        command.numbers[0] = *seconds;
+      }
       return {};
     case CommandKind::Quit:
     case CommandKind::State:

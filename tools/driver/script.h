@@ -30,6 +30,7 @@ enum class CommandKind {
   State,
   Buttons,
   Stats,
+  Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's
 };
 
 enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
@@ -50,6 +51,7 @@ struct Command {
 };
 
 inline constexpr double kDefaultUntilSeconds = 30;
+inline constexpr double kDefaultSteerSeconds = 10;
 inline constexpr double kDefaultSwipeSeconds = 0.25;
 
 /// Parses a whole script, so that a mistake on line 40 is reported before line 1 runs. Blank lines and lines that

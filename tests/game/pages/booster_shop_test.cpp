@@ -14,7 +14,8 @@ TEST(BoosterShop, PlayTakesOneUnitOfFuelNoneUnderAFreezeAndNeverGoesBelowEmpty) 
     bool freeze;
     int expected;
   };
-  for (const Case& each : {Case{3, false, 2}, Case{1, false, 0}, Case{0, false, 0}, Case{0, true, 0}, Case{2, true, 2}}) {
+  for (const Case& each :
+       {Case{3, false, 2}, Case{1, false, 0}, Case{0, false, 0}, Case{0, true, 0}, Case{2, true, 2}}) {
     ProfileGame game;
     game.Start();
     game.fuel->SetFuel(each.fuel);

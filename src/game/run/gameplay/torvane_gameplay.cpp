@@ -92,10 +92,8 @@ void TorvaneGameplay::OnCreate() {
   }
   if (checkpointTimeList.empty()) checkpointTimeList.push_back(checkpointInitTime);
 
+  // In the game the first car comes with the location, after this; a scene may also place one.
   if (engine::Node* car = GetWorld().FindWithTag(kPlayerTag)) player = car->Get<PlayerKinematics>();
-  if (!player) {
-    engine::Log::Warning("TorvaneGameplay::OnCreate: no object tagged \"Player\" with a PlayerKinematics");
-  }
   instance = this;
   if (!Get<InterpolatedTimeEffects>()) GetNode()->Add<InterpolatedTimeEffects>();
   turboDuration = configuredTurboDuration;

@@ -46,7 +46,8 @@ constexpr float kCarRestHeight = 0.06f;
 constexpr float kSpotHeight = 0.1f;
 constexpr float kSpotAhead = 1;
 constexpr float kConeAimHeight = 3;
-constexpr float kSpotPulse = 3;
+/// How much wider the spot breathes at each payment, as a share of its size.
+constexpr float kSpotPulse = 0.15f;
 
 PlayerKinematics* FindPlayer(engine::World& world, engine::Ref<PlayerKinematics>& cached) {
   if (!cached) {
@@ -240,25 +241,32 @@ void HelicopterAreaBehaviour::Describe(engine::TypeInfo<HelicopterAreaBehaviour>
 }
 
 void HelicopterAreaBehaviour::OnCreate() {
-  if (bullseyeTargetPrefab) {
-    // The spot is not the helicopter's child: it lies on the road while the helicopter banks and bobs.
-    engine::Node* spot = GetWorld().Instantiate(*bullseyeTargetPrefab);
-    target = spot;
-    if (spot) {
-      if (engine::Node* look = SpotLook()) look->SetLocalScale(engine::Vec3(targetScale));
-      if (HelicopterTargetBehaviour* trigger = spot->Get<HelicopterTargetBehaviour>()) {
-        trigger->helicopterRef = GetNode();
-      }
-      ShowSpot(false);
-    }
-  } else {
-    engine::Log::Error("HelicopterAreaBehaviour on \"{}\": no bullseyeTargetPrefab", GetNode()->GetName());
-  }
+  MakeSpot();
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     const std::array<float, 2> cone = loader->GetHelicopterData();
     coinsForTimeStep = static_cast<int>(cone[0]);
     timeSingleCoins = cone[1];
   }
+}
+
+void HelicopterAreaBehaviour::OnDestroy() {
+  if (engine::Node* spot = target.Get()) GetWorld().Destroy(spot);
+}
+
+void HelicopterAreaBehaviour::MakeSpot() {
+  if (target) return;
+  if (!bullseyeTargetPrefab) {
+    engine::Log::Error("HelicopterAreaBehaviour on \"{}\": no bullseyeTargetPrefab", GetNode()->GetName());
+    return;
+  }
+  // The spot is not the helicopter's child: it lies on the road while the helicopter banks and bobs. A scene load
+  // that takes it is made good at the next filming.
+  engine::Node* spot = GetWorld().Instantiate(*bullseyeTargetPrefab);
+  target = spot;
+  if (!spot) return;
+  if (engine::Node* look = SpotLook()) look->SetLocalScale(engine::Vec3(targetScale));
+  if (HelicopterTargetBehaviour* trigger = spot->Get<HelicopterTargetBehaviour>()) trigger->helicopterRef = GetNode();
+  ShowSpot(false);
 }
 
 PlayerKinematics* HelicopterAreaBehaviour::Player() { return FindPlayer(GetWorld(), playerKinematics); }
@@ -286,6 +294,7 @@ void HelicopterAreaBehaviour::ShowSpot(bool shown) {
 }
 
 void HelicopterAreaBehaviour::StartShooting() {
+  MakeSpot();
   PlayerKinematics* player = Player();
   currentState = State::Aiming;
   Aim();
@@ -365,8 +374,9 @@ void HelicopterAreaBehaviour::OnFixedStep() {
         gameplay->CoinsCollected(gameplay->CoinsCollected() + coinsForTimeStep);
       }
     } else if (engine::Node* look = SpotLook()) {
-      // The pool breathes across the road; its height stays, as a flat disc has none to lose.
-      const float pulse = kSpotPulse * std::sin(timerForCoins) + targetScale;
+      // The pool breathes once per payment, a little wider and back, so that it never spills into the next lane.
+      const float phase = std::numbers::pi_v<float> * std::clamp(timerForCoins / timeSingleCoins, 0.0f, 1.0f);
+      const float pulse = targetScale * (1 + kSpotPulse * std::sin(phase));
       look->SetLocalScale({pulse, targetScale, pulse});
     }
   }

@@ -79,6 +79,7 @@ class HelicopterAreaBehaviour : public engine::Component {
   static void Describe(engine::TypeInfo<HelicopterAreaBehaviour>& type);
 
   void OnCreate();
+  void OnDestroy();
   void OnFixedStep();
   void StartShooting();
   void StopShooting();
@@ -101,6 +102,7 @@ class HelicopterAreaBehaviour : public engine::Component {
  private:
   PlayerKinematics* Player();
   void Aim();
+  void MakeSpot();
   void SetSpotLit(bool lit);
   void ShowSpot(bool shown);
   engine::Node* SpotLook() const;

@@ -110,8 +110,9 @@ void TankBehaviour::OnFixedStep() {
 void TankBehaviour::TakeInput(float dt) {
   engine::Node* node = turret.Get();
   const PlayerKinematics* tank = Get<PlayerKinematics>();
-  if (tank && !tank->IsOnLane()) {
-    // A press made during a lane change waits for the tank to settle.
+  // Settled: on its lane and not ordered to another. The tap that starts a lane change is thus kept until the tank
+  // has arrived, and fires from the new lane.
+  if (tank && (!tank->IsOnLane() || tank->PrevLane() != tank->CurrentLane())) {
     if (node) node->SetLocalRotation(engine::Quat{1, 0, 0, 0});
     goalYRotation = 0;
     return;

@@ -175,6 +175,8 @@ void TorvaneSpawnManager::OnStartGame() {
 }
 
 void TorvaneSpawnManager::RaceStarted() {
+  // Found at the first frame, or here when it joined the managers later.
+  if (!trackObstaclesManager) trackObstaclesManager = Get<TrackObstaclesManager>();
   firstSpecialVehicleInSession = true;
   UpdateTrafficDataByPlayerLevel();
   lastPositionSpawn = kResurrectSpacing;

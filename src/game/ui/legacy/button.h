@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/enum_names.h"
 #include "game/ui/legacy/bitmap_font_text.h"
 #include "game/ui/legacy/legacy_rect.h"
 #include "game/ui/legacy/ui_element.h"
@@ -96,5 +97,14 @@ class Button {
   engine::Color textColor_{1, 1, 1, 1};
   engine::Color textDisabledColor_{1, 1, 1, 1};
 };
+
+inline constexpr std::array<engine::EnumEntry<Button::Autoresize>, 4> kAutoresizeNames{
+    {{Button::Autoresize::Fixed, "Fixed"},
+     {Button::Autoresize::ExpandFromCenter, "ExpandFromCenter"},
+     {Button::Autoresize::ExpandRight, "ExpandRight"},
+     {Button::Autoresize::ExpandLeft, "ExpandLeft"}}};
+constexpr std::span<const engine::EnumEntry<Button::Autoresize>> EnumNamesOf(Button::Autoresize) {
+  return kAutoresizeNames;
+}
 
 }  // namespace KVX::UI

@@ -2,6 +2,7 @@
 
 #include "game/ui/legacy/button.h"
 #include "game/ui/legacy/ui_element.h"
+#include "game/ui/legacy/ui_geometry.h"
 #include "game/ui/legacy/ui_manager_old.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -63,8 +64,7 @@ void UICollection::SetScissorRect(const std::string& name, const Rect& rect) {
 }
 
 void UICollection::SetPosition(engine::Vec2 position) {
-  const engine::Vec2 offset(RoundHalfEven(position.x * UIManager_OLD::screenWidth()),
-                            RoundHalfEven(position.y * UIManager_OLD::screenHeight()));
+  const engine::Vec2 offset = UIVector2(position.x, position.y).AsVector2Offset();
   SetTransform(glm::translate(engine::Mat4(1), engine::Vec3(offset, 0)));
 }
 

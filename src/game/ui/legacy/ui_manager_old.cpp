@@ -74,6 +74,8 @@ void UIManager_OLD::Describe(engine::TypeInfo<UIManager_OLD>& type) {
       .Handler("OnNewLevelLoaded", &UIManager_OLD::OnNewLevelLoaded);
 }
 
+TORVANE_REGISTER(UIManager_OLD);
+
 UIManager_OLD::UIManager_OLD() = default;
 UIManager_OLD::~UIManager_OLD() = default;
 
@@ -102,6 +104,8 @@ void UIManager_OLD::SetCustomScreenRect(int x, int y, int width, int height) {
 }
 
 void UIManager_OLD::SetNativeScreenRect() { useCustomScreenRect = false; }
+
+float UIManager_OLD::ScreenDpi() { return kScreenDpi; }
 
 void UIManager_OLD::ResetScreen() {
   useCustomScreenRect = false;
@@ -198,9 +202,19 @@ void UIManager_OLD::OnCreate() {
   }
   auto fadeTexture =
       std::make_shared<engine::Texture>(std::move(black), engine::TextureWrap::Clamp, engine::TextureFilter::Nearest);
-  OverlaysBatch* fade = RegisterBatch("Fade", 1, fadeTexture);
-  fadeOverlay = std::make_shared<KVX::UI::Overlay>(fade, engine::Mat4(1), Rect(0, 0, screenWidth(), screenHeight()),
-                                                   Rect(0, 0, 2, 2), engine::Color(0, 0, 0, 0));
+  RegisterBatch(kFadeBatchName, 1, fadeTexture);
+  MakeFadeOverlay();
+}
+
+void UIManager_OLD::MakeFadeOverlay() {
+  auto found = batches.find(kFadeBatchName);
+  if (found == batches.end() || !found->second) return;
+  const Rect screen(0, 0, screenWidth(), screenHeight());
+  fadeOverlay = std::make_shared<KVX::UI::Overlay>(found->second.Get(), engine::Mat4(1), screen, Rect(0, 0, 2, 2),
+                                                   engine::Color(0, 0, 0, 0));
+  // Clipped content is drawn by cameras of its own after the unclipped batches: the fade takes the first clipping
+  // rectangle, whose camera draws last, so that it darkens those too.
+  fadeOverlay->SetScissorRect(kFadeClipName, screen);
   fadeOverlay->Visibility(false);
 }
 
@@ -422,6 +436,8 @@ void UIManager_OLD::DestroyAnimatedOverlay(const std::shared_ptr<KVX::UI::Animat
 // ---- the fade ----
 
 void UIManager_OLD::StartFadeOut(float duration, Callback onCompleted) {
+  // A level load clears the clipping rectangles, and the fade's batch with them.
+  if (fadeOverlay && !fadeOverlay->Batch()) MakeFadeOverlay();
   if (!fadeOverlay) return;
   if (!fadeOverlay->Visibility()) fadeOverlay->Visibility(true);
   fadeStartTime = KVX::Core::TimeSource::RealTimeSinceStartup();
@@ -432,6 +448,8 @@ void UIManager_OLD::StartFadeOut(float duration, Callback onCompleted) {
 }
 
 void UIManager_OLD::StartFadeIn(float duration, Callback onCompleted) {
+  // A level load clears the clipping rectangles, and the fade's batch with them.
+  if (fadeOverlay && !fadeOverlay->Batch()) MakeFadeOverlay();
   if (!fadeOverlay) return;
   if (!fadeOverlay->Visibility()) fadeOverlay->Visibility(true);
   fadeStartTime = KVX::Core::TimeSource::RealTimeSinceStartup();

@@ -55,6 +55,9 @@ class UIManager_OLD final : public engine::Component {
   static constexpr float kDoubleResolutionSide = 800;
   /// A drag longer than this takes the finger from the button it began on, pixels.
   static constexpr float kDragReleasesButton = 10;
+  /// The clipping rectangle over the whole screen that holds the fade.
+  static constexpr const char* kFadeClipName = "__Fade";
+  static constexpr const char* kFadeBatchName = "Fade";
 
   static void Describe(engine::TypeInfo<UIManager_OLD>& type);
   static UIManager_OLD* Instance() { return instance; }
@@ -68,6 +71,8 @@ class UIManager_OLD final : public engine::Component {
   static KVX::UI::Rect CustomScreenRect() { return customScreenRect; }
   static void SetCustomScreenRect(int x, int y, int width, int height);
   static void SetNativeScreenRect();
+  /// The screen's dots per inch; the desktop does not report one, so it is the density-independent 160.
+  static float ScreenDpi();
 
   std::string GetResourceName(const std::string& baseName) const;
   void GetDeviceSimScaling(float& sx, float& sy) const;
@@ -91,6 +96,7 @@ class UIManager_OLD final : public engine::Component {
   KVX::UI::PopupsHolder* RegisterPopupsHolder(const std::string& name);
   bool HasPopupHolder(const std::string& name) const { return holders.contains(name); }
   KVX::UI::PopupsHolder* GetPopupHolder(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<KVX::UI::PopupsHolder>>& PopupHolders() const { return holders; }
 
   // ---- controls ----
   void AddButton(std::shared_ptr<KVX::UI::Button> button);
@@ -104,6 +110,7 @@ class UIManager_OLD final : public engine::Component {
   const std::vector<std::shared_ptr<KVX::UI::Button>>& Buttons() const { return buttons; }
   std::shared_ptr<KVX::UI::Scroller> AddScroller(const std::string& name, const KVX::UI::Rect& scrollArea);
   void DestroyScroller(const std::shared_ptr<KVX::UI::Scroller>& scroller);
+  const std::vector<std::shared_ptr<KVX::UI::Scroller>>& Scrollers() const { return scrollers; }
   void NotifyScrollerActive(KVX::UI::Scroller* scroller, bool active);
   KVX::UI::UIAnimation CreateUIAnimation(const std::string& name, const std::string& batchName,
                                          const std::string& baseOverlayName, int startFrame, int endFrame) const;
@@ -150,6 +157,8 @@ class UIManager_OLD final : public engine::Component {
 
  private:
   bool SuffixMatches(const std::string& name) const;
+  /// The hidden black overlay over the whole screen, in the batch "Fade", clipped by the fade's rectangle.
+  void MakeFadeOverlay();
   void UpdateFade();
   void UpdateScrollerTouches();
   void UpdateButtonTouches();

@@ -128,4 +128,55 @@ class SpawnRun : public run_testing::RunWorld {
   float startZ = 0;
 };
 
+/// The quick run, with its shipped managers and pools, racing with its car up to speed and settled in its lane. The
+/// schedule is emptied first, so that only what a test places is on the road.
+class QuickRun : public run_testing::RunWorld {
+ protected:
+  void SetUp() override {
+    const engine::Status loaded = world->LoadSceneNow(run_testing::RunDataPath("quick_run.xml"));
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    gameplay = TorvaneGameplay::Instance();
+    ASSERT_NE(gameplay, nullptr);
+    managers = gameplay->GetNode();
+    spawn = managers->Get<TorvaneSpawnManager>();
+    pool = managers->Get<TorvaneObjectsPool>();
+    environment = managers->Get<TorvaneEnvironment>();
+    ASSERT_TRUE(spawn && pool && environment);
+    root = LevelRoot::Instance()->GetNode();
+    spawn->objectsToSpawn.clear();
+    spawn->Seed(7);
+    ASSERT_TRUE(StepUntil([&] { return gameplay->Gameplaystarted(); }, 10));
+    spawn->DestroyAllObjects();
+    ASSERT_TRUE(StepUntil([&] { return Car()->Speed() > 30 && Car()->IsOnLane(); }, 10));
+  }
+
+  PlayerKinematics* Car() const { return gameplay->Player(); }
+  engine::Rigidbody* Body() const { return Car()->Body(); }
+  /// The placed objects of a type.
+  std::vector<engine::Node*> Placed(ObjectType type) const {
+    std::vector<engine::Node*> out;
+    for (const engine::Ref<engine::Node>& each : spawn->ActiveOpponents()) {
+      const SpawnableObjectType* spawnable = each ? each->Get<SpawnableObjectType>() : nullptr;
+      if (spawnable && spawnable->type == type && each->ActiveSelf()) out.push_back(each.Get());
+    }
+    return out;
+  }
+  int FreeIn(ObjectType type) { return pool->PoolOf(type) ? pool->PoolOf(type)->FreeCount() : -1; }
+  /// A pool record of shipped templates.
+  TorvaneObjectsPool::PoolData Record(ObjectType type, const std::string& prefab, int quantity) {
+    TorvaneObjectsPool::PoolData data;
+    data.objType = type;
+    data.templates = {world->Assets().Load<engine::Prefab>(prefab)};
+    data.quantity = quantity;
+    return data;
+  }
+
+  TorvaneGameplay* gameplay = nullptr;
+  engine::Node* managers = nullptr;
+  engine::Node* root = nullptr;
+  TorvaneSpawnManager* spawn = nullptr;
+  TorvaneObjectsPool* pool = nullptr;
+  TorvaneEnvironment* environment = nullptr;
+};
+
 }  // namespace traffic_testing

@@ -100,15 +100,18 @@ TEST_F(LegacyTest, ClippingAgainFreesTheOldRectangleSoTheLayersNeverRunOut) {
 
 TEST_F(LegacyTest, WithNoClippingLayerLeftAnOverlayStaysUnclippedAndItIsAnError) {
   Manager();
+  // Of the 15 clipping layers the manager's fade holds one.
+  const int free = layer->FreeScissorLayers();
+  EXPECT_EQ(free, 14);
   OverlaysBatch* batch = layer->AddBatch(32, Texture(), engine::Mat4(1));
   std::vector<std::unique_ptr<Overlay>> overlays;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i <= free; ++i) {
     overlays.push_back(std::make_unique<Overlay>(batch, engine::Mat4(1), Rect{0, 0, 10, 10}, Rect{0, 0, 8, 8}, kWhite));
     overlays.back()->SetScissorRect("clip" + std::to_string(i), {0, 0, 100, 100});
   }
-  EXPECT_EQ(overlays[14]->GetScissorRectName(), "clip14");
-  EXPECT_EQ(overlays[15]->GetScissorRectName(), "");
-  EXPECT_EQ(overlays[15]->Batch(), batch);
+  EXPECT_EQ(overlays[free - 1]->GetScissorRectName(), "clip" + std::to_string(free - 1));
+  EXPECT_EQ(overlays[free]->GetScissorRectName(), "");
+  EXPECT_EQ(overlays[free]->Batch(), batch);
   EXPECT_EQ(world.errors.size(), 1u);
 }
 
