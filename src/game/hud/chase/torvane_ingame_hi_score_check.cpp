@@ -161,6 +161,8 @@ engine::Routine TorvaneIngameHiScoreCheck::StartSwapAnimation() {
 
 void TorvaneIngameHiScoreCheck::OnSwapAnimationFinished() {
   isPlayingSwapAnimation = false;
+  // A swap that ends after the chase was dropped (the run quit or restarted) shows nothing more.
+  if (!isInGameplay) return;
   UIIngameRanks* ranks = ingameRanks.Get();
   if (!swapDataQueue.empty()) {
     StartRoutine(StartSwapAnimation(), Name("StartSwapAnimation"));
