@@ -30,8 +30,8 @@ std::vector<int> GoalsAfterCompletions(DriverMission& mission, int count) {
 }
 
 TEST(Missions, TheCatalogueHasFortySixMissionsWithTheirTexts) {
-  EXPECT_EQ(FirstTimeMissionSpecs().size(), 4u);
-  EXPECT_EQ(CatalogueMissionSpecs().size(), 42u);
+  EXPECT_EQ(FirstTimeMissionDefinitions().size(), 4u);
+  EXPECT_EQ(CatalogueMissionDefinitions().size(), 42u);
   ProgressionGame game;
   game.StartAll();
   for (DriverMission* mission : game.missions->AllMissions()) {

@@ -1,6 +1,7 @@
 #include "game/progression/progression_game.h"
 
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/progression/weekly/torvane_weekly_challenges.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,48 @@ TEST(Achievements, CountToTheirThresholdsAndSurviveARestart) {
   game.Restart();
   EXPECT_TRUE(game.achievements->GetAchievement(AchievementType::CHECKPOINT_EASY)->Done()) << "saved";
   EXPECT_EQ(game.achievements->GetAchievement(AchievementType::CHECKPOINT_HARD)->Counter(), 29);
+}
+
+}  // namespace
+}  // namespace torvane
+
+namespace torvane {
+namespace {
+
+TEST(LevelBar, AFillRaisesTheLevelUpToTheMaximumAndNoFurther) {
+  testing::ProgressionGame game;
+  game.StartAll();
+  UILevelBar* bar = game.world->CreateNode("LevelBar", game.root)->Add<UILevelBar>();
+  game.Step(1);
+  const int maximum = TorvaneDataLoader::Instance()->GetMaxPlayerLevel();
+  game.Profile().SetLevel(maximum - 2);
+  game.Profile().SetExperience(0);
+  bar->UpdateExperienceBarAnimated(0, 100000000, 5);  // worth far more than two levels
+  game.StepUntil([&] { return !bar->startedAnimation; }, 2000);
+  EXPECT_EQ(game.Profile().Level(), maximum);
+  const int points = game.Profile().Experience();
+  bar->UpdateExperienceBarImmediatly(500);
+  EXPECT_EQ(game.Profile().Level(), maximum);
+  EXPECT_EQ(game.Profile().Experience(), points) << "at the maximum level nothing more is credited";
+}
+
+TEST(LevelBar, StoppingAFillCreditsItsRestAtOnce) {
+  testing::ProgressionGame game;
+  game.StartAll();
+  UILevelBar* bar = game.world->CreateNode("LevelBar", game.root)->Add<UILevelBar>();
+  game.Step(1);
+  game.Profile().SetLevel(3);
+  game.Profile().SetExperience(0);
+  const int threshold = game.Profile().NextExperienceLevelThreshold();
+  bar->UpdateExperienceBarAnimated(0.4f, threshold / 2, 0.5f);
+  game.Step(12);  // 0.2 s: still waiting
+  EXPECT_FALSE(bar->startedAnimation);
+  game.Step(18);
+  EXPECT_TRUE(bar->startedAnimation);
+  bar->StopExperienceLevelAnimation();
+  EXPECT_FALSE(bar->startedAnimation);
+  EXPECT_EQ(game.Profile().Experience(), threshold / 2);
+  EXPECT_EQ(game.Profile().Level(), 3);
 }
 
 }  // namespace

@@ -166,9 +166,15 @@ bool UIInAppPage::FillData(engine::Node* tile, int index) {
   booster->shopItemComp = item;
   if (index == 0) {
     pages::SetActive(tile, "bg_selection_prize", false);
-    // TODO: show "bg_selection_prize" with the vehicle that the current mission needs, once the missions' body
-    // lands.
-    if (TruckBehaviour::randomTruckFromInAppPage == torvane::TrasformType::None) {
+    // The special vehicle that the location's open mission needs is the one this booster gives.
+    const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+    const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+    const torvane::TrasformType needed =
+        mission && !mission->Done() ? mission->SpecialVehicleNeeded() : torvane::TrasformType::None;
+    if (needed != torvane::TrasformType::None) {
+      pages::SetActive(tile, "bg_selection_prize", true);
+      TruckBehaviour::randomTruckFromInAppPage = needed;
+    } else if (TruckBehaviour::randomTruckFromInAppPage == torvane::TrasformType::None) {
       if (TorvaneGameplay* gameplay = gameplayManager.Get()) {
         if (auto* spawn = gameplay->GetNode()->Get<TorvaneSpawnManager>()) {
           TruckBehaviour::randomTruckFromInAppPage = spawn->GetNextSpecialVehicles();

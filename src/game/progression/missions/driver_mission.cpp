@@ -106,20 +106,21 @@ std::optional<std::array<int, 3>> MissionLevelLock::GetLockData(int level) const
 
 // ---- DriverMission ----
 
-DriverMission::DriverMission(const MissionSpec& spec)
-    : id(spec.id),
-      category(spec.category),
-      type(spec.type),
-      startGoalValue(spec.goal[0]),
-      incrementGoalValue(spec.goal[1]),
-      maxCap(spec.goal[2]),
-      unit(spec.unit) {
-  for (const std::string& key : spec.prefixKeys) descriptionPrefix.push_back(MissionText(key));
-  for (const std::string& key : spec.postfixKeys) descriptionPostfix.push_back(MissionText(key));
-  descriptionShortPrefix = MissionText(spec.shortPrefixKey);
-  descriptionShortPostfix = MissionText(spec.shortPostfixKey);
+DriverMission::DriverMission(const MissionDefinition& definition)
+    : id(definition.id),
+      category(definition.category),
+      type(definition.type),
+      startGoalValue(definition.goal[0]),
+      incrementGoalValue(definition.goal[1]),
+      maxCap(definition.goal[2]),
+      unit(definition.unit) {
+  for (const std::string& key : definition.prefixKeys) descriptionPrefix.push_back(MissionText(key));
+  for (const std::string& key : definition.postfixKeys) descriptionPostfix.push_back(MissionText(key));
+  descriptionShortPrefix = MissionText(definition.shortPrefixKey);
+  descriptionShortPostfix = MissionText(definition.shortPostfixKey);
   policeSingle = MissionText("mission_police_car_single");
-  if (spec.hasLock) lockedBy = std::make_shared<LockCondition>(spec.tiers, spec.vehicle, spec.precedingType);
+  if (definition.hasLock)
+    lockedBy = std::make_shared<LockCondition>(definition.tiers, definition.vehicle, definition.precedingType);
   description = descriptionPrefix.empty() ? std::string() : descriptionPrefix.front();
   load();
   save();

@@ -65,7 +65,7 @@ struct MissionLevelLock {
 };
 
 /// The fixed values that make one mission of the catalogue.
-struct MissionSpec {
+struct MissionDefinition {
   const char* id;
   MissionCategory category;
   MissionUnit unit;
@@ -86,7 +86,7 @@ struct MissionSpec {
 class DriverMission {
  public:
   /// Translates the texts, loads the saved state, computes the goal and saves all seven keys.
-  explicit DriverMission(const MissionSpec& spec);
+  explicit DriverMission(const MissionDefinition& definition);
 
   bool Done() const { return done; }
   void SetDone(bool value);

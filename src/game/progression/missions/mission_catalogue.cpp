@@ -13,8 +13,8 @@ std::string Pair(const char* first, const char* second) { return std::string(fir
 
 }  // namespace
 
-const std::vector<MissionSpec>& FirstTimeMissionSpecs() {
-  static const std::vector<MissionSpec> specs = {
+const std::vector<MissionDefinition>& FirstTimeMissionDefinitions() {
+  static const std::vector<MissionDefinition> definitions = {
       {"dm_runfor_first",
        MissionCategory::RunFor,
        MissionUnit::Meters,
@@ -68,11 +68,11 @@ const std::vector<MissionSpec>& FirstTimeMissionSpecs() {
        MissionType::None,
        false},
   };
-  return specs;
+  return definitions;
 }
 
-const std::vector<MissionSpec>& CatalogueMissionSpecs() {
-  static const std::vector<MissionSpec> specs = {
+const std::vector<MissionDefinition>& CatalogueMissionDefinitions() {
+  static const std::vector<MissionDefinition> definitions = {
       {"dm_runfor",
        MissionCategory::RunFor,
        MissionUnit::Meters,
@@ -620,7 +620,7 @@ const std::vector<MissionSpec>& CatalogueMissionSpecs() {
        MissionType::ReachCombo14,
        true},
   };
-  return specs;
+  return definitions;
 }
 
 }  // namespace torvane

@@ -7,8 +7,8 @@
 namespace torvane {
 
 /// The four missions of a new player's first runs.
-const std::vector<MissionSpec>& FirstTimeMissionSpecs();
+const std::vector<MissionDefinition>& FirstTimeMissionDefinitions();
 /// The 42 regular missions, in catalogue order (the twelve reach-combo missions last).
-const std::vector<MissionSpec>& CatalogueMissionSpecs();
+const std::vector<MissionDefinition>& CatalogueMissionDefinitions();
 
 }  // namespace torvane

@@ -66,13 +66,13 @@ void TorvaneSingleRunMissions::Init(bool) {
   activeMissions.fill(nullptr);
 
   if (EncryptedPlayerPrefs::GetInt(firstTimeGameStartID, 1) == 1) {
-    for (const torvane::MissionSpec& spec : torvane::FirstTimeMissionSpecs()) {
-      ownedMissions.push_back(std::make_unique<DriverMission>(spec));
+    for (const torvane::MissionDefinition& definition : torvane::FirstTimeMissionDefinitions()) {
+      ownedMissions.push_back(std::make_unique<DriverMission>(definition));
       firstTimeMissions.push_back(ownedMissions.back().get());
     }
   }
-  for (const torvane::MissionSpec& spec : torvane::CatalogueMissionSpecs()) {
-    ownedMissions.push_back(std::make_unique<DriverMission>(spec));
+  for (const torvane::MissionDefinition& definition : torvane::CatalogueMissionDefinitions()) {
+    ownedMissions.push_back(std::make_unique<DriverMission>(definition));
     DriverMission* mission = ownedMissions.back().get();
     missions.push_back(mission);
     if (mission->category == MissionCategory::ReachCombo) reachComboList.push_back(mission);

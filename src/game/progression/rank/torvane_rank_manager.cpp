@@ -85,11 +85,11 @@ void TorvaneRankManager::UpdateUnlockableItems() {
                             ? lockedTiersLevel[static_cast<size_t>(tier)]
                             : 0.0f;
     unlockablesList.push_back({Unlockable::Category::Tier, static_cast<int>(std::trunc(level)), CarId::None, tier,
-                               SpriteAt(tierSprites, tier, "sprites/ui.json#icon_flag")});
+                               SpriteAt(tierSprites, tier, "unlock_tier")});
   }
   for (size_t i = 0; i < lockedCars.size(); ++i) {
     unlockablesList.push_back({Unlockable::Category::Car, lockedCarsLevel[i], lockedCars[i], 0,
-                               SpriteAt(carSprites, lockedCarsTier[i], "sprites/ui.json#icon_car")});
+                               SpriteAt(carSprites, lockedCarsTier[i], "unlock_car")});
   }
   UnlockingManager* unlocking = UnlockingManager::Instance();
   for (CarId vehicle : lockedSpecialVehicles) {
@@ -97,7 +97,7 @@ void TorvaneRankManager::UpdateUnlockableItems() {
     unlockablesList.push_back(
         {Unlockable::Category::SpecialVehicle, record ? record->unlockAtLevel : 0, vehicle, 0,
          SpriteAt(specialVehiclesSprites, static_cast<int>(UnlockingManager::FromCarIdToTrasformType(vehicle)),
-                  "sprites/ui.json#icon_bolt")});
+                  "unlock_special")});
   }
   std::stable_sort(unlockablesList.begin(), unlockablesList.end(),
                    [](const Unlockable& a, const Unlockable& b) { return a.rankLevel < b.rankLevel; });

@@ -31,7 +31,9 @@ class TorvaneRankManager : public Manager<TorvaneRankManager> {
   void Load() {}
   void Save() {}
 
-  /// Pictures (sprite paths) by location index, of each location's rank-locked car, and by special vehicle.
+  /// Pictures by location index, of each location's rank-locked car, and by special vehicle: sprite names of the
+  /// progression atlas, or full sprite paths. Empty entries take the atlas's "unlock_tier", "unlock_car" and
+  /// "unlock_special".
   std::vector<std::string> tierSprites;
   std::vector<std::string> carSprites;
   std::vector<std::string> specialVehiclesSprites;
