@@ -11,7 +11,10 @@
 #include "game/core/app/torvane_core.h"
 #include "game/core/core_utils.h"
 #include "game/core/native/local_alert_dialog.h"
+#include "game/online/play_fab_manager.h"
 #include "game/portal/js_caller.h"
+#include "platform/device.h"
+#include "platform/local_cloud_backend.h"
 #include "platform/local_native_helpers.h"
 #include "platform/local_page_bridge.h"
 
@@ -28,6 +31,16 @@ class HttpPolling final : public engine::WorldSystem {
   engine::HttpClient& http_;
 };
 
+/// Delivers the cloud backend's answers once a frame, before the components' frame steps read them.
+class CloudPolling final : public engine::WorldSystem {
+ public:
+  explicit CloudPolling(platform::CloudBackend& cloud) : cloud_(cloud) {}
+  void Input() override { cloud_.Poll(); }
+
+ private:
+  platform::CloudBackend& cloud_;
+};
+
 }  // namespace
 
 GameServices::GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
@@ -35,9 +48,14 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
     : http_(std::make_unique<engine::HttpClient>()),
       native_(std::make_unique<platform::LocalNativeHelpers>(
           platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})),
-      page_(std::make_unique<platform::LocalPageBridge>()) {
+      page_(std::make_unique<platform::LocalPageBridge>()),
+      cloud_(std::make_unique<platform::LocalCloudBackend>(dataFolder.empty() ? std::string()
+                                                                              : dataFolder + "/cloud_backend.txt")) {
   com::pellora::JSCaller::UsePage(page_.get());
   world.AddSystem(std::make_unique<HttpPolling>(*http_));
+  world.AddSystem(std::make_unique<CloudPolling>(*cloud_));
+  PlayFabManager::UseBackend(cloud_.get());
+  PlayFabManager::UseDeviceId(device.UniqueId());
   KVX::Core::CoreUtils::SetApplicationDataPath(dataFolder);
 
   ServicesSettings services;
@@ -64,6 +82,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
 }
 
 GameServices::~GameServices() {
+  PlayFabManager::UseBackend(nullptr);
   com::pellora::JSCaller::UsePage(nullptr);
   SetAppLinks({});
   TorvaneDataLoader::SetSettings({});

@@ -12,6 +12,7 @@ class World;
 }  // namespace engine
 
 namespace platform {
+class CloudBackend;
 class Device;
 class LocalNativeHelpers;
 class PageBridge;
@@ -36,6 +37,8 @@ class GameServices {
   std::unique_ptr<platform::LocalNativeHelpers> native_;
   /// The web page that would host a web build: here none, so the portal's calls do nothing.
   std::unique_ptr<platform::PageBridge> page_;
+  /// The cloud backend: kept on this machine, in the data folder, with invented rivals.
+  std::unique_ptr<platform::CloudBackend> cloud_;
 };
 
 }  // namespace app
