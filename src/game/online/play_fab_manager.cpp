@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/type_info.h"
+#include "game/online/pl_social_api_manager.h"
 
 #include <memory>
 
@@ -86,7 +87,8 @@ void PlayFabManager::GetPlayerProfile() {
                 self->loginRecord =
                     PlSocialApiUtils::LoginData(self->m_PlayFabId, self->m_PlayFabName, self->m_PlayFabId, 2147483647,
                                                 PlSocialApiUtils::LoginType::Guest);
-                // TODO: also PlSocialApiManager::Instance's UserLoginData := this record once the social API exists.
+                if (PlSocialApiManager* social = PlSocialApiManager::Instance())
+                  social->SetUserLoginData(self->loginRecord);
                 if (self->FacebookLoggedIn()) {
                   if (!self->m_FacebookName.empty() && !self->m_FacebookAvatar.empty() &&
                       (self->m_PlayFabName != self->m_FacebookName || self->m_Avatar != self->m_FacebookAvatar)) {
@@ -264,7 +266,8 @@ engine::Routine PlayFabManager::SendUpdateProfiletToPlayfab(std::function<void(b
         done();
       },
       [failed](const std::string& error) { failed("UpdateAvatarUrl", error); });
-  co_await engine::Until([outcome] { return outcome->first >= 2; });
+  const std::pair<int, bool>* answers = outcome.get();
+  co_await engine::Until([answers] { return answers->first >= 2; });
   if (callback) callback(outcome->second);
 }
 
@@ -366,36 +369,35 @@ engine::Routine PlayFabManager::UpdateLeaderCoroutine() {
     co_return;
   }
   if (m_missionNeedUpdate > 0) {
+    // The answers share the flag; the waits read it through a plain pointer, as the frame keeps it alive.
     auto answered = std::make_shared<bool>(false);
-    auto store = [answered](std::map<std::string, Entries>& cache, const std::string& name) {
-      return std::pair{[answered, &cache, name](const Entries& entries) {
-                         cache[name] = entries;
-                         *answered = true;
-                       },
-                       [answered, &cache, name](const std::string& error) {
-                         engine::Log::Error("UpdateLeaderCoroutine Failed! Error = {}", error);
-                         cache[name] = {};
-                         *answered = true;
-                       }};
-    };
-    // The caches belong to this component, and the routine dies with it: the answers' references hold while it waits.
-    std::string name = StageStatisticName(m_missionNeedUpdate);
-    auto [aroundResult, aroundError] = store(m_LB_Around_Cached, name);
-    backend->GetLeaderboardAroundPlayer(
-        name, kAroundRows, Guarded(this, [aroundResult](PlayFabManager*, const Entries& e) { aroundResult(e); }),
-        Guarded(this, [aroundError](PlayFabManager*, const std::string& error) { aroundError(error); }));
-    co_await engine::Until([answered] { return *answered; });
+    const bool* flag = answered.get();
+    ReadBoard(StageStatisticName(m_missionNeedUpdate), false, answered);
+    co_await engine::Until([flag] { return *flag; });
     *answered = false;
-    name = StageStatisticName(m_missionNeedUpdate);
-    auto [topResult, topError] = store(m_LB_Cached, name);
-    backend->GetLeaderboard(name, 0, kTopRows,
-                            Guarded(this, [topResult](PlayFabManager*, const Entries& e) { topResult(e); }),
-                            Guarded(this, [topError](PlayFabManager*, const std::string& error) { topError(error); }));
-    co_await engine::Until([answered] { return *answered; });
+    ReadBoard(StageStatisticName(m_missionNeedUpdate), true, answered);
+    co_await engine::Until([flag] { return *flag; });
   }
   m_missionNeedUpdate = 0;
   m_needToUpdateStageLeaderBoard = false;
   co_await engine::EndOfFrame();
+}
+
+void PlayFabManager::ReadBoard(const std::string& name, bool total, std::shared_ptr<bool> answered) {
+  auto stored = [name, total, answered](PlayFabManager* self, const Entries& entries) {
+    (total ? self->m_LB_Cached : self->m_LB_Around_Cached)[name] = entries;
+    *answered = true;
+  };
+  auto failed = [name, total, answered](PlayFabManager* self, const std::string& error) {
+    engine::Log::Error("UpdateLeaderCoroutine Failed! Error = {}", error);
+    (total ? self->m_LB_Cached : self->m_LB_Around_Cached)[name] = {};
+    *answered = true;
+  };
+  if (total) {
+    backend->GetLeaderboard(name, 0, kTopRows, Guarded(this, stored), Guarded(this, failed));
+  } else {
+    backend->GetLeaderboardAroundPlayer(name, kAroundRows, Guarded(this, stored), Guarded(this, failed));
+  }
 }
 
 void PlayFabManager::UpdateLeaderBoard() { StartRoutine(UpdateLeaderCoroutine()); }

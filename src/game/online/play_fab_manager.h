@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,8 @@ class PlayFabManager : public SingletonParent<PlayFabManager> {
  private:
   engine::Routine CreateStatistic();
   engine::Routine SendUpdateProfiletToPlayfab(std::function<void(bool)> callback);
+  /// Reads one of a statistic's two lists into its cache; `answered` is set on either outcome.
+  void ReadBoard(const std::string& name, bool total, std::shared_ptr<bool> answered);
   void SetDisplayName(const std::string& name);
   void SetAvatarUrl(const std::string& url);
   void LogCaches() const;

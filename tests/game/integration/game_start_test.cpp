@@ -104,9 +104,10 @@ TEST_F(GameStart, BringsUpThePersistentServicesInOrderAndHangsThemUnderTheLevelW
   ASSERT_NE(managers, nullptr);
   std::vector<std::string> order;
   for (const engine::Node* child : managers->GetNode()->Children()) order.push_back(child->GetName());
-  const std::vector<std::string> expected{"TorvaneDataLoader",      "TimeManager",           "DateTimeManager",
-                                          "TorvaneSessionsManager", "CoinsService",          "TorvaneEconomy",
-                                          "TorvaneFuelManager",     "TorvanePlayTimeCounter"};
+  const std::vector<std::string> expected{
+      "TorvaneDataLoader", "TimeManager",    "DateTimeManager",    "TorvaneSessionsManager",
+      "CoinsService",      "TorvaneEconomy", "TorvaneFuelManager", "TorvanePlayTimeCounter",
+      "SocialApi",         "PlayFabManager"};
   EXPECT_EQ(order, expected);
 
   // After the main scene: under its level root, the first session begun, the profile and the configuration in.

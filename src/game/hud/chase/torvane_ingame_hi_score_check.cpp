@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "game/hud/chase/torvane_fb_friends_spawner.h"
 #include "game/hud/ingame/ui_ingame_page.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/manager/ui_manager.h"
@@ -15,7 +16,19 @@ TORVANE_REGISTER(TorvaneIngameHiScoreCheck);
 
 namespace {
 using engine::Name;
+
+TorvaneIngameHiScoreCheck::ScoreRow RowOf(const PlSocialApiUtils::ScoreData& data) {
+  TorvaneIngameHiScoreCheck::ScoreRow row;
+  row.id = data.Id();
+  row.name = data.Name();
+  row.score = data.Score();
+  row.rank = data.Rank();
+  row.loginType = static_cast<TorvaneIngameHiScoreCheck::ScoreRow::LoginType>(data.GetLoginType());
+  row.loginTypeId = data.LoginTypeId();
+  return row;
 }
+
+}  // namespace
 
 void TorvaneIngameHiScoreCheck::Describe(engine::TypeInfo<TorvaneIngameHiScoreCheck>& type) {
   type.Handler("OnGameplayStarted", &TorvaneIngameHiScoreCheck::OnGameplayStarted)
@@ -70,9 +83,15 @@ void TorvaneIngameHiScoreCheck::OnGameplayStarted() {
 engine::Routine TorvaneIngameHiScoreCheck::WaitForScores() {
   co_await engine::Until([this] {
     const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
-    return scoresReady && !(tutorial && tutorial->TutorialActive());
+    const PlSocialApiManager* social = PlSocialApiManager::Instance();
+    const bool ready = scoresReady || (social && social->ScoresForIngameAreReady());
+    return ready && !(tutorial && tutorial->TutorialActive());
   });
-  // TODO: PlSocialApiManager::LastRequestedScores once the online services exist; offline the list is empty.
+  // Rows handed over directly win; otherwise the leaderboard's current rows.
+  if (const PlSocialApiManager* social = PlSocialApiManager::Instance(); social && !scoresReady) {
+    scores.clear();
+    for (const PlSocialApiUtils::ScoreDataPtr& row : social->LastRequestedScores()) scores.push_back(RowOf(*row));
+  }
   if (scores.empty()) {
     isInGameplay = false;
     bothRanksAreVisible = false;
@@ -131,9 +150,13 @@ void TorvaneIngameHiScoreCheck::TriggerSwap() {
 void TorvaneIngameHiScoreCheck::OnReachedLeaderboardTop(const ScoreRow& passed) {
   currentScoreToBeat.reset();
   hasReachedTopOfTheLeaderboard = true;
-  // TODO: the player's own row from PlSocialApiManager::UserLoginData once the online services exist.
   ScoreRow me;
   me.name = "you";
+  if (const PlSocialApiManager* social = PlSocialApiManager::Instance();
+      social && !social->UserLoginData().Id().empty()) {
+    me.id = social->UserLoginData().Id();
+    me.name = social->UserLoginData().Name();
+  }
   me.rank = 1;
   swapDataQueue.push_back(SwapData{passed, me});
   if (!isPlayingSwapAnimation) StartRoutine(StartSwapAnimation(), Name("StartSwapAnimation"));
@@ -253,6 +276,7 @@ bool TorvaneIngameHiScoreCheck::IsNextOpponentFacebookFriend() const {
 }
 
 bool TorvaneIngameHiScoreCheck::IsNextOpponentMe() const {
-  // TODO: the row's id against PlSocialApiManager's log-in id once the online services exist; offline no one is.
-  return false;
+  const PlSocialApiManager* social = PlSocialApiManager::Instance();
+  return social && currentScoreToBeat && !social->UserLoginData().Id().empty() &&
+         currentScoreToBeat->id == social->UserLoginData().Id();
 }

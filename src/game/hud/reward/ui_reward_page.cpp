@@ -17,6 +17,7 @@
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_bar.h"
 #include "game/hud/reward/ui_skip_mission_popup.h"
+#include "game/online/play_fab_manager.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -282,8 +283,12 @@ void UIRewardPage::Signal_OnEnter(UIPage* /*page*/) {
     return;
   }
   if (UIRewardBar* bar = UIRewardBar::Find()) bar->ActivateContinueButton(false);
-  // TODO: post the distance to the publisher's social API and the cloud backend once the online services exist;
-  // offline the score stays in the profile only.
+  // TODO: post the distance to the publisher's social API too, once its transport exists.
+  if (PlayFabManager* cloud = PlayFabManager::Instance(); cloud && uiSharedData) {
+    const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    cloud->PostScore(uiSharedData->LastGarageLocationIndex() + 1, uiSharedData->InterfaceDistance(),
+                     profile ? profile->Level() : 1);
+  }
   if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunFinished();
   UpdateMissionPanel(true);
   if (!willBeRankUp) OfferSkipMission();

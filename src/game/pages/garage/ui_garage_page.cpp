@@ -19,6 +19,8 @@
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/ranks/ui_reach_rank_popup.h"
 #include "game/hud/reward/ui_new_missions_panel.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/common/run_start.h"
 #include "game/pages/popups/ui_buy_confirm_popup.h"
@@ -1232,7 +1234,11 @@ void UIGaragePage::OnCloseConfirmPopup(bool confirmed) {
 engine::Routine UIGaragePage::StartPlay() {
   const bool first = PlayerPersistentData::Instance()->FirstTimePlaying();
   pages::PageExiting("GaragePage", first ? "InGamePageDirectly" : "InGamePage");
-  // TODO: PlSocialApiManager::GetScoresForIngame for this location once the online services exist.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
+    if (const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
+      social->GetScoresForIngame(data->GetLeaderboardId(currentSetIndex));
+    }
+  }
   co_await engine::Seconds(TorvaneUITransitionManager::changePageDelay);
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial && tutorial->TutorialActive()) categorySelectedCar[static_cast<size_t>(currentSetIndex)] = 0;

@@ -7,6 +7,9 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/play_fab_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/common/run_start.h"
 #include "game/pages/start/ui_page_indicators.h"
@@ -294,7 +297,7 @@ void UIStartPage::PlayButtonReleased(UIButton* button) {
   pages::SetupBackground(tier);
   Navigate("GaragePage");
   EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
-  // TODO: ask the cloud backend for this location's leaderboard once the online services exist.
+  if (PlayFabManager* cloud = PlayFabManager::Instance()) cloud->GetLeaderBoard(tier + 1, [] {});
 }
 
 void UIStartPage::ClickAreaReleased(UIButton* button) {
@@ -312,7 +315,11 @@ void UIStartPage::ClickAreaReleased(UIButton* button) {
 engine::Routine UIStartPage::PlayTask(int) {
   EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
   pages::PageExiting("StartPage", "InGamePageDirectly");
-  // TODO: PlSocialApiManager::GetScoresForIngame for Europe once the online services exist.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
+    if (const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
+      social->GetScoresForIngame(data->GetLeaderboardId(0));
+    }
+  }
   co_await engine::Seconds(TorvaneUITransitionManager::changePageDelay);
   TorvaneGameplay* gameplay = gameplayManager.Get();
   if (!gameplay) co_return;

@@ -10,6 +10,8 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/ingame/ui_ingame_page.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
@@ -184,8 +186,11 @@ void UIRoot::RestartFromGame() {
         if (UIGaragePage* page = garage->GetNode()->Get<UIGaragePage>()) page->RestartSession();
       }
     }
-    // TODO: the social API's GetScoresForIngame for UISharedData::lastGarageLocationIndex's leaderboard once the
-    // social services are on main.
+    if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
+      const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+      const UISharedData* shared = GetNode()->Get<UISharedData>();
+      if (data && shared) social->GetScoresForIngame(data->GetLeaderboardId(shared->LastGarageLocationIndex()));
+    }
     if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayRestart();
     return;
   }

@@ -1,0 +1,51 @@
+#include "game/online/torvane_pl_social_api_data.h"
+
+#include "engine/render/sprite.h"
+#include "engine/scene/node.h"
+#include "game/core/asserts.h"
+
+void TorvanePlSocialApiData::Describe(engine::TypeInfo<TorvanePlSocialApiData>& type) {
+  type.Field("leaderboardIds", &TorvanePlSocialApiData::leaderboardIds)
+      .Field("levelPropertyName", &TorvanePlSocialApiData::levelPropertyName)
+      .Field("experiencePropertyName", &TorvanePlSocialApiData::experiencePropertyName)
+      .Field("defaultUserPicture", &TorvanePlSocialApiData::defaultUserPicture)
+      .Field("blueUserPicture", &TorvanePlSocialApiData::blueUserPicture)
+      .Field("greenUserPicture", &TorvanePlSocialApiData::greenUserPicture)
+      .Field("pinkUserPicture", &TorvanePlSocialApiData::pinkUserPicture);
+}
+
+void TorvanePlSocialApiData::OnCreate() {
+  KVX::Core::Asserts::Assert(!instance, "a second social profile data object");
+  instance = this;
+  GetNode()->SetPersistent(true);
+}
+
+void TorvanePlSocialApiData::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
+}
+
+std::shared_ptr<engine::Sprite> TorvanePlSocialApiData::GetPicture() const {
+  // TODO: socialNetworkUserPicture while TorvaneFacebookManager::IsLoggedIn (or a Google+ manager is logged in),
+  // once the social network exists; until then no one is logged in.
+  return defaultUserPicture;
+}
+
+std::string TorvanePlSocialApiData::GetLeaderboardId(int locationIndex) const {
+  const bool inside = locationIndex >= 0 && static_cast<size_t>(locationIndex) < leaderboardIds.size();
+  KVX::Core::Asserts::Assert(inside, "a leaderboard id outside the locations");
+  return inside ? leaderboardIds[static_cast<size_t>(locationIndex)] : std::string();
+}
+
+int TorvanePlSocialApiData::LocationOfLeaderboard(const std::string& leaderboardId) const {
+  for (size_t i = 0; i < leaderboardIds.size(); ++i) {
+    if (leaderboardIds[i] == leaderboardId) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string TorvanePlSocialApiData::TrimStringAtMaxChars(const std::string& text, int maxChars) {
+  if (maxChars < 0 || text.size() <= static_cast<size_t>(maxChars) + 1) return text;
+  return text.substr(0, static_cast<size_t>(maxChars)) + "...";
+}
+
+TORVANE_REGISTER(TorvanePlSocialApiData);
