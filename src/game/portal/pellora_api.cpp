@@ -82,8 +82,9 @@ void PelloraAPI::OnBegin() { engine::Log::Info("-> PelloraAPI::Start()"); }
 void PelloraAPI::OnFrame() { RunPool(_updatePool); }
 
 void PelloraAPI::OnLateFrame() {
-  // The late pool has no pass: nothing asks for it.
-  StartRoutine(EndOfFramePass());
+  // The late pool has no pass: nothing asks for it. With nothing waiting for the frame's end no routine is started,
+  // so an idle hub costs a frame nothing.
+  if (!_endOfFramePool.empty()) StartRoutine(EndOfFramePass());
 }
 
 engine::Routine PelloraAPI::EndOfFramePass() {
