@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "game/portal/award_notifications.h"
 #include "game/portal/js_caller.h"
 #include "game/portal/notice_id.h"
 #include "game/portal/pellora_utils.h"
@@ -147,8 +148,7 @@ void PelloraAPI::AddService(std::unique_ptr<AbstractService> service) {
   }
   if (auto* awardsService = dynamic_cast<IAwardsAPI*>(added)) {
     engine::Log::Info("PelloraAPI::AddService(...) - Adding Awards");
-    // TODO: give the switcher only to the portal awards service with notifications, once it is here.
-    added->SetFlashSwitcher(_flashSwitcher.get());
+    if (dynamic_cast<awards::PelloraAwards*>(added)) added->SetFlashSwitcher(_flashSwitcher.get());
     _awardsApi = awardsService;
     _awards = std::move(service);
     return;
