@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/portal/pellora_api.h"
 #include "game/portal/pellora_api_manager.h"
+#include "game/portal/ui_highscores_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "support/test_world.h"
 
@@ -141,4 +142,16 @@ TEST(PortalScripts, WindowOpenGetsTheAddressAsOneString) {
   }
   for (const std::string_view refused : {"javascript:alert(1)", "data:text/html,x", " https://a.example", "", "//a"})
     EXPECT_FALSE(OpenWindowScript(refused)) << refused;
+}
+
+TEST_F(ManagerTest, ATierButtonOfTheHighscoresPopupOpensThatTiersTable) {
+  UIHighscoresPopup* popup = world->CreateNode("HighscoresPopup")->Add<UIHighscoresPopup>();
+  world.Step();
+  page.calls.clear();
+  popup->OnTier2Click(nullptr);
+  world.Step(10);
+  // With no configuration loaded a title is its key.
+  EXPECT_EQ(RequestCalls(), std::vector<Call>{Service(
+                                "saveHighscore", R"({"score": 0, "level": 2, "levelName": "orientalCarsTitle" })")});
+  EXPECT_EQ(cameraMessages->heard, std::vector<std::string>{"LockInput"});
 }
