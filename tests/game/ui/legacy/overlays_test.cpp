@@ -112,7 +112,9 @@ TEST_F(LegacyTest, WithNoClippingLayerLeftAnOverlayStaysUnclippedAndItIsAnError)
   EXPECT_EQ(overlays[free - 1]->GetScissorRectName(), "clip" + std::to_string(free - 1));
   EXPECT_EQ(overlays[free]->GetScissorRectName(), "");
   EXPECT_EQ(overlays[free]->Batch(), batch);
-  EXPECT_EQ(world.errors.size(), 1u);
+  // One error says so (a build with assertions also reports the failed assertion first).
+  ASSERT_FALSE(world.errors.empty());
+  EXPECT_NE(world.errors.back().find("no free layer for the clipping rectangle clip14"), std::string::npos);
 }
 
 struct OffsetCase {
