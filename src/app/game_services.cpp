@@ -13,6 +13,7 @@
 #include "game/core/native/local_alert_dialog.h"
 #include "game/portal/js_caller.h"
 #include "game/services/ad_services.h"
+#include "game/services/ui_video_placeholder_popup.h"
 #include "platform/local_ads.h"
 #include "platform/local_native_helpers.h"
 #include "platform/local_notifications.h"
@@ -54,8 +55,8 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
       native_(std::make_unique<platform::LocalNativeHelpers>(
           platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})),
       page_(std::make_unique<platform::LocalPageBridge>()),
-      // TODO: the placeholder screen for the rewarded video; until it is wired every video counts as watched.
-      ads_(std::make_unique<platform::LocalAds>()),
+      ads_(std::make_unique<platform::LocalAds>(
+          platform::LocalAdsSettings{.presentVideo = UIVideoPlaceholderPopup::Present})),
       notifications_(std::make_unique<platform::ListedNotifications>()),
       outside_(std::make_unique<platform::LoggedOutsideServices>()) {
   com::pellora::JSCaller::UsePage(page_.get());
