@@ -86,6 +86,16 @@ void AddUiDriverView() {
     const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
     return (transitions && transitions->isInTransition) || (manager && manager->disableInputs);
   });
+  // How many of the reward page's bottom-bar buttons a touch would reach now: none once that page is left.
+  DriverFields::Add("rewardBarButtons", [](engine::World&) -> FieldValue {
+    UIManager* manager = UIManager::Instance();
+    if (!manager) return int64_t{0};
+    int64_t count = 0;
+    for (const UIManager::ReachableButton& button : manager->ReachableButtons()) {
+      if (button.path.find("/RewarBottomBar/") != std::string::npos) ++count;
+    }
+    return count;
+  });
   // The legacy toolkit: its front popup, the opacity of its fade, and how far its first scroller has moved.
   DriverFields::Add("legacyPopup", [](engine::World&) -> FieldValue {
     const KVX::UI::Popup* popup = LegacyFrontPopup();

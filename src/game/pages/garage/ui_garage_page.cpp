@@ -35,6 +35,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/text/ui_text_field.h"
@@ -287,6 +288,8 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   ShowCars();
   pages::ShowPageBorders(true);
   pages::ShowCommonPageElements(true, true, true, true, true);
+  // The garage has its own buttons bar: the reward page's bottom bar and its tip would sit under it.
+  if (UIRoot* root = UIRoot::Instance()) root->ShowRewardBar(false, false);
   if (garageEnteredTimes == 0 && !enteredOnce) InitializeButtonsBarStatus();
   enteredOnce = true;
   UnlockParkingLotsByXP();

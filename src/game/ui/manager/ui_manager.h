@@ -185,7 +185,8 @@ class UIManager : public Manager<UIManager> {
     UIButton* button = nullptr;
   };
   /// The enabled buttons, in registration order, that a touch at their centre would press now: none while inputs
-  /// are off, none covered by a higher button (a popup's blocker), none scrolled out of their window.
+  /// are off, none off the screen, none covered by a higher button (a popup's blocker), none scrolled out of their
+  /// window.
   std::vector<ReachableButton> ReachableButtons();
   /// The front popup's object name, or "" when the stack is empty.
   std::string FrontPopupName() const;

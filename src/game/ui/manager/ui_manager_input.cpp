@@ -160,7 +160,11 @@ std::vector<UIManager::ReachableButton> UIManager::ReachableButtons() {
       low = glm::min(low, engine::Vec2(screen));
       high = glm::max(high, engine::Vec2(screen));
     }
-    if (GetButton((low + high) * 0.5f) != button) continue;
+    // A button moved off the screen by its exit tween still has a live collider, but no finger can land on it.
+    const engine::Vec2 centre = (low + high) * 0.5f;
+    const engine::Vec4 view = camera->PixelRect();
+    if (centre.x < view.x || centre.y < view.y || centre.x > view.x + view.z || centre.y > view.y + view.w) continue;
+    if (GetButton(centre) != button) continue;
     ReachableButton entry;
     entry.path = button->GetNode()->Path();
     entry.label = LabelOf(*button);
