@@ -12,8 +12,13 @@
 #include "game/core/core_utils.h"
 #include "game/core/native/local_alert_dialog.h"
 #include "game/portal/js_caller.h"
+#include "game/services/ad_services.h"
+#include "game/services/ui_video_placeholder_popup.h"
+#include "platform/local_ads.h"
 #include "platform/local_native_helpers.h"
+#include "platform/local_notifications.h"
 #include "platform/local_page_bridge.h"
+#include "platform/outside_services.h"
 
 namespace app {
 namespace {
@@ -28,6 +33,20 @@ class HttpPolling final : public engine::WorldSystem {
   engine::HttpClient& http_;
 };
 
+/// Moves the local ads' and analytics' answers on once a frame.
+class AdServicesPolling final : public engine::WorldSystem {
+ public:
+  AdServicesPolling(platform::LocalAds& ads, platform::LoggedOutsideServices& outside) : ads_(ads), outside_(outside) {}
+  void Input() override {
+    ads_.Poll();
+    outside_.Poll();
+  }
+
+ private:
+  platform::LocalAds& ads_;
+  platform::LoggedOutsideServices& outside_;
+};
+
 }  // namespace
 
 GameServices::GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
@@ -35,9 +54,20 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
     : http_(std::make_unique<engine::HttpClient>()),
       native_(std::make_unique<platform::LocalNativeHelpers>(
           platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})),
-      page_(std::make_unique<platform::LocalPageBridge>()) {
+      page_(std::make_unique<platform::LocalPageBridge>()),
+      ads_(std::make_unique<platform::LocalAds>(
+          platform::LocalAdsSettings{.presentVideo = UIVideoPlaceholderPopup::Present})),
+      notifications_(std::make_unique<platform::ListedNotifications>()),
+      outside_(std::make_unique<platform::LoggedOutsideServices>()) {
   com::pellora::JSCaller::UsePage(page_.get());
   world.AddSystem(std::make_unique<HttpPolling>(*http_));
+  world.AddSystem(std::make_unique<AdServicesPolling>(*ads_, *outside_));
+  SetAdServices({.ads = ads_.get(),
+                 .notifications = notifications_.get(),
+                 .push = outside_.get(),
+                 .analytics = outside_.get(),
+                 .store = outside_.get(),
+                 .preferences = &preferences});
   KVX::Core::CoreUtils::SetApplicationDataPath(dataFolder);
 
   ServicesSettings services;
@@ -68,6 +98,7 @@ GameServices::~GameServices() {
   SetAppLinks({});
   TorvaneDataLoader::SetSettings({});
   SoundSwitches::UsePreferences(nullptr);
+  SetAdServices({});
   ResetAppServices();
 }
 

@@ -30,6 +30,7 @@
 #include "game/run/player/player_game_data.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/services/admob_control.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
@@ -1201,10 +1202,19 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
     if (profile->FirstTimeFuelFinished() && loader && loader->GetFirstFuelGiftEnabled()) {
       pages::OpenPopup("FuelGiftPopup");
     } else {
-      // TODO: "FuelRefillPopup" when a rewarded video is ready, once the ad service exists.
-      pages::ShowNotEnough(2);
+      const AdmobControl* ads = AdmobControl::s_Instance();
+      if (ads && ads->IsReward()) {
+        pages::OpenPopup("FuelRefillPopup");
+      } else {
+        pages::ShowNotEnough(2);
+      }
     }
     return;
+  }
+  if (AdmobControl* ads = AdmobControl::s_Instance()) {
+    ads->RequestInterstitial();
+    ads->ShowBanner();
+    ads->RequestRewardBasedVideo();
   }
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial && tutorial->TutorialActive()) {
