@@ -1,6 +1,7 @@
 #include "app/game_fields.h"
 
 #include "app/driver_fields.h"
+#include "game/audio/torvane_sounds_manager.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
@@ -8,6 +9,7 @@
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
 
 #include <cmath>
 #include <functional>
@@ -60,6 +62,18 @@ void AddGameFields() {
   DriverFields::Add("fuelFreeze", [](engine::World&) -> FieldValue {
     const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
     return fuel && fuel->IsFuelFreezeActive();
+  });
+  DriverFields::Add("music", [](engine::World&) -> FieldValue {
+    const TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance();
+    return sounds ? FieldValue{sounds->MusicActive()} : kAbsent;
+  });
+  DriverFields::Add("sound", [](engine::World&) -> FieldValue {
+    const TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance();
+    return sounds ? FieldValue{sounds->SoundsActive()} : kAbsent;
+  });
+  DriverFields::Add("tutorial", [](engine::World&) -> FieldValue {
+    const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+    return tutorial ? FieldValue{tutorial->TutorialActive()} : kAbsent;
   });
   DriverFields::Add("sessions", [](engine::World&) -> FieldValue {
     const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();

@@ -13,10 +13,15 @@
 #include "game/core/native/local_alert_dialog.h"
 #include "game/online/play_fab_manager.h"
 #include "game/portal/js_caller.h"
+#include "game/services/ad_services.h"
+#include "game/services/ui_video_placeholder_popup.h"
 #include "platform/device.h"
+#include "platform/local_ads.h"
 #include "platform/local_cloud_backend.h"
 #include "platform/local_native_helpers.h"
+#include "platform/local_notifications.h"
 #include "platform/local_page_bridge.h"
+#include "platform/outside_services.h"
 
 namespace app {
 namespace {
@@ -29,6 +34,20 @@ class HttpPolling final : public engine::WorldSystem {
 
  private:
   engine::HttpClient& http_;
+};
+
+/// Moves the local ads' and analytics' answers on once a frame.
+class AdServicesPolling final : public engine::WorldSystem {
+ public:
+  AdServicesPolling(platform::LocalAds& ads, platform::LoggedOutsideServices& outside) : ads_(ads), outside_(outside) {}
+  void Input() override {
+    ads_.Poll();
+    outside_.Poll();
+  }
+
+ private:
+  platform::LocalAds& ads_;
+  platform::LoggedOutsideServices& outside_;
 };
 
 /// Delivers the cloud backend's answers once a frame, before the components' frame steps read them.
@@ -49,10 +68,21 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
       native_(std::make_unique<platform::LocalNativeHelpers>(
           platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})),
       page_(std::make_unique<platform::LocalPageBridge>()),
+      ads_(std::make_unique<platform::LocalAds>(
+          platform::LocalAdsSettings{.presentVideo = UIVideoPlaceholderPopup::Present})),
+      notifications_(std::make_unique<platform::ListedNotifications>()),
+      outside_(std::make_unique<platform::LoggedOutsideServices>()),
       cloud_(std::make_unique<platform::LocalCloudBackend>(dataFolder.empty() ? std::string()
                                                                               : dataFolder + "/cloud_backend.txt")) {
   com::pellora::JSCaller::UsePage(page_.get());
   world.AddSystem(std::make_unique<HttpPolling>(*http_));
+  world.AddSystem(std::make_unique<AdServicesPolling>(*ads_, *outside_));
+  SetAdServices({.ads = ads_.get(),
+                 .notifications = notifications_.get(),
+                 .push = outside_.get(),
+                 .analytics = outside_.get(),
+                 .store = outside_.get(),
+                 .preferences = &preferences});
   world.AddSystem(std::make_unique<CloudPolling>(*cloud_));
   PlayFabManager::UseBackend(cloud_.get());
   PlayFabManager::UseDeviceId(device.UniqueId());
@@ -87,6 +117,7 @@ GameServices::~GameServices() {
   SetAppLinks({});
   TorvaneDataLoader::SetSettings({});
   SoundSwitches::UsePreferences(nullptr);
+  SetAdServices({});
   ResetAppServices();
 }
 

@@ -14,7 +14,10 @@ class World;
 namespace platform {
 class CloudBackend;
 class Device;
+class ListedNotifications;
+class LocalAds;
 class LocalNativeHelpers;
+class LoggedOutsideServices;
 class PageBridge;
 }  // namespace platform
 
@@ -37,6 +40,11 @@ class GameServices {
   std::unique_ptr<platform::LocalNativeHelpers> native_;
   /// The web page that would host a web build: here none, so the portal's calls do nothing.
   std::unique_ptr<platform::PageBridge> page_;
+  /// Ads with a placeholder for the rewarded video, notifications kept in a list, and push, analytics and the store
+  /// link logged only: the desktop has none of these services.
+  std::unique_ptr<platform::LocalAds> ads_;
+  std::unique_ptr<platform::ListedNotifications> notifications_;
+  std::unique_ptr<platform::LoggedOutsideServices> outside_;
   /// The cloud backend: kept on this machine, in the data folder, with invented rivals.
   std::unique_ptr<platform::CloudBackend> cloud_;
 };

@@ -265,8 +265,8 @@ def tunnel_walls(kit, z0, z1, seed=3):
     parts = []
     for s in sides():
         parts += [
-            road.ground(kit, s * HALF, s * 10.4, length, "#8d8a82", z0, 0.35),  # walkway
-            kit.box((1.2, 7.5, length), 0, "#a39a88").at(s * 11.0, 3.75, mid).shade(
+            road.ground(kit, s * HALF, s * 10.4, length, "#6c6962", z0, 0.35),  # walkway
+            kit.box((1.2, 7.5, length), 0, "#857c6c").at(s * 11.0, 3.75, mid).shade(
                 lambda p: 1.0 - 0.35 * np.clip(p[:, 1] / 7.5, 0, 1)),  # the wall, darker toward the top
             kit.box((0.1, 1.5, length), 0, CREAM).at(s * 10.38, 1.15, mid),  # tiled dado
             kit.box((0.3, 0.25, length), 0, "#4a4640").at(s * 10.3, 6.8, mid),  # cable tray
@@ -361,11 +361,12 @@ def dress_uptown(kit, z0, z1, seed=4):
 # Roads and blocks -----------------------------------------------------------------------------------------------
 
 STYLES = {
-    "plain": dict(asphalt="#62656e", wear="#5c5f68", kerbs=(CREAM, "#d8e8c0"), block=3.0),
-    "beach": dict(asphalt="#63666f", wear="#5b5e67", kerbs=(CREAM, "#e9d3a4"), block=3.0),
-    "city": dict(asphalt="#5d606b", wear="#595c66", kerbs=(STONE, "#d8c8a6"), block=1.6),
-    "tunnel": dict(asphalt="#44464e", wear="#3f4148", kerbs=("#c9c2b0", "#e0683c"), block=2.0),
-    "uptown": dict(asphalt="#60626c", wear="#5a5c66", kerbs=(CREAM, "#f2e2c0"), block=2.4),
+    "plain": dict(asphalt="#62656e", wear="#5c5f68", patch="#6a6d77", kerbs=(CREAM, "#d8e8c0"), block=3.0),
+    "beach": dict(asphalt="#63666f", wear="#5b5e67", patch="#6a6d77", kerbs=(CREAM, "#e9d3a4"), block=3.0),
+    "city": dict(asphalt="#5d606b", wear="#595c66", patch="#6a6d77", kerbs=(STONE, "#d8c8a6"), block=1.6),
+    # Between the walls: asphalt, patches and kerbs all a step darker, so the tunnel reads as shade from the camera.
+    "tunnel": dict(asphalt="#2c2e34", wear="#282a30", patch="#25272c", kerbs=("#8a8476", "#a44c2c"), block=2.0),
+    "uptown": dict(asphalt="#60626c", wear="#5a5c66", patch="#6a6d77", kerbs=(CREAM, "#f2e2c0"), block=2.4),
 }
 
 
@@ -383,7 +384,7 @@ def surface(kit, z0, z1, style, seed=0, marks=True):
             patch_length = 2.0 + rng.random() * 4.0
             patch_width = 1.6 + rng.random() * 1.4
             x = road.LANES[int(rng.integers(0, 5))] + (rng.random() - 0.5)
-            tone = s["wear"] if rng.random() < 0.5 else "#6a6d77"
+            tone = s["wear"] if rng.random() < 0.5 else s["patch"]
             if z + 5.0 + patch_length / 2 < z1 - 0.2:
                 parts.append(road.patch(kit, x, z + 5.0, patch_width, patch_length, tone))
             side = 1 if rng.random() < 0.5 else -1

@@ -104,10 +104,25 @@ TEST_F(GameStart, BringsUpThePersistentServicesInOrderAndHangsThemUnderTheLevelW
   ASSERT_NE(managers, nullptr);
   std::vector<std::string> order;
   for (const engine::Node* child : managers->GetNode()->Children()) order.push_back(child->GetName());
-  const std::vector<std::string> expected{
-      "TorvaneDataLoader", "TimeManager",    "DateTimeManager",    "TorvaneSessionsManager",
-      "CoinsService",      "TorvaneEconomy", "TorvaneFuelManager", "TorvanePlayTimeCounter",
-      "SocialApi",         "PlayFabManager"};
+  // The advertising day counter and the interstitial gate come right after the sessions, whose first session-begin
+  // they hear; the ad wrapper and the notifications after the fuel that they read.
+  const std::vector<std::string> expected{"TorvaneDataLoader",
+                                          "TimeManager",
+                                          "DateTimeManager",
+                                          "TorvaneSessionsManager",
+                                          "TorvaneDaysCounterForAdvertising",
+                                          "TorvaneInterstitialsManager",
+                                          "TorvaneCoinsService",
+                                          "CoinsService",
+                                          "TorvaneEconomy",
+                                          "TorvaneFuelManager",
+                                          "TorvanePlayTimeCounter",
+                                          "AdmobControl",
+                                          "GamePlayManager",
+                                          "FirebaseAnalytic",
+                                          "TorvaneLocalNotifications",
+                                          "SocialApi",
+                                          "PlayFabManager"};
   EXPECT_EQ(order, expected);
 
   // After the main scene: under its level root, the first session begun, the profile and the configuration in.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <duktape.h>
+#include <fmt/format.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -29,3 +31,17 @@ class JsEngine {
  private:
   duk_context* context;
 };
+
+/// What the script engine's encodeURIComponent makes of a UTF-8 text, to compare texts beyond the first plane.
+inline std::string UriComponent(std::string_view text) {
+  static constexpr std::string_view kKept = "-_.!~*'()";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || kKept.find(static_cast<char>(c)) != std::string_view::npos) {
+      out += static_cast<char>(c);
+    } else {
+      out += fmt::format("%{:02X}", c);
+    }
+  }
+  return out;
+}

@@ -21,20 +21,6 @@ const std::vector<std::string> kHostile{"plain",
                                         R"(","method":"steal)",
                                         "'single'"};
 
-/// What the script engine's encodeURIComponent makes of a UTF-8 text, to compare texts beyond the first plane.
-std::string UriComponent(std::string_view text) {
-  static constexpr std::string_view kKept = "-_.!~*'()";
-  std::string out;
-  for (const unsigned char c : text) {
-    if (std::isalnum(c) || kKept.find(static_cast<char>(c)) != std::string_view::npos) {
-      out += static_cast<char>(c);
-    } else {
-      out += fmt::format("%{:02X}", c);
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 TEST_F(PortalTest, StorageAndGhostDataRequestsReachTheirPageServices) {

@@ -1,4 +1,5 @@
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/services/ad_configuration.h"
 
 #include "engine/assets/asset.h"
 #include "engine/base/log.h"
@@ -144,10 +145,9 @@ void TorvaneDataLoader::ParseConfigXML(std::string_view dataText, bool checkVers
   } else {
     engine::Log::Error("TorvaneDataLoader: the built-in configuration is malformed: {}", parsed.Error());
   }
-  // TODO: hand GetInterstitialSettings() and GetVideoAdSettings() to the interstitial manager and the free-coins
-  // service (SetConfigParameters, SetTriggerPointEnabled, OnConfigParametersParsed) once those services exist.
   dataParsing = false;
   dataLoaded = true;
+  ApplyAdvertisingConfiguration(*this);
 }
 
 void TorvaneDataLoader::ParseLocalizationXML(std::string_view localeText, bool checkVersion) {

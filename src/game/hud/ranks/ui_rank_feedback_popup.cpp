@@ -12,6 +12,7 @@
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/rank/torvane_rank_manager.h"
+#include "game/services/torvane_interstitials_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
@@ -239,7 +240,9 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
     if (root->advanceToNextPage) root->GetNode()->Broadcast(Name("AdvanceToNextPage"));
     root->PauseExperienceBarAnimation(false);
   }
-  // TODO: the LevelUp interstitial once the ads wrapper exists.
+  if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
+    gate->TriggerInterstitial(TorvaneInterstitialsManager::LevelUp);
+  }
   levelUpDiamonds = 0;
 }
 

@@ -22,6 +22,8 @@
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
+#include "game/services/admob_control.h"
+#include "game/services/game_play_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -180,7 +182,7 @@ void UIRewardPage::SetLabels() {
 }
 
 void UIRewardPage::OnEnable() {
-  // TODO: ask the ads wrapper for an interstitial here once it exists (its own rules decide).
+  if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowInterstitial();
   firstStep = true;
   if (rankPanel) rankPanel->GetNode()->SetActive(true);
   UIManager* ui = UIManager::Instance();
@@ -248,7 +250,7 @@ void UIRewardPage::OnEnable() {
     root->ShowCommonPageElements(true, false, true, false, false);
     root->ShowPagesMarks(false, 0, 0);
   }
-  // TODO: the rate prompt's ShowRate once the ads wrapper exists.
+  if (GamePlayManager* plays = GamePlayManager::s_Instance()) plays->ShowRate();
 }
 
 engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {

@@ -13,6 +13,8 @@
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/save_me/ui_save_me_popup.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/services/admob_control.h"
+#include "game/services/torvane_days_counter_for_advertising.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
@@ -144,14 +146,17 @@ void UISaveMeItem::Signal_OnBuySaveMe(UIButton* /*button*/) {
 }
 
 void UISaveMeItem::Signal_OnWatchVideoForSaveMe(UIButton* /*button*/) {
-  // TODO: ask the ads wrapper for a rewarded video of purpose SaveMe once it exists; its reward calls SaveMe.
+  // The reward arrives as SaveMe once the game is back in front after the video.
+  if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::SaveMe);
 }
 
 void UISaveMeItem::SaveMe() { StartRoutine(SaveMeAtFrameEnd(), Name("SaveMeAtFrameEnd")); }
 
 engine::Routine UISaveMeItem::SaveMeAtFrameEnd() {
   co_await engine::EndOfFrame();
-  // TODO: TorvaneDaysCounterForAdvertising::OnVideoAdShown(SaveMe) once the ads counters exist.
+  if (TorvaneDaysCounterForAdvertising* days = TorvaneDaysCounterForAdvertising::Instance()) {
+    days->OnVideoAdShown(TorvaneCoinsService::VideoType::SaveMe);
+  }
   DoSaveMe(true);
 }
 

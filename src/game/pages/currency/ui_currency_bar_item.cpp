@@ -8,6 +8,7 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/core_utils.h"
 #include "game/pages/common/page_services.h"
+#include "game/services/analytic_controller.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -205,7 +206,7 @@ std::string UICurrencyBarItem::FormatFreezeTime(double seconds) {
 }
 
 void UICurrencyBarItem::Signal_OnCoinsReleased(UIButton*) {
-  // TODO: AnalyticController::LogBuyCoin ("OpenBuyCoin") once the analytics service exists.
+  if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyCoin();
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (transitions && transitions->isInTransition) return;
   if (uiManager && uiManager->IsPopupInStack("NoMoreSpinsPopup")) return;
@@ -214,7 +215,7 @@ void UICurrencyBarItem::Signal_OnCoinsReleased(UIButton*) {
 }
 
 void UICurrencyBarItem::Signal_OnFuelReleased(UIButton*) {
-  // TODO: AnalyticController::LogBuyFuel ("OpenBuyFuel") once the analytics service exists.
+  if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyFuel();
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (transitions && transitions->isInTransition) return;
   pages::Click();

@@ -9,6 +9,8 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/currency/ui_currency_shop_item.h"
+#include "game/services/admob_control.h"
+#include "game/services/torvane_coins_service.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -176,9 +178,8 @@ void UICurrencyPopup::Signal_OnAddCurrencyRelease(UIButton* button) {
   if (index < 0) return;
   if (currentPopupType == ShopPopupTypes::Money) {
     if (index == freeCoinsIndex) {
-      // TODO: AdmobControl::ShowRewardVideo(TypeRewardVideo::PlusCoin) once the ads service exists; the coins are
-      // granted by it when the application regains focus after the video.
-      engine::Log::Info("UICurrencyPopup: free coins need a rewarded video, which this build does not have yet");
+      // The wrapper pays the coins once the game is back in front after the video.
+      if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::PlusCoin);
     } else {
       BuyCoins(index);
     }
@@ -267,8 +268,7 @@ void UICurrencyPopup::OnExitCurrencyPopup() {
 void UICurrencyPopup::RefreshVideoButton() {
   UICurrencyShopItem* item = items[freeCoinsIndex].Get();
   if (!item) return;
-  // TODO: TorvaneCoinsService::IsVideoAdAvailable once the ads service exists; until then no video is available.
-  item->DisableButton();
+  if (!TorvaneCoinsService::IsVideoAdAvailable()) item->DisableButton();
 }
 
 void UICurrencyPopup::Signal_OnShow(UIPopup*) {}

@@ -32,10 +32,12 @@
 #include "game/run/player/player_game_data.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/services/admob_control.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/text/ui_text_field.h"
@@ -288,6 +290,8 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   ShowCars();
   pages::ShowPageBorders(true);
   pages::ShowCommonPageElements(true, true, true, true, true);
+  // The garage has its own buttons bar: the reward page's bottom bar and its tip would sit under it.
+  if (UIRoot* root = UIRoot::Instance()) root->ShowRewardBar(false, false);
   if (garageEnteredTimes == 0 && !enteredOnce) InitializeButtonsBarStatus();
   enteredOnce = true;
   UnlockParkingLotsByXP();
@@ -1200,10 +1204,19 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
     if (profile->FirstTimeFuelFinished() && loader && loader->GetFirstFuelGiftEnabled()) {
       pages::OpenPopup("FuelGiftPopup");
     } else {
-      // TODO: "FuelRefillPopup" when a rewarded video is ready, once the ad service exists.
-      pages::ShowNotEnough(2);
+      const AdmobControl* ads = AdmobControl::s_Instance();
+      if (ads && ads->IsReward()) {
+        pages::OpenPopup("FuelRefillPopup");
+      } else {
+        pages::ShowNotEnough(2);
+      }
     }
     return;
+  }
+  if (AdmobControl* ads = AdmobControl::s_Instance()) {
+    ads->RequestInterstitial();
+    ads->ShowBanner();
+    ads->RequestRewardBasedVideo();
   }
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial && tutorial->TutorialActive()) {

@@ -8,6 +8,7 @@
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -81,6 +82,12 @@ void EndSession() {
     missions->GetNode()->Send(engine::Name("OnEndSession"));
   }
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->StopRallenty();
+  // Pausing swapped the run page's pause button for its resume button; the next run must find pause again.
+  if (UIManager* ui = UIManager::Instance()) {
+    if (UIPage* ingame = ui->GetPage("IngamePage")) {
+      ingame->GetNode()->Send(engine::Name("ActivateResumeButton"), engine::ArgOf(false));
+    }
+  }
 }
 }  // namespace
 

@@ -20,6 +20,8 @@
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/services/admob_control.h"
+#include "game/services/torvane_days_counter_for_advertising.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/traffic/trucks/truck_behaviour.h"
 #include "game/ui/input/ui_button.h"
@@ -238,7 +240,8 @@ void UIInAppPage::RefreshVideoButton() { UpdateAllButtons(); }
 
 void UIInAppPage::Signal_OnFreeBoosterPressed(UIButton* button) {
   iButton = button;
-  // TODO: ask the ad service for a rewarded video of purpose PlusLife once it exists; its reward calls Coin1.
+  // The reward arrives as Coin1 once the game is back in front after the video.
+  if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::PlusLife);
 }
 
 void UIInAppPage::Coin1() {
@@ -259,6 +262,9 @@ void UIInAppPage::Coin1() {
   if (UIButton* button = freeBoosterButton.Get()) {
     button->State(UIButton::StateType::Disabled);
     if (auto* animation = button->GetNode()->Get<engine::Animation>()) animation->Stop();
+  }
+  if (TorvaneDaysCounterForAdvertising* days = TorvaneDaysCounterForAdvertising::Instance()) {
+    days->OnVideoAdShown(TorvaneCoinsService::VideoType::Booster);
   }
 }
 
@@ -391,6 +397,7 @@ void UIInAppPage::Signal_OnPlayPressed(UIButton*) {
 }
 
 engine::Routine UIInAppPage::PlayTask() {
+  if (AdmobControl* ads = AdmobControl::s_Instance()) ads->HideBanner();
   UISaveMeItem::IsFirstTimeInSession = true;
   TorvaneGameplay* gameplay = gameplayManager.Get();
   if (gameplay && gameplay->MainCamera()) gameplay->MainCamera()->GetNode()->Send(engine::Name("OnSlideshowEvent"));

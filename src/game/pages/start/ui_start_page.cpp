@@ -18,6 +18,7 @@
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/services/torvane_coins_service.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
@@ -420,7 +421,7 @@ void UIStartPage::Signal_OnOptionsRelease(UIButton*) { Navigate("OptionsPopup");
 
 void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
   Click();
-  // TODO: ask the ad service for a rewarded video of free coins once it exists.
+  if (TorvaneCoinsService* coins = TorvaneCoinsService::Instance()) coins->OnFreeCoinsSelected();
 }
 
 void UIStartPage::Signal_OnFBLoginRelease(UIButton*) {

@@ -13,6 +13,7 @@
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/services/torvane_interstitials_manager.h"
 #include "game/track/road/neverending_player.h"
 #include "game/traffic/opponents/opponent_id.h"
 #include "game/ui/manager/ui_manager.h"
@@ -320,7 +321,9 @@ void TorvaneSingleRunMissions::EvaluateMissionPassed(DriverMission& mission) {
   mission.save();
   missionPassedCounter += 1;
   EncryptedPlayerPrefs::SetInt(missionPassedCounterID, missionPassedCounter);
-  // TODO: TorvaneInterstitialsManager::TriggerInterstitial(MissionCompleted) once the ads gate exists.
+  if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
+    gate->TriggerInterstitial(TorvaneInterstitialsManager::MissionCompleted);
+  }
 }
 
 void TorvaneSingleRunMissions::BuyCurrentTierMission() {

@@ -7,6 +7,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/progression/missions/mission_texts.h"
+#include "game/services/admob_control.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -106,7 +107,8 @@ void UIFuelRefillPopup::OnEnable() {
 
 void UIFuelRefillPopup::Signal_OnWatchVideoRelease(UIButton*) {
   Click();
-  // TODO: AdmobControl::ShowRewardVideo(PlusFuel) once the ads wrapper exists; with no video loaded nothing happens.
+  // With no video loaded nothing shows and one is asked for; the fuel comes once the game is back in front.
+  if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::PlusFuel);
 }
 
 void UIFuelRefillPopup::Signal_OnGoToShopRelease(UIButton*) {

@@ -13,6 +13,7 @@
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/pages/trucks/ui_trucks_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
+#include "game/services/torvane_interstitials_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
@@ -319,7 +320,9 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
       } else {
         ResetPage(FadeIn);
       }
-      // TODO: the interstitials' trigger point BackToMainScreen once the ads services are on main.
+      if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
+        gate->TriggerInterstitial(TorvaneInterstitialsManager::BackToMainScreen);
+      }
       SendToPage("RefreshVideoButton");
     }
     SendToPage("RefreshSpinWheelButton");

@@ -9,6 +9,7 @@
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/pages/rankings/ui_rankings_page.h"
 #include "game/run/scoring/ui_shared_data.h"
+#include "game/services/analytic_controller.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -199,7 +200,7 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
         UIRankingsPage::RankingsPageWorldId = shared->LastGarageLocationIndex();
       }
     }
-    // TODO: the analytics' LogClickRanking once the analytics are on main.
+    if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogClickRanking();
     StartPage("RankingsPage");
   } else if (name == "btTrucks") {
     StartPage("TrucksPage");

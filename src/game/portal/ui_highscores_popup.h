@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <string_view>
+#include <vector>
+
+class TorvaneInterfaceSounds;
+class UIButton;
+class UIGaragePage;
+class UIPopup;
+
+/// The popup "HighscoresPopup" of a portal build: one button per location tier, each opening the portal's highscore
+/// table of that tier. A tier whose location is coming soon shows its mark and takes no touches.
+class UIHighscoresPopup : public engine::Component {
+  TORVANE_COMPONENT(UIHighscoresPopup, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<UIHighscoresPopup>& type);
+
+  void OnEnable();
+  void OnShow(UIPopup* popup);
+  void OnTier1Click(UIButton* /*button*/) { OpenTier(1); }
+  void OnTier2Click(UIButton* /*button*/) { OpenTier(2); }
+  void OnTier3Click(UIButton* /*button*/) { OpenTier(3); }
+  void OnTier4Click(UIButton* /*button*/) { OpenTier(4); }
+
+  /// The title key of each location tier, 1 to 4.
+  static std::string_view TierTitleKey(int tier);
+
+  std::vector<engine::Ref<engine::Node>> comingSoonObjects;
+  engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+  engine::Ref<UIGaragePage> garagePage;
+
+ private:
+  void OpenTier(int tier);
+};
