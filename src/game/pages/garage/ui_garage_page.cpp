@@ -37,9 +37,9 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
 #include "game/ui/manager/ui_manager.h"
-#include "game/ui/shell/ui_root.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
