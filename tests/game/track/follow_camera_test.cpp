@@ -1,5 +1,7 @@
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
+#include "game/run/player/player_kinematics.h"
 #include "game/track/camera/follow_character.h"
 #include "support/test_world.h"
 
@@ -53,6 +55,28 @@ TEST_F(FollowCamera, StandsAtPresetThreeBehindAPivotThatIgnoresTheCarsSideAndHei
   const Vector3 forward = follow->GetNode()->Forward();
   const Vector3 toTarget = (Vector3(0, 1.45f, 105.3f) - Vector3(0, 8.5f, 93.3f)).normalized();
   ExpectNear(forward, toTarget);
+}
+
+TEST_F(FollowCamera, InAJumpTheFixedPoseHangsBackByTheCarsSpeedWhateverItsHeightAndLane) {
+  // The pose keeps to the road: a car high over the outer lane is framed from where a car on the ground would be,
+  // only pulled back by a tenth of half its forward speed.
+  auto* body = car->Add<engine::Rigidbody>();
+  body->SetUseGravity(false);
+  car->Add<PlayerKinematics>();
+  follow->OnChangePlayerCar();
+  struct Case {
+    Vector3 position;
+    float speed;
+  };
+  for (const Case& c : {Case{{0, 0, 100}, 0}, Case{{8.75f, 4.4f, 100}, 70}, Case{{-8.75f, 6.5f, 100}, 81}}) {
+    car->SetPosition(c.position);
+    body->SetVelocity({0, 0, c.speed});
+    follow->OnFollowCharaExec(0);
+    const float lag = 0.05f * c.speed;
+    ExpectNear(follow->GetNode()->Position(), {0, 8.5f, 100 - 6.7f - lag});
+    const Vector3 toTarget = (Vector3(0, 1.45f, 105.3f) - Vector3(0, 8.5f, 93.3f)).normalized();
+    ExpectNear(follow->GetNode()->Forward(), toTarget);
+  }
 }
 
 TEST_F(FollowCamera, AnEasingOfNoDurationOrALateFrameLandsOnTheGoal) {
