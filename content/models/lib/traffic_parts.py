@@ -180,12 +180,128 @@ def mirrors(kit, x, y, z, color):
     return kit.merge([kit.box((0.16, 0.12, 0.08), 0, color).at(s * x, y, z) for s in (-1, 1)])
 
 
+# What the run's camera never shows of a vehicle. It looks from behind and above, and oncoming cars are turned
+# about, so fronts, backs and both sides are all seen; what is never seen is a face buried in a solid of the body
+# (the back of a lamp, a bumper or a mirror against the shell, the foot of the cabin) and the flat underside of
+# anything but the shell's floor, which a wreck thrown over by a blast still shows. Wheels turn, and keep all.
+
+_RAY = np.array([0.5731, 0.7113, 0.4072])  # an odd direction, so that rays run along no edge or face
+_LAMPS = ("lights", "arrow_", "lights_stop")
+
+
+def _closed_solids(positions, triangles):
+    """The closed pieces of a mesh as a list of triangle index arrays; open pieces are left out."""
+    parent = np.arange(len(positions))
+
+    def root(v):
+        while parent[v] != v:
+            parent[v] = parent[parent[v]]
+            v = parent[v]
+        return v
+
+    for a, b, c in triangles.tolist():
+        ra, rb, rc = root(a), root(b), root(c)
+        parent[rb] = ra
+        parent[root(rc)] = ra
+    owner = np.array([root(t[0]) for t in triangles.tolist()])
+    welded = np.unique(np.round(positions * 1e4), axis=0, return_inverse=True)[1].reshape(-1)
+    solids = []
+    for piece in np.unique(owner):
+        tris = np.flatnonzero(owner == piece)
+        w = welded[triangles[tris]]
+        edges = np.sort(np.concatenate([w[:, [0, 1]], w[:, [1, 2]], w[:, [2, 0]]]), axis=1)
+        _, counts = np.unique(edges, axis=0, return_counts=True)
+        if len(tris) >= 4 and np.all(counts == 2):
+            solids.append(tris)
+    return solids
+
+
+def _inside(points, corners, solid_of, solids):
+    """For each point, a bool per solid: whether it lies inside it (an odd number of crossings along `_RAY`)."""
+    a, b, c = corners[:, 0], corners[:, 1], corners[:, 2]
+    e1, e2 = b - a, c - a
+    h = np.cross(_RAY, e2)
+    det = np.einsum("ij,ij->i", e1, h)
+    ok = np.abs(det) > 1e-12
+    inv = np.where(ok, 1.0 / np.where(ok, det, 1.0), 0.0)
+    s = points[:, None, :] - a[None]
+    u = np.einsum("pij,ij->pi", s, h) * inv
+    q = np.cross(s, e1[None])
+    v = np.einsum("j,pij->pi", _RAY, q) * inv
+    t = np.einsum("pij,ij->pi", q, e2) * inv
+    hit = ok & (u >= 0) & (v >= 0) & (u + v <= 1) & (t > 1e-9)
+    counts = hit.astype(np.int64) @ np.eye(solids)[solid_of].astype(np.int64)
+    return counts % 2 == 1
+
+
+def _buried(corners, solids_corners, solid_of, solids):
+    """A mask over faces (k, 3, 3) whose every sample point sits just outside them and inside one same solid."""
+    if len(corners) == 0 or solids == 0:
+        return np.zeros(len(corners), bool)
+    n = np.cross(corners[:, 1] - corners[:, 0], corners[:, 2] - corners[:, 0])
+    n /= np.maximum(np.linalg.norm(n, axis=1, keepdims=True), 1e-12)
+    mid = corners.mean(axis=1, keepdims=True)
+    edges = (corners + np.roll(corners, -1, axis=1)) / 2
+    samples = np.concatenate([mid, mid + (corners - mid) * 0.97, mid + (edges - mid) * 0.97], axis=1)
+    samples = samples + n[:, None, :] * 2e-3
+    inside = _inside(samples.reshape(-1, 3), solids_corners, solid_of, solids)
+    inside = inside.reshape(len(corners), 7, solids)
+    return inside.all(axis=1).any(axis=1)
+
+
+class _Vehicle:
+    """Mixed into the kit's model: written without the faces the run never shows, shaded as if they were there."""
+
+    body_name = "body"
+
+    def finished(self):
+        out = super().finished()
+        body = next(((p, f) for p, f in self.parts() if p.name == self.body_name), None)
+        if body is None:
+            return out
+        part, frame = body
+        world = part.mesh.pos @ frame[:3, :3].T + frame[:3, 3]
+        pieces = _closed_solids(world, part.mesh.tri)
+        occluders = np.concatenate(pieces) if pieces else np.zeros(0, np.int64)
+        solid_of = np.concatenate([np.full(len(t), i) for i, t in enumerate(pieces)] or [occluders])
+        occluder_corners = world[part.mesh.tri[occluders]]
+        # The floor is the solid with the most ground beneath it: the shell, whose underside stays.
+        face_n = part.mesh.face_normals(unit=False) @ frame[:3, :3].T
+        down_area = [np.linalg.norm(face_n[t], axis=1)[face_n[t][:, 1] < 0].sum() for t in pieces]
+        floor = set(pieces[int(np.argmax(down_area))].tolist()) if pieces else set()
+        for part, frame, s in out:
+            points = s.positions @ frame[:3, :3].T + frame[:3, 3]
+            static = part.name == self.body_name or part.name.startswith(_LAMPS)
+            kept = {}
+            for m, t in s.triangles.items():
+                c = points[t]
+                n = np.cross(c[:, 1] - c[:, 0], c[:, 2] - c[:, 0])
+                n /= np.maximum(np.linalg.norm(n, axis=1, keepdims=True), 1e-12)
+                drop = np.zeros(len(t), bool)
+                if static:
+                    down = n[:, 1] < -0.999
+                    if part.name == self.body_name:
+                        faces = np.flatnonzero(part.mesh.mat == m)
+                        down &= ~np.isin(faces, list(floor))
+                    drop |= down | _buried(c, occluder_corners, solid_of, len(pieces))
+                if np.any(~drop):
+                    kept[m] = t[~drop]
+            s.triangles = kept
+        return out
+
+
+def model(kit, name, ground=0.7, body="body"):
+    """A vehicle's root model, named `name`, whose fixed shell is the part `body`."""
+    shown = type("Vehicle", (_Vehicle, kit.Model), {"body_name": body})
+    return shown(name, 1.0, ground, None)
+
+
 class Build:
     """A vehicle under construction: body pieces gathered into the part `body`, moving parts added as they come."""
 
     def __init__(self, kit, name, ground=0.7):
         self.kit = kit
-        self.model = kit.model(name, ground=ground)
+        self.model = model(kit, name, ground=ground)
         self.body = []
 
     def add(self, *meshes):
@@ -193,6 +309,7 @@ class Build:
         return self
 
     def finish(self, name="body"):
+        self.model.body_name = name
         self.model.add(name, self.kit.merge(self.body))
         return self.model
 

@@ -10,7 +10,7 @@ AXLES = (-0.86, 0.86)
 
 
 def build(kit):
-    model = kit.model("eu_01_bubble", ground=0.7)
+    model = tp.model(kit, "eu_01_bubble", ground=0.7)
     upper = [(1.28, 0.25), (1.4, 0.36), (1.42, 0.62), (1.3, 0.8), (0.72, 0.9), (-1.1, 0.92), (-1.34, 0.82),
              (-1.38, 0.5), (-1.3, 0.26)]
     body = tp.shell(kit, upper, W, BODY, AXLES, R, bottom=0.24, half=0.4, height=0.76, bevel=0.12)
