@@ -253,8 +253,10 @@ void UISaveMePopup::EndRun() {
     ui->RemovePopupFromStack("SaveMePopup");
     ui->PopPopup();
   }
-  // TODO: UIRoot's missionPageFromIngameFlag := false once the shell's root has that flag.
-  if (UIRoot* root = UIRoot::Instance()) root->ActivateBackground(true);
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->missionPageFromIngameFlag = false;
+    root->ActivateBackground(true);
+  }
   if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
     missions->CanActivatePassedMissions(false);
   }
