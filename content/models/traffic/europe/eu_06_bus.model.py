@@ -17,8 +17,8 @@ def build(kit):
     b.add(tp.pane(kit, 2.2, 1.6, 5.5, 1.9, tilt=4))
     b.add(tp.pane(kit, 1.9, 0.8, -5.51, 2.1, facing=-1))
     b.add(kit.box((1.5, 0.3, 0.06), 0).glow("#ffd23a").at(0, 2.75, 5.5))
-    b.add(kit.rounded_box((1.6, 0.32, 2.6), 0.12, 1, ROOFC).at(0, 3.1, -1.0))
-    b.add(kit.box((1.2, 0.16, 1.2), 0.04, ROOFC).at(0, 3.03, 2.8))
+    b.add(tp.block(kit, (1.6, 0.32, 2.6), 0.12, ROOFC).at(0, 3.1, -1.0))
+    b.add(tp.block(kit, (1.2, 0.16, 1.2), 0.04, ROOFC).at(0, 3.03, 2.8))
     for z in (-3.4, -3.0, -2.6):
         b.add(kit.box((1.4, 0.04, 0.1), 0, "#8d939c").at(0, 2.96, z - 0.8))
     b.add(tp.bumpers(kit, W + 0.02, 5.48, -5.48, y=0.42, height=0.26, depth=0.18, plate=False))
