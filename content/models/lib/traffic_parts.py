@@ -126,6 +126,7 @@ def shell(kit, upper, width, color, axles, radius, bottom=0.25, half=None, heigh
     upper_only = [k >= arches and y > bottom + 0.2 for k, (_, y) in enumerate(profile)]
     body = (side_extrude(kit, profile, width, bevel, upper_only, color)
             or side_extrude(kit, profile, width, bevel * 0.6, upper_only, color)
+            or side_extrude(kit, profile, width, bevel * 0.35, upper_only, color)
             or side_extrude(kit, profile, width, bevel, [y > bottom + 0.2 for _, y in profile], color)
             or kit.extrude(profile, width, bevel=bevel, axis="x", color=color)).flat()
     axles = np.array(sorted(axles))

@@ -13,7 +13,7 @@ def build(kit):
     shell = tp.shell(kit, upper, W, CREAM, AXLES, R, bottom=0.3, bevel=0.14)
     b.add(shell.paint(GREEN, where=lambda c, n: (n[:, 1] > 0.9) & (c[:, 1] > 2.5)))
     b.add(kit.box((W + 0.03, 0.75, 10.7), 0, GREEN).at(0, 0.72, 0))
-    b.add(tp.band(kit, -5.0, 4.7, 1.35, 2.45, W / 2 + 0.005, posts=[-3.9, -2.6, -1.3, 0.0, 1.3, 2.6, 3.7]))
+    b.add(tp.band(kit, -5.0, 4.7, 1.35, 2.45, W / 2 + 0.005, posts=[-3.4, -1.4, 0.6, 2.6]))
     b.add(tp.pane(kit, 2.2, 1.6, 5.5, 1.9, tilt=4))
     b.add(tp.pane(kit, 1.9, 0.8, -5.51, 2.1, facing=-1))
     b.add(kit.box((1.5, 0.3, 0.06), 0).glow("#ffd23a").at(0, 2.75, 5.5))

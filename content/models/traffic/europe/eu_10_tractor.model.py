@@ -29,8 +29,8 @@ def build(kit):
     tp.lights(b.model, kit, None, ((0.14, 0.14, 0.06), 0.5, 0.82, -1.38), head_round=(0.1, 0.32, 1.15, 1.78))
     front = kit.wheel(0.42, 0.3, rim=RIM, hub=RIM, segments=6, detail=False)
     rear = kit.wheel(0.78, 0.5, rim=RIM, hub=RIM, segments=8, detail=False)
-    for i in range(8):  # tread lugs, one on each flat of the tyre
-        rear = rear + kit.box((0.5, 0.1, 0.16), 0, tp.TYRE).at(0, 0.74, 0).rot(x=i * 45 + 22.5)
+    for i in range(4):  # tread lugs on every other flat of the tyre
+        rear = rear + kit.box((0.5, 0.1, 0.22), 0, tp.TYRE).at(0, 0.74, 0).rot(x=i * 90 + 22.5)
     b.model.add("wheel_fl", front.mirrored("x"), at=(-0.62, 0.42, 1.25))
     b.model.add("wheel_fr", front, at=(0.62, 0.42, 1.25))
     b.model.add("wheel_rl", rear.mirrored("x"), at=(-1.0, 0.78, -0.55))
