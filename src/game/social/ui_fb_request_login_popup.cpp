@@ -36,6 +36,7 @@ void UIFBRequestLoginPopup::OnEnable() {
     }
   }
   if (loginButton) social::SetText(loginButton->GetNode(), "tfLabel", social::Translate("login"));
+  social::SetText(GetNode(), "content/SkipButton/tfLabel", social::Translate("later"));
   Show(TitleTextfield.Get(), "login_facebook_notlogged_title");
   Show(DescriptionTextfield1.Get(), "login_facebook_notlogged_compete");
   Show(DescriptionTextfield2.Get(), "login_facebook_notlogged_fuel");
@@ -53,8 +54,9 @@ void UIFBRequestLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* button) {
     profile->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
   }
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
-  // The button's next target, the UI root's log-in, answers the callback that the log-in sequence kept.
   social::HandLoginToActivePage(button);
+  // The UI root's own log-in answers the callback that the log-in sequence kept.
+  if (UIRoot* root = UIRoot::Instance()) root->ShowFBLogin(button);
 }
 
 void UIFBRequestLoginPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/SkipButton"); }
