@@ -15,12 +15,14 @@
 #include "game/portal/js_caller.h"
 #include "game/services/ad_services.h"
 #include "game/services/ui_video_placeholder_popup.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "platform/device.h"
 #include "platform/local_ads.h"
 #include "platform/local_cloud_backend.h"
 #include "platform/local_native_helpers.h"
 #include "platform/local_notifications.h"
 #include "platform/local_page_bridge.h"
+#include "platform/local_social_network.h"
 #include "platform/outside_services.h"
 
 namespace app {
@@ -60,6 +62,16 @@ class CloudPolling final : public engine::WorldSystem {
   platform::CloudBackend& cloud_;
 };
 
+/// Delivers the social network's answers once a frame.
+class SocialNetworkPolling final : public engine::WorldSystem {
+ public:
+  explicit SocialNetworkPolling(platform::SocialNetwork& network) : network_(network) {}
+  void Input() override { network_.Poll(); }
+
+ private:
+  platform::SocialNetwork& network_;
+};
+
 }  // namespace
 
 GameServices::GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
@@ -73,7 +85,9 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
       notifications_(std::make_unique<platform::ListedNotifications>()),
       outside_(std::make_unique<platform::LoggedOutsideServices>()),
       cloud_(std::make_unique<platform::LocalCloudBackend>(dataFolder.empty() ? std::string()
-                                                                              : dataFolder + "/cloud_backend.txt")) {
+                                                                              : dataFolder + "/cloud_backend.txt")),
+      social_(std::make_unique<platform::LocalSocialNetwork>(dataFolder.empty() ? std::string()
+                                                                                : dataFolder + "/social_network.txt")) {
   com::pellora::JSCaller::UsePage(page_.get());
   world.AddSystem(std::make_unique<HttpPolling>(*http_));
   world.AddSystem(std::make_unique<AdServicesPolling>(*ads_, *outside_));
@@ -86,6 +100,8 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   world.AddSystem(std::make_unique<CloudPolling>(*cloud_));
   PlayFabManager::UseBackend(cloud_.get());
   PlayFabManager::UseDeviceId(device.UniqueId());
+  world.AddSystem(std::make_unique<SocialNetworkPolling>(*social_));
+  TorvaneFacebookManager::UseSettings({.network = social_.get(), .appId = "torvane-local"});
   KVX::Core::CoreUtils::SetApplicationDataPath(dataFolder);
 
   ServicesSettings services;
@@ -112,6 +128,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
 }
 
 GameServices::~GameServices() {
+  TorvaneFacebookManager::UseSettings({});
   PlayFabManager::UseBackend(nullptr);
   com::pellora::JSCaller::UsePage(nullptr);
   SetAppLinks({});

@@ -17,6 +17,7 @@ class Device;
 class ListedNotifications;
 class LocalAds;
 class LocalNativeHelpers;
+class LocalSocialNetwork;
 class LoggedOutsideServices;
 class PageBridge;
 }  // namespace platform
@@ -47,6 +48,8 @@ class GameServices {
   std::unique_ptr<platform::LoggedOutsideServices> outside_;
   /// The cloud backend: kept on this machine, in the data folder, with invented rivals.
   std::unique_ptr<platform::CloudBackend> cloud_;
+  /// The social network: a local one, with invented friends, that never leaves the process.
+  std::unique_ptr<platform::LocalSocialNetwork> social_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/core/time_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/ui/manager/ui_manager.h"
 
 TORVANE_REGISTER(UIPreloader);
@@ -32,8 +33,10 @@ void UIPreloader::OnCreate() {
 }
 
 void UIPreloader::OnEnable() {
-  // TODO: the publisher's guest log-in (unless already logged in) and the social network's start, once the online
-  // services exist; neither is awaited.
+  // TODO: the publisher's guest log-in (unless already logged in), once it is on main; not awaited.
+  if (TorvaneFacebookManager* social = TorvaneFacebookManager::Instance(); social && !social->IsInitInProgress()) {
+    social->InitFacebook();
+  }
   firstFrame = true;
 }
 
