@@ -19,6 +19,7 @@ class LocalAds;
 class LocalNativeHelpers;
 class LoggedOutsideServices;
 class PageBridge;
+class SocialApiService;
 }  // namespace platform
 
 namespace app {
@@ -47,6 +48,8 @@ class GameServices {
   std::unique_ptr<platform::LoggedOutsideServices> outside_;
   /// The cloud backend: kept on this machine, in the data folder, with invented rivals.
   std::unique_ptr<platform::CloudBackend> cloud_;
+  /// The publisher's social API: its server, or with no address a stand-in on this device.
+  std::unique_ptr<platform::SocialApiService> socialApi_;
 };
 
 }  // namespace app

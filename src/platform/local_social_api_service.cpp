@@ -219,10 +219,12 @@ engine::Json LocalSocialApiService::State::UserFields(const std::string& userId,
   engine::Json stored = fields.contains(userId) ? fields[userId] : engine::Json::Object();
   // A friend's level and experience are made up once, from the order of the friend list, and then kept.
   const std::vector<LocalSocialFriend> friendList = Friends();
+  const auto [levelField, experienceField] =
+      settings.levelAndExperienceFields ? settings.levelAndExperienceFields() : std::pair<std::string, std::string>();
   for (size_t i = 0; i < friendList.size(); ++i) {
-    if (FriendUserId(friendList[i]) != userId || stored.Contains(settings.levelField)) continue;
-    if (!settings.levelField.empty()) stored.Set(settings.levelField, static_cast<int64_t>(2 + (i * 3) % 9));
-    if (!settings.experienceField.empty()) stored.Set(settings.experienceField, static_cast<int64_t>(1500 * (i % 4)));
+    if (FriendUserId(friendList[i]) != userId || levelField.empty() || stored.Contains(levelField)) continue;
+    stored.Set(levelField, static_cast<int64_t>(2 + (i * 3) % 9));
+    if (!experienceField.empty()) stored.Set(experienceField, static_cast<int64_t>(1500 * (i % 4)));
   }
   engine::Json data = engine::Json::Array();
   for (const auto& [name, value] : stored.GetMembers()) {

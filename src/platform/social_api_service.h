@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -59,9 +60,8 @@ struct LocalSocialApiSettings {
   std::function<std::vector<LocalSocialFriend>()> friends;
   /// Seconds since 1970 UTC.
   std::function<int64_t()> now;
-  /// The stored fields that hold a player's level and experience: friends answer with made-up values for them.
-  std::string levelField;
-  std::string experienceField;
+  /// The names of the stored fields that hold a player's level and experience: friends answer with made-up values.
+  std::function<std::pair<std::string, std::string>()> levelAndExperienceFields;
 };
 
 /// Answers the API's ten methods in-process, on the next Poll, so that friends, stored fields and the mailbox work

@@ -16,7 +16,21 @@ void PlSocialApiManager::Describe(engine::TypeInfo<PlSocialApiManager>& type) {
   type.Field("apiKey", &PlSocialApiManager::apiKey).Field("hmacKey", &PlSocialApiManager::hmacKey);
 }
 
+namespace {
+
+std::string gApiKey;
+std::string gHmacKey;
+
+}  // namespace
+
+void PlSocialApiManager::UseKeys(std::string apiKey, std::string hmacKey) {
+  gApiKey = std::move(apiKey);
+  gHmacKey = std::move(hmacKey);
+}
+
 void PlSocialApiManager::OnCreate() {
+  if (apiKey.empty()) apiKey = gApiKey;
+  if (hmacKey.empty()) hmacKey = gHmacKey;
   KVX::Core::Asserts::Assert(Get() == nullptr || Get() == this, "a second social API manager");
   RegisterInstance();
   GetNode()->SetPersistent(true);

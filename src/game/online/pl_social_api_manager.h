@@ -43,6 +43,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
 
   static void Describe(engine::TypeInfo<PlSocialApiManager>& type);
   static PlSocialApiManager* Instance() { return Get(); }
+  /// The keys from the settings, taken by a manager whose object leaves them empty.
+  static void UseKeys(std::string apiKey, std::string hmacKey);
 
   void OnCreate();
   void OnDestroy();

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/time_manager.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/manager/ui_manager.h"
 
@@ -32,8 +33,11 @@ void UIPreloader::OnCreate() {
 }
 
 void UIPreloader::OnEnable() {
-  // TODO: the publisher's guest log-in (unless already logged in) and the social network's start, once the online
-  // services exist; neither is awaited.
+  // Neither log-in is awaited.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && !social->IsLoggedIn()) {
+    social->LoginAsGuest();
+  }
+  // TODO: the social network's start, once its facade exists.
   firstFrame = true;
 }
 
