@@ -31,6 +31,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_game_data.h"
 #include "game/run/player/player_kinematics.h"
+#include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/services/admob_control.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
@@ -369,9 +370,8 @@ void UIGaragePage::SetTitle() {
 
 void UIGaragePage::SetupParkingLot() {
   const int set = std::clamp(currentSetIndex, 0, kSetCount - 1);
-  if (TorvaneGameplay* run = gameplay.Get()) {
-    (void)run;
-    // TODO: UISharedData::OnNewGarageLocationChosen(set) once the run's shared data has it.
+  if (UIRoot* root = UIRoot::Instance()) {
+    if (UISharedData* shared = root->GetNode()->Get<UISharedData>()) shared->OnNewGarageLocationChosen(set);
   }
   for (int i = 0; i < kSetCount; ++i) {
     if (UIScroller* scroller = ScrollerOf(i)) {

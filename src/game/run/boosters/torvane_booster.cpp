@@ -9,12 +9,14 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/pages/shop/ui_in_app_page.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -155,12 +157,15 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
       engine::Node* ui = world->Find("UI");
       if (ui && boosterRef) ui->Broadcast(engine::Name("PlayBoosterPurchasedAnim"), engine::Arg::Of(*boosterRef));
     }
-    // TODO: UIRoot::UpdateCurrenciesItem() once the shell's UI root exists.
+    if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
     return true;
   }
   if (free) {
-    // TODO: UIRoot::ShowWarningPopup(currency == SecondCurrency) once the shell's UI root exists.
     engine::Log::Info("TorvaneBooster: cannot afford {} {}", price, booster->name);
+    if (UIRoot* root = UIRoot::Instance()) {
+      root->ShowWarningPopup(currency == CurrencyType::SecondCurrency ? torvane::ShopPopupTypes::Diamonds
+                                                                      : torvane::ShopPopupTypes::Money);
+    }
     return false;
   }
   if (UIManager* ui = UIManager::Instance()) {
@@ -180,7 +185,11 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
 
 int TorvaneBooster::EquippingBooster(BoosterType type, bool equipped) {
   if (type == BoosterType::SurprisePack) {
-    // TODO: UIInAppPage::SpinForSurprisePack() on "InAppPage" once the booster shop exists.
+    if (engine::World* world = engine::World::Current()) {
+      if (engine::Node* page = world->Find("InAppPage")) {
+        if (UIInAppPage* shop = page->Get<UIInAppPage>()) shop->SpinForSurprisePack();
+      }
+    }
     return -1;
   }
   if (type == BoosterType::MultiplePack) {
