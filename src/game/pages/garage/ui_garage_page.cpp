@@ -170,6 +170,7 @@ int UIGaragePage::SelectedCarIndex() const {
 }
 
 void UIGaragePage::OnCreate() {
+  pages::LinkPurchases();
   if (engine::Node* camera = GetWorld().FindWithTag(engine::Name("MainCamera"))) {
     if (engine::Camera* own = camera->Get<engine::Camera>()) backupFOV = own->fieldOfView;
   }

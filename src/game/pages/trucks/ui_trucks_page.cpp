@@ -81,6 +81,7 @@ void UITrucksPage::Describe(engine::TypeInfo<UITrucksPage>& type) {
 }
 
 void UITrucksPage::OnCreate() {
+  pages::LinkPurchases();
   FindReferences();
   if (engine::Node* unlock = LockAnimationUnlock.Get(); unlock && !lockAnimPlaying) unlock->SetActive(false);
   DeactivateWebArrows();
