@@ -285,6 +285,8 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
     if (engine::Camera* own = camera->Get<engine::Camera>()) {
       backupFOV = own->fieldOfView;
       own->fieldOfView = 35;
+      // The off-game backdrop is drawn first, by the garage's own camera: the cars go over it, not over a clear.
+      own->clear = engine::ClearMode::Depth;
     }
   }
   SetupParkingLot();
@@ -320,7 +322,10 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
   SaveSelection();
   if (engine::Node* camera = cameraObject.Get()) {
     if (auto* machine = camera->Get<FiniteStateMachine>()) machine->SetEnabled(true);
-    if (engine::Camera* own = camera->Get<engine::Camera>()) own->fieldOfView = backupFOV;
+    if (engine::Camera* own = camera->Get<engine::Camera>()) {
+      own->fieldOfView = backupFOV;
+      own->clear = engine::ClearMode::Color;
+    }
     pages::ShowPageBorders(false);
     pages::ShowCommonPageElements(false, false, false, false, false);
   }
@@ -817,6 +822,8 @@ void UIGaragePage::FillInfoBar(engine::Node* row, int value, int minValue, int m
       engine::Node* element = bar->FindChild("barElement" + std::to_string(j));
       const bool used = j <= maxValue;
       const bool full = j <= minValue || (j <= maxValue && j <= value);
+      // Beyond the car's range a cell is dark; within it, a cell still to buy is lit but hollow.
+      pages::SetActive(element, "locked", !used);
       pages::SetActive(element, "empty", used && !full);
       pages::SetActive(element, "full", used && full);
     }
