@@ -10,12 +10,14 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/pages/shop/ui_in_app_page.h"
+#include "game/pages/types/shop_offers.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -161,16 +163,19 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
     return true;
   }
   if (free) {
-    engine::Log::Info("TorvaneBooster: cannot afford {} {}", price, booster->name);
     if (UIRoot* root = UIRoot::Instance()) {
       root->ShowWarningPopup(currency == CurrencyType::SecondCurrency ? torvane::ShopPopupTypes::Diamonds
                                                                       : torvane::ShopPopupTypes::Money);
     }
+    engine::Log::Info("TorvaneBooster: cannot afford {} {}", price, booster->name);
     return false;
   }
   if (UIManager* ui = UIManager::Instance()) {
-    // TODO: through TorvaneUITransitionManager::OpenPopup once the shell exists.
-    ui->PushPopup("SingleButtonPopup", false);
+    if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+      transitions->OpenPopup("SingleButtonPopup");
+    } else {
+      ui->PushPopup("SingleButtonPopup", false);
+    }
     UIPopup* front = ui->FrontPopup();
     engine::Node* field = front ? front->GetNode()->FindChild("content/popupTextField") : nullptr;
     if (UITextField* text = field ? field->Get<UITextField>() : nullptr) {
@@ -185,10 +190,10 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
 
 int TorvaneBooster::EquippingBooster(BoosterType type, bool equipped) {
   if (type == BoosterType::SurprisePack) {
-    if (engine::World* world = engine::World::Current()) {
-      if (engine::Node* page = world->Find("InAppPage")) {
-        if (UIInAppPage* shop = page->Get<UIInAppPage>()) shop->SpinForSurprisePack();
-      }
+    UIManager* ui = UIManager::Instance();
+    UIPage* page = ui ? ui->ActivePage() : nullptr;
+    if (page && page->GetNode()->GetName() == "InAppPage") {
+      if (UIInAppPage* shop = page->GetNode()->Get<UIInAppPage>()) shop->SpinForSurprisePack();
     }
     return -1;
   }
