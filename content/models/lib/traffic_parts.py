@@ -190,44 +190,67 @@ def bumpers(kit, width, front, rear, y=0.38, height=0.24, depth=0.26, color=TRIM
     return kit.merge(parts)
 
 
-def lamp_pair(kit, size, spread, y, z, color, material="paint"):
-    """Two lamps at x = ±spread; material "glow" makes them shine."""
+def lens(kit, width, height, facing=1, sides=4):
+    """A flat lamp face looking along +z (facing 1) or -z, centred on the origin: a quad, or a hexagon of
+    `width` across when `sides` is 6. At run distance a lamp reads by its face alone, at two or four triangles."""
+    if sides == 6:
+        r = width / 2
+        pos = [(r * math.cos(math.radians(30 + 60 * k)), r * math.sin(math.radians(30 + 60 * k)), 0) for k in range(6)]
+        tri = [(0, 1, 2), (0, 2, 3), (0, 3, 5), (3, 4, 5)]
+    else:
+        w, h = width / 2, height / 2
+        pos = [(-w, -h, 0), (w, -h, 0), (w, h, 0), (-w, h, 0)]
+        tri = [(0, 1, 2), (0, 2, 3)]
+    mesh = kit.Mesh(pos, tri)
+    return mesh if facing > 0 else mesh.rot(y=180)
+
+
+def _facing(z, facing):
+    return facing if facing is not None else (1 if z >= 0 else -1)
+
+
+def lamp_pair(kit, size, spread, y, z, color, material="paint", facing=None):
+    """Two lamp faces at x = ±spread, where the face of a lamp box of `size` centred at z would be (a hair proud,
+    so that it never fights the body behind it); material "glow" makes them shine. They look along +z at the front
+    (z > 0) and -z at the back unless `facing` says otherwise."""
+    facing = _facing(z, facing)
     parts = []
     for side in (-1, 1):
-        box = kit.box(size, 0)
-        parts.append((box.glow(color) if material == "glow" else box.paint(color)).at(side * spread, y, z))
+        face = lens(kit, size[0], size[1], facing)
+        face = face.glow(color) if material == "glow" else face.paint(color)
+        parts.append(face.at(side * spread, y, z + facing * (size[2] / 2 + 0.01)))
     return kit.merge(parts)
 
 
 def round_pair(kit, radius, spread, y, z, color, facing=1, ring=CHROME, material="paint"):
-    """Two round lamps in chrome rings facing +z (facing 1) or -z."""
+    """Two round lamps in chrome rings facing +z (facing 1) or -z: a hexagonal lens on a wider chrome one."""
     parts = []
     for side in (-1, 1):
-        body = kit.cylinder(radius, 0.1, 6, 0, axis="z", color=ring)
-        pick = lambda c, n: n[:, 2] * facing > 0.9
-        body = body.glow(color, where=pick) if material == "glow" else body.paint(color, where=pick)
-        parts.append(body.at(side * spread, y, z))
+        bezel = lens(kit, radius * 2.3, 0, facing, sides=6).paint(ring)
+        face = lens(kit, radius * 2, 0, facing, sides=6)
+        face = face.glow(color) if material == "glow" else face.paint(color)
+        parts.append(bezel.at(side * spread, y, z + facing * 0.05))
+        parts.append(face.at(side * spread, y, z + facing * 0.065))
     return kit.merge(parts)
 
 
 def lights(model, kit, head, tail, head_round=None):
     """The part `lights`: shining lenses laid just over the unlit ones of the body.
 
-    `head` and `tail` are (size, spread, y, z) as given to `lamp_pair`; `head_round` is (radius, spread, y, z).
+    `head` and `tail` are (size, spread, y, z) as given to `lamp_pair`; `head_round` is (radius, spread, y, z) as
+    given to `round_pair`.
     """
     parts = []
     if head_round:
         r, spread, y, z = head_round
-        parts.append(kit.merge([kit.cylinder(r * 0.82, 0.04, 6, 0, axis="z").glow(HEAD).at(s * spread, y, z + 0.04)
+        parts.append(kit.merge([lens(kit, r * 1.8, 0, 1, sides=6).glow(HEAD).at(s * spread, y, z + 0.08)
                                 for s in (-1, 1)]))
     elif head:
         size, spread, y, z = head
-        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, 0.03), spread, y, z + size[2] / 2 + 0.01, HEAD,
-                               "glow"))
+        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, size[2] + 0.03), spread, y, z, HEAD, "glow", 1))
     if tail:
         size, spread, y, z = tail
-        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, 0.03), spread, y, z - size[2] / 2 - 0.01, TAIL,
-                               "glow"))
+        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, size[2] + 0.03), spread, y, z, TAIL, "glow", -1))
     model.add("lights", kit.merge(parts))
 
 
@@ -239,12 +262,11 @@ def indicators(model, kit, spread, y, rear, front=None, size=(0.14, 0.1, 0.06), 
     fy = y if front_y is None else front_y
     fx = spread if front_spread is None else front_spread
     for name, side in (("arrow_left", -1), ("arrow_right", 1)):
-        lit = [kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER).at(side * spread, y, rear - size[2] / 2 - 0.015)]
+        lit = [lens(kit, size[0] * 0.9, size[1] * 0.85, -1).glow(AMBER).at(side * spread, y, rear - size[2] / 2 - 0.025)]
         if dull_rear:
-            dull.append(kit.box(size, 0, AMBER_OFF).at(side * spread, y, rear))
+            dull.append(lens(kit, size[0], size[1], -1).paint(AMBER_OFF).at(side * spread, y, rear - size[2] / 2 - 0.01))
         if front is not None:
-            lit.append(kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER)
-                       .at(side * fx, fy, front + size[2] / 2 + 0.015))
+            lit.append(lens(kit, size[0] * 0.9, size[1] * 0.85, 1).glow(AMBER).at(side * fx, fy, front + size[2] / 2 + 0.025))
         model.add(name, kit.merge(lit))
     return kit.merge(dull)
 
