@@ -225,12 +225,14 @@ def bumpers(kit, width, front, rear, y=0.38, height=0.24, depth=0.26, color=TRIM
 
 
 def lens(kit, width, height, facing=1, sides=4):
-    """A flat lamp face looking along +z (facing 1) or -z, centred on the origin: a quad, or a hexagon of
-    `width` across when `sides` is 6. At run distance a lamp reads by its face alone, at two or four triangles."""
-    if sides == 6:
+    """A flat lamp face looking along +z (facing 1) or -z, centred on the origin: a quad, or a round one of
+    `width` across with `sides` corners (6 or more). A lamp reads by its face alone, at two or four triangles."""
+    if sides >= 5:
         r = width / 2
-        pos = [(r * math.cos(math.radians(30 + 60 * k)), r * math.sin(math.radians(30 + 60 * k)), 0) for k in range(6)]
-        tri = [(0, 1, 2), (0, 2, 3), (0, 3, 5), (3, 4, 5)]
+        step = 360 / sides
+        pos = [(r * math.cos(math.radians(90 - step / 2 + step * k)), r * math.sin(math.radians(90 - step / 2 + step * k)),
+                0) for k in range(sides)]
+        tri = [(0, k, k + 1) for k in range(1, sides - 1)]
     else:
         w, h = width / 2, height / 2
         pos = [(-w, -h, 0), (w, -h, 0), (w, h, 0), (-w, h, 0)]

@@ -1,5 +1,5 @@
 """Europe's super car: a low orange wedge with sculpted fenders, a canopy cabin, a roof scoop and a light-bar tail."""
-from lib import car
+from lib import car, traffic_parts
 
 BODY = "#ff6a12"
 BLACK = "#1b1d22"
@@ -66,7 +66,7 @@ def details(kit):
 
 
 def build(kit):
-    model = kit.model("europe_car_5", ground=0.7)
+    model = traffic_parts.model(kit, "europe_car_5", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), details(kit)]))
     car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim="#2a2d35", hub=BODY, segments=12,
                rear_radius=REAR_RADIUS, rear_width=0.4)

@@ -1,5 +1,5 @@
 """The USA's first car: a turquoise pick-up with an ochre stripe, a cab, an open bed with a spare tyre and a jerry can."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#22b5b0"
 OCHRE = "#e5a52a"
@@ -48,7 +48,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("usa_car_1", ground=0.7)
+    model = traffic_parts.model(kit, "usa_car_1", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim=car.CHROME, hub=OCHRE, segments=12)
     return model
