@@ -54,6 +54,6 @@ def ends(kit):
 def build(kit):
     model = traffic_parts.model(kit, "newyork_car_5", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim="#2a2d35", hub=NEON, segments=12,
+    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim="#2a2d35", hub=NEON, segments=10,
                rear_radius=REAR_RADIUS, rear_width=0.44)
     return model
