@@ -198,7 +198,7 @@ TEST_F(ConfigurationDownload, ADamagedStoredArchiveFallsBackToTheBuiltInFile) {
   LoaderWorld game(Settings(false));
   TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   EXPECT_EQ(loader->ConfigurationVersion(), 1) << "a half-read download is dropped whole";
-  EXPECT_EQ(loader->GetPlayerData(CarId::Car_5_muscle).buyCost, 220) << "and the built-in file is read in full";
+  EXPECT_EQ(loader->GetPlayerData(CarId::Car_5_muscle).buyCost, 25) << "and the built-in file is read in full";
 }
 
 }  // namespace

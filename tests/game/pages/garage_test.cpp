@@ -142,7 +142,7 @@ TEST(Garage, ACarBoughtInAnOpenSetIsOwnedAndSavedButALockedSetSellsNothing) {
 }
 
 TEST(Garage, AnEarlyLotPriceOfZeroIsNotOfferedAndAPricedOneOpensTheLotForGood) {
-  GarageGame game(TunedConfiguration({{"buy_for=\"0,30,60,90\"", "buy_for=\"0,30,0,90\""}}));
+  GarageGame game(TunedConfiguration({{"buy_for=\"0,15,30,45\"", "buy_for=\"0,30,0,45\""}}));
   UIGaragePage& garage = game.Open();
   game.Profile().SetDiamonds(500);
 

@@ -161,7 +161,7 @@ TEST(Missions, AMissionNotCompletedPaysItsMetresTruncated) {
   DriverMission& mission = game.Current();
   EXPECT_EQ(mission.Reward().quantity, 0) << "before the reward page sets the metres";
   mission.missionReward.metersReward = 999;
-  EXPECT_EQ(mission.Reward().ExpForMeters(), 99);
+  EXPECT_EQ(mission.Reward().ExpForMeters(), 399) << "999 metres at 0.4 a metre, truncated";
 }
 
 TEST(Missions, ASkipCompletesTheMissionLikeTheRunWould) {

@@ -45,7 +45,7 @@ TEST(PlayerProfile, AFreshInstallStartsFromTheConfiguration) {
   EXPECT_FLOAT_EQ(profile.Coins(), 1000);
   EXPECT_EQ(profile.Diamonds(), 5);
   EXPECT_EQ(profile.GetParkingLotLocked(), (std::vector<int>{1, 2, 3})) << "Europe's tier costs nothing";
-  EXPECT_EQ(profile.GetParkingLotCost(3), 250000);
+  EXPECT_EQ(profile.GetParkingLotCost(3), 200000);
   EXPECT_TRUE(profile.FirstTimePlaying());
   EXPECT_FALSE(profile.AlternativeSlipstreamModeActive());
   ASSERT_EQ(profile.CarList().size(), 20u);
@@ -57,11 +57,11 @@ TEST(PlayerProfile, AFreshInstallStartsFromTheConfiguration) {
   EXPECT_EQ(daily.acceleration, 2) << "upgrades start at the car's minimum";
   EXPECT_EQ(daily.currency, CurrencyType::SecondCurrency);
   EXPECT_EQ(profile.GetPlayerData(CarId::Bigfoot), nullptr);
-  EXPECT_EQ(profile.IsCarLocked(9), 1) << "Car_5_europe opens at level 9 and is not buyable yet";
-  EXPECT_EQ(profile.GetCarLockedId(9), CarId::Car_5_europe);
+  EXPECT_EQ(profile.IsCarLocked(8), 1) << "Car_5_europe opens at level 8 and is not buyable yet";
+  EXPECT_EQ(profile.GetCarLockedId(8), CarId::Car_5_europe);
   EXPECT_EQ(profile.IsCarLocked(3), -1);
-  EXPECT_EQ(profile.IsParkingLotLockedByLevel(12), 1);
-  EXPECT_EQ(profile.IsParkingLotLockedByLevel(13), -1);
+  EXPECT_EQ(profile.IsParkingLotLockedByLevel(10), 1);
+  EXPECT_EQ(profile.IsParkingLotLockedByLevel(11), -1);
   EXPECT_TRUE(game.world.errors.empty()) << game.world.errors.front();
 }
 
@@ -250,7 +250,7 @@ TEST(PlayerProfile, UnlockingALotFavoursItsOwnLocationInTheMissions) {
   Prefs::SetInt("csc_advise", 4);
   for (int lot : {1, 2, 3}) profile.UnlockParkingLot(lot);
   EXPECT_EQ(favoured, (std::vector<Environments>{Environments::Asia, Environments::NY, Environments::USA}));
-  EXPECT_EQ(anticipated, (std::vector<int>{5, 12, 20})) << "each tier's level threshold";
+  EXPECT_EQ(anticipated, (std::vector<int>{4, 10, 18})) << "each tier's level threshold";
   EXPECT_TRUE(profile.GetParkingLotLocked().empty());
   EXPECT_FALSE(profile.IsParkingLotLockedEnv(Environments::None));
   EXPECT_EQ(Prefs::GetInt("csc_advise", -1), 0);

@@ -29,9 +29,9 @@ TEST(SpecialVehicles, OpenByRankAreOfferedThenBoughtAndRideTheNextTrucks) {
 
   profile.SetLevel(9);
   EXPECT_EQ(unlocking.GetUnlockedVehicleByXP(), TrasformType::Tank) << "of two reached, the lower index";
-  EXPECT_EQ(unlocking.IsCarLocked(8), 1);
+  EXPECT_EQ(unlocking.IsCarLocked(7), 1);
   EXPECT_EQ(unlocking.IsCarLocked(0), 0);
-  EXPECT_EQ(unlocking.IsCarLocked(3), -1);
+  EXPECT_EQ(unlocking.IsCarLocked(4), -1);
   unlocking.UnlockSpecialCar(CarId::Tank);
   EXPECT_TRUE(unlocking.GetSpecialCarData(TrasformType::Tank)->canBeBought);
 
@@ -42,7 +42,7 @@ TEST(SpecialVehicles, OpenByRankAreOfferedThenBoughtAndRideTheNextTrucks) {
   unlocking.BuySpecialCar(CarId::Plane);  // bought above its rank
   EXPECT_FALSE(unlocking.IsCarLocked(TrasformType::Plane));
   EXPECT_EQ(unlocking.LastSpecialVehicleUnlocked(), CarId::Plane);
-  EXPECT_EQ(bonuses, std::vector<int>{25});
+  EXPECT_EQ(bonuses, std::vector<int>{20});
   // "force_spawn_counter" is 3: three trucks carry the plane, then none; the count keeps going down.
   for (int truck = 0; truck < 3; ++truck) EXPECT_TRUE(unlocking.ForceSpawnSpecialVehicleCounter()) << truck;
   EXPECT_FALSE(unlocking.ForceSpawnSpecialVehicleCounter());
