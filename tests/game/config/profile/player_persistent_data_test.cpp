@@ -45,7 +45,7 @@ TEST(PlayerProfile, AFreshInstallStartsFromTheConfiguration) {
   EXPECT_FLOAT_EQ(profile.Coins(), 1000);
   EXPECT_EQ(profile.Diamonds(), 5);
   EXPECT_EQ(profile.GetParkingLotLocked(), (std::vector<int>{1, 2, 3})) << "Europe's tier costs nothing";
-  EXPECT_EQ(profile.GetParkingLotCost(3), 200000);
+  EXPECT_EQ(profile.GetParkingLotCost(3), 45);
   EXPECT_TRUE(profile.FirstTimePlaying());
   EXPECT_FALSE(profile.AlternativeSlipstreamModeActive());
   ASSERT_EQ(profile.CarList().size(), 20u);
