@@ -20,6 +20,7 @@ class LocalNativeHelpers;
 class LocalSocialNetwork;
 class LoggedOutsideServices;
 class PageBridge;
+class SocialApiService;
 }  // namespace platform
 
 namespace app {
@@ -50,6 +51,8 @@ class GameServices {
   std::unique_ptr<platform::CloudBackend> cloud_;
   /// The social network: a local one, with invented friends, that never leaves the process.
   std::unique_ptr<platform::LocalSocialNetwork> social_;
+  /// The publisher's social API: its server, or with no address a stand-in on this device.
+  std::unique_ptr<platform::SocialApiService> socialApi_;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/time_manager.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/manager/ui_manager.h"
@@ -33,7 +34,10 @@ void UIPreloader::OnCreate() {
 }
 
 void UIPreloader::OnEnable() {
-  // TODO: the publisher's guest log-in (unless already logged in), once it is on main; not awaited.
+  // Neither log-in is awaited.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && !social->IsLoggedIn()) {
+    social->LoginAsGuest();
+  }
   if (TorvaneFacebookManager* social = TorvaneFacebookManager::Instance(); social && !social->IsInitInProgress()) {
     social->InitFacebook();
   }
