@@ -180,7 +180,10 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
 
 int TorvaneBooster::EquippingBooster(BoosterType type, bool equipped) {
   if (type == BoosterType::SurprisePack) {
-    // TODO: UIInAppPage::SpinForSurprisePack() on "InAppPage" once the booster shop exists.
+    // The booster page draws the pack's prize among its tiles.
+    if (engine::World* world = engine::World::Current()) {
+      if (engine::Node* page = world->Find("InAppPage")) page->Send(engine::Name("SpinForSurprisePack"));
+    }
     return -1;
   }
   if (type == BoosterType::MultiplePack) {

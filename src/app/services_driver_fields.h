@@ -1,0 +1,9 @@
+#pragma once
+
+namespace app {
+
+/// The driver's fields over ads, the rating prompt and notifications: `plays`, `ratePopup`, `notifications`,
+/// `videosToday`, `saveMeVideosToday`, `boosterVideosToday`, `surprisePacks` and `surpriseEquipped`.
+void AddServicesDriverFields();
+
+}  // namespace app
