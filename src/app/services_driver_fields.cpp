@@ -18,6 +18,11 @@ void AddServicesDriverFields() {
     const engine::Preferences* preferences = GetAdServices().preferences;
     return int64_t{preferences ? preferences->GetInt(GamePlayManager::kPlayCountKey, 0) : 0};
   });
+  // Reward pages that asked for the rating prompt in this process.
+  DriverFields::Add("rateChecks", [](engine::World&) -> FieldValue {
+    const GamePlayManager* plays = GamePlayManager::s_Instance();
+    return int64_t{plays ? plays->count : 0};
+  });
   DriverFields::Add("ratePopup", [](engine::World& world) -> FieldValue {
     const engine::Node* popup = world.FindPath(GamePlayManager::kRatePopupPath);
     return popup && popup->ActiveInHierarchy();
@@ -26,6 +31,15 @@ void AddServicesDriverFields() {
   DriverFields::Add("notifications", [](engine::World&) -> FieldValue {
     const auto* listed = dynamic_cast<const platform::ListedNotifications*>(GetAdServices().notifications);
     return int64_t{listed ? static_cast<int64_t>(listed->Pending().size()) : 0};
+  });
+  // Every notification scheduled so far, and those cancelled because the game came back first.
+  DriverFields::Add("notificationsScheduled", [](engine::World&) -> FieldValue {
+    const auto* listed = dynamic_cast<const platform::ListedNotifications*>(GetAdServices().notifications);
+    return int64_t{listed ? listed->ScheduledSoFar() : 0};
+  });
+  DriverFields::Add("notificationsCancelled", [](engine::World&) -> FieldValue {
+    const auto* listed = dynamic_cast<const platform::ListedNotifications*>(GetAdServices().notifications);
+    return int64_t{listed ? listed->CancelledSoFar() : 0};
   });
   // Rewarded videos counted today, all kinds together and the save-me, booster and fuel ones.
   DriverFields::Add("videosToday", [](engine::World&) -> FieldValue {

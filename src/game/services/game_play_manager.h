@@ -19,7 +19,7 @@ class GamePlayManager : public SingletonParent<GamePlayManager> {
   static constexpr std::string_view kPlayCountKey = "COUNT_PLAYGAME";
   static constexpr std::string_view kRateGameKey = "RateGame";
   /// Where the rating popup is when `popupRate` is not set up.
-  static constexpr std::string_view kRatePopupPath = "UI/RatePopup";
+  static constexpr std::string_view kRatePopupPath = "UIManager/UI/RatePopup";
 
   static void Describe(engine::TypeInfo<GamePlayManager>& type);
 
