@@ -77,6 +77,13 @@ void AddOnlineSettings(CLI::App& parser, OnlineSettings& online) {
                     "Ad unit id of the interstitial (empty: test unit)");
   parser.add_option("--video-unit", online.rewardedVideoUnitId, "Ad unit id of the rewarded video (empty: test unit)");
   parser.add_option("--push-app-id", online.pushApplicationId, "Application id of the push service (empty: none)");
+  parser
+      .add_option("--social-api", online.socialApiAddress,
+                  "Base address of the social API (empty: a stand-in on this device)")
+      ->type_name("URL");
+  parser.add_option("--social-api-key", online.socialApiKey, "Application key of the social API")->type_name("TEXT");
+  parser.add_option("--social-api-hmac-key", online.socialApiHmacKey, "Key that signs posted scores")
+      ->type_name("TEXT");
 }
 
 void AddWindowSettings(CLI::App& parser, Settings& settings) {

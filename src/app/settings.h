@@ -40,6 +40,12 @@ struct OnlineSettings {
   std::string interstitialUnitId;
   std::string rewardedVideoUnitId;
   std::string pushApplicationId;
+  /// Base address of the publisher's social API, ending in "/". Empty: a small stand-in on this device answers.
+  std::string socialApiAddress;
+  /// The application's key for the social API, sent with every log-in. A secret: never logged or shown.
+  std::string socialApiKey;
+  /// The key that signs posted scores. A secret: never logged or shown.
+  std::string socialApiHmacKey;
 };
 
 /// Everything the game can be told at start, by flag or by a settings file (`--settings FILE`, INI: `key = value`

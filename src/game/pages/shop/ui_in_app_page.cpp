@@ -73,7 +73,6 @@ void UIInAppPage::Describe(engine::TypeInfo<UIInAppPage>& type) {
       .Handler("OnSpacePressed", &UIInAppPage::OnSpacePressed)
       .Handler("Signal_OnFreeBoosterPressed", &UIInAppPage::Signal_OnFreeBoosterPressed)
       .Handler("Coin1", &UIInAppPage::Coin1)
-      .Handler("SpinForSurprisePack", &UIInAppPage::SpinForSurprisePack)
       .Handler("UpdateAllButtons", &UIInAppPage::UpdateAllButtons)
       .Handler("RefreshVideoButton", &UIInAppPage::RefreshVideoButton);
 }

@@ -6,26 +6,33 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/app/app_services.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/play_fab_manager.h"
+#include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/common/run_start.h"
 #include "game/pages/start/ui_page_indicators.h"
 #include "game/pages/start/ui_tier_item.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/services/torvane_coins_service.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_button_decorations.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
+#include "platform/device.h"
 
 #include <algorithm>
 
@@ -151,9 +158,16 @@ int UIStartPage::CenteredTier() const {
 
 void UIStartPage::OnShow(UIPage*) {
   UpdateTierScroller();
-  // TODO: while the social network still starts (TorvaneFacebookManager::IsInitInProgress), ShowLoadingPopup in
-  // place of the daily bonus, and TorvaneAchievements::CheckForAchievementsToSend when online, once those exist.
-  pages::ShowDailyBonusPopup();
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsInitInProgress()) {
+    ShowLoadingPopup();
+  } else {
+    pages::ShowDailyBonusPopup();
+  }
+  const platform::Device* device = GetAppServices().device;
+  if (device && device->InternetReachable()) {
+    if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->CheckForAchievementsToSend();
+  }
   pages::ShowPageBorders(false);
   UpdateFacebookButtonText(false);
   if (UIManager* ui = UIManager::Instance()) ui->disableInputs = true;
@@ -183,16 +197,33 @@ void UIStartPage::HideLoadingPopup() {
 }
 
 void UIStartPage::UpdateFacebookButtonText(bool) {
-  // TODO: the logged-in look and the friends' badge once the social network exists; logged out, it reads "login".
-  if (UITextField* login = tfLogin.Get()) {
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  UITextField* login = tfLogin.Get();
+  if (!social || !login || !TorvaneDataLoader::Instance()) return;
+  engine::Node* friends = FBFriendsButton.Get();
+  if (social->IsLoggedIn()) {
+    TorvaneAchievements::Notify(torvane::AchievementType::FB_LOGIN, 1);
+    login->text = pages::Text("logged");
+    if (engine::Node* parent = login->GetNode()->Parent()) {
+      if (auto* colours = parent->Get<UIButtonsColorModified>()) {
+        colours->onHover = engine::Color(1, 1, 1, 1);
+        colours->onPressed = engine::Color(1, 1, 1, 1);
+      }
+    }
+    // The badge counts the gifts and invitations waiting in the mailbox.
+    const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
+    const int pending = gifts ? gifts->PendingNotifications() : 0;
+    if (friends) {
+      pages::SetActive(friends, "Remaining", pending > 0);
+      if (pending > 0) pages::SetText(friends, "Remaining/tfRemaining", std::to_string(pending));
+    }
+  } else {
     login->text = pages::Text("login");
-    login->ApplyParameters();
+    if (friends) pages::SetActive(friends, "Remaining", false);
   }
-  if (engine::Node* friends = FBFriendsButton.Get()) {
-    pages::SetActive(friends, "Remaining", false);
-    friends->SetActive(true);
-  }
+  login->ApplyParameters();
   if (engine::Node* facebook = FacebookItem.Get()) facebook->SetActive(false);
+  if (friends) friends->SetActive(true);
 }
 
 void UIStartPage::RefreshSpinWheelButton() {
@@ -425,12 +456,29 @@ void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
 }
 
 void UIStartPage::Signal_OnFBLoginRelease(UIButton*) {
-  // TODO: the social network's log-in once it exists.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social || social->IsLoggedIn()) return;
+  ShowLoadingPopup();
+  engine::Ref<UIStartPage> self(this);
+  social::LogInAndHandOff([self](bool) {
+    if (UIStartPage* page = self.Get()) {
+      page->UpdateFacebookButtonText(false);
+      if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+    }
+  });
 }
 
 void UIStartPage::Signal_OnInviteFBFriendsRelease(UIButton*) {
   Click();
-  // TODO: UIRoot::ShowFBLoginSequence, then "FBFriendsPopup", once the social network exists.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsLoggedIn()) {
+    Navigate("FBFriendsPopup");
+  } else if (UIRoot* root = UIRoot::Instance()) {
+    engine::Ref<UIStartPage> self(this);
+    root->ShowFBLoginSequence([self](bool success) {
+      if (UIStartPage* page = self.Get(); page && success) page->Navigate("FBFriendsPopup");
+    });
+  }
 }
 
 void UIStartPage::Signal_OnMoreGamesRelease(UIButton*) { Click(); }
