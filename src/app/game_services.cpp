@@ -99,9 +99,14 @@ std::unique_ptr<platform::SocialApiService> MakeSocialApi(engine::World& world, 
     const PlayFabManager* cloud = PlayFabManager::Instance();
     return cloud && cloud->IsLogin() ? cloud->PlayFabID() : std::string();
   };
-  // TODO: the social network's friends who play, from TorvaneFacebookManager's local adapter, once it exists; until
-  // then the stand-in lists no friends.
-  local.friends = [] { return std::vector<platform::LocalSocialFriend>{}; };
+  // The friends who play are the social network's friends, while a user is logged in to it.
+  local.friends = [] {
+    std::vector<platform::LocalSocialFriend> friends;
+    const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+    if (!social || !social->IsLoggedIn()) return friends;
+    for (const auto& [id, name] : social->FriendsDictionary()) friends.push_back({id, name});
+    return friends;
+  };
   local.levelAndExperienceFields = [] {
     const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
     return data ? std::pair(data->levelPropertyName, data->experiencePropertyName)
