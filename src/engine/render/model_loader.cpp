@@ -1,6 +1,7 @@
 #include "engine/render/model_loader.h"
 
 #include "engine/render/font.h"
+#include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -270,7 +271,10 @@ void RegisterRenderLoaders() {
     if (!bytes) return Result<std::shared_ptr<Texture>>::Failure(bytes.Error());
     auto image = Image::DecodePng(bytes.Value(), path);
     if (!image) return Result<std::shared_ptr<Texture>>::Failure(image.Error());
-    return std::make_shared<Texture>(std::move(image.Value()));
+    auto texture = std::make_shared<Texture>(std::move(image.Value()));
+    texture->SetSourceFile(store.FullPath(path));
+    if (gl::HasContext()) texture->UploadOutsideDrawing();
+    return texture;
   });
   AssetStore::RegisterLoader<Mesh>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Mesh>> {
     auto bytes = store.ReadBytes(path);

@@ -235,6 +235,36 @@ TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.25f, 0)));
 }
 
+TEST_F(Assets, AFileTextureDropsItsPixelsOnceUploadedAndReadsThemBackWhenItMustUploadAgain) {
+  WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
+  WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
+  auto sky = std::make_shared<Material>();
+  sky->shader = ShaderKind::Unlit;
+  sky->texture = world->Assets().Load<Texture>("textures/sky.png");
+  ASSERT_TRUE(sky->texture);
+  EXPECT_FALSE(sky->texture->HoldsPixels());  // sent to the GPU as it was read
+  AddCamera(Vec3(0, 0, -10));
+  AddBox("sky", Vec3(0), Vec3(4, 4, 1), sky);
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+
+  // A texture loaded between frames leaves the one bound for drawing alone.
+  ASSERT_TRUE(world->Assets().Load<Texture>("textures/grass.png"));
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+
+  // Mipmaps wanted again: the pixels come back from the file for the upload and go again after it.
+  sky->texture->SetFilter(TextureFilter::Nearest);
+  sky->texture->SetFilter(TextureFilter::Trilinear);
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+  EXPECT_FALSE(sky->texture->HoldsPixels());
+  EXPECT_TRUE(world.errors.empty());
+
+  // Pictures made in code keep theirs.
+  Image white(2, 2);
+  Texture made(std::move(white));
+  made.UploadOutsideDrawing();
+  EXPECT_TRUE(made.HoldsPixels());
+}
+
 TEST_F(Assets, SpritesComeFromAnAtlasByName) {
   WriteFile("sprites/ui.png", Png(64, 32, Color(1, 1, 1)));
   WriteFile("sprites/ui.json", std::string(R"({"image": "ui.png", "pixelsPerUnit": 2, "sprites": [
