@@ -1,7 +1,6 @@
 #include "engine/render/model_loader.h"
 
 #include "engine/render/font.h"
-#include "engine/render/gl.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
@@ -273,7 +272,6 @@ void RegisterRenderLoaders() {
     if (!image) return Result<std::shared_ptr<Texture>>::Failure(image.Error());
     auto texture = std::make_shared<Texture>(std::move(image.Value()));
     texture->SetSourceFile(store.FullPath(path));
-    if (gl::HasContext()) texture->UploadOutsideDrawing();
     return texture;
   });
   AssetStore::RegisterLoader<Mesh>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Mesh>> {

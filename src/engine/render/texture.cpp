@@ -46,6 +46,15 @@ uint32_t Texture::GpuHandle() {
   }
   if (!changed_ && !samplingChanged_) return handle_;
   glBindTexture(GL_TEXTURE_2D, handle_);
+  // Sampling first: a texture whose filter needs no mipmaps is then given storage for its one level only.
+  const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const GLint magnify = filter_ == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+  const GLint minify = filter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : magnify;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+  samplingChanged_ = false;
   if (changed_ && pixels_.empty() && !sourceFile_.empty() && !ReloadPixels()) changed_ = false;
   if (changed_) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -59,14 +68,6 @@ uint32_t Texture::GpuHandle() {
     changed_ = false;
     if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
   }
-  const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  const GLint magnify = filter_ == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-  const GLint minify = filter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : magnify;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
-  samplingChanged_ = false;
   return handle_;
 }
 

@@ -242,13 +242,17 @@ TEST_F(Assets, AFileTextureDropsItsPixelsOnceUploadedAndReadsThemBackWhenItMustU
   sky->shader = ShaderKind::Unlit;
   sky->texture = world->Assets().Load<Texture>("textures/sky.png");
   ASSERT_TRUE(sky->texture);
-  EXPECT_FALSE(sky->texture->HoldsPixels());  // sent to the GPU as it was read
+  EXPECT_TRUE(sky->texture->HoldsPixels());  // until its first draw
   AddCamera(Vec3(0, 0, -10));
   AddBox("sky", Vec3(0), Vec3(4, 4, 1), sky);
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+  EXPECT_FALSE(sky->texture->HoldsPixels());
 
-  // A texture loaded between frames leaves the one bound for drawing alone.
-  ASSERT_TRUE(world->Assets().Load<Texture>("textures/grass.png"));
+  // A texture sent between frames leaves the one bound for drawing alone.
+  auto grass = world->Assets().Load<Texture>("textures/grass.png");
+  ASSERT_TRUE(grass);
+  grass->UploadOutsideDrawing();
+  EXPECT_FALSE(grass->HoldsPixels());
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
 
   // Mipmaps wanted again: the pixels come back from the file for the upload and go again after it.
@@ -259,8 +263,7 @@ TEST_F(Assets, AFileTextureDropsItsPixelsOnceUploadedAndReadsThemBackWhenItMustU
   EXPECT_TRUE(world.errors.empty());
 
   // Pictures made in code keep theirs.
-  Image white(2, 2);
-  Texture made(std::move(white));
+  Texture made(Image(2, 2));
   made.UploadOutsideDrawing();
   EXPECT_TRUE(made.HoldsPixels());
 }
@@ -279,6 +282,7 @@ TEST_F(Assets, SpritesComeFromAnAtlasByName) {
   EXPECT_EQ(dot->Size(), Vec2(1, 1));
   EXPECT_EQ(dot->pivot, Vec2(0, 1));
   EXPECT_EQ(dot->texture, button->texture);
+  EXPECT_FALSE(button->texture->HoldsPixels()) << "an atlas goes to the GPU as it is read";
   auto missing = world->Assets().TryLoad("sprites/ui.json#nothing", KeyOf<Sprite>());
   ASSERT_FALSE(missing);
   EXPECT_THAT(missing.Error(), HasSubstr("no sprite \"nothing\""));
