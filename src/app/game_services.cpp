@@ -11,17 +11,23 @@
 #include "game/core/app/torvane_core.h"
 #include "game/core/core_utils.h"
 #include "game/core/native/local_alert_dialog.h"
+#include "game/online/http_pl_social_api_implementation.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/online/play_fab_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/portal/js_caller.h"
 #include "game/services/ad_services.h"
 #include "game/services/ui_video_placeholder_popup.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "platform/device.h"
 #include "platform/local_ads.h"
 #include "platform/local_cloud_backend.h"
 #include "platform/local_native_helpers.h"
 #include "platform/local_notifications.h"
 #include "platform/local_page_bridge.h"
+#include "platform/local_social_network.h"
 #include "platform/outside_services.h"
+#include "platform/social_api_service.h"
 
 namespace app {
 namespace {
@@ -60,6 +66,52 @@ class CloudPolling final : public engine::WorldSystem {
   platform::CloudBackend& cloud_;
 };
 
+/// Delivers the social network's answers once a frame.
+class SocialNetworkPolling final : public engine::WorldSystem {
+ public:
+  explicit SocialNetworkPolling(platform::SocialNetwork& network) : network_(network) {}
+  void Input() override { network_.Poll(); }
+
+ private:
+  platform::SocialNetwork& network_;
+};
+
+/// Delivers the local social API's answers once a frame.
+class SocialApiPolling final : public engine::WorldSystem {
+ public:
+  explicit SocialApiPolling(platform::LocalSocialApiService& api) : api_(api) {}
+  void Input() override { api_.Poll(); }
+
+ private:
+  platform::LocalSocialApiService& api_;
+};
+
+/// The publisher's social API: its server when an address is set, else the stand-in kept in the data folder, which
+/// knows the player by the cloud backend's id.
+std::unique_ptr<platform::SocialApiService> MakeSocialApi(engine::World& world, engine::HttpClient& http,
+                                                          const OnlineSettings& online, const std::string& dataFolder) {
+  if (!online.socialApiAddress.empty()) {
+    return std::make_unique<platform::HttpSocialApiService>(http, online.socialApiAddress);
+  }
+  platform::LocalSocialApiSettings local;
+  local.file = dataFolder.empty() ? std::string() : dataFolder + "/social_api.json";
+  local.playerId = [] {
+    const PlayFabManager* cloud = PlayFabManager::Instance();
+    return cloud && cloud->IsLogin() ? cloud->PlayFabID() : std::string();
+  };
+  // TODO: the social network's friends who play, from TorvaneFacebookManager's local adapter, once it exists; until
+  // then the stand-in lists no friends.
+  local.friends = [] { return std::vector<platform::LocalSocialFriend>{}; };
+  local.levelAndExperienceFields = [] {
+    const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+    return data ? std::pair(data->levelPropertyName, data->experiencePropertyName)
+                : std::pair<std::string, std::string>();
+  };
+  auto service = std::make_unique<platform::LocalSocialApiService>(std::move(local));
+  world.AddSystem(std::make_unique<SocialApiPolling>(*service));
+  return service;
+}
+
 }  // namespace
 
 GameServices::GameServices(engine::World& world, engine::Preferences& preferences, platform::Device& device,
@@ -73,7 +125,9 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
       notifications_(std::make_unique<platform::ListedNotifications>()),
       outside_(std::make_unique<platform::LoggedOutsideServices>()),
       cloud_(std::make_unique<platform::LocalCloudBackend>(dataFolder.empty() ? std::string()
-                                                                              : dataFolder + "/cloud_backend.txt")) {
+                                                                              : dataFolder + "/cloud_backend.txt")),
+      social_(std::make_unique<platform::LocalSocialNetwork>(dataFolder.empty() ? std::string()
+                                                                                : dataFolder + "/social_network.txt")) {
   com::pellora::JSCaller::UsePage(page_.get());
   world.AddSystem(std::make_unique<HttpPolling>(*http_));
   world.AddSystem(std::make_unique<AdServicesPolling>(*ads_, *outside_));
@@ -86,6 +140,11 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   world.AddSystem(std::make_unique<CloudPolling>(*cloud_));
   PlayFabManager::UseBackend(cloud_.get());
   PlayFabManager::UseDeviceId(device.UniqueId());
+  world.AddSystem(std::make_unique<SocialNetworkPolling>(*social_));
+  TorvaneFacebookManager::UseSettings({.network = social_.get(), .appId = "torvane-local"});
+  socialApi_ = MakeSocialApi(world, *http_, online, dataFolder);
+  HttpPlSocialApiImplementation::UseService(socialApi_.get());
+  PlSocialApiManager::UseKeys(online.socialApiKey, online.socialApiHmacKey);
   KVX::Core::CoreUtils::SetApplicationDataPath(dataFolder);
 
   ServicesSettings services;
@@ -112,6 +171,9 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
 }
 
 GameServices::~GameServices() {
+  TorvaneFacebookManager::UseSettings({});
+  HttpPlSocialApiImplementation::UseService(nullptr);
+  PlSocialApiManager::UseKeys({}, {});
   PlayFabManager::UseBackend(nullptr);
   com::pellora::JSCaller::UsePage(nullptr);
   SetAppLinks({});

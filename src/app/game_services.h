@@ -17,8 +17,10 @@ class Device;
 class ListedNotifications;
 class LocalAds;
 class LocalNativeHelpers;
+class LocalSocialNetwork;
 class LoggedOutsideServices;
 class PageBridge;
+class SocialApiService;
 }  // namespace platform
 
 namespace app {
@@ -47,6 +49,10 @@ class GameServices {
   std::unique_ptr<platform::LoggedOutsideServices> outside_;
   /// The cloud backend: kept on this machine, in the data folder, with invented rivals.
   std::unique_ptr<platform::CloudBackend> cloud_;
+  /// The social network: a local one, with invented friends, that never leaves the process.
+  std::unique_ptr<platform::LocalSocialNetwork> social_;
+  /// The publisher's social API: its server, or with no address a stand-in on this device.
+  std::unique_ptr<platform::SocialApiService> socialApi_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
+#include "game/run/tutorial/torvane_tutorial_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,23 @@ void AddRunDriverFields() {
   DriverFields::Add("crashes", [](engine::World&) -> FieldValue {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     return static_cast<int64_t>(gameplay ? gameplay->HitsRunCount() : 0);
+  });
+  // The tutorial: the index of the next or showing popup (0 to 4, -1 once it is off), whether one shows and can be
+  // dismissed now, and the step the road is being prepared for (the names of its type).
+  DriverFields::Add("tutorialStep", [](engine::World&) -> FieldValue {
+    const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+    return tutorial && tutorial->TutorialActive() ? FieldValue{int64_t{tutorial->CurrentStep()}}
+                                                  : FieldValue{int64_t{-1}};
+  });
+  DriverFields::Add("tutorialPopup", [](engine::World&) -> FieldValue {
+    const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+    if (!tutorial || !tutorial->IsTutorialOnScreen()) return std::string("none");
+    return std::string(tutorial->CanBeSkipped() ? "ready" : "waiting");
+  });
+  DriverFields::Add("tutorialNext", [](engine::World&) -> FieldValue {
+    const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
+    if (!tutorial) return int64_t{-1};
+    return int64_t{static_cast<int32_t>(tutorial->NextTutorial())};
   });
 }
 

@@ -63,6 +63,13 @@ void AddOnlineSettings(CLI::App& parser, OnlineSettings& online) {
       ->type_name("TEXT");
   parser.add_option("--cipher-key", online.cipherKey, "Key of the saved game's cipher (16 hex digits)")
       ->type_name("HEX");
+  parser
+      .add_option("--social-api", online.socialApiAddress,
+                  "Base address of the social API (empty: a stand-in on this device)")
+      ->type_name("URL");
+  parser.add_option("--social-api-key", online.socialApiKey, "Application key of the social API")->type_name("TEXT");
+  parser.add_option("--social-api-hmac-key", online.socialApiHmacKey, "Key that signs posted scores")
+      ->type_name("TEXT");
 }
 
 void AddWindowSettings(CLI::App& parser, Settings& settings) {

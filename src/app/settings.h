@@ -29,6 +29,12 @@ struct OnlineSettings {
   std::string archivePassword;
   /// The key that enciphers each installation's data key, 16 hexadecimal digits. A secret: never logged or shown.
   std::string cipherKey = "C1E94A7F30D2B685";
+  /// Base address of the publisher's social API, ending in "/". Empty: a small stand-in on this device answers.
+  std::string socialApiAddress;
+  /// The application's key for the social API, sent with every log-in. A secret: never logged or shown.
+  std::string socialApiKey;
+  /// The key that signs posted scores. A secret: never logged or shown.
+  std::string socialApiHmacKey;
 };
 
 /// Everything the game can be told at start, by flag or by a settings file (`--settings FILE`, INI: `key = value`

@@ -9,6 +9,8 @@
 #include "game/ui/legacy/scroller.h"
 #include "game/ui/legacy/ui_manager_old.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+#include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 
 namespace app {
@@ -85,6 +87,19 @@ void AddUiDriverView() {
     const UIManager* manager = UIManager::Instance();
     const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
     return (transitions && transitions->isInTransition) || (manager && manager->disableInputs);
+  });
+  // The snap position of the active page's first scroller that snaps across: which card of a shelf is in front;
+  // -1 without one.
+  DriverFields::Add("pageSnapX", [](engine::World&) -> FieldValue {
+    const UIManager* manager = UIManager::Instance();
+    const UIPage* page = manager ? manager->ActivePage() : nullptr;
+    if (!page) return int64_t{-1};
+    std::vector<UIScroller*> scrollers;
+    page->GetNode()->GetAllInChildren<UIScroller>(scrollers);
+    for (const UIScroller* scroller : scrollers) {
+      if (scroller->xDragSets == UIScroller::DragActions::Snap) return int64_t{scroller->snapX()};
+    }
+    return int64_t{-1};
   });
   // How many of the reward page's bottom-bar buttons a touch would reach now: none once that page is left.
   DriverFields::Add("rewardBarButtons", [](engine::World&) -> FieldValue {

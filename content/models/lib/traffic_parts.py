@@ -24,22 +24,111 @@ GLASS = "#22345a"
 PLATE = "#f3efe4"
 
 
-def arch(centre, half, height, bottom, flare=0.07):
-    """One wheel arch cut into the bottom edge of a side outline, from rear to front."""
-    return [(centre - half, bottom), (centre - half + flare, height * 0.8), (centre - half * 0.4, height),
-            (centre + half * 0.4, height), (centre + half - flare, height * 0.8), (centre + half, bottom)]
+def arch(centre, half, height, bottom, flare=0.07, flat_top=False):
+    """One wheel arch cut into the bottom edge of a side outline, from rear to front: five points, round enough
+    at a traffic car's size, or six with a flat crown for a body whose outline runs close over the wheel."""
+    if flat_top:
+        return [(centre - half, bottom), (centre - half + flare, height * 0.8), (centre - half * 0.4, height),
+                (centre + half * 0.4, height), (centre + half - flare, height * 0.8), (centre + half, bottom)]
+    return [(centre - half, bottom), (centre - half + flare, height * 0.78), (centre, height),
+            (centre + half - flare, height * 0.78), (centre + half, bottom)]
 
 
-def shell(kit, upper, width, color, axles, radius, bottom=0.25, half=None, height=None, bevel=0.1, arch_color=ARCH):
+def block(kit, size, bevel, color="#cccccc"):
+    """A box whose four top edges alone are chamfered by `bevel`: the edges the run's camera looks down on, at
+    twenty triangles where a box bevelled all round takes forty-four."""
+    hx, hy, hz = (float(v) / 2 for v in size)
+    b = min(bevel, hx * 0.95, hy * 0.95, hz * 0.95)
+    if b <= 0:
+        return kit.box(size, 0, color)
+    corners = [(sx, sz) for sx, sz in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    pos = [(sx * hx, -hy, sz * hz) for sx, sz in corners]
+    pos += [(sx * hx, hy - b, sz * hz) for sx, sz in corners]
+    pos += [(sx * (hx - b), hy, sz * (hz - b)) for sx, sz in corners]
+    rings = [[0, 1, 2, 3], [8, 9, 10, 11]]
+    for lo, hi in ((0, 4), (4, 8)):
+        rings += [[lo + k, lo + (k + 1) % 4, hi + (k + 1) % 4, hi + k] for k in range(4)]
+    pos = np.array(pos)
+    tri = []
+    for ring in rings:
+        for k in (1, 2):
+            t = [ring[0], ring[k], ring[k + 1]]
+            p = pos[t]
+            if np.dot(np.cross(p[1] - p[0], p[2] - p[0]), p.mean(axis=0)) < 0:
+                t = t[::-1]
+            tri.append(t)
+    return kit.Mesh(pos, tri, color).welded()
+
+
+def side_extrude(kit, outline, width, bevel, chamfered, color):
+    """An outline (z, y) pushed `width` across x, with the rims of the points `chamfered` picks cut by `bevel`.
+
+    Along the plain stretches the side runs straight from cap to cap, so a chamfer costs triangles only where
+    it is wanted.
+    """
+    outline = np.asarray(outline, float)
+    chamfered = np.asarray(chamfered, bool)
+    z, y = outline[:, 0], outline[:, 1]
+    if np.dot(z, np.roll(y, -1)) - np.dot(np.roll(z, -1), y) < 0:
+        outline, chamfered = outline[::-1].copy(), chamfered[::-1].copy()
+    half = width / 2
+    bevel = min(bevel, half * 0.95)
+    if bevel <= 0:
+        chamfered[:] = False
+    cut = np.where(chamfered[:, None], kit.inset(outline, bevel), outline)
+    try:
+        caps = kit.triangulate(cut)
+    except ValueError:  # a chamfer that folds the outline where it meets a plain stretch: chamfer it all round
+        return None
+    n = len(outline)
+    pos = []
+
+    def vertex(zy, x):
+        pos.append((x, zy[1], zy[0]))
+        return len(pos) - 1
+
+    rings = []  # per point: its vertex on the -x cap, the -x rim, the +x rim and the +x cap
+    for i in range(n):
+        a = vertex(cut[i], -half)
+        if chamfered[i]:
+            rings.append((a, vertex(outline[i], -half + bevel), vertex(outline[i], half - bevel), vertex(cut[i], half)))
+        else:
+            d = vertex(cut[i], half)
+            rings.append((a, a, d, d))
+    tri = []
+    for i in range(n):
+        j = (i + 1) % n
+        for k in range(3):
+            for t in ((rings[i][k], rings[j][k], rings[j][k + 1]), (rings[i][k], rings[j][k + 1], rings[i][k + 1])):
+                if len(set(t)) == 3:
+                    tri.append(t)
+    for a, b, c in caps:
+        tri.append((rings[c][0], rings[b][0], rings[a][0]))
+        tri.append((rings[a][3], rings[b][3], rings[c][3]))
+    return kit.Mesh(np.array(pos), tri, color).welded().outward()
+
+
+def shell(kit, upper, width, color, axles, radius, bottom=0.25, half=None, height=None, bevel=0.1, arch_color=ARCH,
+          flat_arches=False):
     """A body pushed across x from its outline: arches over each axle z, then `upper` from the front bottom
     corner over the top to the rear bottom corner, as (z, y)."""
     half = half or radius + 0.1
     height = height or radius * 2 + 0.1
     profile = []
     for z in sorted(axles):
-        profile += arch(z, half, height, bottom)
+        profile += arch(z, half, height, bottom, flat_top=flat_arches)
+    arches = len(profile)
     profile += list(upper)
-    body = kit.extrude(profile, width, bevel=bevel, axis="x", color=color).flat()
+    # Only the outline above the arches is chamfered: those edges catch the light from above and from the side,
+    # while a chamfer round the arches and the sills is lost in their shadow.
+    # A thin panel over an arch can fold the chamfered outline into the arch; then the chamfer is made narrower,
+    # or the arches are chamfered too, and failing that the whole rim.
+    upper_only = [k >= arches and y > bottom + 0.2 for k, (_, y) in enumerate(profile)]
+    body = (side_extrude(kit, profile, width, bevel, upper_only, color)
+            or side_extrude(kit, profile, width, bevel * 0.6, upper_only, color)
+            or side_extrude(kit, profile, width, bevel * 0.35, upper_only, color)
+            or side_extrude(kit, profile, width, bevel, [y > bottom + 0.2 for _, y in profile], color)
+            or kit.extrude(profile, width, bevel=bevel, axis="x", color=color)).flat()
     axles = np.array(sorted(axles))
 
     def in_arch(c, n):
@@ -51,10 +140,11 @@ def shell(kit, upper, width, color, axles, radius, bottom=0.25, half=None, heigh
     return body.paint(arch_color, where=in_arch)
 
 
-def cabin(kit, stations, roof_color, pillar=0.09, glass=GLASS, roof=True):
+def cabin(kit, stations, roof_color, pillar=0.09, glass=GLASS, roof=True, a_pillars=False):
     """Glass through stations [(z, bottom half-width, top half-width, bottom y, top y)] from front to back.
 
-    A roof slab covers the stations whose top is highest, pillars run up the screen and down the back glass.
+    A roof slab covers the stations whose top is highest and pillars run down the back glass, the end the run's
+    camera sees; `a_pillars` adds them up the screen too.
     """
     def section(b, t, by, ty):
         return [(-b, by), (b, by), (t, ty - 0.04), (t * 0.85, ty), (-t * 0.85, ty), (-t, ty - 0.04)]
@@ -65,10 +155,10 @@ def cabin(kit, stations, roof_color, pillar=0.09, glass=GLASS, roof=True):
     if roof and len(top) >= 2:
         z0, z1 = max(s[0] for s in top), min(s[0] for s in top)
         t = min(s[2] for s in top)
-        parts.append(kit.box((t * 2 + 0.04, 0.1, z0 - z1 + 0.08), 0.035, roof_color).at(0, top_y + 0.03, (z0 + z1) / 2))
+        parts.append(block(kit, (t * 2 + 0.04, 0.1, z0 - z1 + 0.08), 0.035, roof_color).at(0, top_y + 0.03, (z0 + z1) / 2))
     for side in (-1, 1):
         for (z0, b0, t0, by0, ty0), (z1, b1, t1, by1, ty1) in zip(stations, stations[1:]):
-            if ty1 > ty0 + 0.1:  # the screen rises to the roof: an A pillar
+            if ty1 > ty0 + 0.1 and a_pillars:  # the screen rises to the roof: an A pillar
                 parts.append(kit.bar((side * b0, by0 + 0.02, z0), (side * t1 * 0.98, ty1, z1), pillar, color=roof_color))
             elif ty0 > ty1 + 0.1:  # the back glass falls: a C pillar
                 parts.append(kit.bar((side * t0 * 0.98, ty0, z0), (side * b1, by1 + 0.02, z1), pillar * 1.5, pillar,
@@ -93,8 +183,8 @@ def pane(kit, width, height, z, y, facing=1, glass=GLASS, tilt=0.0, depth=0.05):
 
 def bumpers(kit, width, front, rear, y=0.38, height=0.24, depth=0.26, color=TRIM, plate=True):
     """Front and rear bumpers, with a plate at the back."""
-    parts = [kit.box((width, height, depth), 0.07, color).at(0, y, front),
-             kit.box((width, height, depth), 0.07, color).at(0, y, rear)]
+    parts = [block(kit, (width, height, depth), 0.07, color).at(0, y, front),
+             block(kit, (width, height, depth), 0.07, color).at(0, y, rear)]
     if plate:
         parts.append(kit.box((0.46, 0.15, 0.04), 0, PLATE).at(0, y + height / 2 + 0.1, rear - depth / 2 + 0.06))
     return kit.merge(parts)
@@ -141,23 +231,25 @@ def lights(model, kit, head, tail, head_round=None):
     model.add("lights", kit.merge(parts))
 
 
-def indicators(model, kit, spread, y, rear, front=None, size=(0.14, 0.1, 0.06), front_y=None, front_spread=None):
-    """Amber corner lamps: dull ones for the body, and the shining `arrow_left` / `arrow_right` parts."""
+def indicators(model, kit, spread, y, rear, front=None, size=(0.14, 0.1, 0.06), front_y=None, front_spread=None,
+               dull_rear=True):
+    """Amber corner lamps: the shining `arrow_left` / `arrow_right` parts front and back, and dull lenses for the
+    body at the back, the end the run's camera follows (left out where the tail lamps already fill the corner)."""
     dull = []
     fy = y if front_y is None else front_y
     fx = spread if front_spread is None else front_spread
     for name, side in (("arrow_left", -1), ("arrow_right", 1)):
         lit = [kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER).at(side * spread, y, rear - size[2] / 2 - 0.015)]
-        dull.append(kit.box(size, 0, AMBER_OFF).at(side * spread, y, rear))
+        if dull_rear:
+            dull.append(kit.box(size, 0, AMBER_OFF).at(side * spread, y, rear))
         if front is not None:
             lit.append(kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER)
                        .at(side * fx, fy, front + size[2] / 2 + 0.015))
-            dull.append(kit.box(size, 0, AMBER_OFF).at(side * fx, fy, front))
         model.add(name, kit.merge(lit))
     return kit.merge(dull)
 
 
-def wheels(model, kit, radius, width, x, axles, rim="#dfe3ea", segments=8, hub=None, tyre=TYRE):
+def wheels(model, kit, radius, width, x, axles, rim="#dfe3ea", segments=6, hub=None, tyre=TYRE):
     """Wheels at x = ±x on each axle z, as parts wheel_fl/fr (front), wheel_rl/rr (rear), wheel_ml/mr, wheel_nl/nr."""
     axles = sorted(axles, reverse=True)
     names = ["f"] + [chr(ord("m") + i) for i in range(len(axles) - 2)] + ["r"] if len(axles) > 1 else ["f"]
@@ -348,8 +440,7 @@ def car(kit, name, *, length, width, radius, wheelbase, body, roof=None, rim=CHR
         b.add(lamp_pair(kit, head_size, spread, head_y, f - 0.03, HEAD_OFF))
         lights(b.model, kit, (head_size, spread, head_y, f - 0.03), (tail_size, spread, tail_y, r))
     b.add(lamp_pair(kit, tail_size, spread, tail_y, r + 0.02, TAIL_OFF))
-    b.add(indicators(b.model, kit, width / 2 - 0.1, tail_y, r + 0.02, f - 0.03, size=(0.1, 0.1, 0.06)))
-    b.add(mirrors(kit, width / 2 + 0.05, belt_f + 0.08, cf - 0.1, roof))
+    b.add(indicators(b.model, kit, width / 2 - 0.1, tail_y, r + 0.02, f - 0.03, size=(0.1, 0.1, 0.06), dull_rear=False))
     wheels(b.model, kit, radius, wheel_width, axle_x or width / 2 - 0.15, axles, rim=rim)
     b.dims = dict(front=f, rear=r, roof=roof_y, deck=deck, hood=hood, cab=cab, width=width, tail_y=tail_y,
                   axles=axles, belt=belt_f, bottom=bottom)

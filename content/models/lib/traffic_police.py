@@ -14,16 +14,16 @@ def build(kit, name, body, band, check, roof, bar_left="#ff2a3a", bar_right="#2a
                bumper="#23252c", tail_size=(0.4, 0.16, 0.08))
     # The livery: a chequered band along the flanks and a band over the boot.
     for side in (-1, 1):
-        for i, z in enumerate(np.arange(-2.0, 2.05, 0.4)):
-            color = check if i % 2 else band
-            b.add(kit.box((0.04, 0.22, 0.4), 0, color).at(side * 0.96, 0.64, z + 0.2 - 0.2))
+        b.add(kit.box((0.04, 0.22, 4.4), 0, band).at(side * 0.96, 0.64, 0.0))
+        for z in np.arange(-1.8, 2.05, 0.8):
+            b.add(kit.box((0.05, 0.22, 0.4), 0, check).at(side * 0.965, 0.64, z))
     b.add(kit.box((1.6, 0.03, 0.44), 0, band).at(0, 0.925, -1.8))
     b.add(kit.box((1.5, 0.03, 0.3), 0, band).at(0, 1.56, -0.35))  # roof number panel, read from above
     b.add(kit.box((0.5, 0.032, 0.22), 0, check).at(0, 1.57, -0.35))
-    b.add(kit.box((1.9, 0.3, 0.14), 0.04, "#23252c").at(0, 0.5, 2.3))  # push bar
+    b.add(tp.block(kit, (1.9, 0.3, 0.14), 0.04, "#23252c").at(0, 0.5, 2.3))  # push bar
     b.add(kit.box((0.06, 0.06, 0.5), 0, "#23252c").at(0.75, 1.56, -0.9))  # aerial base
     b.add(kit.box((1.3, 0.08, 0.3), 0, "#23252c").at(0, 1.58, 0.15))
-    bar = [kit.box((0.56, 0.16, 0.28), 0.03).glow(bar_left).at(-0.33, 1.7, 0.15),
-           kit.box((0.56, 0.16, 0.28), 0.03).glow(bar_right).at(0.33, 1.7, 0.15)]
+    bar = [tp.block(kit, (0.56, 0.16, 0.28), 0.03).glow(bar_left).at(-0.33, 1.7, 0.15),
+           tp.block(kit, (0.56, 0.16, 0.28), 0.03).glow(bar_right).at(0.33, 1.7, 0.15)]
     b.model.add("police_lights", kit.merge(bar))
     return b.finish("police_car")

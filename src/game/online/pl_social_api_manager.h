@@ -1,44 +1,245 @@
 #pragma once
 
+#include "engine/scene/routine.h"
 #include "game/core/manager.h"
+#include "game/core/time/utc_date.h"
+#include "game/online/pl_social_api_callbacks_handler.h"
 #include "game/online/types/pl_social_api_types.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-/// The single front of the publisher's social and leaderboard API: the session record that the pages compare rows
-/// with, and the in-run opponents' request. The rows the in-run chase reads are the cloud backend's current
-/// leaderboard rows.
+class PlSocialApiImplementation;
+
+namespace engine {
+class SpriteRenderer;
+}
+
+/// The single front of the publisher's social and leaderboard API: the session, the log-in paths (guest, Google+,
+/// the hand-over of a social-network log-in to the cloud backend), token renewal, and the score, friend,
+/// stored-data and mailbox requests, whose last results it keeps for the pages. Every outcome arrives through the
+/// transport's result slots. The rows the in-run chase reads are the cloud backend's current leaderboard rows.
 class PlSocialApiManager : public Manager<PlSocialApiManager> {
   TORVANE_COMPONENT(PlSocialApiManager, Manager<PlSocialApiManager>)
 
  public:
   using ScoreList = std::vector<PlSocialApiUtils::ScoreDataPtr>;
+  using FriendList = std::vector<PlSocialApiUtils::FriendData>;
+  using RetrievedList = std::vector<PlSocialApiUtils::RetrievedDataPtr>;
+  using NotificationList = std::vector<PlSocialApiUtils::ReceivedNotificationPtr>;
+  using PublicFieldCheckDelegate = std::function<bool(const std::string& field)>;
+
+  static constexpr int kRefreshPeriodInSeconds = 300;
+  static constexpr int kNumTokenRefreshRetriesOnFail = 5;
+  static constexpr float kScoresTimeoutSeconds = 20;
+  static constexpr int kMaxLevelLookups = 50;
+  static constexpr const char* FAKE_ID_00 = "fake_id_00";
+  static constexpr const char* FAKE_ID_01 = "fake_id_01";
+  static constexpr const char* FAKE_ID_02 = "fake_id_02";
 
   static void Describe(engine::TypeInfo<PlSocialApiManager>& type);
   static PlSocialApiManager* Instance() { return Get(); }
+  /// The keys from the settings, taken by a manager whose object leaves them empty.
+  static void UseKeys(std::string apiKey, std::string hmacKey);
 
   void OnCreate();
+  void OnDestroy();
+  void OnFrame();
+  void OnAppPause(bool paused);
 
+  // ---- session ----
   bool IsLoggedIn() const { return isLoggedIn; }
   const PlSocialApiUtils::LoginData& UserLoginData() const { return loginData; }
   /// Changes the session record only: neither the log-in flag nor the token renewal.
   void SetUserLoginData(PlSocialApiUtils::LoginData data) { loginData = std::move(data); }
+  int32_t LastStoredLevel() const { return lastStoredLevel; }
+  void SetLastStoredLevel(int32_t level) { lastStoredLevel = level; }
+  int32_t LastStoredExperience() const { return lastStoredExperience; }
+  void SetLastStoredExperience(int32_t experience) { lastStoredExperience = experience; }
+  bool ShouldRefreshToken() const { return shouldRefreshToken; }
+  KVX::Core::UtcDate TokenExpirationDate() const { return tokenExpirationDate; }
+  int TokenRefreshRetries() const { return tokenRefreshRetiresCounter; }
+
+  /// Logs out, then takes the saved guest at once, or asks for a new guest account.
+  void LoginAsGuest();
+  void LoginWithSavedGuest();
+  void LoginWithGoogle(const std::string& googleToken);
+  /// Hands the social-network log-in to the cloud backend, which links and binds the account, and answers
+  /// `additionalCallback` once with that outcome (false at once when the backend is logged out).
+  void LoginWithFacebook(const std::string& facebookToken, std::function<void(bool)> additionalCallback = {});
+  void Logout();
+  void SetTokenExpirationData(int64_t tokenExpirationUnixTimestamp);
+  void ResetTokenExpirationToNone();
+  bool TVN_CheckPublicFields(const std::string& field) const;
+  const PublicFieldCheckDelegate& PublicFieldCheck() const { return publicFieldCheck; }
+
+  // ---- scores and rankings ----
   /// The cloud backend's current leaderboard rows; empty without a backend client.
   const ScoreList& LastRequestedScores() const;
+  /// The manager's own list of the last rankings or in-run request; null when none.
+  const std::optional<ScoreList>& OwnRequestedScores() const { return lastRequestedScores; }
   bool ScoresForIngameAreReady() const { return scoresForIngameAreReady; }
+  bool RequestsWereAborted() const { return requestsWereAborted; }
 
+  /// Rows for the rankings page; ends in UIRankingsPage::OnRankingsAvailable with the rows' levels, or the time-out.
+  void GetScoresForRankingPage(bool showTopScores, bool showFriends, PlSocialApiUtils::ScoreType scoresType,
+                               int64_t spread, const std::string& leaderboard, const std::string& country);
   /// The opponents of the next run on that leaderboard. The cloud backend's rows of the leaderboard's location are
   /// read again too, so that a run never races another location's scores.
   void GetScoresForIngame(const std::string& leaderboard);
+  void GetScoresForIngame(bool showTopScores, bool showFriends, PlSocialApiUtils::ScoreType scoresType, int64_t spread,
+                          const std::string& leaderboard, std::function<void(const ScoreList&)> additionalCallback);
+  /// The list with the three built-in opponents, ranked by score; the same list object when one is given.
+  ScoreList MergeScoresWithFakeFriends(std::optional<ScoreList> scoresToBeMerged);
+  void PostScore(const std::string& leaderboard, int64_t score, const std::string& country);
+  void GetScores(bool showTopScores, bool showFriends, PlSocialApiUtils::ScoreType scoresType, int64_t spread,
+                 const std::string& leaderboard, const std::string& country);
+  /// Aborts every request and routine of the manager and forgets their results.
+  void StopAnyRequest();
+  /// Downloads the players' pictures through the social network's and Google+ facades, then calls back once.
+  void RequestPictures(std::vector<std::string> facebookIds, std::vector<std::string> googlePlusIds,
+                       std::function<void()> downloadCompletedCallback);
+  /// Each entry's level under that field, by user id; an entry without a whole-number level gets -1.
+  static void ReadLevels(const RetrievedList& entries, const std::string& levelProperty,
+                         std::map<std::string, int32_t>& levels, const std::string* onlyUserId = nullptr);
+  static ScoreList GetFakeTestScores();
+  static void LogScores(const ScoreList& scores);
+
+  // ---- friends, stored data and mailbox ----
+  /// Calls back with whether the friend list came.
+  void GetFriends(std::function<void(bool)> callback);
+  void GetFriendsLevelsForRankBar();
+  void GetLevelsForRankBar(std::function<void(const RetrievedList&)> additionalCallback);
+  void StoreData(const std::vector<PlSocialApiUtils::DataToStore>& data);
+  /// Ignored while another stored-data request is outstanding.
+  void GetData(const std::vector<std::string>& fieldsName, const std::string& userId);
+  void GetData(const std::vector<std::string>& fieldsName, const std::vector<std::string>& userIds);
+  void SendNotification(const std::string& recepientId, const std::string& contentType,
+                        const std::string& notificationPayload);
+  void ReceiveAllNotifications(std::function<void(const NotificationList&)> additionalSuccessCallback,
+                               std::function<void()> additionalFailedCallback);
+  /// The message, with its sender's name and picture from the social network when the sender is a friend there.
+  void ReceiveSingleNotification(
+      const std::string& messageId,
+      std::function<void(const PlSocialApiUtils::ReceivedNotificationPtr&)> additionalSuccessCallback,
+      std::function<void()> additionalFailedCallback);
+  void DeleteNotification(const std::string& messageId);
+  std::string GetLastReceivedNotifications() const;
+  void GetUtcTime();
+  /// Shows any avatar picture as 58 by 58 units.
+  static void ScaleAvatarSpriteRenderer(engine::SpriteRenderer* rend);
+
+  const std::optional<FriendList>& Friends() const { return friends; }
+  const std::optional<std::map<std::string, float>>& LastFriendsExperienceData() const {
+    return lastFriendsExperienceData;
+  }
+  const PlSocialApiUtils::RetrievedDataPtr& LastRetrievedData() const { return lastRetrievedData; }
+  const std::optional<RetrievedList>& LastRetrievedDataList() const { return lastRetrievedDataList; }
+  const std::optional<NotificationList>& LastReceivedNotifications() const { return lastReceivedNotifications; }
+  const PlSocialApiUtils::ReceivedNotificationPtr& LastDeletedNotification() const { return lastDeletedNotification; }
+  bool IsWaitingForData() const { return isWaitingForData; }
+  bool FriendsRequestForRankBarReady() const { return friendsRequestForRankBarReady; }
+  bool FriendsPicturesForRankBarReady() const { return friendsPicturesForRankBarReady; }
+  bool FriendsRequestForRankBarStarted() const { return friendsRequestForRankBarStarted; }
+  /// Called after every successful friend list.
+  std::function<void()> OnFriendsAvailable;
+
+  /// The transport and its result slots; tests script replies through them.
+  PlSocialApiImplementation* Implementation() const { return implementation; }
+  const PlSocialApiCallbacksHandlerPtr& CallbacksHandler() const { return callbacksHandler; }
+  /// Replaces the transport, which keeps the same result slots.
+  void SetImplementation(PlSocialApiImplementation* transport);
 
  private:
+  void RegisterCallbacks();
+  void ResetDefaultCallbacks();
+  void ResetLoginCallbacks();
+  void ResetScoreCallbacks();
+  void ResetDataCallbacks();
+
+  // log-in
+  void OnLoginSuccess(const PlSocialApiUtils::LoginData& data);
+  void OnLoginFail();
+  void FetchPlayerDataAtLogin();
+  void OnFetchPlayerDataAtLoginSuccess(const RetrievedList& retrievedData);
+  void OnFetchPlayerDataAtLoginFail();
+  void AnswerFacebookLogin(bool success);
+  void DoTokenExpirationCheck();
+  void RequestTokenRefresh();
+  void OnTokenRefreshSuccess(const PlSocialApiUtils::LoginData& data);
+  void OnTokenRefreshFail();
+  engine::Routine RetryTokenRefresh();
+  float RealTimeSinceStartup() const;
+
+  // scores
+  void OnGetScoresSuccess(const ScoreList& scores);
+  void OnGetScoresFail();
+  void OnGetScoresForRankingPageSuccess(const ScoreList& scores);
+  void OnGetMissingUserScoreForRankingPageSuccess(const ScoreList& scores);
+  void OnGetScoresForRankingPageFail();
+  void RequestPicturesForRankingPage(const ScoreList& scores);
+  void OnPicturesForRankingsDownloaded();
+  void OnReadyForRankings(const std::map<std::string, int32_t>& levels);
+  void OnGetScoresForIngameSuccess(const ScoreList& scores);
+  void OnGetScoresForIngameFail();
+  engine::Routine GetScoresTimeoutCoroutine();
+  engine::Routine GetLevelsForRankingsUserListCoroutine();
+  engine::Routine DownloadPicturesCoroutine(std::vector<std::string> facebookIds,
+                                            std::vector<std::string> googlePlusIds,
+                                            std::function<void()> downloadCompletedCallback);
+
+  // friends, data, mailbox
+  void OnGetFriendsSuccess(const FriendList& list);
+  void OnGetFriendsFail();
+  void OnGetScoresForRankBarSuccess(const RetrievedList& data);
+  void OnGetDataSuccess(const RetrievedList& data);
+  void OnGetDataFail();
+  void OnReceiveAllNotificationsSuccess(const NotificationList& list);
+  void OnReceiveSingleNotificationSuccess(const PlSocialApiUtils::ReceivedNotificationPtr& message);
+  void OnReceiveSingleNotificationSuccess_WithAdditionalData(
+      const PlSocialApiUtils::ReceivedNotificationPtr& message,
+      std::function<void(const PlSocialApiUtils::ReceivedNotificationPtr&)> callback);
+  void GetSuccessfulNotification_AdditionalSenderData(
+      const PlSocialApiUtils::ReceivedNotificationPtr& message,
+      std::function<void(const PlSocialApiUtils::ReceivedNotificationPtr&)> callback);
+  void FinalizeNotificationSuccess(
+      const PlSocialApiUtils::ReceivedNotificationPtr& message,
+      const std::function<void(const PlSocialApiUtils::ReceivedNotificationPtr&)>& callback);
+  std::string LevelPropertyName() const;
+  std::string ExperiencePropertyName() const;
+
   std::string apiKey;
   std::string hmacKey;
+  PublicFieldCheckDelegate publicFieldCheck;
+  PlSocialApiImplementation* implementation = nullptr;
   PlSocialApiUtils::LoginData loginData{"", "", "", 0, PlSocialApiUtils::LoginType::Facebook};
   bool isLoggedIn = false;
-  bool scoresForIngameAreReady = false;
-  bool friendsRequestForRankBarStarted = false;
+  std::optional<FriendList> friends;
   std::optional<ScoreList> lastRequestedScores;
+  PlSocialApiUtils::RetrievedDataPtr lastRetrievedData;
+  std::optional<RetrievedList> lastRetrievedDataList;
+  std::optional<NotificationList> lastReceivedNotifications;
+  PlSocialApiUtils::ReceivedNotificationPtr lastDeletedNotification;
+  std::optional<std::map<std::string, float>> lastFriendsExperienceData;
+  bool isWaitingForData = false;
+  PlSocialApiCallbacksHandlerPtr callbacksHandler;
+  bool requestsWereAborted = false;
+  std::optional<PlSocialApiUtils::ScoreRequest> lastRankingPageRequest;
+  bool friendsRequestForRankBarReady = false;
+  bool friendsPicturesForRankBarReady = false;
+  bool friendsRequestForRankBarStarted = false;
+  bool scoresForIngameAreReady = false;
+  int32_t lastStoredLevel = 0;
+  int32_t lastStoredExperience = 0;
+  bool shouldRefreshToken = false;
+  KVX::Core::UtcDate tokenExpirationDate{};
+  float lastTokenCheckRealtimeSinceStartup = 0;
+  int tokenRefreshRetiresCounter = 0;
+  float tokenRefreshRetriesDelaySeconds = 2;
+  bool getsScoresResultBeforeTimeout = false;
+  std::function<void(bool)> additionalFacebookLoginCallback;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/type_info.h"
 #include "game/online/pl_social_api_manager.h"
+#include "game/social/torvane_facebook_manager.h"
 
 #include <memory>
 
@@ -37,10 +38,15 @@ void PlayFabManager::Describe(engine::TypeInfo<PlayFabManager>& type) {
       .Handler("TestGetScore", &PlayFabManager::TestGetScore);
 }
 
-// TODO: the social-network facade's IsInitialized, IsLoggedIn, Token, UserName and UserId once
-// TorvaneFacebookManager exists; until then the social network reads as ready and logged out.
-bool PlayFabManager::FacebookInitialized() const { return true; }
-bool PlayFabManager::FacebookLoggedIn() const { return false; }
+// Without a social-network manager (a bare scene) the network reads as ready and logged out.
+bool PlayFabManager::FacebookInitialized() const {
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  return !social || social->IsInitialized();
+}
+bool PlayFabManager::FacebookLoggedIn() const {
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  return social && social->IsLoggedIn();
+}
 
 void PlayFabManager::OnBegin() {
   m_IsLogin = false;

@@ -3,11 +3,15 @@
 #include "engine/base/log.h"
 #include "engine/io/json.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/portal/js_caller.h"
 #include "game/portal/notice_id.h"
 #include "game/portal/pellora_utils.h"
+#include "game/ui/manager/ui_manager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -148,6 +152,7 @@ void AwardNotification::Show(awards::NotificationData data) {
   const int32_t width = data.Width();
   const int32_t height = data.Height();
   picture = engine::Image();
+  _texture2D = nullptr;
   if (!data.BitmapData().empty()) {
     auto decoded = engine::Image::DecodePng(data.BitmapData(), name);
     if (decoded) {
@@ -167,6 +172,55 @@ void AwardNotification::Show(awards::NotificationData data) {
 void AwardNotification::Update(float deltaTime) {
   frameDelta = deltaTime;
   _stateMachine.Update();
+  DrawPicture();
+}
+
+void AwardNotification::SetObject(engine::Node* object) {
+  _object = object;
+  _guiTexture = nullptr;
+  _lookedForPicture = false;
+}
+
+AwardNotification::~AwardNotification() {
+  if (engine::Node* object = _object.Get()) object->GetWorld().Destroy(object);
+}
+
+void AwardNotification::DrawPicture() {
+  engine::Node* object = _object.Get();
+  if (!object) return;
+  if (!_lookedForPicture) {
+    _lookedForPicture = true;
+    _guiTexture = object->Get<engine::SpriteRenderer>();
+    if (_guiTexture) _defaultPicture = _guiTexture->sprite;
+  }
+  engine::SpriteRenderer* renderer = _guiTexture.Get();
+  const UIManager* ui = UIManager::Instance();
+  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  const bool shown = active && !IsAvailable() && renderer && camera;
+  if (object->ActiveSelf() != shown) object->SetActive(shown);
+  if (!shown) return;
+  // One pixel of the picture is one pixel of the screen, whatever the screen's size.
+  const engine::IVec2 pixels = camera->ScreenSize();
+  const float unitsPerPixel = pixels.y > 0 ? camera->size * 2 / static_cast<float>(pixels.y) : 0.01f;
+  if (!picture.Empty() && !_texture2D) {
+    auto texture =
+        std::make_shared<engine::Texture>(picture, engine::TextureWrap::Clamp, engine::TextureFilter::Bilinear);
+    _texture2D = std::make_shared<engine::Sprite>();
+    _texture2D->texture = std::move(texture);
+    _texture2D->name = name;
+    _texture2D->rect = {0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    _texture2D->pixelsPerUnit = 1;
+  }
+  const std::shared_ptr<engine::Sprite>& sprite = _texture2D ? _texture2D : _defaultPicture;
+  if (renderer->sprite != sprite) renderer->sprite = sprite;
+  const engine::Vec2 own = sprite ? engine::Vec2(sprite->rect.z, sprite->rect.w) : engine::Vec2(1, 1);
+  const float width = pixelInset.z > 0 ? pixelInset.z : static_cast<float>(kDefaultWidth);
+  const float height = pixelInset.w > 0 ? pixelInset.w : static_cast<float>(kDefaultHeight);
+  const float ppu = sprite ? sprite->pixelsPerUnit : 1;
+  object->SetLocalScale(engine::Vec3(width / own.x * ppu * unitsPerPixel, height / own.y * ppu * unitsPerPixel, 1));
+  // Nearer notifications (the one moving in) draw over the others.
+  object->SetPositionAndRotation(camera->ViewportToWorldPoint({position.x, position.y, 1 - depth * 1000}),
+                                 camera->GetNode()->Rotation());
 }
 
 void AwardNotification::VacantedSlot() {
@@ -242,9 +296,16 @@ void AwardsViewController::BuildAwardSlots(const engine::Json& slots, engine::Ve
 }
 
 void AwardsViewController::ConstructAwardNotification(int32_t index, engine::Vec2 screen) {
-  // TODO: show each notification's picture through the award-notification resource once the engine has a
-  // screen-picture element; until then the notifications keep their position, depth and picture for a drawer.
-  auto notification = std::make_unique<AwardNotification>("AwardNotification" + std::to_string(index), screen);
+  const std::string objectName = "AwardNotification" + std::to_string(index);
+  auto notification = std::make_unique<AwardNotification>(objectName, screen);
+  if (engine::World* world = engine::World::Current(); world && !_notificationResource.empty()) {
+    if (engine::Node* object = world->Instantiate(_notificationResource)) {
+      object->SetName(objectName);
+      object->SetPersistent();
+      object->SetActive(false);
+      notification->SetObject(object);
+    }
+  }
   notification->SlotRequested.Subscribe([this](AwardNotification& sender) { OnSlotRequested(sender); });
   _awardNotifications.push_back(std::move(notification));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/math.h"
 #include "engine/render/image.h"
+#include "engine/scene/ref.h"
 #include "game/portal/award_motion.h"
 #include "game/portal/awards.h"
 #include "game/portal/service_bases.h"
@@ -19,7 +20,10 @@
 
 namespace engine {
 class Json;
-}
+class Node;
+class Sprite;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace com::pellora::awards {
 
@@ -67,12 +71,22 @@ class AwardNotification : public IStateable {
   inline static float ZDepth = 0;
 
   AwardNotification(std::string name, engine::Vec2 screenPixels);
+  AwardNotification(const AwardNotification&) = delete;
+  AwardNotification& operator=(const AwardNotification&) = delete;
+  /// Destroys its object.
+  ~AwardNotification();
 
   /// Takes an award: makes its picture, moves to the start for that size and asks for a slot.
   void Show(NotificationData data);
   /// One frame of `deltaTime` seconds.
   void Update(float deltaTime);
   void VacantedSlot();
+  /// Gives the notification its object, made from the award-notification resource; its screen picture is found at
+  /// the first frame and follows the notification from then on.
+  void SetObject(engine::Node* object);
+  engine::Node* Object() const { return _object.Get(); }
+  /// The screen picture that shows the award, or null before the first frame or without an object.
+  engine::SpriteRenderer* GUITexture() const { return _guiTexture.Get(); }
 
   uint32_t AwardId() const { return _notificationData ? _notificationData->Id() : 0; }
   std::string Name() const { return _notificationData ? _notificationData->Title() : std::string(); }
@@ -96,6 +110,14 @@ class AwardNotification : public IStateable {
   Event<AwardNotification&> SlotRequested;
 
  private:
+  /// Puts the screen picture where the notification is, with the award's picture, shown while it is out.
+  void DrawPicture();
+
+  engine::Ref<engine::Node> _object;
+  engine::Ref<engine::SpriteRenderer> _guiTexture;
+  bool _lookedForPicture = false;
+  std::shared_ptr<engine::Sprite> _texture2D;
+  std::shared_ptr<engine::Sprite> _defaultPicture;
   std::optional<awards::NotificationData> _notificationData;
   com::pellora::StateMachine _stateMachine;
   AwardSlot* _allocatedSlot = nullptr;
@@ -143,6 +165,8 @@ class AwardsViewController : public AbstractUpdateable {
   int32_t _numAwardNotifications = 4;
   std::vector<std::unique_ptr<AwardNotification>> _awardNotifications;
   std::vector<AwardSlot> _awardSlots;
+  /// The notifications' objects, made from this resource when the world has one.
+  std::string _notificationResource = "prefabs/portal/award_notification.xml";
   bool _objectsActivated = false;
   FrameTime frameTime;
   ScreenPixels screenPixels;

@@ -121,8 +121,11 @@ TEST_F(GameStart, BringsUpThePersistentServicesInOrderAndHangsThemUnderTheLevelW
                                           "GamePlayManager",
                                           "FirebaseAnalytic",
                                           "TorvaneLocalNotifications",
+                                          "TorvaneFacebookManager",
                                           "SocialApi",
-                                          "PlayFabManager"};
+                                          "PlayFabManager",
+                                          "TorvaneSocial",
+                                          "TorvaneFBLoginPopupManager"};
   EXPECT_EQ(order, expected);
 
   // After the main scene: under its level root, the first session begun, the profile and the configuration in.

@@ -135,3 +135,70 @@ TEST_F(AwardsTest, PageCallsOfTheAwardsWithNotifications) {
                                Service("awards_ShowAward", R"({ "award_id" : 6 })"),
                                Service("awards_GiveAward", R"({ "award_id" : 1 })")}));
 }
+
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "game/ui/manager/ui_manager.h"
+#include "support/test_world.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string BakedContent() {
+  const char* folder = std::getenv("TORVANE_CONTENT");
+  return folder ? folder : "build/release/content";
+}
+
+}  // namespace
+
+// In a world with the interface's camera, each notification is an object made from the award-notification
+// resource: hidden while available, on screen with the award's own picture at one screen pixel a pixel while out.
+TEST_F(AwardsTest, NotificationsAreScreenPicturesOverTheInterface) {
+  engine::testing::TestWorld world(BakedContent());
+  world->CreateNode("UI")->Add<UIManager>();
+  world.Step();
+  const engine::Camera* camera = UIManager::Instance()->UICamera();
+  ASSERT_NE(camera, nullptr);
+  PelloraAwards shown([] { return kFrame; }, [] { return engine::Vec2(960, 640); });
+  shown.ProcessData("award_initialized",
+                    R"({"start":{"x":0.5,"y":0.5},"slots":{"0":{"rel_pixel_x":0,"rel_pixel_y":0}}})");
+  AwardsViewController& view = shown.ViewController();
+  ASSERT_EQ(view.Notifications().size(), 2u);
+  AwardNotification& first = *view.Notifications()[0];
+  engine::Node* object = first.Object();
+  ASSERT_NE(object, nullptr) << "the resource made no object";
+  EXPECT_EQ(object->GetName(), "AwardNotification0");
+  EXPECT_TRUE(object->Persistent());
+  EXPECT_FALSE(object->ActiveSelf());
+
+  shown.ProcessData("award_given", Given(1));
+  view.Update();
+  view.Update();
+  world.Step();
+  ASSERT_EQ(first.StateMachine().CurrentState()->Id(), "showing");
+  EXPECT_TRUE(object->ActiveSelf());
+  const engine::SpriteRenderer* picture = first.GUITexture();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->sprite, nullptr);
+  EXPECT_EQ(picture->sprite->texture->Width(), 200);
+  EXPECT_EQ(picture->sprite->texture->Height(), 40);
+  const float unitsPerPixel = camera->size * 2 / static_cast<float>(camera->ScreenSize().y);
+  EXPECT_NEAR(object->LocalScale().x * picture->sprite->Size().x, 200 * unitsPerPixel, 1e-4f);
+  const engine::Vec3 centre = camera->WorldToViewportPoint(object->Position());
+  EXPECT_NEAR(centre.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(centre.y, 0.5f, 1e-3f);
+
+  for (int i = 0; i < 200 && !first.IsAvailable(); ++i) view.Update();
+  view.Update();
+  EXPECT_FALSE(object->ActiveSelf()) << "gone again once back off screen";
+
+  // A new layout replaces the notifications, and their objects go with them.
+  const engine::Ref<engine::Node> old(object);
+  shown.ProcessData("award_initialized", R"({"slots":{"0":{"rel_pixel_y":0}}})");
+  world.Step();
+  EXPECT_FALSE(old);
+  EXPECT_TRUE(world.errors.empty());
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace torvane {
 namespace {
 
@@ -90,6 +92,32 @@ TEST(WeeklyChallenges, GoalsAreSetOnceAndGrowAtEachReset) {
   game.AwayHours(7 * 24 + 1);
   EXPECT_EQ(weekly->WeeklyMeters().goalValue, 145000);
   EXPECT_EQ(weekly->WeeklyCoins().currentValue, 0);
+}
+
+TEST(WeeklyChallenges, DamagedSavedCountsReadAsZeroWithAWarning) {
+  ProgressionGame game;
+  game.StartAll();
+  EncryptedPlayerPrefs::SetInt("w_mt", -500);
+  EncryptedPlayerPrefs::SetInt("w_cn", -1);
+  TorvaneWeeklyChallenges* weekly = game.missions->GetNode()->Add<TorvaneWeeklyChallenges>();
+  weekly->Load();
+  EXPECT_EQ(weekly->WeeklyMeters().currentValue, 0);
+  EXPECT_EQ(weekly->WeeklyCoins().currentValue, 0);
+  EXPECT_TRUE(game.Warned("\"w_mt\" of -500 is damaged"));
+}
+
+TEST(Achievements, ADamagedSavedCounterStartsFromZeroWithAWarning) {
+  ProgressionGame game;
+  game.StartAll();
+  for (const float damaged : {std::numeric_limits<float>::quiet_NaN(), -3.0f, std::numeric_limits<float>::infinity()}) {
+    EncryptedPlayerPrefs::SetFloat("CHECKPOINT_EASY_14_c", damaged);
+    game.Restart();
+    const Achievement* checkpoints = game.achievements->GetAchievement(AchievementType::CHECKPOINT_EASY);
+    EXPECT_EQ(checkpoints->Counter(), 0) << damaged;
+    EXPECT_TRUE(game.Warned("CHECKPOINT_EASY_14 is damaged")) << damaged;
+    game.achievements->AchievementEvent(AchievementType::CHECKPOINT_EASY, 1);
+    EXPECT_EQ(checkpoints->Counter(), 1) << damaged << ": counts on from the default";
+  }
 }
 
 TEST(Achievements, CountToTheirThresholdsAndSurviveARestart) {

@@ -10,33 +10,6 @@
 
 namespace ui_testing {
 
-/// The test scene's navigation: on its button's release, goes to a page, pushes a popup or pops the front one.
-class KitAction final : public engine::Component {
-  TORVANE_COMPONENT(KitAction, engine::Component)
-
- public:
-  static void Describe(engine::TypeInfo<KitAction>& type) {
-    type.Field("goTo", &KitAction::goTo)
-        .Field("push", &KitAction::push)
-        .Field("pop", &KitAction::pop)
-        .Handler("Signal_OnRelease", &KitAction::Signal_OnRelease);
-  }
-  void OnCreate() {
-    if (UIButton* button = Get<UIButton>()) button->onReleaseEvent.AddTarget(GetNode(), "Signal_OnRelease");
-  }
-  void Signal_OnRelease(UIButton*) {
-    UIManager* manager = UIManager::Instance();
-    if (!goTo.empty()) manager->GoToPage(goTo);
-    if (!push.empty()) manager->PushPopup(push, true);
-    if (pop) manager->PopPopup();
-  }
-
-  std::string goTo;
-  std::string push;
-  bool pop = false;
-};
-TORVANE_REGISTER(KitAction);
-
 namespace {
 
 /// The kit scene drawn off-screen by the software renderer, driven by injected touches.

@@ -1,5 +1,5 @@
 """New York's first car: a taxi-yellow three-box cab with a chequered waist, a glowing roof sign and chrome bumpers."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#ffc61a"
 DARK = "#22252c"
@@ -42,7 +42,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("newyork_car_1", ground=0.7)
+    model = traffic_parts.model(kit, "newyork_car_1", ground=0.7)  # written without the faces buried in the body
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=car.CHROME, hub=DARK, segments=12)
     return model

@@ -31,7 +31,7 @@ def build(kit):
             b.add(kit.box((0.05, 0.14, 0.08), 0, ap.GOLD).at(x, 1.84, z))
     b.add(kit.box((1.6, 0.05, 2.2), 0, ap.GOLD).at(0, 1.9, -0.35))
     # The roof sign, glowing gold with a red cap.
-    b.add(kit.box((0.7, 0.24, 0.2), 0.03).glow(ap.GOLD).at(0, 2.22, -0.3), kit.box((0.74, 0.05, 0.24), 0, ap.RED).at(0, 2.36, -0.3))
+    b.add(tp.block(kit, (0.7, 0.24, 0.2), 0.03).glow(ap.GOLD).at(0, 2.22, -0.3), kit.box((0.74, 0.05, 0.24), 0, ap.RED).at(0, 2.36, -0.3))
     b.add(kit.box((0.5, 0.12, 0.04), 0, tp.PLATE).at(0, 0.48, -1.46))
     b.add(kit.cylinder(0.11, 0.1, 6, 0, axis="z", color=tp.CHROME).paint(tp.HEAD_OFF, where=lambda c, n: n[:, 2] > 0.9).at(0, 0.84, 1.48))
     b.add(tp.lamp_pair(kit, (0.16, 0.16, 0.06), 0.56, 0.66, -1.44, tp.TAIL_OFF))

@@ -16,8 +16,8 @@ def build(kit):
         b.add(kit.cylinder(0.64, 0.04, 8, 0, color="#8a5a2b").at(0, y, -0.6))
     b.add(kit.cylinder(0.56, 0.14, 8, 0, color="#e2b070").at(0, 3.14, -0.6), kit.box((0.14, 0.1, 0.14), 0, "#8a5a2b").at(0, 3.28, -0.6))
     # Steam puffs.
-    b.add(kit.box((0.3, 0.22, 0.3), 0.05, "#ffffff").at(0.15, 3.45, -0.5),
-          kit.box((0.22, 0.18, 0.22), 0.05, "#ffffff").at(-0.12, 3.65, -0.7))
+    b.add(tp.block(kit, (0.3, 0.22, 0.3), 0.05, "#ffffff").at(0.15, 3.45, -0.5),
+          tp.block(kit, (0.22, 0.18, 0.22), 0.05, "#ffffff").at(-0.12, 3.65, -0.7))
     # Serving hatch on the kerb side, striped awning and a warm glow inside.
     b.add(kit.box((0.05, 0.62, 2.0), 0).glass("#ffd28a").at(1.01, 1.55, -0.8))
     for i in range(5):

@@ -9,7 +9,7 @@ def build(kit):
                 accent=ap.PEARL, accent_y=(2.3, 2.6), rim=ap.PEARL, bottom=0.3, back_glass=False)
     b.add(tp.band(kit, -4.7, 4.6, 2.8, 3.7, 1.255, posts=(-3.2, -1.6, 0.0, 1.6, 3.2)))
     b.add(tp.pane(kit, 2.1, 0.9, 4.99, 3.25), tp.pane(kit, 2.0, 0.8, -5.01, 3.25, facing=-1))
-    b.add(kit.box((2.3, 0.08, 9.6), 0, ap.PINK).at(0, 4.22, 0), kit.rounded_box((1.4, 0.26, 2.0), 0.1, 1, ap.PINK_DEEP).at(0, 4.38, -2.6))
+    b.add(kit.box((2.3, 0.08, 9.6), 0, ap.PINK).at(0, 4.22, 0), tp.block(kit, (1.4, 0.26, 2.0), 0.1, ap.PINK_DEEP).at(0, 4.38, -2.6))
     for z in (5.02, -5.02):
         b.add(kit.box((1.7, 0.34, 0.04), 0, ap.INK).at(0, 2.45, z))
     b.add(kit.box((1.5, 0.24, 0.03), 0).glow(ap.GOLD).at(0, 2.45, 5.05),

@@ -14,6 +14,6 @@ def build(kit):
     b.add(kit.box((0.06, 0.26, 3.0), 0, WOOD).at(-0.95, 0.6, -0.35), kit.box((0.06, 0.26, 3.0), 0, WOOD).at(0.95, 0.6, -0.35))
     for x in (-0.7, 0.7):
         b.add(kit.bar((x, 1.56, 0.0), (x, 1.56, -1.85), 0.06, color=tp.TRIM))
-    pod = kit.rounded_box((1.0, 0.34, 1.7), 0.14, 1, BOX).at(0, 1.72, -0.95)
+    pod = tp.block(kit, (1.0, 0.34, 1.7), 0.14, BOX).at(0, 1.72, -0.95)
     b.add(pod, kit.box((0.06, 0.05, 1.5), 0, "#fff0cf").at(0, 1.9, -0.95))
     return b.finish()

@@ -23,7 +23,7 @@ def build(kit):
     lid = kit.extrude([(1.38, 0.0), (-1.7, 0.0), (-1.7, 0.08), (1.38, 0.08)], 1.7, bevel=0.03, axis="x", color=CREAM)
     b.add(tent, lid.rot(x=-7.5).at(0, 2.16, -0.15))
     # The bicycle on the tail.
-    bike = [kit.cylinder(0.3, 0.05, 8, 0, axis="z", color=tp.TRIM).at(x, 1.0, -2.18) for x in (-0.45, 0.45)]
+    bike = [kit.cylinder(0.3, 0.05, 6, 0, axis="z", color=tp.TRIM).at(x, 1.0, -2.18) for x in (-0.45, 0.45)]
     bike += [kit.bar((-0.45, 1.0, -2.18), (0.0, 1.4, -2.18), 0.05, color="#ff3b5c"),
              kit.bar((0.0, 1.4, -2.18), (0.45, 1.0, -2.18), 0.05, color="#ff3b5c"),
              kit.bar((-0.45, 1.0, -2.18), (0.3, 1.0, -2.18), 0.05, color="#ff3b5c"),

@@ -15,10 +15,10 @@ def build(kit):
     b.add(shell, kit.box((W + 0.03, 0.3, 3.4), 0, PINK).at(0, 0.72, -0.45))
     b.add(tp.pane(kit, 1.7, 0.7, 1.3, 1.55, tilt=30), tp.band(kit, 0.7, 1.3, 1.2, 1.75, W / 2 + 0.005))
     b.add(kit.box((0.06, 0.7, 1.6), 0).glass("#ffd6e6").at(W / 2 + 0.02, 1.45, -0.6))  # serving hatch
-    b.add(kit.box((0.5, 0.06, 1.8), 0.02, PINK).rot(z=-25).at(W / 2 + 0.2, 1.9, -0.6))  # its awning
+    b.add(tp.block(kit, (0.5, 0.06, 1.8), 0.02, PINK).rot(z=-25).at(W / 2 + 0.2, 1.9, -0.6))  # its awning
     b.add(tp.pane(kit, 1.2, 0.45, -2.16, 1.6, facing=-1))
-    cone = kit.lathe([(0.0, 0.0), (0.34, 0.9), (0.36, 0.95), (0.0, 0.95)], 8, "#e3a857").rot(x=180).at(0, 3.1, -0.5)
-    scoop = kit.sphere(0.42, 8, 4, PINK).at(0, 3.2, -0.5)
+    cone = kit.lathe([(0.0, 0.0), (0.34, 0.9), (0.36, 0.95), (0.0, 0.95)], 6, "#e3a857").rot(x=180).at(0, 3.1, -0.5)
+    scoop = kit.sphere(0.42, 6, 4, PINK).at(0, 3.2, -0.5)
     top = kit.sphere(0.1, 6, 3, "#ff3b4a").at(0, 3.62, -0.5)
     b.add(cone, scoop, top)
     b.add(tp.bumpers(kit, W + 0.04, 2.3, -2.13, y=0.36, color=MINT))

@@ -9,6 +9,6 @@ def build(kit):
     for y in (0.8, 1.2, 1.6, 2.0):
         b.add(kit.box((1.8, 0.04, 0.07), 0, "#86301f").at(0, y, -2.73))
     for z in (-1.8, -0.6, 0.6):
-        b.add(kit.box((0.7, 0.16, 0.5), 0.04, "#d9dde3").at(0, 2.76, z))
+        b.add(tp.block(kit, (0.7, 0.16, 0.5), 0.04, "#d9dde3").at(0, 2.76, z))
     b.add(kit.box((2.23, 0.3, 3.6), 0, "#ffc21f").at(0, 1.05, -0.8))
     return b.finish()

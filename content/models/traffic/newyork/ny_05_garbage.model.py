@@ -6,7 +6,7 @@ def build(kit):
     b = tp.boxy(kit, "ny_05_garbage", length=7.4, width=2.4, height=2.6, radius=0.48, axles=(-2.4, -1.3, 2.6),
                 body="#f1f1ec", nose=0.0, screen=0.2, windows=(2.6, 3.4, 1.6, 2.3), back_glass=False,
                 accent="#2f64a8", accent_y=(0.6, 1.0))
-    b.add(kit.box((2.45, 2.3, 2.1), 0.08, "#2f64a8").at(0, 1.5, 2.6))
+    b.add(tp.block(kit, (2.45, 2.3, 2.1), 0.08, "#2f64a8").at(0, 1.5, 2.6))
     b.add(tp.pane(kit, 2.0, 0.9, 3.68, 2.0, tilt=5), tp.band(kit, 2.0, 3.3, 1.7, 2.4, 1.23))
     for z in (-2.0, -1.0, 0.0, 1.0):
         b.add(kit.box((2.46, 2.0, 0.14), 0, "#d6d8d2").at(0, 1.6, z))

@@ -8,7 +8,7 @@ def build(kit):
                bottom=0.36, rim="#c9ccd2", wheel_width=0.34)
     for x in (-0.75, 0.75):
         b.add(kit.bar((x, 1.95, 0.1), (x, 1.95, -1.95), 0.06, color="#c9ccd2"))
-    b.add(kit.rounded_box((0.9, 0.26, 1.7), 0.1, 1, "#f4f6fa").at(0, 2.08, -0.95))
+    b.add(tp.block(kit, (0.9, 0.26, 1.7), 0.1, "#f4f6fa").at(0, 2.08, -0.95))
     b.add(kit.cylinder(0.38, 0.22, 10, 0.03, axis="z", color=tp.TYRE).at(0, 1.05, -2.45),
           kit.cylinder(0.2, 0.24, 8, 0, axis="z", color="#ffc21f").at(0, 1.05, -2.45))
     return b.finish()

@@ -11,7 +11,7 @@ def build(kit):
     b.add(tp.shell(kit, cab, W, CAB, (2.3,), R, bottom=0.35, bevel=0.14))
     b.add(tp.pane(kit, 2.0, 0.9, 3.47, 1.85, tilt=6), tp.band(kit, 2.3, 3.1, 1.5, 2.3, W / 2 + 0.005))
     b.add(kit.box((W - 0.3, 0.5, 5.2), 0, "#3a3d45").at(0, 0.85, -0.9))
-    b.add(kit.box((W + 0.04, 0.22, 0.2), 0.05, tp.TRIM).at(0, 0.6, -3.5), kit.box((W + 0.04, 0.3, 0.22), 0.06, tp.TRIM).at(0, 0.55, 3.45))
+    b.add(tp.block(kit, (W + 0.04, 0.22, 0.2), 0.05, tp.TRIM).at(0, 0.6, -3.5), tp.block(kit, (W + 0.04, 0.3, 0.22), 0.06, tp.TRIM).at(0, 0.55, 3.45))
     b.add(kit.box((0.3, 1.4, 0.3), 0, "#3a3d45").at(0, 1.6, -3.1), kit.bar((0, 1.9, -3.1), (0, 1.2, -3.8), 0.34, color="#c9ced8"))
     b.add(kit.box((1.8, 1.1, 0.3), 0, "#3a3d45").at(0, 1.6, 1.4))
     b.add(tp.lamp_pair(kit, (0.36, 0.18, 0.08), 0.8, 0.8, 3.48, tp.HEAD_OFF))

@@ -12,5 +12,5 @@ def build(kit):
     b.add(kit.cylinder(0.42, 0.26, 10, 0.03, axis="z", color=tp.TYRE).at(0, 1.2, -2.16),
           kit.cylinder(0.22, 0.28, 8, 0, axis="z", color="#f4ecd8").at(0, 1.2, -2.16))
     for side in (-1, 1):
-        b.add(kit.box((0.22, 0.1, 2.3), 0.02, "#3a3d45").at(side * 1.0, 0.98, 0.0))
+        b.add(tp.block(kit, (0.22, 0.1, 2.3), 0.02, "#3a3d45").at(side * 1.0, 0.98, 0.0))
     return b.finish()

@@ -8,6 +8,7 @@
 #include "game/online/pl_social_api_manager.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/ui/manager/ui_manager.h"
 
 #include <algorithm>
@@ -110,8 +111,8 @@ engine::Routine TorvaneIngameHiScoreCheck::WaitForScores() {
   isInGameplay = true;
   const UIManager* ui = UIManager::Instance();
   if (ui && ui->ActivePageName() == "IngamePage" && ingamePage) {
-    // TODO: TorvaneFacebookManager::IsLoggedIn once the social network exists; offline it is false.
-    ingamePage->ShowFBAdvise(false);
+    const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+    ingamePage->ShowFBAdvise(social && social->IsLoggedIn());
   }
   if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) {
     std::vector<int64_t> marks;
@@ -271,8 +272,8 @@ const engine::Sprite* TorvaneIngameHiScoreCheck::NextOpponentsPicture() const {
 }
 
 bool TorvaneIngameHiScoreCheck::IsNextOpponentFacebookFriend() const {
-  // TODO: TorvaneFacebookManager::UserIsFriend once the social network exists.
-  return false;
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  return social && currentScoreToBeat && social->UserIsFriend(currentScoreToBeat->loginTypeId);
 }
 
 bool TorvaneIngameHiScoreCheck::IsNextOpponentMe() const {

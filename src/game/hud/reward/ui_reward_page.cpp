@@ -17,7 +17,10 @@
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_bar.h"
 #include "game/hud/reward/ui_skip_mission_popup.h"
+#include "game/online/http_pl_social_api_implementation.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/online/play_fab_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -285,7 +288,12 @@ void UIRewardPage::Signal_OnEnter(UIPage* /*page*/) {
     return;
   }
   if (UIRewardBar* bar = UIRewardBar::Find()) bar->ActivateContinueButton(false);
-  // TODO: post the distance to the publisher's social API too, once its transport exists.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && uiSharedData) {
+    if (const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
+      social->PostScore(data->GetLeaderboardId(uiSharedData->LastGarageLocationIndex()),
+                        uiSharedData->InterfaceDistance(), HttpPlSocialApiImplementation::GEOIP_COUNTRY);
+    }
+  }
   if (PlayFabManager* cloud = PlayFabManager::Instance(); cloud && uiSharedData) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
     cloud->PostScore(uiSharedData->LastGarageLocationIndex() + 1, uiSharedData->InterfaceDistance(),

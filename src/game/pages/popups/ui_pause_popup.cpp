@@ -6,6 +6,7 @@
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
@@ -100,7 +101,7 @@ void UIPausePopup::Signal_OnRestartRelease(UIButton*) {
 void UIPausePopup::Signal_OnQuitRelease(UIButton*) {
   EndSession();
   Click();
-  // TODO: TorvaneFBLoginPopupManager::justEnteredInGarage := true once the social log-in popups exist.
+  if (TorvaneFBLoginPopupManager* pacing = TorvaneFBLoginPopupManager::Instance()) pacing->justEnteredInGarage = true;
   if (UIRoot* root = UIRoot::Instance()) root->QuitFromGame();
 }
 

@@ -6,7 +6,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/time_manager.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/ui/manager/ui_manager.h"
 
 TORVANE_REGISTER(UIPreloader);
@@ -32,8 +34,13 @@ void UIPreloader::OnCreate() {
 }
 
 void UIPreloader::OnEnable() {
-  // TODO: the publisher's guest log-in (unless already logged in) and the social network's start, once the online
-  // services exist; neither is awaited.
+  // Neither log-in is awaited: the publisher's guest log-in, and the social network's start.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && !social->IsLoggedIn()) {
+    social->LoginAsGuest();
+  }
+  if (TorvaneFacebookManager* social = TorvaneFacebookManager::Instance(); social && !social->IsInitInProgress()) {
+    social->InitFacebook();
+  }
   firstFrame = true;
 }
 

@@ -1,5 +1,9 @@
 #include "game/pages/rankings/ui_rankings_page.h"
 
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/play_fab_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
+
 #include "engine/base/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -154,7 +158,7 @@ void UIRankingsPage::Signal_OnEnter(UIPage*) {
 void UIRankingsPage::Signal_OnExit(UIPage*) {
   pageShown = false;
   ++requestSerial;
-  // TODO: PlSocialApiManager::StopAnyRequest() once the social API exists.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance()) social->StopAnyRequest();
   if (UIRoot* root = UIRoot::Instance()) {
     root->ShowOffgameBG(false);
     root->ShowPageBorders(false);
@@ -243,7 +247,7 @@ void UIRankingsPage::ResetIcons() {
 // ---- requests ----
 
 void UIRankingsPage::RequestScores() {
-  // TODO: PlSocialApiManager::StopAnyRequest() once the social API exists.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance()) social->StopAnyRequest();
   const uint32_t serial = ++requestSerial;
   UIManager* ui = UIManager::Instance();
   if (ui && !ui->IsPopupInStack(kLoadingPopup)) {
@@ -251,17 +255,38 @@ void UIRankingsPage::RequestScores() {
     if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), std::string());
     DestroyRows();
   }
-  // TODO: PlSocialApiManager::GetScoresForRankingPage(true, filter == Friends, currentScoreType,
-  // GetNumScoresOffgameRanks() - 1, TorvanePlSocialApiData::GetLeaderboardId(currentLocation), country "current" for
-  // Country else "all"), and PlayFabManager::GetLeaderBoard(currentLocation + 1, ...) once the online services
-  // exist. Until then the board is the one this device keeps, which answers at once.
-  ShowLoadingPopup();
-  HideLoadingPopup();
-  OnRankingsAnswer(serial, LocalBoard());
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
+    const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+    const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+    social->GetScoresForRankingPage(true, currentScoreFilter == ScoreFilter::Friends,
+                                    static_cast<PlSocialApiUtils::ScoreType>(currentScoreType),
+                                    (loader ? loader->GetNumScoresOffgameRanks() : 50) - 1,
+                                    data ? data->GetLeaderboardId(currentLocation) : std::string(),
+                                    currentScoreFilter == ScoreFilter::Country ? "current" : "all");
+  }
+  // The rows are the cloud backend's board of the location; without a backend, the best this device keeps.
+  PlayFabManager* cloud = PlayFabManager::Instance();
+  if (!cloud || !cloud->IsLogin()) {
+    OnRankingsAnswer(serial, LocalBoard());
+    return;
+  }
+  engine::Ref<UIRankingsPage> self(this);
+  cloud->GetLeaderBoard(currentLocation + 1, [self, serial] {
+    if (UIRankingsPage* page = self.Get()) page->OnRankingsAnswer(serial, page->LocalBoard());
+  });
 }
 
 std::vector<RankingRow> UIRankingsPage::LocalBoard() const {
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (PlayFabManager* cloud = PlayFabManager::Instance(); cloud && cloud->IsLogin()) {
+    std::vector<RankingRow> rows;
+    for (const PlSocialApiUtils::ScoreDataPtr& row : cloud->Scores()) {
+      const bool own = row->Id() == cloud->PlayFabID();
+      rows.push_back({own ? std::string(kLocalPlayerId) : row->Id(), own ? pages::Text("rankings_you") : row->Name(),
+                      row->Score(), static_cast<int>(row->Rank()), own ? profile->Level() : row->Level()});
+    }
+    return rows;
+  }
   const int best = profile->GetBestMeters(torvane::EnvironmentFromIdx(currentLocation));
   if (best <= 0) return {};
   return {RankingRow{std::string(kLocalPlayerId), pages::Text("rankings_you"), best, 1, profile->Level()}};
@@ -297,7 +322,7 @@ void UIRankingsPage::HideLoadingPopup() {
 }
 
 void UIRankingsPage::OnBackButtonAction() {
-  // TODO: PlSocialApiManager::StopAnyRequest() once the social API exists.
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance()) social->StopAnyRequest();
   ++requestSerial;
   UIManager* ui = UIManager::Instance();
   if (ui && ui->IsPopupInStack(kLoadingPopup)) {

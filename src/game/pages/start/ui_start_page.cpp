@@ -19,6 +19,8 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/services/torvane_coins_service.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
@@ -151,9 +153,13 @@ int UIStartPage::CenteredTier() const {
 
 void UIStartPage::OnShow(UIPage*) {
   UpdateTierScroller();
-  // TODO: while the social network still starts (TorvaneFacebookManager::IsInitInProgress), ShowLoadingPopup in
-  // place of the daily bonus, and TorvaneAchievements::CheckForAchievementsToSend when online, once those exist.
-  pages::ShowDailyBonusPopup();
+  // TODO: TorvaneAchievements::CheckForAchievementsToSend when online, once it exists.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsInitInProgress()) {
+    ShowLoadingPopup();
+  } else {
+    pages::ShowDailyBonusPopup();
+  }
   pages::ShowPageBorders(false);
   UpdateFacebookButtonText(false);
   if (UIManager* ui = UIManager::Instance()) ui->disableInputs = true;
@@ -183,7 +189,9 @@ void UIStartPage::HideLoadingPopup() {
 }
 
 void UIStartPage::UpdateFacebookButtonText(bool) {
-  // TODO: the logged-in look and the friends' badge once the social network exists; logged out, it reads "login".
+  // TODO: the friends' badge of pending gifts once the gifts manager is on main.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  const bool loggedIn = social && social->IsLoggedIn();
   if (UITextField* login = tfLogin.Get()) {
     login->text = pages::Text("login");
     login->ApplyParameters();
@@ -192,7 +200,7 @@ void UIStartPage::UpdateFacebookButtonText(bool) {
     pages::SetActive(friends, "Remaining", false);
     friends->SetActive(true);
   }
-  if (engine::Node* facebook = FacebookItem.Get()) facebook->SetActive(false);
+  if (engine::Node* facebook = FacebookItem.Get()) facebook->SetActive(!loggedIn);
 }
 
 void UIStartPage::RefreshSpinWheelButton() {
@@ -425,12 +433,29 @@ void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
 }
 
 void UIStartPage::Signal_OnFBLoginRelease(UIButton*) {
-  // TODO: the social network's log-in once it exists.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social || social->IsLoggedIn()) return;
+  ShowLoadingPopup();
+  engine::Ref<UIStartPage> self(this);
+  social::LogInAndHandOff([self](bool) {
+    if (UIStartPage* page = self.Get()) {
+      page->UpdateFacebookButtonText(false);
+      if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+    }
+  });
 }
 
 void UIStartPage::Signal_OnInviteFBFriendsRelease(UIButton*) {
   Click();
-  // TODO: UIRoot::ShowFBLoginSequence, then "FBFriendsPopup", once the social network exists.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsLoggedIn()) {
+    Navigate("FBFriendsPopup");
+  } else if (UIRoot* root = UIRoot::Instance()) {
+    engine::Ref<UIStartPage> self(this);
+    root->ShowFBLoginSequence([self](bool success) {
+      if (UIStartPage* page = self.Get(); page && success) page->Navigate("FBFriendsPopup");
+    });
+  }
 }
 
 void UIStartPage::Signal_OnMoreGamesRelease(UIButton*) { Click(); }

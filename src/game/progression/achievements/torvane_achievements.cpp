@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/config/profile/progress_links.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/social/torvane_social.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,8 +85,10 @@ void TorvaneAchievements::Reset() {
   for (int value = 0; value < static_cast<int>(AchievementType::COUNT); ++value) {
     const auto type = static_cast<AchievementType>(value);
     Achievement record;
-    // TODO: ask TorvaneSocial::GetAchievementID(type) first once the social facade exists; it answers "" here.
-    record.id = std::string(engine::EnumName(type)) + "_" + std::to_string(value + 1);
+    // The platform's id when it has one; this platform has none, so the built-in name serves.
+    const TorvaneSocial* platform = TorvaneSocial::Instance();
+    record.id = platform ? platform->GetAchievementID(type) : std::string();
+    if (record.id.empty()) record.id = std::string(engine::EnumName(type)) + "_" + std::to_string(value + 1);
     record.type = type;
     record.levelToReach = Threshold(type);
     record.Load();
@@ -139,7 +142,8 @@ void TorvaneAchievements::ResetAchievement(AchievementType type) {
 }
 
 void TorvaneAchievements::Send(const Achievement& achievement) const {
-  // TODO: TorvaneSocial::ReportAchievementDone(achievement.id, achievement.Perc()) once the social facade exists.
+  if (TorvaneSocial* platform = TorvaneSocial::Instance())
+    platform->ReportAchievementDone(achievement.id, achievement.Perc());
   engine::Log::Info("Achievement {}: {}%", achievement.id, achievement.Perc());
 }
 

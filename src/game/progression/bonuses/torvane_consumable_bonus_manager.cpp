@@ -9,6 +9,7 @@
 #include "game/config/unlocking/unlocking_manager.h"
 #include "game/core/app/app_services.h"
 #include "game/progression/rank/torvane_rank_manager.h"
+#include "game/ui/shell/ui_root.h"
 
 #include <algorithm>
 #include <string>
@@ -35,7 +36,7 @@ constexpr SpriteRow kSprites[] = {
 };
 
 void UpdateCurrencyBar() {
-  if (const ProgressLinks& links = GetProgressLinks(); links.updateCurrenciesItem) links.updateCurrenciesItem();
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/config/profile/progress_links.h"
 #include "game/core/core_utils.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
@@ -33,7 +32,7 @@ constexpr double kTicksPerDay = 86400.0 * engine::kTicksPerSecond;
 constexpr int kMaxRewardDepth = 4;
 
 void UpdateCurrencyBar() {
-  if (const ProgressLinks& links = GetProgressLinks(); links.updateCurrenciesItem) links.updateCurrenciesItem();
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
 }
 
 }  // namespace
@@ -58,7 +57,14 @@ void TorvaneDailyBonusManager::OnDestroy() {
   UnregisterInstance();
 }
 
-void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() { SetupDailyBonus(false); }
+void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() {
+  SetupDailyBonus(false);
+  // The garage asks for the daily popup as the game comes back to the front, a moment before the new session has
+  // counted the day; so a day counted while the garage is in front asks again.
+  const UIManager* ui = UIManager::Instance();
+  const bool due = DailyPopupHasToShow() || DailyBonusSequencePopupHasToShow();
+  if (due && ui && ui->ActivePageName() == "GaragePage" && !ui->FrontPopup()) RequestPopup();
+}
 
 void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
   const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();

@@ -33,7 +33,8 @@ void TorvaneSingleRunMissions::Describe(engine::TypeInfo<TorvaneSingleRunMission
       .Handler("PlayerIsDead", &TorvaneSingleRunMissions::PlayerIsDead)
       .Handler("PlayerIsResurrected", &TorvaneSingleRunMissions::PlayerIsResurrected)
       .Handler("OnEndSession", &TorvaneSingleRunMissions::OnEndSession)
-      .Handler("OnChangePlayerCar", &TorvaneSingleRunMissions::OnChangePlayerCar);
+      .Handler("OnChangePlayerCar", &TorvaneSingleRunMissions::OnChangePlayerCar)
+      .Field("chosenMissions", &TorvaneSingleRunMissions::chosenMissions);
 }
 
 void TorvaneSingleRunMissions::OnCreate() {
@@ -98,8 +99,26 @@ void TorvaneSingleRunMissions::Init(bool) {
     if (mission && mission->JustPassed()) missionPassedInGame.push_back(slot);
   }
   LoadQueues();
+  PlaceChosenMissions();
   if (std::find(activeMissions.begin(), activeMissions.end(), nullptr) != activeMissions.end()) {
     UpdateActiveMissions(true);
+  }
+}
+
+void TorvaneSingleRunMissions::PlaceChosenMissions() {
+  const std::vector<DriverMission*> all = AllMissions();
+  for (size_t slot = 0; slot < chosenMissions.size() && slot < activeMissions.size(); ++slot) {
+    const std::string& id = chosenMissions[slot];
+    if (id.empty()) continue;
+    const auto found = std::find_if(all.begin(), all.end(), [&](const DriverMission* each) { return each->id == id; });
+    if (found == all.end()) {
+      engine::Log::Warning("TorvaneSingleRunMissions: no mission \"{}\" to place in slot {}", id, slot);
+      continue;
+    }
+    if (DriverMission* previous = activeMissions[slot]; previous && previous != *found) previous->SetActive(-1);
+    activeMissions[slot] = *found;
+    (*found)->SetActive(static_cast<int>(slot));
+    EncryptedPlayerPrefs::SetString(std::string(activeMissionSaveID) + "_" + std::to_string(slot), id);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +111,10 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   /// Developer operations.
   void ResetMissionsData();
 
+  /// Mission ids that take the slots in slot order at start-up, in place of the saved or drawn ones ("" keeps a
+  /// slot's own): a scene that stages a certain challenge names it here.
+  std::vector<std::string> chosenMissions;
+
  private:
   void DoMissionEvent(MissionType type, float increment);
   void CompleteMission(DriverMission& mission);
@@ -124,6 +129,7 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   void SaveQueues();
   void LogSlots() const;
   void FindPlayer();
+  void PlaceChosenMissions();
   torvane::Environments CurrentLocation() const;
 
   std::vector<std::unique_ptr<DriverMission>> ownedMissions;

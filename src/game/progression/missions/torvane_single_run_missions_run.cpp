@@ -134,6 +134,12 @@ void TorvaneSingleRunMissions::OnGenericMissionEvent(int missionType) {
   // The car itself reports each destruction by the plane or the UFO (OnDestroyCarsSpecialVehicle); the gun's and
   // the beam's reports of the same car would count it twice.
   if (type == MissionType::DestroyCarsWithPlane || type == MissionType::DestroyCarsWithUfo) return;
+  // A truck can report its ramp again while the car is already climbing it: one take-off is one jump.
+  if (type == MissionType::Jump) {
+    if (!playerKinematics.Get()) FindPlayer();
+    const PlayerKinematics* car = playerKinematics.Get();
+    if (car && (car->IsLifting() || car->IsJumping())) return;
+  }
   DoMissionEvent(type, 1);
 }
 

@@ -8,6 +8,8 @@
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
 #include "game/ui/input/ui_button.h"
@@ -233,7 +235,12 @@ void UILevelBar::OnFrame() {
 float UILevelBar::GetLevelBarProgress() const { return animatedExperienceValue / totalBarWidth; }
 
 void UILevelBar::UpdateAvatarPicture() {
-  // TODO: the avatar shows TorvanePlSocialApiData::GetPicture() once the social API exists; the default stays.
+  const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+  const engine::Node* avatar = GetNode()->FindChild("Avatar");
+  engine::SpriteRenderer* picture = avatar ? avatar->Get<engine::SpriteRenderer>() : nullptr;
+  if (!data || !picture) return;
+  picture->sprite = data->GetPicture();
+  PlSocialApiManager::ScaleAvatarSpriteRenderer(picture);
 }
 
 void UILevelBar::UpdateFacebookButtonText(bool) { UpdateAvatarPicture(); }

@@ -21,9 +21,17 @@ struct Keys {
 constexpr Keys kMeters{"w_mt", "w_mg", "w_mrt"};
 constexpr Keys kCoins{"w_cn", "w_cg", "w_crt"};
 
+/// A saved count below 0 is damaged: it reads as 0, with a warning.
+int LoadCount(const char* key) {
+  const int value = EncryptedPlayerPrefs::GetInt(key, 0);
+  if (value >= 0) return value;
+  engine::Log::Warning("TorvaneWeeklyChallenges: the saved \"{}\" of {} is damaged; it reads as 0", key, value);
+  return 0;
+}
+
 void LoadRecord(TorvaneWeeklyChallenges::WeeklyChallenge& record, const Keys& keys) {
-  record.currentValue = std::max(0, EncryptedPlayerPrefs::GetInt(keys.value, 0));
-  record.goalValue = std::max(0, EncryptedPlayerPrefs::GetInt(keys.goal, 0));
+  record.currentValue = LoadCount(keys.value);
+  record.goalValue = LoadCount(keys.goal);
   record.rewardTaken = EncryptedPlayerPrefs::GetInt(keys.rewardTaken, 0) == 1;
 }
 

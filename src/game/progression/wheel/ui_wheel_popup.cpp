@@ -9,7 +9,6 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/config/profile/progress_links.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/progression/achievements/torvane_achievements.h"
@@ -390,7 +389,7 @@ void UIWheelPopup::Signal_OnExtraSpinRelease(UIButton*) {
   profile->SetExtraSpin(profile->ExtraSpin() + extraSpinGained);
   if (TorvaneInterfaceSounds* sounds = Sounds()) sounds->Buy();
   UpdateInterface();
-  if (const ProgressLinks& links = GetProgressLinks(); links.updateCurrenciesItem) links.updateCurrenciesItem();
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
 }
 
 void UIWheelPopup::ShowNoMoreSpinPopup(bool forceShow) {

@@ -4,11 +4,11 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/config/profile/progress_links.h"
 #include "game/core/core_utils.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time/date_time_manager.h"
 #include "game/pages/garage/ui_garage_page.h"
+#include "game/ui/shell/ui_root.h"
 
 #include <algorithm>
 #include <string>
@@ -217,7 +217,7 @@ bool WheelDraw::GetYourReward(const WheelItem& prize) {
       if (fuel) fuel->StartFuelFreeze();
       break;
   }
-  if (const ProgressLinks& links = GetProgressLinks(); links.updateCurrenciesItem) links.updateCurrenciesItem();
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   return paid;
 }
 

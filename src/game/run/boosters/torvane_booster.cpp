@@ -9,12 +9,16 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/pages/shop/ui_in_app_page.h"
+#include "game/pages/types/shop_offers.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -155,17 +159,23 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
       engine::Node* ui = world->Find("UI");
       if (ui && boosterRef) ui->Broadcast(engine::Name("PlayBoosterPurchasedAnim"), engine::Arg::Of(*boosterRef));
     }
-    // TODO: UIRoot::UpdateCurrenciesItem() once the shell's UI root exists.
+    if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
     return true;
   }
   if (free) {
-    // TODO: UIRoot::ShowWarningPopup(currency == SecondCurrency) once the shell's UI root exists.
+    if (UIRoot* root = UIRoot::Instance()) {
+      root->ShowWarningPopup(currency == CurrencyType::SecondCurrency ? torvane::ShopPopupTypes::Diamonds
+                                                                      : torvane::ShopPopupTypes::Money);
+    }
     engine::Log::Info("TorvaneBooster: cannot afford {} {}", price, booster->name);
     return false;
   }
   if (UIManager* ui = UIManager::Instance()) {
-    // TODO: through TorvaneUITransitionManager::OpenPopup once the shell exists.
-    ui->PushPopup("SingleButtonPopup", false);
+    if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+      transitions->OpenPopup("SingleButtonPopup");
+    } else {
+      ui->PushPopup("SingleButtonPopup", false);
+    }
     UIPopup* front = ui->FrontPopup();
     engine::Node* field = front ? front->GetNode()->FindChild("content/popupTextField") : nullptr;
     if (UITextField* text = field ? field->Get<UITextField>() : nullptr) {
@@ -180,7 +190,11 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
 
 int TorvaneBooster::EquippingBooster(BoosterType type, bool equipped) {
   if (type == BoosterType::SurprisePack) {
-    // TODO: UIInAppPage::SpinForSurprisePack() on "InAppPage" once the booster shop exists.
+    UIManager* ui = UIManager::Instance();
+    UIPage* page = ui ? ui->ActivePage() : nullptr;
+    if (page && page->GetNode()->GetName() == "InAppPage") {
+      if (UIInAppPage* shop = page->GetNode()->Get<UIInAppPage>()) shop->SpinForSurprisePack();
+    }
     return -1;
   }
   if (type == BoosterType::MultiplePack) {

@@ -2,6 +2,7 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/node.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 
 #include <algorithm>
 
@@ -13,9 +14,7 @@ void TorvaneEnvironment::Describe(engine::TypeInfo<TorvaneEnvironment>& type) {
       .Field("asphaltMaterials", &TorvaneEnvironment::asphaltMaterials);
 }
 
-void TorvaneEnvironment::OnBegin() {
-  // TODO: spawnManager := the TorvaneSpawnManager of this object once traffic exists.
-}
+void TorvaneEnvironment::OnBegin() { spawnManager = GetNode()->Get<TorvaneSpawnManager>(); }
 
 float TorvaneEnvironment::LaneX(int lane) {
   return kRoadHalfWidth * lanes[static_cast<size_t>(std::clamp(lane, 0, kLaneCount - 1))];

@@ -11,6 +11,7 @@
 namespace engine {
 class Material;
 }
+class TorvaneSpawnManager;
 
 /// The location of the next or current run and its traffic direction, beside the run manager on the object tagged
 /// "GameplayManagers"; and the five lanes that every road user shares.
@@ -35,7 +36,7 @@ class TorvaneEnvironment : public engine::Component {
 
   /// This location's asphalt, or null when the scene gives none.
   std::shared_ptr<engine::Material> CurrentAsphalt() const;
-  engine::Component* SpawnManager() const { return spawnManager.Get(); }
+  TorvaneSpawnManager* SpawnManager() const { return spawnManager.Get(); }
 
   // Scene values; the garage sets the first two before it loads a location.
   Environments currentEnvironment = Environments::Europe;
@@ -43,6 +44,5 @@ class TorvaneEnvironment : public engine::Component {
   std::vector<std::shared_ptr<engine::Material>> asphaltMaterials;
 
  private:
-  // TODO: a TorvaneSpawnManager reference once traffic exists.
-  engine::Ref<engine::Component> spawnManager;
+  engine::Ref<TorvaneSpawnManager> spawnManager;
 };

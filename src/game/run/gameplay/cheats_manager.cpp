@@ -2,9 +2,14 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/hud/chase/torvane_fb_friends_spawner.h"
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 
 TORVANE_REGISTER(CheatsManager);
 
@@ -18,10 +23,11 @@ void CheatsManager::Describe(engine::TypeInfo<CheatsManager>& /*type*/) {}
 void CheatsManager::SkipToReward() {
   TorvaneGameplay* gameplay = Get<TorvaneGameplay>();
   if (!gameplay) return;
-  // TODO: the UI root's background is set to Europe and activated, the mission page flag cleared, the friends'
-  // markers destroyed and the missions told not to activate passed missions, once the shell and progression exist.
+  UIRoot* root = UIRoot::Instance();
+  if (root) root->SetupBackground(torvane::Environments::Europe);
   if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->AddScore(kRewardScore);
   gameplay->CoinsCollected(kRewardCoins);
+  if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->DestroyAll();
   gameplay->OnChangeCarEvent(engine::Vec3(0));
   gameplay->ChangeState(torvane::GameplayStates::Offgame);
   if (engine::Node* camera = GetWorld().FindWithTag(engine::Name("MainCamera"))) {
@@ -30,7 +36,17 @@ void CheatsManager::SkipToReward() {
   if (UIManager* ui = UIManager::Instance()) {
     ui->RemovePopupFromStack("SaveMePopup");
     ui->PopPopup();
-    ui->GoToPage("RewardPage");
   }
-  // TODO: the transition manager and the in-run score chase are told once the shell and the HUD exist.
+  if (root) {
+    root->missionPageFromIngameFlag = false;
+    root->ActivateBackground(true);
+  }
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
+    missions->CanActivatePassedMissions(false);
+  }
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage("RewardPage");
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OnPageChanged("RewardPage", "");
+  }
+  if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
 }

@@ -115,7 +115,7 @@ void RunQuickStart::OnCheckpointEnter() {
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
   if (!gameplay) return;
   if (UISharedData* shared = Get<UISharedData>()) shared->IncCheckpointDistance();
-  // TODO: "OnChangeVehicleSpawnData" reaches the spawn manager once traffic exists.
+  // The spawn manager beside the run's manager answers it.
   gameplay->GetNode()->Send(engine::Name("OnChangeVehicleSpawnData"));
   gameplay->OnUpdateGameplayTime(false);
   if (PlayerKinematics* car = gameplay->Player()) car->GetNode()->Send(engine::Name("OnCheckpointEnter"));

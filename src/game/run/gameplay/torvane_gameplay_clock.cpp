@@ -1,6 +1,7 @@
 // The run's clock: it starts at the go signal, stands still for a moment after the start and each checkpoint, warns
 // when little time is left, and ends the run at zero unless a turbo is on.
 
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
@@ -10,6 +11,9 @@
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/traffic/enemies/torvane_enemies_manager.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
+#include "game/traffic/trucks/truck_behaviour.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 
@@ -84,9 +88,16 @@ void TorvaneGameplay::RaceStarted() {
   if (startWithSpecialCar) RandomSpecialCar();
   startWithTurbo = false;
   startWithSpecialCar = false;
-  // TODO: once traffic exists: TruckBehaviour::randomTruckFromInAppPage := -1,
-  // TorvaneSpawnManager::ResetSpecialVehiclesActivated() and ResetAvailableSpecialVehicles(), and the enemies
-  // manager's forcePoliceSpawn := false, helicopterMultiplier := policeMultiplier := 1.
+  TruckBehaviour::randomTruckFromInAppPage = TruckBehaviour::TrasformType::None;
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) {
+    spawn->ResetSpecialVehiclesActivated();
+    spawn->ResetAvailableSpecialVehicles();
+  }
+  if (TorvaneEnemiesManager* enemies = Get<TorvaneEnemiesManager>()) {
+    enemies->forcePoliceSpawn = false;
+    enemies->helicopterMultiplier = 1;
+    enemies->policeMultiplier = 1;
+  }
   // TODO: once missions exist: an active, unfinished mission of the location tells the spawn manager its special
   // vehicle, and forces a helicopter (category OnAir) or police (category DestroyPolice).
 }
@@ -126,10 +137,12 @@ void TorvaneGameplay::OnUpdateGameplayTime(bool justStarted) {
 }
 
 bool TorvaneGameplay::CheckpointCheck() const {
-  // TODO: TorvaneSpawnManager::NextCheckpointPosition once traffic exists; until then the next checkpoint is taken
-  // from the shared data's distance left.
-  const UISharedData* shared = uiSharedData.Get();
-  return shared && static_cast<float>(shared->CheckpointDistance()) > kHurryCheckpointDistance;
+  const TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance();
+  const PlayerKinematics* car = player.Get();
+  if (!spawn || !car) return false;
+  const engine::Rigidbody* body = car->Body();
+  const float z = body ? body->Position().z : car->GetNode()->Position().z;
+  return spawn->NextCheckpointPosition() - z > kHurryCheckpointDistance;
 }
 
 void TorvaneGameplay::ExtendGameplay() {

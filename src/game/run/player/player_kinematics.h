@@ -67,6 +67,14 @@ class PlayerKinematics : public engine::Component {
   engine::Vec3 StartDistance() const { return startDistance; }
   int CurrentLane() const { return currentLane; }
   void CurrentLane(int lane) { currentLane = lane; }
+  /// Puts the car in a lane for good, as if it had always been there: no lane change is under way or ordered (a hit
+  /// just before a pause leaves one pending), and a later hit that sends it back to its previous lane keeps it here.
+  void SettleInLane(int lane) {
+    currentLane = prevLane = lane;
+    isChangingLane = -1;
+    goOneLaneDx = goOneLaneSx = false;
+    ReleaseInputs();
+  }
   int PrevLane() const { return prevLane; }
   bool IsOnLane() const { return isOnLane; }
   bool WrongDirection() const { return wrongDirection; }

@@ -10,8 +10,10 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/interpolated_time_effects.h"
 #include "game/run/player/player_kinematics.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -26,6 +28,18 @@ constexpr float kInitialPopupDelay = 0.1f;
 /// Lanes at the road's edges, where the slipstream step asks for a tap toward the road.
 constexpr int kLeftmostLane = 0;
 constexpr int kRightmostLane = 4;
+
+/// Random traffic the tutorial asks for: this many cars, this far apart, from this offset to the spawn line (which is
+/// well ahead of the car; negative is nearer).
+struct TrafficRequest {
+  float start;
+  int count;
+  int spacing;
+};
+/// The free drive's cars to steer around.
+constexpr TrafficRequest kFreeDriveTraffic{-150, 8, 20};
+/// A little traffic behind the trucks, so that the road is not empty after the jump.
+constexpr TrafficRequest kTruckTraffic{100, 2, 20};
 
 std::string Locale(std::string_view key) {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
@@ -54,6 +68,7 @@ KVX::Core::TimeSource* Master() {
 void TorvaneTutorialManager::Describe(engine::TypeInfo<TorvaneTutorialManager>& type) {
   type.Field("unskippablePopupTime", &TorvaneTutorialManager::unskippablePopupTime)
       .Field("locationAndCarChanged", &TorvaneTutorialManager::locationAndCarChanged)
+      .Field("withSlowMotion", &TorvaneTutorialManager::withSlowMotion)
       .Handler("Load", &TorvaneTutorialManager::Load)
       .Handler("Save", &TorvaneTutorialManager::Save);
 }
@@ -106,8 +121,10 @@ void TorvaneTutorialManager::Initialize() {
 
   nextTutorial = TutorialType::AvoidFirstCar;
   ActivateIngameArrows(true);
-  // TODO: `UIRoot::SetupBackground(Europe)` and the spawn manager's `SpawnTrafficRandomly(-150, 8, 20)`, once the UI
-  // root and the traffic exist.
+  if (UIRoot* root = UIRoot::Instance()) root->SetupBackground(torvane::Environments::Europe);
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) {
+    spawn->SpawnTrafficRandomly(kFreeDriveTraffic.start, kFreeDriveTraffic.count, kFreeDriveTraffic.spacing);
+  }
   if (locationAndCarChanged) {
     ActivateIngameArrows(false);
     StartRoutine(PushInitialPopup());
@@ -192,7 +209,9 @@ void TorvaneTutorialManager::ShowPopup() {
   const PopupTexts& texts = kPopupTexts[static_cast<size_t>(currentTutorialStep)];
   ShowTutorialPopup(texts.body, texts.title);
   if (currentTutorialStep == 3) {
-    // TODO: the spawn manager's `SpawnTrafficRandomly(100, 2, 20)` once the traffic exists.
+    if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) {
+      spawn->SpawnTrafficRandomly(kTruckTraffic.start, kTruckTraffic.count, kTruckTraffic.spacing);
+    }
   }
 }
 
@@ -209,12 +228,16 @@ void TorvaneTutorialManager::ShowTutorialPopup(std::string_view text, std::strin
     SetText(popup->GetNode(), "content/popupTextField", Locale(text));
     SetText(popup->GetNode(), "content/popupTitle", Locale(titleText.empty() ? "popup_tutorial_title" : titleText));
   }
-  inRallenty = true;
-  if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) {
-    effects->AddInterpEffect(kSlowdownSeconds, 1, kSlowdownFactor);
+  if (withSlowMotion) {
+    inRallenty = true;
+    if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) {
+      effects->AddInterpEffect(kSlowdownSeconds, 1, kSlowdownFactor);
+    }
+    StopRoutine(kPopupPauseRoutine);
+    StartRoutine(PauseAfterSlowdown(), kPopupPauseRoutine);
+  } else if (KVX::Core::TimeSource* master = Master()) {
+    master->Pause();
   }
-  StopRoutine(kPopupPauseRoutine);
-  StartRoutine(PauseAfterSlowdown(), kPopupPauseRoutine);
   if (ui) ui->GetNode()->Broadcast(engine::Name("OnTutorialPopupShown"));
 }
 
@@ -376,6 +399,7 @@ void TorvaneTutorialManager::StopTutorial() {
 }
 
 void TorvaneTutorialManager::StopRallenty() {
+  if (!withSlowMotion) return;
   inRallenty = false;
   StopRoutine(kPopupPauseRoutine);
   if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) effects->RemoveAllInterpEffects();

@@ -77,6 +77,7 @@ class TorvaneTutorialManager : public Manager<TorvaneTutorialManager> {
   bool IsInRallenty() const { return tutorialActive && inRallenty; }
   TutorialActions CurrentActionAllowed() const { return currentAction; }
   bool TutorialStopped() const { return stopped; }
+  bool WithSlowMotion() const { return withSlowMotion; }
 
   // ---- the run ----
   /// Starts a tutorial run in place of the ready-go sequence.
@@ -112,6 +113,9 @@ class TorvaneTutorialManager : public Manager<TorvaneTutorialManager> {
   float UnskippableTimer() const { return unskippableTimer; }
 
   float unskippablePopupTime = 1;
+  /// Each popup slows the game to a stop; without it the game stops at once, and the scripted car ahead shows its
+  /// popup nearer.
+  bool withSlowMotion = true;
 
  private:
   struct PopupTexts {

@@ -25,9 +25,6 @@ constexpr float kTutorialThreshold = 30;
 constexpr float kTutorialTrucksThreshold = 50;
 constexpr float kTutorialSlipstreamSlowThreshold = 26.1f;
 constexpr float kTutorialSlipstreamThreshold = 14.5f;
-// The tutorial slows the game into each popup.
-// TODO: read TorvaneTutorialManager's slow-motion switch once it exposes one.
-constexpr bool kTutorialWithSlowMotion = true;
 // Out of 100, the draws above this one give a car its one spontaneous lane change.
 constexpr int kLaneChangeDraw = 80;
 constexpr float kForwardAccScale = 10;
@@ -296,10 +293,10 @@ void OpponentKinematics::TutorialCheck() {
   float threshold = kTutorialThreshold;
   if (tutorial->NextTutorial() == Step::Trucks) threshold = kTutorialTrucksThreshold;
   if (tutorial->NextTutorial() == Step::SingleSlipstream) {
-    threshold = kTutorialWithSlowMotion ? kTutorialSlipstreamSlowThreshold : kTutorialSlipstreamThreshold;
+    threshold = tutorial->WithSlowMotion() ? kTutorialSlipstreamSlowThreshold : kTutorialSlipstreamThreshold;
   }
   if (GetNode()->Position().z - playerRef->Position().z < threshold) {
-    // TODO: the tutorial's stop flag is cleared here once TorvaneTutorialManager offers a setter for it.
+    // Showing the popup also clears the tutorial's stop flag.
     tutorial->ShowTutorial();
   }
 }

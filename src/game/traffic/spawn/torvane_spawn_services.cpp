@@ -300,7 +300,7 @@ void TorvaneSpawnManager::OnTutorialChange(int tutorialType) {
     for (const float offset : {-100.0f, -75.0f, -50.0f}) SpawnObject(record, 1, 0, lane, engine::Vec3{0, 0, offset});
   } else if (type == TutorialType::SingleSlipstream) {
     DestroyAllObjects();
-    car->CurrentLane(2);
+    car->SettleInLane(2);
     engine::Node* carNode = car->GetNode();
     engine::Vec3 position = carNode->Position();
     position.x = 0;

@@ -35,6 +35,8 @@ void UIManager::SetUpCamera() {
     engine::Camera* camera = found ? found->Get<engine::Camera>() : nullptr;
     if (!camera) {
       engine::Node* node = world.CreateNode(name);
+      // Tagged so that what broadcasts to the interface's camera (the web portal's input lock) finds it.
+      node->SetTag(engine::Name("UICamera"));
       node->SetPositionAndRotation(GetNode()->Position(), GetNode()->Rotation());
       if (dontDestroyOnLoad) node->SetPersistent();
       camera = node->Add<engine::Camera>();

@@ -10,6 +10,8 @@
 #include "game/pages/rankings/ui_rankings_page.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/services/analytic_controller.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -210,19 +212,26 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
     if (root) root->lastPageShown = "GaragePage";
     StartPage("WheelPopup");
   } else if (name == "btFBFriends") {
-    // TODO: when logged in (TorvaneFacebookManager::IsLoggedIn): lastPageShown = "StartPage" and go to
-    // "FBFriendsPopup"; and the analytics' LogClickFbFriends. Until the social services are on main nobody is.
+    // TODO: the analytics' LogClickFbFriends.
     engine::Ref<UIButtonsBar> self(this);
-    if (root) {
+    const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+    if (social && social->IsLoggedIn()) {
+      if (root) root->lastPageShown = "StartPage";
+      StartPage("FBFriendsPopup");
+    } else if (root) {
       root->ShowFBLoginSequence([self](bool success) {
         if (UIButtonsBar* bar = self.Get()) bar->SuccessCallback(success);
       });
     }
   } else if (name == "btFBLogin") {
-    // TODO: TorvaneFacebookManager::Login once the social services are on main; without them the log-in fails at
-    // once, so the loading popup goes as soon as it came.
     ShowLoadingPopup();
-    HideLoadingPopup();
+    engine::Ref<UIButtonsBar> self(this);
+    social::LogInAndHandOff([self](bool) {
+      if (UIButtonsBar* bar = self.Get()) {
+        bar->HideLoadingPopup();
+        bar->UpdateFacebookButtonText();
+      }
+    });
   }
   OnReset();
 }

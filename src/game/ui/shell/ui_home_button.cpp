@@ -3,10 +3,12 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/pages/currency/ui_currency_popup.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -49,8 +51,13 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
 }
 
 void UIHomeButton::OnBackButtonAction() {
-  // TODO: abort the social API's requests (PlSocialApiManager::StopAnyRequest) when "FBFriendsPopup" is in front
-  // and still loading, once the social services are on main.
+  // Leaving the friends popup while its list still loads aborts the social API's requests.
+  if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopupName() == "FBFriendsPopup") {
+    const engine::Node* loading = ui->FrontPopup()->GetNode()->FindChild("stillLoading");
+    if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && loading && loading->ActiveSelf()) {
+      social->StopAnyRequest();
+    }
+  }
   if (UIButton* button = Get<UIButton>()) button->onReleaseEvent.Invoke(button);
 }
 

@@ -17,6 +17,8 @@
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -119,17 +121,26 @@ engine::Routine UIRoot::ChangePage(std::string from, std::string to, float extra
   transitions->OnPageChanged(to, from);
 }
 
-// TODO: each of the first three sets the social log-in popup manager's `justEnteredInGarage` once it is on main.
+namespace {
+// Back in the garage, the missions or the special vehicles: the social log-in pacing gets its next check.
+void MarkGarageReentry() {
+  if (TorvaneFBLoginPopupManager* pacing = TorvaneFBLoginPopupManager::Instance()) pacing->justEnteredInGarage = true;
+}
+}  // namespace
+
 engine::Routine UIRoot::GoToGarage() {
+  MarkGarageReentry();
   co_await ChangePage("RewardPage", "GaragePage", TorvaneUITransitionManager::changePageDelay);
 }
 
 engine::Routine UIRoot::GoToSpecialVehiclesPage() {
+  MarkGarageReentry();
   lastPageShown = "GaragePage";
   co_await ChangePage("RewardPage", "TrucksPage", TorvaneUITransitionManager::changePageDelay);
 }
 
 engine::Routine UIRoot::GoToMissionPage() {
+  MarkGarageReentry();
   co_await ChangePage("RewardPage", "MissionsPage", TorvaneUITransitionManager::changePageDelay);
 }
 
@@ -301,11 +312,15 @@ void UIRoot::ShowFBLoginSequence(std::function<void(bool)> successCallback) {
 
 void UIRoot::ShowFBLogin(UIButton* /*button*/) {
   ShowLoadingPopup();
-  // TODO: TorvaneFacebookManager::Login with success (TorvanePlSocialApiData::OnFacebookPictureAvailable, then
-  // PlSocialApiManager::LoginWithFacebook(token, successCallbackBackup)), failure and error (HideLoadingPopup) once
-  // the social services are on main. Without them no log-in can succeed: the failure's answer comes at once, so the
-  // loading popup never stays up.
-  HideLoadingPopup();
+  // TODO: on success PlSocialApiManager::LoginWithFacebook(token, successCallbackBackup) in place of the callback
+  // here, once the social API's log-in is on main.
+  engine::Ref<UIRoot> self(this);
+  social::LogInAndHandOff([self](bool success) {
+    UIRoot* root = self.Get();
+    if (!root) return;
+    root->HideLoadingPopup();
+    if (success && root->successCallbackBackup) std::exchange(root->successCallbackBackup, nullptr)(true);
+  });
 }
 
 void UIRoot::ShowLoadingPopup() {

@@ -113,6 +113,17 @@ TEST_F(CarControl, AOneLaneOrderMovesTheCarToTheNextLaneCentre) {
   EXPECT_NEAR(car->Position().x, 0, 0.15f);
 }
 
+TEST_F(CarControl, SettlingInALaneDropsALaneOrderLeftPending) {
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  kinematics->ForceOneLaneSx(true);  // a hit's push, with the clock stopped before the car could follow it
+  kinematics->SettleInLane(2);
+  world.Step(90);
+  EXPECT_EQ(kinematics->CurrentLane(), 2);
+  EXPECT_NEAR(car->Position().x, 0, 0.15f);
+  EXPECT_EQ(kinematics->PrevLane(), 2);
+}
+
 TEST_F(CarControl, ATurboRestartKeepsTheShieldWaitingForItsEnd) {
   kinematics->OnStartPlayerRun();
   Drive(Vmax());

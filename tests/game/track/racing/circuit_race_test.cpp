@@ -174,3 +174,46 @@ TEST_F(CircuitRace, TheChaseCameraRidesBehindAndAboveItsCarAndLooksAtIt) {
 
 }  // namespace
 }  // namespace racing_testing
+
+#include "engine/render/camera.h"
+#include "game/ui/legacy/overlay.h"
+#include "game/ui/legacy/overlays_layer.h"
+#include "game/ui/legacy/ui_manager_old.h"
+
+namespace racing_testing {
+namespace {
+
+TEST_F(CircuitRace, WithALegacyScreenTheCarIsPutBackBehindItsFade) {
+  engine::Node* car = AddCar("Lost", 0, 40, 1200, false);
+  auto* respawner = car->Add<VehicleRespawner>();
+  UIManager_OLD::ResetScreen();
+  engine::Node* camera = world->CreateNode("UICamera");
+  camera->Add<engine::Camera>()->orthographic = true;
+  camera->Add<OverlaysLayer>()->overlaysLayerMask = engine::LayerMask::Of(8);
+  UIManager_OLD* screen = world->CreateNode("LegacyUI")->Add<UIManager_OLD>();
+  Start();
+  world.Step(10);
+  ASSERT_NE(screen->FadeOverlay(), nullptr);
+  car->Get<engine::Rigidbody>()->SetPosition({0, 0.6f, 10});
+  world.Step(2);
+  // Fading out: the car is not moved yet.
+  EXPECT_TRUE(respawner->InRespawn());
+  EXPECT_TRUE(screen->FadeRunning());
+  int frames = 0;
+  while (respawner->InRespawn() && frames < 200) {
+    world.Step();
+    ++frames;
+  }
+  // About a second of fading (the frames run at 1/60 s), then placed where it was and launched.
+  EXPECT_GT(frames, 50);
+  EXPECT_LT(frames, 70);
+  EXPECT_NEAR(car->Position().z, 40, 1.5f);
+  // Then back in: the overlay clears and hides.
+  world.Step(70);
+  EXPECT_FALSE(screen->FadeRunning());
+  EXPECT_FALSE(screen->FadeOverlay()->Visibility());
+  EXPECT_TRUE(world.errors.empty());
+}
+
+}  // namespace
+}  // namespace racing_testing

@@ -8,6 +8,7 @@
 #include "game/track/level/level_root.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_player.h"
+#include "game/ui/legacy/ui_manager_old.h"
 
 TORVANE_REGISTER(NeverendingTutorial);
 
@@ -15,6 +16,8 @@ namespace {
 constexpr std::string_view kActiveKey = "tutorialActive";
 /// A sequence is announced this far before the end of its first (or last) block.
 constexpr float kAnnounceAhead = 6;
+/// Seconds of the screen fade out and back in around a restart after the last life.
+constexpr float kDieFadeTime = 0.5f;
 
 engine::Preferences* Prefs() { return GetAppServices().preferences; }
 }  // namespace
@@ -134,12 +137,22 @@ void NeverendingTutorial::OnGameover() {
 
 void NeverendingTutorial::OnDieFinal() {
   if (!isActive) return;
-  // TODO: fade the legacy UI manager's overlay out over 0.5 s and restart in its completion callback, then fade
-  // back in, once that manager is on main; until then the run restarts at once.
-  if (LevelRoot* level = LevelRoot::Instance()) {
-    level->GetNode()->Broadcast("OnGameover");
-    level->GetNode()->Broadcast("OnStartGame");
+  const auto restart = [] {
+    if (LevelRoot* level = LevelRoot::Instance()) {
+      level->GetNode()->Broadcast("OnGameover");
+      level->GetNode()->Broadcast("OnStartGame");
+    }
+  };
+  // Behind the legacy screen's fade when it has one (its fade calls back only with an overlay).
+  UIManager_OLD* ui = UIManager_OLD::Instance();
+  if (!ui || !ui->FadeOverlay()) {
+    restart();
+    return;
   }
+  ui->StartFadeOut(kDieFadeTime, [restart] {
+    restart();
+    if (UIManager_OLD* fading = UIManager_OLD::Instance()) fading->StartFadeIn(kDieFadeTime, {});
+  });
 }
 
 void NeverendingTutorial::OnTutorialEnd() {

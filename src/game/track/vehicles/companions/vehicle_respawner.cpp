@@ -12,6 +12,7 @@
 #include "game/track/racing/vehicle_track_data.h"
 #include "game/track/vehicles/simulation/vehicle_physics.h"
 #include "game/track/vehicles/vehicle_utils.h"
+#include "game/ui/legacy/ui_manager_old.h"
 
 #include <cmath>
 
@@ -63,8 +64,15 @@ void VehicleRespawner::OnLateFrame() {
 void VehicleRespawner::StartRespawn() {
   if (inRespawn) return;
   inRespawn = true;
-  // TODO: once the legacy UI manager is on main, send it "StartFadeOut" with fadeOutTime and OnFadeCompleted as
-  // the fade's completion callback; without one the car is placed at once.
+  // Behind the legacy screen's fade when it has one; its fade calls back only with an overlay, so without one the
+  // car is placed at once.
+  if (UIManager_OLD* ui = UIManager_OLD::Instance(); ui && ui->FadeOverlay()) {
+    engine::Ref<VehicleRespawner> self(this);
+    ui->StartFadeOut(fadeOutTime, [self] {
+      if (VehicleRespawner* respawner = self.Get()) respawner->OnFadeCompleted();
+    });
+    return;
+  }
   OnFadeCompleted();
 }
 
@@ -113,7 +121,7 @@ void VehicleRespawner::OnFadeCompleted() {
 }
 
 void VehicleRespawner::EndRespawn() {
-  // TODO: send the legacy UI manager "StartFadeIn" with fadeInTime once it is on main.
+  if (UIManager_OLD* ui = UIManager_OLD::Instance(); ui && ui->FadeOverlay()) ui->StartFadeIn(fadeInTime, {});
   if (trackData) {
     trackData->ForceUpdate();
     maxTrackPos = prevTrackPos = trackData->TrackPosition();

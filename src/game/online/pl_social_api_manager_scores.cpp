@@ -1,0 +1,345 @@
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/time_manager.h"
+#include "game/core/time_source.h"
+#include "game/online/pl_social_api_implementation.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/play_fab_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
+#include "game/pages/rankings/ui_rankings_page.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+#include "game/ui/manager/ui_popup.h"
+
+#include <algorithm>
+
+using PlSocialApiUtils::LoginType;
+using PlSocialApiUtils::ScoreData;
+using PlSocialApiUtils::ScoreType;
+
+namespace {
+
+constexpr const char* kLoadingPopup = "LoadingPopup";
+
+float MasterTotalTime() {
+  const TimeManager* time = TimeManager::Instance();
+  return time && time->MasterSource() ? time->MasterSource()->TotalTime() : 0.f;
+}
+
+std::string Translated(const char* key) {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  return loader ? loader->GetLocaleString(key) : std::string(key);
+}
+
+/// The network ids of the rows, split into the social network's and Google+'s.
+void SplitIds(const PlSocialApiManager::ScoreList& scores, std::vector<std::string>& facebook,
+              std::vector<std::string>& google) {
+  for (const PlSocialApiUtils::ScoreDataPtr& row : scores) {
+    if (row->GetLoginType() == LoginType::Facebook) facebook.push_back(row->LoginTypeId());
+    if (row->GetLoginType() == LoginType::Google) google.push_back(row->LoginTypeId());
+  }
+}
+
+}  // namespace
+
+const PlSocialApiManager::ScoreList& PlSocialApiManager::LastRequestedScores() const {
+  static const ScoreList none;
+  PlayFabManager* cloud = PlayFabManager::Instance();
+  return cloud ? cloud->Scores() : none;
+}
+
+// ---- rankings page ----
+
+void PlSocialApiManager::GetScoresForRankingPage(bool showTopScores, bool showFriends, ScoreType scoresType,
+                                                 int64_t spread, const std::string& leaderboard,
+                                                 const std::string& country) {
+  if (!isLoggedIn) {
+    lastRequestedScores.reset();
+    OnGetScoresForRankingPageFail();
+    return;
+  }
+  requestsWereAborted = false;
+  lastRankingPageRequest =
+      PlSocialApiUtils::ScoreRequest{showTopScores, showFriends, scoresType, spread, leaderboard, country};
+  ResetScoreCallbacks();
+  callbacksHandler->getScoresSuccessCallback.Add(
+      [this](const ScoreList& scores) { OnGetScoresForRankingPageSuccess(scores); });
+  callbacksHandler->getScoresFailCallback.Add([this] { OnGetScoresForRankingPageFail(); });
+  StartRoutine(GetScoresTimeoutCoroutine(), engine::Name("GetScoresTimeoutCoroutine"));
+  if (implementation) {
+    implementation->GetScores(loginData.Token(), showTopScores, showFriends, scoresType, spread, leaderboard, country);
+  }
+}
+
+engine::Routine PlSocialApiManager::GetScoresTimeoutCoroutine() {
+  const float start = MasterTotalTime();
+  getsScoresResultBeforeTimeout = false;
+  while (MasterTotalTime() - start < kScoresTimeoutSeconds) {
+    if (getsScoresResultBeforeTimeout) co_return;
+    co_await engine::EndOfFrame();
+  }
+  // StopAnyRequest stops this routine too: finish the work first, from a copy of what it needs.
+  PlSocialApiCallbacksHandlerPtr slots = callbacksHandler;
+  StopAnyRequest();
+  slots->getScoresFailCallback();
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
+    const UIPopup* front = ui->FrontPopup();
+    if (front && front->GetNode()->GetName() == kLoadingPopup) ui->PopPopup();
+  }
+}
+
+void PlSocialApiManager::OnGetScoresSuccess(const ScoreList& scores) { lastRequestedScores = scores; }
+
+void PlSocialApiManager::OnGetScoresFail() { lastRequestedScores.reset(); }
+
+void PlSocialApiManager::OnGetScoresForRankingPageSuccess(const ScoreList& scores) {
+  const bool found = std::any_of(scores.begin(), scores.end(), [this](const PlSocialApiUtils::ScoreDataPtr& row) {
+    return row->Id() == loginData.Id();
+  });
+  if (found || !lastRankingPageRequest) {
+    RequestPicturesForRankingPage(scores);
+    return;
+  }
+  callbacksHandler->getScoresSuccessCallback.Set(
+      [this](const ScoreList& own) { OnGetMissingUserScoreForRankingPageSuccess(own); });
+  callbacksHandler->getScoresFailCallback.Set([this, scores] { RequestPicturesForRankingPage(scores); });
+  const PlSocialApiUtils::ScoreRequest& request = *lastRankingPageRequest;
+  if (implementation) {
+    implementation->GetScores(loginData.Token(), false, request.showFriends, request.scoresType, 0, request.leaderboard,
+                              request.country);
+  }
+}
+
+void PlSocialApiManager::OnGetMissingUserScoreForRankingPageSuccess(const ScoreList& scores) {
+  if (!lastRequestedScores) lastRequestedScores.emplace();
+  for (auto row = scores.rbegin(); row != scores.rend(); ++row) {
+    if ((*row)->Id() != loginData.Id()) continue;
+    lastRequestedScores->push_back(*row);
+    break;
+  }
+  RequestPicturesForRankingPage(*lastRequestedScores);
+}
+
+void PlSocialApiManager::RequestPicturesForRankingPage(const ScoreList& scores) {
+  std::vector<std::string> facebook;
+  std::vector<std::string> google;
+  SplitIds(scores, facebook, google);
+  RequestPictures(std::move(facebook), std::move(google), [this] { OnPicturesForRankingsDownloaded(); });
+}
+
+void PlSocialApiManager::OnPicturesForRankingsDownloaded() {
+  if (!requestsWereAborted) {
+    StartRoutine(GetLevelsForRankingsUserListCoroutine(), engine::Name("GetLevelsForRankingsUserListCoroutine"));
+  }
+}
+
+void PlSocialApiManager::ReadLevels(const RetrievedList& entries, const std::string& property,
+                                    std::map<std::string, int32_t>& levels, const std::string* onlyUserId) {
+  for (const PlSocialApiUtils::RetrievedDataPtr& entry : entries) {
+    if (!entry || (onlyUserId && entry->UserId() != *onlyUserId)) continue;
+    // A user without a level is shown without one, never with the previous user's.
+    int32_t level = -1;
+    if (const PlSocialApiUtils::StoredValue* value = entry->FirstValue(property)) {
+      level = PlSocialApiUtils::StoredValueAsInt(*value).value_or(-1);
+    }
+    levels[entry->UserId()] = level;
+  }
+}
+
+engine::Routine PlSocialApiManager::GetLevelsForRankingsUserListCoroutine() {
+  std::map<std::string, int32_t> levelsById;
+  std::vector<std::string> ids;
+  if (lastRequestedScores) {
+    for (const PlSocialApiUtils::ScoreDataPtr& row : *lastRequestedScores) {
+      if (ids.size() >= static_cast<size_t>(kMaxLevelLookups)) break;
+      ids.push_back(row->Id());
+    }
+  }
+  const std::string property = LevelPropertyName();
+  GetData({property}, ids);
+  while (isWaitingForData) co_await engine::NextFrame();
+  if (lastRetrievedDataList) {
+    ReadLevels(*lastRetrievedDataList, property, levelsById);
+    lastRetrievedDataList.reset();
+  }
+  const std::string ownId = loginData.Id();
+  if (std::find(ids.begin(), ids.end(), ownId) == ids.end() && !levelsById.contains(ownId)) {
+    GetData({property}, ownId);
+    while (isWaitingForData) co_await engine::NextFrame();
+    if (lastRetrievedDataList) {
+      ReadLevels(*lastRetrievedDataList, property, levelsById, &ownId);
+      lastRetrievedDataList.reset();
+    }
+  }
+  OnReadyForRankings(levelsById);
+}
+
+void PlSocialApiManager::OnReadyForRankings(const std::map<std::string, int32_t>& levels) {
+  getsScoresResultBeforeTimeout = true;
+  const UIManager* ui = UIManager::Instance();
+  const UIPage* page = ui ? ui->ActivePage() : nullptr;
+  if (!page) return;
+  UIRankingsPage* rankings = page->GetNode()->Get<UIRankingsPage>();
+  if (!rankings || !rankings->GetNode()->ActiveInHierarchy()) return;
+  // TODO: hand the levels to UIRankingsPage::OnRankingsAvailable(levels) once the page takes them; its rows come from
+  // the cloud backend's board, which carries each player's level already.
+  (void)levels;
+  rankings->OnRankingsAvailable();
+}
+
+void PlSocialApiManager::OnGetScoresForRankingPageFail() {
+  OnReadyForRankings({});
+  lastRankingPageRequest.reset();
+}
+
+// ---- in-run opponents ----
+
+void PlSocialApiManager::GetScoresForIngame(const std::string& leaderboard) {
+  // The chase reads the cloud backend's last board: read the one of the location about to be driven.
+  const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+  const int location = data ? data->LocationOfLeaderboard(leaderboard) : -1;
+  if (PlayFabManager* cloud = PlayFabManager::Instance(); cloud && location >= 0) {
+    cloud->GetLeaderBoard(location + 1, [] {});
+  }
+  if (!isLoggedIn) {
+    lastRequestedScores.reset();
+    friendsRequestForRankBarStarted = false;
+    scoresForIngameAreReady = true;
+    return;
+  }
+  if (loginData.Type() == LoginType::Guest) {
+    lastRequestedScores = MergeScoresWithFakeFriends(ScoreList{});
+    scoresForIngameAreReady = true;
+    return;
+  }
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  const int rows = loader ? loader->GetNumScoresIngameRanks() : 100;
+  GetScoresForIngame(true, true, ScoreType::Latest, rows - 1, leaderboard, [this](const ScoreList& scores) {
+    lastRequestedScores = MergeScoresWithFakeFriends(scores);
+    OnGetScoresForIngameSuccess(*lastRequestedScores);
+  });
+}
+
+void PlSocialApiManager::GetScoresForIngame(bool showTopScores, bool showFriends, ScoreType scoresType, int64_t spread,
+                                            const std::string& leaderboard,
+                                            std::function<void(const ScoreList&)> additionalCallback) {
+  if (!isLoggedIn) {
+    lastRequestedScores.reset();
+    friendsRequestForRankBarStarted = false;
+    scoresForIngameAreReady = true;
+    return;
+  }
+  requestsWereAborted = false;
+  ResetScoreCallbacks();
+  callbacksHandler->getScoresSuccessCallback.Add(std::move(additionalCallback));
+  callbacksHandler->getScoresFailCallback.Add([this] { OnGetScoresForIngameFail(); });
+  scoresForIngameAreReady = false;
+  if (implementation) {
+    implementation->GetScores(loginData.Token(), showTopScores, showFriends, scoresType, spread, leaderboard, "");
+  }
+}
+
+void PlSocialApiManager::OnGetScoresForIngameSuccess(const ScoreList& scores) {
+  std::vector<std::string> facebook;
+  std::vector<std::string> google;
+  SplitIds(scores, facebook, google);
+  RequestPictures(std::move(facebook), std::move(google), [this] { scoresForIngameAreReady = true; });
+}
+
+void PlSocialApiManager::OnGetScoresForIngameFail() {
+  friendsRequestForRankBarStarted = false;
+  scoresForIngameAreReady = true;
+}
+
+PlSocialApiManager::ScoreList PlSocialApiManager::MergeScoresWithFakeFriends(
+    std::optional<ScoreList> scoresToBeMerged) {
+  const ScoreList bots{std::make_shared<ScoreData>(FAKE_ID_02, Translated("fake_username_3"), "unknown_country", 15000,
+                                                   1, LoginType::Guest, "", 1),
+                       std::make_shared<ScoreData>(FAKE_ID_01, Translated("fake_username_2"), "unknown_country", 10000,
+                                                   2, LoginType::Guest, "", 1),
+                       std::make_shared<ScoreData>(FAKE_ID_00, Translated("fake_username_1"), "unknown_country", 5000,
+                                                   3, LoginType::Guest, "", 1)};
+  if (!scoresToBeMerged || scoresToBeMerged->empty()) return bots;
+  ScoreList& list = *scoresToBeMerged;
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Rank() < b->Rank(); });
+  list.insert(list.end(), bots.begin(), bots.end());
+  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Score() > b->Score(); });
+  for (size_t i = 0; i < list.size(); ++i) list[i]->SetRank(static_cast<int32_t>(i + 1));
+  return list;
+}
+
+void PlSocialApiManager::PostScore(const std::string& leaderboard, int64_t score, const std::string& country) {
+  if (!isLoggedIn || !implementation) return;
+  requestsWereAborted = false;
+  implementation->PostScore(loginData.Token(), hmacKey, loginData.Id(), score, leaderboard, country);
+}
+
+void PlSocialApiManager::GetScores(bool showTopScores, bool showFriends, ScoreType scoresType, int64_t spread,
+                                   const std::string& leaderboard, const std::string& country) {
+  if (!isLoggedIn || !implementation) return;
+  requestsWereAborted = false;
+  implementation->GetScores(loginData.Token(), showTopScores, showFriends, scoresType, spread, leaderboard, country);
+}
+
+void PlSocialApiManager::StopAnyRequest() {
+  requestsWereAborted = true;
+  ResetScoreCallbacks();
+  StopAllRoutines();
+  if (implementation) implementation->StopAnyWWWRequest();
+  lastRequestedScores.reset();
+  lastRetrievedData.reset();
+  if (lastRetrievedDataList) lastRetrievedDataList->clear();
+  lastRetrievedDataList.reset();
+  isWaitingForData = false;
+  scoresForIngameAreReady = false;
+}
+
+// ---- pictures ----
+
+void PlSocialApiManager::RequestPictures(std::vector<std::string> facebookIds, std::vector<std::string> googlePlusIds,
+                                         std::function<void()> downloadCompletedCallback) {
+  StartRoutine(
+      DownloadPicturesCoroutine(std::move(facebookIds), std::move(googlePlusIds), std::move(downloadCompletedCallback)),
+      engine::Name("DownloadPicturesCoroutine"));
+}
+
+engine::Routine PlSocialApiManager::DownloadPicturesCoroutine(std::vector<std::string> facebookIds,
+                                                              std::vector<std::string> googlePlusIds,
+                                                              std::function<void()> downloadCompletedCallback) {
+  auto facebookDone = std::make_shared<bool>(false);
+  // TODO: TorvaneFacebookManager::DownloadPictures(facebookIds, completion setting *facebookDone) once the social
+  // network's facade exists; until then there is nothing to download.
+  (void)facebookIds;
+  *facebookDone = true;
+  // No Google+ sign-in exists in this game, so its pictures are done at once.
+  (void)googlePlusIds;
+  const bool googleDone = true;
+  while (true) {
+    if (requestsWereAborted) co_return;
+    if (*facebookDone && googleDone) {
+      if (downloadCompletedCallback) downloadCompletedCallback();
+      co_return;
+    }
+    co_await engine::EndOfFrame();
+  }
+}
+
+// ---- test and diagnostics ----
+
+PlSocialApiManager::ScoreList PlSocialApiManager::GetFakeTestScores() {
+  ScoreList list;
+  for (int i = 0; i < 10; ++i) {
+    list.push_back(std::make_shared<ScoreData>("", "USER_" + std::to_string(10 - i), "IT", 200 + 100 * i, 10 - i,
+                                               LoginType::Guest, "", 1));
+  }
+  return list;
+}
+
+void PlSocialApiManager::LogScores(const ScoreList& scores) {
+  std::string line = "################################################ SCORES";
+  for (const PlSocialApiUtils::ScoreDataPtr& row : scores) {
+    line += fmt::format("\n{} - {} - {}", row->Rank(), row->Score(), row->Name());
+  }
+  engine::Log::Info("{}", line);
+}

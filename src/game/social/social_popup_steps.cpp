@@ -1,0 +1,80 @@
+#include "game/social/social_popup_steps.h"
+
+#include "engine/physics/physics_2d.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/audio/torvane_interface_sounds.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <memory>
+
+namespace social {
+
+void SetText(engine::Node* root, std::string_view path, const std::string& text) {
+  engine::Node* node = root && !path.empty() ? root->FindChild(path) : root;
+  UITextField* field = node ? node->Get<UITextField>() : nullptr;
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
+TorvaneInterfaceSounds* FindInterfaceSounds() {
+  engine::World* world = engine::World::Current();
+  engine::Node* sounds = world ? world->FindWithTag(engine::Name("Sounds")) : nullptr;
+  return sounds ? sounds->Get<TorvaneInterfaceSounds>() : nullptr;
+}
+
+void PlayClick(TorvaneInterfaceSounds* sounds) {
+  if (sounds) {
+    sounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
+                            TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+}
+
+void PlaceIconOverButton(engine::Node* icon, engine::Node* button) {
+  if (!icon || !button) return;
+  float width = 0;
+  if (const auto* box = button->Get<engine::BoxCollider2D>()) width = box->Size().x * button->LossyScale().x;
+  engine::Vec3 position = icon->Position();
+  position.x = button->Position().x - 0.4f * width;
+  icon->SetPosition(position);
+}
+
+void PressButton(engine::Node* root, std::string_view path) {
+  engine::Node* node = root ? root->FindChild(path) : nullptr;
+  if (UIButton* button = node ? node->Get<UIButton>() : nullptr) button->onReleaseEvent.Invoke(button);
+}
+
+void HandLoginToActivePage(UIButton* button) {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  ui->PopPopup();
+  if (UIPage* page = ui->ActivePage()) page->GetNode()->Send(engine::Name("Signal_OnFBLoginRelease"), button);
+}
+
+void LogInAndHandOff(BoolCallback done) {
+  TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social) {
+    if (done) done(false);
+    return;
+  }
+  // The watchdog's error may come before a late success: answer the first only.
+  auto answered = std::make_shared<bool>(false);
+  auto answer = [answered, done](bool success) {
+    if (std::exchange(*answered, true)) return;
+    if (done) done(success);
+  };
+  social->Login(
+      [answer] {
+        // TODO: TorvanePlSocialApiData::OnFacebookPictureAvailable, then PlSocialApiManager::LoginWithFacebook with
+        // the facade's Token and no callback, once the social API's log-in is on main.
+        answer(true);
+      },
+      [answer] { answer(false); }, [answer] { answer(false); });
+}
+
+}  // namespace social

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/scene/ref.h"
+#include "game/social/types/social_types.h"
+
+#include <string_view>
+
+namespace engine {
+class Node;
+}
+class TorvaneInterfaceSounds;
+class UIButton;
+
+/// Steps that the social popups share.
+namespace social {
+
+/// Sets the text field at `path` under `root` (itself when empty) and lays it out again; nothing when absent.
+void SetText(engine::Node* root, std::string_view path, const std::string& text);
+/// The interface sound player on the object tagged "Sounds", or null.
+TorvaneInterfaceSounds* FindInterfaceSounds();
+void PlayClick(TorvaneInterfaceSounds* sounds);
+/// Moves `icon` over the left part of `button`: to the button's x plus -0.4 times its touch box's width.
+void PlaceIconOverButton(engine::Node* icon, engine::Node* button);
+/// Raises the release signal of the button at `path` under `root`, as a press would.
+void PressButton(engine::Node* root, std::string_view path);
+/// Pops the front popup at once and sends "Signal_OnFBLoginRelease" with `button` to the active page, whose own
+/// log-in answers it.
+void HandLoginToActivePage(UIButton* button);
+/// Logs in to the social network and, on success, hands the account on to the social API; `done` runs once with
+/// the outcome, after a failure, an error or the log-in's time-out alike.
+void LogInAndHandOff(BoolCallback done);
+
+}  // namespace social

@@ -1,0 +1,115 @@
+#include "game/social/ui_facebook_login_popup.h"
+
+#include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_fb_login_popup_manager.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+void Show(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+}  // namespace
+
+void UIFacebookLoginPopup::Describe(engine::TypeInfo<UIFacebookLoginPopup>& type) {
+  type.Field("FBIcon", &UIFacebookLoginPopup::FBIcon)
+      .Field("TitleTextfield", &UIFacebookLoginPopup::TitleTextfield)
+      .Field("DescriptionTextfield1", &UIFacebookLoginPopup::DescriptionTextfield1)
+      .Field("DescriptionTextfield2", &UIFacebookLoginPopup::DescriptionTextfield2)
+      .Field("RewardTextfield", &UIFacebookLoginPopup::RewardTextfield)
+      .Field("GetTextfield", &UIFacebookLoginPopup::GetTextfield)
+      .Field("loginButton", &UIFacebookLoginPopup::loginButton)
+      .Field("CoinsIcon", &UIFacebookLoginPopup::CoinsIcon)
+      .Field("DiamondIcon", &UIFacebookLoginPopup::DiamondIcon)
+      .Handler("Signal_OnSkipRelease", &UIFacebookLoginPopup::Signal_OnSkipRelease)
+      .Handler("Signal_OnLoginRelease", &UIFacebookLoginPopup::Signal_OnLoginRelease)
+      .Handler("Signal_OnLoginWithRewardRelease", &UIFacebookLoginPopup::Signal_OnLoginWithRewardRelease)
+      .Handler("OnBackButtonAction", &UIFacebookLoginPopup::OnBackButtonAction);
+}
+
+void UIFacebookLoginPopup::OnEnable() {
+  interfaceSounds = social::FindInterfaceSounds();
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
+      transitions->InitializeBackground(background);
+    }
+  }
+  social::SetText(GetNode(), "content/SkipButton/tfLabel", Upper(social::Translate("later")));
+  social::SetText(GetNode(), "content/LoginButton/tfLabel", social::Translate("login"));
+  if (DescriptionTextfield1) {
+    Show(DescriptionTextfield1.Get(), "");
+    Show(DescriptionTextfield2.Get(), "");
+    Show(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
+    Show(GetTextfield.Get(), social::Translate("facebook_login_popup_get"));
+  }
+  if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
+  if (RewardTextfield) {
+    Show(DescriptionTextfield1.Get(), social::Translate("facebook_login_popup_description_1"));
+    Show(DescriptionTextfield2.Get(), social::Translate("facebook_login_popup_description_2"));
+    Show(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
+  }
+}
+
+void UIFacebookLoginPopup::Initialize(int counter) {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  if (!loader) return;
+  const auto& values = loader->GetFacebookReward();
+  const auto& currencies = loader->GetFacebookRewardCurrency();
+  const size_t count = std::min(values.size(), currencies.size());
+  if (count == 0) return;
+  const int index = std::clamp(counter - loader->GetFacebookRewardAppearAfter(), 0, static_cast<int>(count) - 1);
+  rewardValue = static_cast<int>(values[static_cast<size_t>(index)]);
+  rewardCurrency = currencies[static_cast<size_t>(index)];
+  Show(RewardTextfield.Get(), std::to_string(rewardValue));
+  if (CoinsIcon) CoinsIcon->SetActive(rewardCurrency == torvane::CurrencyType::FirstCurrency);
+  if (DiamondIcon) DiamondIcon->SetActive(rewardCurrency == torvane::CurrencyType::SecondCurrency);
+}
+
+void UIFacebookLoginPopup::Signal_OnSkipRelease(UIButton* /*button*/) {
+  social::PlayClick(interfaceSounds);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+}
+
+void UIFacebookLoginPopup::Signal_OnLoginRelease(UIButton* button) { social::HandLoginToActivePage(button); }
+
+void UIFacebookLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* /*button*/) {
+  EncryptedPlayerPrefs::SetInt(TorvaneFBLoginPopupManager::kShowFBRewardShowed, 1);
+  // Paid up front: the reward stays whatever becomes of the log-in.
+  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
+    profile->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
+  }
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  ShowLoadingPopup();
+  engine::Ref<UIFacebookLoginPopup> self(this);
+  social::LogInAndHandOff([self](bool) {
+    if (UIFacebookLoginPopup* alive = self.Get()) alive->HideLoadingPopup();
+  });
+}
+
+void UIFacebookLoginPopup::ShowLoadingPopup() {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
+}
+
+void UIFacebookLoginPopup::HideLoadingPopup() {
+  if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+}
+
+void UIFacebookLoginPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/SkipButton"); }
+
+TORVANE_REGISTER(UIFacebookLoginPopup);

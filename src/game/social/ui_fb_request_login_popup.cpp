@@ -1,0 +1,64 @@
+#include "game/social/ui_fb_request_login_popup.h"
+
+#include "engine/scene/node.h"
+#include "game/config/profile/player_persistent_data.h"
+#include "game/social/social_popup_steps.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+namespace {
+void Show(UITextField* field, const std::string& key) {
+  if (!field) return;
+  field->text = social::Translate(key);
+  field->ApplyParameters();
+}
+}  // namespace
+
+void UIFBRequestLoginPopup::Describe(engine::TypeInfo<UIFBRequestLoginPopup>& type) {
+  type.Field("FBIcon", &UIFBRequestLoginPopup::FBIcon)
+      .Field("TitleTextfield", &UIFBRequestLoginPopup::TitleTextfield)
+      .Field("DescriptionTextfield1", &UIFBRequestLoginPopup::DescriptionTextfield1)
+      .Field("DescriptionTextfield2", &UIFBRequestLoginPopup::DescriptionTextfield2)
+      .Field("DescriptionTextfield3", &UIFBRequestLoginPopup::DescriptionTextfield3)
+      .Field("loginButton", &UIFBRequestLoginPopup::loginButton)
+      .Handler("Signal_OnSkipRelease", &UIFBRequestLoginPopup::Signal_OnSkipRelease)
+      .Handler("Signal_OnLoginWithRewardRelease", &UIFBRequestLoginPopup::Signal_OnLoginWithRewardRelease)
+      .Handler("OnBackButtonAction", &UIFBRequestLoginPopup::OnBackButtonAction);
+}
+
+void UIFBRequestLoginPopup::OnEnable() {
+  interfaceSounds = social::FindInterfaceSounds();
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
+      transitions->InitializeBackground(background);
+    }
+  }
+  if (loginButton) social::SetText(loginButton->GetNode(), "tfLabel", social::Translate("login"));
+  social::SetText(GetNode(), "content/SkipButton/tfLabel", social::Translate("later"));
+  Show(TitleTextfield.Get(), "login_facebook_notlogged_title");
+  Show(DescriptionTextfield1.Get(), "login_facebook_notlogged_compete");
+  Show(DescriptionTextfield2.Get(), "login_facebook_notlogged_fuel");
+  Show(DescriptionTextfield3.Get(), "login_facebook_notlogged_diamonds");
+  if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
+}
+
+void UIFBRequestLoginPopup::Signal_OnSkipRelease(UIButton* /*button*/) {
+  social::PlayClick(interfaceSounds);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+}
+
+void UIFBRequestLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* button) {
+  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
+    profile->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
+  }
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+  social::HandLoginToActivePage(button);
+  // The UI root's own log-in answers the callback that the log-in sequence kept.
+  if (UIRoot* root = UIRoot::Instance()) root->ShowFBLogin(button);
+}
+
+void UIFBRequestLoginPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/SkipButton"); }
+
+TORVANE_REGISTER(UIFBRequestLoginPopup);
