@@ -5,11 +5,14 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/config/unlocking/unlocking_manager.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
+#include "game/run/boosters/torvane_booster.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/shell/ui_root.h"
 
 #include <cmath>
 #include <functional>
@@ -110,6 +113,47 @@ void AddGameFields() {
     const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
     return mission ? FieldValue{static_cast<double>(mission->Counter())} : kAbsent;
   });
+  // What the shops sold, so that a script can see a purchase kept: garage cars owned, location lots open, special
+  // vehicles owned and the sum of their duration levels, and boosters bought for the next run.
+  DriverFields::Add("carsOwned", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+    if (!existing || !existing->IsLoaded()) return kAbsent;
+    int64_t owned = 0;
+    for (const auto& [id, car] : PlayerPersistentData::Instance()->CarList()) owned += car.owned ? 1 : 0;
+    return owned;
+  });
+  DriverFields::Add("lotsOpen", [](engine::World&) {
+    return FromProfile([](const PlayerPersistentData& p) -> FieldValue {
+      int64_t open = 0;
+      for (int lot = 0; lot < 4; ++lot) open += p.IsParkingLotLocked(lot) ? 0 : 1;
+      return open;
+    });
+  });
+  DriverFields::Add("specialsOwned", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+    if (!existing || !existing->IsLoaded()) return kAbsent;
+    const UnlockingManager* unlocking = UnlockingManager::Instance();
+    int64_t owned = 0;
+    for (const auto& vehicle : unlocking->SpecialCarsDataList()) owned += vehicle.locked ? 0 : 1;
+    return owned;
+  });
+  DriverFields::Add("specialLevels", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+    if (!existing || !existing->IsLoaded()) return kAbsent;
+    const UnlockingManager* unlocking = UnlockingManager::Instance();
+    int64_t levels = 0;
+    for (const auto& vehicle : unlocking->SpecialCarsDataList()) levels += vehicle.level;
+    return levels;
+  });
+  DriverFields::Add("boosters", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+    if (!existing || !existing->IsLoaded()) return kAbsent;
+    int64_t bought = 0;
+    for (const auto& booster : TorvaneBooster::Instance().Boosters()) {
+      bought += booster.quantity + (booster.equipped ? 1 : 0);
+    }
+    return bought;
+  });
   // The wheel's state (0 idle, 1 spinning, 2 stopped, 3 collecting) and the slice it stopped on.
   DriverFields::Add("wheelState", [](engine::World& world) -> FieldValue {
     const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
@@ -119,6 +163,24 @@ void AddGameFields() {
     const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
     return wheel ? int64_t{wheel->LastPrizeIndex()} : kAbsent;
   });
+}
+
+bool GiveToProfile(std::string_view currency, int64_t amount) {
+  const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+  if (!existing || !existing->IsLoaded()) return false;
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (currency == "coins") {
+    profile->SetCoins(profile->Coins() + static_cast<float>(amount));
+  } else if (currency == "diamonds") {
+    profile->SetDiamonds(profile->Diamonds() + static_cast<int>(amount));
+  } else if (currency == "spins") {
+    profile->SetExtraSpin(profile->ExtraSpin() + static_cast<int>(amount));
+  } else {
+    return false;
+  }
+  profile->Save(true);
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+  return true;
 }
 
 }  // namespace app

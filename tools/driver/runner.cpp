@@ -1,6 +1,7 @@
 #include "driver/runner.h"
 
 #include "app/driver_fields.h"
+#include "app/game_fields.h"
 #include "app/reachable_buttons.h"
 #include "app/run_driver_fields.h"
 #include "engine/base/log.h"
@@ -170,6 +171,11 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Stats: PrintStats(); return {};
     case CommandKind::Steer: return Steer(command);
     case CommandKind::Note: return Note(command);
+    case CommandKind::Give:
+      if (!app::GiveToProfile(command.word, static_cast<int64_t>(n[0]))) {
+        return Status::Failure("the profile is not loaded yet");
+      }
+      return {};
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};

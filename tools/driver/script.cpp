@@ -39,6 +39,7 @@ constexpr std::array kSyntax{
     Syntax{"stats", CommandKind::Stats, "stats"},
     Syntax{"steer", CommandKind::Steer, "steer FIELD [SECONDS]"},
     Syntax{"note", CommandKind::Note, "note FIELD"},
+    Syntax{"give", CommandKind::Give, "give coins|diamonds|spins N"},
 };
 
 struct OpName {
@@ -190,6 +191,15 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       if (count != 1) return "expected one field";
       command.word = words[1];
       return {};
+    case CommandKind::Give:
+      if (count != 2 || (words[1] != "coins" && words[1] != "diamonds" && words[1] != "spins")) {
+        return "expected coins, diamonds or spins and a number";
+      }
+      command.word = words[1];
+      if (auto error = numbersFrom(2, 2); !error.empty()) return error;
+      return command.numbers[0] >= 0 && command.numbers[0] == std::floor(command.numbers[0])
+                 ? std::string()
+                 : "the amount must be a whole number, 0 or more";
     case CommandKind::Quit:
     case CommandKind::State:
     case CommandKind::Buttons:

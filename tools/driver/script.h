@@ -32,6 +32,7 @@ enum class CommandKind {
   Stats,
   Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's
   Note,   // note FIELD: remember the number it shows now, for values written "noted", "noted+N" or "noted-N"
+  Give,   // give coins|diamonds|spins N: the profile gains that much and is saved, standing in for long play
 };
 
 enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };

@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/pages/preloader/ui_preloader.h"
 #include "game/portal/js_caller.h"
 #include "game/portal/pellora_api.h"
 #include "game/portal/pellora_utils.h"
@@ -123,7 +124,9 @@ void PelloraAPIManager::OnHighscoreClose(PelloraAPI& /*sender*/, const EventArgs
 }
 
 void PelloraAPIManager::OnEmbedVariablesReceived(PelloraAPI& /*sender*/, const EmbedVariablesEventArgs& args) {
-  // TODO: set the preloader's canProcede on the active page once the preloader offers it.
+  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
+    if (UIPreloader* preloader = ui->ActivePage()->GetNode()->Get<UIPreloader>()) preloader->canProcede = true;
+  }
   const auto& variables = args.EmbedVariables().Dictionary();
   if (!variables) return;
   TakeAddress(*variables, "1000_ios_url", url_store_IOS);

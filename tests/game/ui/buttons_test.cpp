@@ -1,4 +1,5 @@
 #include "game/ui/input/ui_toggle_button.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "ui_fixture.h"
 
 namespace ui_testing {
@@ -139,6 +140,16 @@ TEST_F(Buttons, AToggleGroupDisablesTheTappedButtonAndFiresItsChangeOnce) {
             (Lines{"Boats:pressed", "Boats:released", "Cars:enabled", "Boats:disabled", "Boats:changed"}));
   Tap(Vec2(400, 320));
   EXPECT_EQ(journal->Take(), Lines{}) << "the selected button cannot be pressed again";
+
+  // While a page change runs, a release selects nothing.
+  auto* transitions = world->CreateNode("Transitions")->Add<TorvaneUITransitionManager>();
+  world.Step();
+  transitions->isInTransition = true;
+  Tap(Vec2(200, 320));
+  EXPECT_EQ(toggle->LastActive(), boats);
+  transitions->isInTransition = false;
+  Tap(Vec2(200, 320));
+  EXPECT_EQ(toggle->LastActive(), cars);
 }
 
 }  // namespace

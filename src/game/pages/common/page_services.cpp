@@ -4,6 +4,8 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/progress_links.h"
+#include "game/pages/popups/ui_buy_feedback_popup.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
@@ -125,6 +127,24 @@ void OpenBuyPopup(std::string_view title, std::string_view description) {
     SetText(popup->GetNode(), "content/titletText", title);
     SetText(popup->GetNode(), "content/descriptionTextField", description);
   }
+}
+
+void LinkPurchases() {
+  ProgressLinks& links = GetProgressLinks();
+  links.playBuySound = [] {
+    if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) sounds->Buy();
+  };
+  links.openBuyPopup = [](const std::string& title, const std::string& description, int itemBought,
+                          const std::string& itemName) {
+    OpenBuyPopup(title, description);
+    UIManager* ui = UIManager::Instance();
+    UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+    if (!front || front->GetNode()->GetName() != "SingleButtonFeedbackPopup") return;
+    if (UIBuyFeedbackPopup* feedback = front->GetNode()->Get<UIBuyFeedbackPopup>()) {
+      feedback->SetBoughtItem(static_cast<UIBuyFeedbackPopup::ItemBought>(itemBought));
+      feedback->SetFeedItemName(itemName);
+    }
+  };
 }
 
 bool AnimationsDone() { return UIEnterExitAnimations::activeAnimationsCounter <= 0; }

@@ -46,6 +46,9 @@ void ShowNotEnough(int shopPopupType);
 void ShowNotEnoughReally(int shopPopupType);
 /// The purchase feedback popup with its texts.
 void OpenBuyPopup(std::string_view title, std::string_view description);
+/// Gives the save game's purchases the menus' buy sound and feedback popup (the popup names what was bought).
+/// Called by each page that sells; doing it again changes nothing.
+void LinkPurchases();
 /// Whether the enter and exit animations of the interface have all finished.
 bool AnimationsDone();
 

@@ -72,6 +72,7 @@ void UICurrencyBarItem::Describe(engine::TypeInfo<UICurrencyBarItem>& type) {
 }
 
 void UICurrencyBarItem::OnCreate() {
+  pages::LinkPurchases();
   if (!interfaceSounds) {
     if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
       interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();

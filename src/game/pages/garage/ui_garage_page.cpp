@@ -31,6 +31,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_game_data.h"
 #include "game/run/player/player_kinematics.h"
+#include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/services/admob_control.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
@@ -169,6 +170,7 @@ int UIGaragePage::SelectedCarIndex() const {
 }
 
 void UIGaragePage::OnCreate() {
+  pages::LinkPurchases();
   if (engine::Node* camera = GetWorld().FindWithTag(engine::Name("MainCamera"))) {
     if (engine::Camera* own = camera->Get<engine::Camera>()) backupFOV = own->fieldOfView;
   }
@@ -283,6 +285,8 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
     if (engine::Camera* own = camera->Get<engine::Camera>()) {
       backupFOV = own->fieldOfView;
       own->fieldOfView = 35;
+      // The off-game backdrop is drawn first, by the garage's own camera: the cars go over it, not over a clear.
+      own->clear = engine::ClearMode::Depth;
     }
   }
   SetupParkingLot();
@@ -318,7 +322,10 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
   SaveSelection();
   if (engine::Node* camera = cameraObject.Get()) {
     if (auto* machine = camera->Get<FiniteStateMachine>()) machine->SetEnabled(true);
-    if (engine::Camera* own = camera->Get<engine::Camera>()) own->fieldOfView = backupFOV;
+    if (engine::Camera* own = camera->Get<engine::Camera>()) {
+      own->fieldOfView = backupFOV;
+      own->clear = engine::ClearMode::Color;
+    }
     pages::ShowPageBorders(false);
     pages::ShowCommonPageElements(false, false, false, false, false);
   }
@@ -369,9 +376,8 @@ void UIGaragePage::SetTitle() {
 
 void UIGaragePage::SetupParkingLot() {
   const int set = std::clamp(currentSetIndex, 0, kSetCount - 1);
-  if (TorvaneGameplay* run = gameplay.Get()) {
-    (void)run;
-    // TODO: UISharedData::OnNewGarageLocationChosen(set) once the run's shared data has it.
+  if (UIRoot* root = UIRoot::Instance()) {
+    if (UISharedData* shared = root->GetNode()->Get<UISharedData>()) shared->OnNewGarageLocationChosen(set);
   }
   for (int i = 0; i < kSetCount; ++i) {
     if (UIScroller* scroller = ScrollerOf(i)) {
@@ -816,6 +822,8 @@ void UIGaragePage::FillInfoBar(engine::Node* row, int value, int minValue, int m
       engine::Node* element = bar->FindChild("barElement" + std::to_string(j));
       const bool used = j <= maxValue;
       const bool full = j <= minValue || (j <= maxValue && j <= value);
+      // Beyond the car's range a cell is dark; within it, a cell still to buy is lit but hollow.
+      pages::SetActive(element, "locked", !used);
       pages::SetActive(element, "empty", used && !full);
       pages::SetActive(element, "full", used && full);
     }

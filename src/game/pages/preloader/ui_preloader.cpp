@@ -18,6 +18,7 @@ void UIPreloader::Describe(engine::TypeInfo<UIPreloader>& type) {
       .Field("sceneryToLoad", &UIPreloader::sceneryToLoad)
       .Field("pageToLoad", &UIPreloader::pageToLoad)
       .Field("loader", &UIPreloader::loader)
+      .Field("canProcede", &UIPreloader::canProcede)
       .Handler("PreloaderSessionBegin", &UIPreloader::PreloaderSessionBegin);
 }
 

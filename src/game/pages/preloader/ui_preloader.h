@@ -30,6 +30,8 @@ class UIPreloader : public engine::Component {
   std::string sceneryToLoad = "scene_eu";
   std::string pageToLoad = "StartPage";
   engine::Ref<engine::Animation> loader;
+  /// Set once the hosting page has handed over its embed variables; the loading does not wait for it.
+  bool canProcede = false;
 
   // ---- read by tests ----
   bool SessionHasBegun() const { return sessionHasBegun; }

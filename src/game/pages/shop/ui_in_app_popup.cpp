@@ -1,7 +1,10 @@
 #include "game/pages/shop/ui_in_app_popup.h"
 
+#include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/shop/ui_shop_item.h"
@@ -39,9 +42,18 @@ void UIInAppPopup::Describe(engine::TypeInfo<UIInAppPopup>& type) {
       .Handler("Signal_OnCloseRelease", &UIInAppPopup::Signal_OnCloseRelease);
 }
 
-UIInAppPopup::UIInAppPopup() {
-  // TODO: the screen's own pixels once the component can read them when it is made; the design screen until then.
-  aspectRatio = static_cast<float>(960 / 640);
+UIInAppPopup::UIInAppPopup() = default;
+
+void UIInAppPopup::OnCreate() {
+  // The whole-number quotient of the screen's own width by its height, taken once when the popup is made.
+  engine::World& world = GetWorld();
+  engine::IVec2 screen(960, 640);
+  if (const engine::RenderSystem* render = world.Render()) {
+    screen = render->TargetSize();
+  } else if (const engine::InputSystem* input = world.Input(); input && input->ScreenSize().x > 0) {
+    screen = input->ScreenSize();
+  }
+  aspectRatio = screen.y > 0 ? static_cast<float>(screen.x / screen.y) : 1.0f;
 }
 
 void UIInAppPopup::OnEnable() {

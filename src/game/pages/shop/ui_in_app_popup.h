@@ -19,6 +19,7 @@ class UIInAppPopup : public engine::Component {
   static void Describe(engine::TypeInfo<UIInAppPopup>& type);
 
   UIInAppPopup();
+  void OnCreate();
   void OnEnable();
 
   void Signal_OnPlayPressed(UIButton* button);

@@ -6,14 +6,17 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/app/app_services.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/play_fab_manager.h"
+#include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/common/run_start.h"
 #include "game/pages/start/ui_page_indicators.h"
 #include "game/pages/start/ui_tier_item.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -25,9 +28,11 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_button_decorations.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
+#include "platform/device.h"
 
 #include <algorithm>
 
@@ -153,12 +158,15 @@ int UIStartPage::CenteredTier() const {
 
 void UIStartPage::OnShow(UIPage*) {
   UpdateTierScroller();
-  // TODO: TorvaneAchievements::CheckForAchievementsToSend when online, once it exists.
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (social && social->IsInitInProgress()) {
     ShowLoadingPopup();
   } else {
     pages::ShowDailyBonusPopup();
+  }
+  const platform::Device* device = GetAppServices().device;
+  if (device && device->InternetReachable()) {
+    if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->CheckForAchievementsToSend();
   }
   pages::ShowPageBorders(false);
   UpdateFacebookButtonText(false);
@@ -189,18 +197,33 @@ void UIStartPage::HideLoadingPopup() {
 }
 
 void UIStartPage::UpdateFacebookButtonText(bool) {
-  // TODO: the friends' badge of pending gifts once the gifts manager is on main.
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
-  const bool loggedIn = social && social->IsLoggedIn();
-  if (UITextField* login = tfLogin.Get()) {
+  UITextField* login = tfLogin.Get();
+  if (!social || !login || !TorvaneDataLoader::Instance()) return;
+  engine::Node* friends = FBFriendsButton.Get();
+  if (social->IsLoggedIn()) {
+    TorvaneAchievements::Notify(torvane::AchievementType::FB_LOGIN, 1);
+    login->text = pages::Text("logged");
+    if (engine::Node* parent = login->GetNode()->Parent()) {
+      if (auto* colours = parent->Get<UIButtonsColorModified>()) {
+        colours->onHover = engine::Color(1, 1, 1, 1);
+        colours->onPressed = engine::Color(1, 1, 1, 1);
+      }
+    }
+    // The badge counts the gifts and invitations waiting in the mailbox.
+    const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
+    const int pending = gifts ? gifts->PendingNotifications() : 0;
+    if (friends) {
+      pages::SetActive(friends, "Remaining", pending > 0);
+      if (pending > 0) pages::SetText(friends, "Remaining/tfRemaining", std::to_string(pending));
+    }
+  } else {
     login->text = pages::Text("login");
-    login->ApplyParameters();
+    if (friends) pages::SetActive(friends, "Remaining", false);
   }
-  if (engine::Node* friends = FBFriendsButton.Get()) {
-    pages::SetActive(friends, "Remaining", false);
-    friends->SetActive(true);
-  }
-  if (engine::Node* facebook = FacebookItem.Get()) facebook->SetActive(!loggedIn);
+  login->ApplyParameters();
+  if (engine::Node* facebook = FacebookItem.Get()) facebook->SetActive(false);
+  if (friends) friends->SetActive(true);
 }
 
 void UIStartPage::RefreshSpinWheelButton() {

@@ -81,6 +81,7 @@ void UITrucksPage::Describe(engine::TypeInfo<UITrucksPage>& type) {
 }
 
 void UITrucksPage::OnCreate() {
+  pages::LinkPurchases();
   FindReferences();
   if (engine::Node* unlock = LockAnimationUnlock.Get(); unlock && !lockAnimPlaying) unlock->SetActive(false);
   DeactivateWebArrows();
@@ -145,10 +146,15 @@ void UITrucksPage::Signal_OnEnter(UIPage*) {
     if (engine::Camera* own = camera->Get<engine::Camera>()) {
       backupFOV = own->fieldOfView;
       own->fieldOfView = kPageFieldOfView;
+      // Over the off-game backdrop that the garage's camera draws first.
+      own->clear = engine::ClearMode::Depth;
       cameraTaken = true;
     }
   }
   if (root) {
+    root->CreateUICamera();
+    root->ActivateBackground(true);
+    root->ShowOffgameBG(true);
     root->ShowPageBorders(true);
     root->ShowCommonPageElements(true, true, true, true, false);
   }
@@ -173,7 +179,10 @@ void UITrucksPage::Signal_OnExit(UIPage*) {
   PlayerPersistentData::Instance()->SaveSpecialCarSelection(currentSpecialCarSelected);
   if (engine::Node* camera = cameraManager.Get()) {
     if (auto* machine = camera->Get<FiniteStateMachine>()) machine->SetEnabled(true);
-    if (engine::Camera* own = camera->Get<engine::Camera>(); own && cameraTaken) own->fieldOfView = backupFOV;
+    if (engine::Camera* own = camera->Get<engine::Camera>(); own && cameraTaken) {
+      own->fieldOfView = backupFOV;
+      own->clear = engine::ClearMode::Color;
+    }
   }
   cameraTaken = false;
   if (UIRoot* root = UIRoot::Instance()) {

@@ -6,6 +6,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
+#include "game/pages/rankings/ui_rankings_page.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
@@ -113,5 +114,5 @@ void UISharedData::OnNewGarageLocationChosen(int locationIndex) {
   UIPage* page = ui ? ui->ActivePage() : nullptr;
   if (!page || page->GetNode()->GetName() != "GaragePage") return;
   lastGarageLocationIndex = locationIndex;
-  // TODO: UIRankingsPage::RankingsPageWorldId := locationIndex once the pages exist.
+  UIRankingsPage::RankingsPageWorldId = locationIndex;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 
 #include <algorithm>
 
@@ -54,8 +55,11 @@ void UIToggleButton::SetActiveButton(UIButton* button) {
 }
 
 void UIToggleButton::UIToggleButton_OnRelease(UIButton* button) {
-  // TODO: ignore the release while the transition manager refuses button input (`ButtonsCantWork`), once the
-  // shell's transition manager exists.
+  // A page change or a blocking popup refuses menu input; without a transition manager nothing does.
+  if (const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+      transitions && transitions->ButtonsCantWork()) {
+    return;
+  }
   Select(button);
 }
 

@@ -212,7 +212,7 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
     if (root) root->lastPageShown = "GaragePage";
     StartPage("WheelPopup");
   } else if (name == "btFBFriends") {
-    // TODO: the analytics' LogClickFbFriends.
+    if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogClickFbFriends();
     engine::Ref<UIButtonsBar> self(this);
     const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
     if (social && social->IsLoggedIn()) {
