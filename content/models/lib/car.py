@@ -22,8 +22,18 @@ def arch(centre, half, height, bottom, flare=0.06):
 
 
 def shell(kit, profile, width, color, axles, wheel_radius, reach=0.62, bevel=0.1):
-    """The body pushed across x from its side outline (z, y), with the insides of the arches darkened."""
-    body = kit.extrude(profile, width, bevel=bevel, axis="x", color=color)
+    """The body pushed across x from its side outline (z, y), with the insides of the arches darkened.
+
+    Only the rims of the outline above the sills are chamfered: they catch the light in the garage and from the
+    chase camera, while a chamfer round the arches and the sills is lost in their shadow.
+    """
+    from lib import traffic_parts
+
+    low = min(y for _, y in profile)
+    upper = [y > low + 0.2 for _, y in profile]
+    body = (traffic_parts.side_extrude(kit, profile, width, bevel, upper, color)
+            or traffic_parts.side_extrude(kit, profile, width, bevel * 0.6, upper, color)
+            or kit.extrude(profile, width, bevel=bevel, axis="x", color=color))
     rear, front = axles
 
     def in_arch(c, n):

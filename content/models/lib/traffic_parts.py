@@ -166,19 +166,53 @@ def cabin(kit, stations, roof_color, pillar=0.09, glass=GLASS, roof=True, a_pill
     return kit.merge(parts)
 
 
+def face(kit, size, axis="z", facing=1, color="#cccccc"):
+    """A flat quad of `size` = (extent along the first, extent along the second of the other two axes, taken in
+    turn x, y, z after `axis`), centred on the origin and looking along +`axis` (facing 1) or its opposite: a
+    window, a stripe or a panel laid on a body at two triangles, where a thin box takes ten or twelve."""
+    k = "xyz".index(axis)
+    u, v = (k + 1) % 3, (k + 2) % 3
+    a, b = size[0] / 2, size[1] / 2
+    pos = []
+    for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+        point = [0.0, 0.0, 0.0]
+        point[u], point[v] = su * a, sv * b
+        pos.append(point)
+    tri = [(0, 1, 2), (0, 2, 3)] if facing > 0 else [(0, 2, 1), (0, 3, 2)]
+    return kit.Mesh(pos, tri, color)
+
+
+def hoop(kit, radius, depth, segments=8, color="#cccccc"):
+    """The open side of a drum about z: a band round a tank or a barrel, whose ends would lie inside it. Its
+    corners line up with those of a `kit.cylinder(..., segments, axis="z")` of the same segments."""
+    pos = []
+    for k in range(segments):
+        a = math.pi / 2 + 2 * math.pi * k / segments
+        for z in (-depth / 2, depth / 2):
+            pos.append((radius * math.cos(a), radius * math.sin(a), z))
+    tri = []
+    for k in range(segments):
+        a0, a1, b0, b1 = 2 * k, 2 * k + 1, 2 * ((k + 1) % segments), 2 * ((k + 1) % segments) + 1
+        tri += [(a0, b0, b1), (a0, b1, a1)]
+    return kit.Mesh(pos, tri, color)
+
+
 def band(kit, z0, z1, y0, y1, x, glass=GLASS, posts=(), post_color=TRIM, depth=0.05):
-    """Side windows of a boxy body: a glass strip standing `depth` proud of both sides at |x|, with posts."""
+    """Side windows of a boxy body: a glass strip laid `depth` / 2 proud of both sides at |x|, with posts over it."""
     parts = []
     for side in (-1, 1):
-        parts.append(kit.box((depth, y1 - y0, abs(z1 - z0)), 0).glass(glass).at(side * x, (y0 + y1) / 2, (z0 + z1) / 2))
+        parts.append(face(kit, (y1 - y0, abs(z1 - z0)), "x", side).glass(glass)
+                     .at(side * (x + depth / 2), (y0 + y1) / 2, (z0 + z1) / 2))
         for z in posts:
-            parts.append(kit.box((depth + 0.03, y1 - y0 + 0.02, 0.1), 0, post_color).at(side * x, (y0 + y1) / 2, z))
+            parts.append(face(kit, (y1 - y0 + 0.02, 0.1), "x", side, post_color)
+                         .at(side * (x + depth / 2 + 0.015), (y0 + y1) / 2, z))
     return kit.merge(parts)
 
 
 def pane(kit, width, height, z, y, facing=1, glass=GLASS, tilt=0.0, depth=0.05):
     """A flat window on a front (facing 1) or back (facing -1) face, tilted back by `tilt` degrees."""
-    return kit.box((width, height, depth), 0).glass(glass).rot(x=-tilt * facing).at(0, y, z)
+    return (lens(kit, width, height, facing).glass(glass).at(0, 0, facing * depth / 2).rot(x=-tilt * facing)
+            .at(0, y, z))
 
 
 def bumpers(kit, width, front, rear, y=0.38, height=0.24, depth=0.26, color=TRIM, plate=True):
@@ -186,48 +220,73 @@ def bumpers(kit, width, front, rear, y=0.38, height=0.24, depth=0.26, color=TRIM
     parts = [block(kit, (width, height, depth), 0.07, color).at(0, y, front),
              block(kit, (width, height, depth), 0.07, color).at(0, y, rear)]
     if plate:
-        parts.append(kit.box((0.46, 0.15, 0.04), 0, PLATE).at(0, y + height / 2 + 0.1, rear - depth / 2 + 0.06))
+        parts.append(lens(kit, 0.46, 0.15, -1).paint(PLATE).at(0, y + height / 2 + 0.1, rear - depth / 2 + 0.04))
     return kit.merge(parts)
 
 
-def lamp_pair(kit, size, spread, y, z, color, material="paint"):
-    """Two lamps at x = ±spread; material "glow" makes them shine."""
+def lens(kit, width, height, facing=1, sides=4):
+    """A flat lamp face looking along +z (facing 1) or -z, centred on the origin: a quad, or a round one of
+    `width` across with `sides` corners (6 or more). A lamp reads by its face alone, at two or four triangles."""
+    if sides >= 5:
+        r = width / 2
+        step = 360 / sides
+        pos = [(r * math.cos(math.radians(90 - step / 2 + step * k)), r * math.sin(math.radians(90 - step / 2 + step * k)),
+                0) for k in range(sides)]
+        tri = [(0, k, k + 1) for k in range(1, sides - 1)]
+    else:
+        w, h = width / 2, height / 2
+        pos = [(-w, -h, 0), (w, -h, 0), (w, h, 0), (-w, h, 0)]
+        tri = [(0, 1, 2), (0, 2, 3)]
+    mesh = kit.Mesh(pos, tri)
+    return mesh if facing > 0 else mesh.rot(y=180)
+
+
+def _facing(z, facing):
+    return facing if facing is not None else (1 if z >= 0 else -1)
+
+
+def lamp_pair(kit, size, spread, y, z, color, material="paint", facing=None):
+    """Two lamp faces at x = ±spread, where the face of a lamp box of `size` centred at z would be (a hair proud,
+    so that it never fights the body behind it); material "glow" makes them shine. They look along +z at the front
+    (z > 0) and -z at the back unless `facing` says otherwise."""
+    facing = _facing(z, facing)
     parts = []
     for side in (-1, 1):
-        box = kit.box(size, 0)
-        parts.append((box.glow(color) if material == "glow" else box.paint(color)).at(side * spread, y, z))
+        face = lens(kit, size[0], size[1], facing)
+        face = face.glow(color) if material == "glow" else face.paint(color)
+        parts.append(face.at(side * spread, y, z + facing * (size[2] / 2 + 0.01)))
     return kit.merge(parts)
 
 
 def round_pair(kit, radius, spread, y, z, color, facing=1, ring=CHROME, material="paint"):
-    """Two round lamps in chrome rings facing +z (facing 1) or -z."""
+    """Two round lamps in chrome rings facing +z (facing 1) or -z: a hexagonal lens on a wider chrome one."""
     parts = []
     for side in (-1, 1):
-        body = kit.cylinder(radius, 0.1, 6, 0, axis="z", color=ring)
-        pick = lambda c, n: n[:, 2] * facing > 0.9
-        body = body.glow(color, where=pick) if material == "glow" else body.paint(color, where=pick)
-        parts.append(body.at(side * spread, y, z))
+        bezel = lens(kit, radius * 2.3, 0, facing, sides=6).paint(ring)
+        face = lens(kit, radius * 2, 0, facing, sides=6)
+        face = face.glow(color) if material == "glow" else face.paint(color)
+        parts.append(bezel.at(side * spread, y, z + facing * 0.05))
+        parts.append(face.at(side * spread, y, z + facing * 0.065))
     return kit.merge(parts)
 
 
 def lights(model, kit, head, tail, head_round=None):
     """The part `lights`: shining lenses laid just over the unlit ones of the body.
 
-    `head` and `tail` are (size, spread, y, z) as given to `lamp_pair`; `head_round` is (radius, spread, y, z).
+    `head` and `tail` are (size, spread, y, z) as given to `lamp_pair`; `head_round` is (radius, spread, y, z) as
+    given to `round_pair`.
     """
     parts = []
     if head_round:
         r, spread, y, z = head_round
-        parts.append(kit.merge([kit.cylinder(r * 0.82, 0.04, 6, 0, axis="z").glow(HEAD).at(s * spread, y, z + 0.04)
+        parts.append(kit.merge([lens(kit, r * 1.8, 0, 1, sides=6).glow(HEAD).at(s * spread, y, z + 0.08)
                                 for s in (-1, 1)]))
     elif head:
         size, spread, y, z = head
-        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, 0.03), spread, y, z + size[2] / 2 + 0.01, HEAD,
-                               "glow"))
+        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, size[2] + 0.03), spread, y, z, HEAD, "glow", 1))
     if tail:
         size, spread, y, z = tail
-        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, 0.03), spread, y, z - size[2] / 2 - 0.01, TAIL,
-                               "glow"))
+        parts.append(lamp_pair(kit, (size[0] * 0.9, size[1] * 0.8, size[2] + 0.03), spread, y, z, TAIL, "glow", -1))
     model.add("lights", kit.merge(parts))
 
 
@@ -239,12 +298,11 @@ def indicators(model, kit, spread, y, rear, front=None, size=(0.14, 0.1, 0.06), 
     fy = y if front_y is None else front_y
     fx = spread if front_spread is None else front_spread
     for name, side in (("arrow_left", -1), ("arrow_right", 1)):
-        lit = [kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER).at(side * spread, y, rear - size[2] / 2 - 0.015)]
+        lit = [lens(kit, size[0] * 0.9, size[1] * 0.85, -1).glow(AMBER).at(side * spread, y, rear - size[2] / 2 - 0.025)]
         if dull_rear:
-            dull.append(kit.box(size, 0, AMBER_OFF).at(side * spread, y, rear))
+            dull.append(lens(kit, size[0], size[1], -1).paint(AMBER_OFF).at(side * spread, y, rear - size[2] / 2 - 0.01))
         if front is not None:
-            lit.append(kit.box((size[0] * 0.9, size[1] * 0.85, 0.04)).glow(AMBER)
-                       .at(side * fx, fy, front + size[2] / 2 + 0.015))
+            lit.append(lens(kit, size[0] * 0.9, size[1] * 0.85, 1).glow(AMBER).at(side * fx, fy, front + size[2] / 2 + 0.025))
         model.add(name, kit.merge(lit))
     return kit.merge(dull)
 
@@ -449,9 +507,10 @@ def car(kit, name, *, length, width, radius, wheelbase, body, roof=None, rim=CHR
 
 def boxy(kit, name, *, length, width, height, radius, axles, body, nose=0.0, nose_y=1.0, screen=0.5, rim=CHROME,
          bumper=TRIM, windows=None, posts=(), glass=GLASS, bottom=0.28, accent=None, accent_y=(0.0, 0.0), bevel=0.12,
-         back_glass=True, axle_x=None, wheel_width=0.32):
+         back_glass=True, axle_x=None, wheel_width=0.32, head_z=None):
     """A van, bus or lorry body: an optional bonnet `nose` long and `nose_y` high, a windscreen leaning back
-    `screen` units, a flat roof at `height`; side `windows` are (z0, z1, y0, y1). Returns a `Build`."""
+    `screen` units, a flat roof at `height`; side `windows` are (z0, z1, y0, y1). `head_z` moves the headlamps
+    and front indicators forward onto a cab built over the front. Returns a `Build`."""
     f, r = length / 2, -length / 2
     front = f - nose
     upper = [(f - 0.1, bottom), (f, bottom + 0.14)]
@@ -464,9 +523,11 @@ def boxy(kit, name, *, length, width, height, radius, axles, body, nose=0.0, nos
     b = Build(kit, name)
     shell_mesh = shell(kit, upper, width, body, axles, radius, bottom=bottom, bevel=bevel)
     b.add(shell_mesh)
-    if accent:
-        b.add(kit.box((width + 0.03, accent_y[1] - accent_y[0], length - 0.3), 0, accent)
-              .at(0, sum(accent_y) / 2, 0))
+    if accent:  # a painted belt laid round the flanks and the back
+        h, y = accent_y[1] - accent_y[0], sum(accent_y) / 2
+        for side in (-1, 1):
+            b.add(face(kit, (h, length - 0.3), "x", side, accent).at(side * (width / 2 + 0.012), y, 0))
+        b.add(face(kit, (width - 0.1, h), "z", -1, accent).at(0, y, r - 0.012))
     base = nose_y + 0.06 if nose > 0 else height * 0.5
     z_base = front if nose > 0 else f
 
@@ -481,12 +542,13 @@ def boxy(kit, name, *, length, width, height, radius, axles, body, nose=0.0, nos
         b.add(pane(kit, width - 0.5, (height - bottom) * 0.28, r - 0.01, height - (height - bottom) * 0.25, facing=-1,
                    glass=glass))
     b.add(bumpers(kit, width + 0.04, f - 0.02, r + 0.02, y=bottom + 0.1, color=bumper))
-    head = ((0.34, 0.16, 0.08), width / 2 - 0.3, (nose_y if nose > 0 else 0.9) - 0.18, f - 0.02)
+    head_z = f - 0.02 if head_z is None else head_z
+    head = ((0.34, 0.16, 0.08), width / 2 - 0.3, (nose_y if nose > 0 else 0.9) - 0.18, head_z)
     tail = ((0.2, 0.36, 0.08), width / 2 - 0.16, bottom + 0.55, r + 0.02)
     b.add(lamp_pair(kit, *head[:1], head[1], head[2], head[3], HEAD_OFF))
     b.add(lamp_pair(kit, *tail[:1], tail[1], tail[2], tail[3], TAIL_OFF))
     lights(b.model, kit, head, tail)
-    b.add(indicators(b.model, kit, width / 2 - 0.16, bottom + 0.9, r + 0.02, f - 0.02, size=(0.16, 0.12, 0.06),
+    b.add(indicators(b.model, kit, width / 2 - 0.16, bottom + 0.9, r + 0.02, head_z, size=(0.16, 0.12, 0.06),
                      front_y=head[2], front_spread=width / 2 - 0.1))
     b.add(mirrors(kit, width / 2 + 0.08, base + 0.3, z_base - 0.1, TRIM))
     wheels(b.model, kit, radius, wheel_width, axle_x or width / 2 - 0.18, axles, rim=rim)

@@ -13,14 +13,16 @@ def build(kit, name, body, band, check, roof, bar_left="#ff2a3a", bar_right="#2a
                hood=0.84, deck=0.9, cab=(0.55, -1.25), roof_y=1.5, rake=(0.7, 0.5), tail_drop=0.06, rim=rim,
                bumper="#23252c", tail_size=(0.4, 0.16, 0.08))
     # The livery: a chequered band along the flanks and a band over the boot.
+    # The chequered band, laid flat on the flanks and broken by the arches so that the wheels show.
     for side in (-1, 1):
-        b.add(kit.box((0.04, 0.22, 4.4), 0, band).at(side * 0.96, 0.64, 0.0))
-        for z in np.arange(-1.8, 2.05, 0.8):
-            b.add(kit.box((0.05, 0.22, 0.4), 0, check).at(side * 0.965, 0.64, z))
-    b.add(kit.box((1.6, 0.03, 0.44), 0, band).at(0, 0.925, -1.8))
-    b.add(kit.box((1.5, 0.03, 0.3), 0, band).at(0, 1.56, -0.35))  # roof number panel, read from above
-    b.add(kit.box((0.5, 0.032, 0.22), 0, check).at(0, 1.57, -0.35))
-    b.add(tp.block(kit, (1.9, 0.3, 0.14), 0.04, "#23252c").at(0, 0.5, 2.3))  # push bar
+        for z0, z1 in ((-2.22, -1.86), (-0.9, 0.9), (1.86, 2.22)):
+            b.add(tp.face(kit, (0.22, z1 - z0), "x", side, band).at(side * 0.965, 0.64, (z0 + z1) / 2))
+        for z in (-2.04, -0.7, 0.1, 2.04):
+            b.add(tp.face(kit, (0.22, 0.36 if abs(z) > 2 else 0.4), "x", side, check).at(side * 0.972, 0.64, z))
+    b.add(tp.face(kit, (0.44, 1.6), "y", 1, band).at(0, 0.93, -1.8))
+    b.add(tp.face(kit, (0.3, 1.5), "y", 1, band).at(0, 1.59, -0.35))  # roof number panel, read from above
+    b.add(tp.face(kit, (0.22, 0.5), "y", 1, check).at(0, 1.597, -0.35))
+    b.add(tp.block(kit, (1.9, 0.2, 0.14), 0.04, "#23252c").at(0, 0.34, 2.36))  # push bar, under the headlamps
     b.add(kit.box((0.06, 0.06, 0.5), 0, "#23252c").at(0.75, 1.56, -0.9))  # aerial base
     b.add(kit.box((1.3, 0.08, 0.3), 0, "#23252c").at(0, 1.58, 0.15))
     bar = [tp.block(kit, (0.56, 0.16, 0.28), 0.03).glow(bar_left).at(-0.33, 1.7, 0.15),

@@ -4,7 +4,7 @@ Wheels are wheel_fl, wheel_fr, wheel_rl and wheel_rr at their axles (radius 0.95
 """
 import math
 
-from lib import car
+from lib import car, traffic_parts
 
 BODY = "#9a45ff"
 YELLOW = "#ffd21f"
@@ -19,7 +19,7 @@ def body(kit):
     bottom = LIFT
     profile = [(2.25, bottom), (2.4, bottom + 0.15), (2.42, bottom + 0.5), (2.3, bottom + 0.72), (1.1, bottom + 0.82),
                (-2.2, bottom + 0.82), (-2.3, bottom + 0.7), (-2.32, bottom + 0.1), (-2.2, bottom)]
-    shell = kit.extrude(profile, 2.0, bevel=0.12, axis="x", color=BODY)
+    shell = traffic_parts.side_extrude(kit, profile, 2.0, 0.12, [y > bottom + 0.3 for _, y in profile], BODY).flat()
     cab = car.cabin(kit, [(1.05, 1.86, 1.76, bottom + 0.78, bottom + 0.84), (0.5, 1.9, 1.6, bottom + 0.78, bottom + 1.5),
                           (-0.5, 1.9, 1.6, bottom + 0.78, bottom + 1.5), (-0.62, 1.9, 1.62, bottom + 0.78, bottom + 1.44)],
                     BODY, pillar=0.12, roof_from=1, roof_to=-1)
@@ -35,12 +35,13 @@ def body(kit):
         parts.append(kit.bar((s * 0.85, bottom + 0.82, -0.75), (s * 0.85, bottom + 1.7, -0.7), 0.1, color=DARK))
     parts.append(kit.bar((-0.9, bottom + 1.7, -0.7), (0.9, bottom + 1.7, -0.7), 0.12, color=DARK))
     for x in (-0.6, -0.2, 0.2, 0.6):
-        parts.append(car.round_lamp(kit, 0.12, car.HEAD, (x, bottom + 1.82, -0.62), ring=DARK))
+        parts.append(traffic_parts.lens(kit, 0.3, 0, 1, sides=6).paint(DARK).at(x, bottom + 1.82, -0.63))
+        parts.append(traffic_parts.lens(kit, 0.25, 0, 1, sides=6).glow(car.HEAD).at(x, bottom + 1.82, -0.62))
     parts.append(kit.box((1.2, 0.3, 4.2), 0, DARK).at(0, bottom - 0.2, 0))  # chassis rails
     for z in AXLES:
         parts.append(kit.bar((-AXLE_X, RADIUS, z), (AXLE_X, RADIUS, z), 0.2, color="#444852"))  # axle
         for s in (-1, 1):
-            parts.append(kit.cylinder(0.12, 0.8, 8, 0, color=YELLOW).rot(z=s * 12).at(s * 0.6, RADIUS + 0.3, z))
+            parts.append(kit.cylinder(0.12, 0.8, 6, 0, color=YELLOW).rot(z=s * 12).at(s * 0.6, RADIUS + 0.3, z))
     for s in (-1, 1):
         parts.append(car.lamp(kit, (0.4, 0.2, 0.06), car.HEAD, (s * 0.62, bottom + 0.45, 2.42)))
         parts.append(car.lamp(kit, (0.3, 0.25, 0.06), car.TAIL, (s * 0.75, bottom + 0.45, -2.33)))
@@ -49,19 +50,28 @@ def body(kit):
     return kit.merge(parts)
 
 
+def knob(kit, size):
+    """A tread block standing on the tyre: its top and four sides, the face against the tyre left out."""
+    w, h, d = size
+    top = traffic_parts.face(kit, (d, w), "y", 1, car.TYRE).at(0, h / 2, 0)
+    sides = [traffic_parts.face(kit, (h, d), "x", s, car.TYRE).at(s * w / 2, 0, 0) for s in (-1, 1)]
+    ends = [traffic_parts.face(kit, (w, h), "z", s, car.TYRE).at(0, 0, s * d / 2) for s in (-1, 1)]
+    return kit.merge([top] + sides + ends)
+
+
 def tyre(kit):
-    wheel = kit.wheel(RADIUS, TYRE_WIDTH, rim=YELLOW, hub=BODY, segments=16)
-    # Knobbly tread: a block on every other facet.
+    wheel = kit.wheel(RADIUS, TYRE_WIDTH, rim=YELLOW, hub=BODY, segments=12)
+    # Knobbly tread: a block on every facet, staggered from side to side.
     knobs = []
-    for k in range(16):
-        a = 2 * math.pi * (k + 0.5) / 16
-        knob = kit.box((TYRE_WIDTH * 0.9, 0.1, 0.2), 0, car.TYRE).at(0, RADIUS - 0.04, 0).rot(x=math.degrees(a))
-        knobs.append(knob.at((0.08 if k % 2 else -0.08), 0, 0))
+    for k in range(12):
+        a = 2 * math.pi * (k + 0.5) / 12
+        block = knob(kit, (TYRE_WIDTH * 0.62, 0.12, 0.26)).at(0, RADIUS - 0.0, 0).rot(x=math.degrees(a))
+        knobs.append(block.at((0.13 if k % 2 else -0.13), 0, 0))
     return kit.merge([wheel] + knobs)
 
 
 def build(kit):
-    model = kit.model("special_bigfoot", ground=0.7)
+    model = traffic_parts.model(kit, "special_bigfoot", ground=0.7)
     model.add("body", body(kit))
     wheel = tyre(kit)
     for name, x, z in (("wheel_fl", -1, AXLES[1]), ("wheel_fr", 1, AXLES[1]), ("wheel_rl", -1, AXLES[0]),

@@ -3,7 +3,7 @@
 Parts: "body", "ladder" (turns about y on its turntable behind the cab; raise it about x), "beacons" (the light
 bar, glowing), and wheel_fl, wheel_fr, wheel_rl, wheel_rr at their axles.
 """
-from lib import car
+from lib import car, traffic_parts
 
 RED = "#ff2f2a"
 CREAM = "#fff0cf"
@@ -23,30 +23,33 @@ def body(kit):
     shell = car.shell(kit, profile, WIDTH, RED, AXLES, RADIUS, reach=0.8, bevel=0.12)
     parts = [shell]
     # Cab glass: a wide windscreen and side windows.
-    parts.append(kit.box((WIDTH - 0.3, 0.75, 0.06), 0).glass(car.GLASS).rot(x=-8).at(0, 2.05, 3.03))
+    parts.append(traffic_parts.lens(kit, WIDTH - 0.3, 0.75, 1).glass(car.GLASS).at(0, 0, 0.03).rot(x=-8)
+                 .at(0, 2.05, 3.03))
     for s in (-1, 1):
-        parts.append(kit.box((0.06, 0.65, 1.1), 0).glass(car.GLASS).at(s * (WIDTH / 2 + 0.01), 2.05, 2.2))
-        parts.append(kit.box((0.04, 0.18, 5.9), 0, CREAM).at(s * (WIDTH / 2 + 0.02), 1.05, 0.0))  # stripe
-        for k, z in enumerate((-0.25, 0.55)):  # lockers between the axles
-            parts.append(kit.box((0.05, 0.7, 0.7), 0.02, "#e62520").at(s * (WIDTH / 2 + 0.02), 1.35 - 0.0, z))
-            parts.append(kit.box((0.06, 0.05, 0.4), 0, METAL).at(s * (WIDTH / 2 + 0.04), 1.25, z))
-        parts.append(kit.box((0.05, 0.7, 0.7), 0.02, "#e62520").at(s * (WIDTH / 2 + 0.02), 1.35, -2.6))
+        x = s * (WIDTH / 2)
+        parts.append(traffic_parts.face(kit, (0.65, 1.1), "x", s).glass(car.GLASS).at(x + s * 0.04, 2.05, 2.2))
+        parts.append(traffic_parts.face(kit, (0.18, 5.9), "x", s, CREAM).at(x + s * 0.04, 1.05, 0.0))  # stripe
+        for z in (-0.25, 0.55, -2.6):  # lockers, with a handle on each
+            locker = traffic_parts.block(kit, (0.7, 0.05, 0.7), 0.02, "#e62520").rot(z=-90 * s)
+            parts.append(locker.at(x + s * 0.045, 1.35, z))
+            if z > -2:
+                parts.append(traffic_parts.face(kit, (0.05, 0.4), "x", s, METAL).at(x + s * 0.075, 1.25, z))
         parts.append(car.lamp(kit, (0.36, 0.22, 0.06), car.HEAD, (s * 0.75, 0.95, 3.08)))
         parts.append(car.lamp(kit, (0.3, 0.3, 0.06), car.TAIL, (s * 0.85, 0.95, -3.12)))
         parts.append(kit.box((0.14, 0.3, 0.1), 0, DARK).at(s * (WIDTH / 2 + 0.12), 2.2, 2.85))  # mirrors
-    parts.append(kit.box((WIDTH + 0.1, 0.3, 0.3), 0.06, METAL).at(0, 0.55, 3.1))  # bumper
-    parts.append(kit.box((1.2, 0.4, 0.05), 0, METAL).at(0, 1.35, 3.09))  # grille
-    parts.append(kit.box((WIDTH - 0.2, 0.08, 4.0), 0, METAL).at(0, 1.74, -0.9))  # walkway on the deck
+    parts.append(traffic_parts.block(kit, (WIDTH + 0.1, 0.3, 0.3), 0.06, METAL).at(0, 0.55, 3.1))  # bumper
+    parts.append(traffic_parts.face(kit, (1.2, 0.4), "z", 1, METAL).at(0, 1.35, 3.105))  # grille
+    parts.append(traffic_parts.face(kit, (4.0, WIDTH - 0.2), "y", 1, METAL).at(0, 1.715, -0.9))  # walkway
     # Hose reel at the back and a turntable base.
-    parts.append(kit.cylinder(0.4, 0.9, 10, 0.04, axis="x", color=CREAM).at(0, 2.1, -2.55))
-    parts.append(kit.cylinder(0.62, 0.25, 12, 0.05, color=DARK).at(0, 1.85, -1.6))
+    parts.append(kit.cylinder(0.4, 0.9, 10, 0, axis="x", color=CREAM).at(0, 2.1, -2.55))
+    parts.append(kit.cylinder(0.62, 0.25, 10, 0, color=DARK).at(0, 1.85, -1.6))
     return kit.merge(parts)
 
 
 def beacons(kit):
-    bar = kit.box((1.7, 0.16, 0.4), 0.05, DARK)
-    lamps = [kit.box((0.36, 0.16, 0.34), 0.04).glow(("#3f8cff", "#ff3030")[k % 2]).at(-0.6 + k * 0.4, 0.14, 0)
-             for k in range(4)]
+    bar = traffic_parts.block(kit, (1.7, 0.16, 0.4), 0.05, DARK)
+    lamps = [traffic_parts.block(kit, (0.36, 0.16, 0.34), 0.04).glow(("#3f8cff", "#ff3030")[k % 2])
+             .at(-0.6 + k * 0.4, 0.14, 0) for k in range(4)]
     return kit.merge([bar] + lamps)
 
 
@@ -55,14 +58,14 @@ def ladder(kit):
     parts = [kit.box((0.9, 0.65, 0.9), 0.08, RED).at(0, 0.08, 0)]
     for s in (-1, 1):
         parts.append(kit.bar((s * 0.42, 0.5, -0.6), (s * 0.42, 0.5, 4.2), 0.1, 0.2, color=METAL))
-    for k in range(13):
-        parts.append(kit.bar((-0.42, 0.5, -0.4 + k * 0.37), (0.42, 0.5, -0.4 + k * 0.37), 0.06, color=METAL))
+    for k in range(10):
+        parts.append(kit.bar((-0.42, 0.5, -0.4 + k * 0.48), (0.42, 0.5, -0.4 + k * 0.48), 0.06, color=METAL))
     parts.append(kit.bar((0, 0.4, 0.0), (0, 0.5, 0.8), 0.2, color=DARK))
     return kit.merge(parts)
 
 
 def build(kit):
-    model = kit.model("special_fire_truck", ground=0.7)
+    model = traffic_parts.model(kit, "special_fire_truck", ground=0.7)
     model.add("body", body(kit))
     model.add("ladder", ladder(kit), at=(0, 2.22, -1.6))
     model.add("beacons", beacons(kit), at=(0, 2.62, 2.1))

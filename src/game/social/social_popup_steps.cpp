@@ -4,6 +4,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -56,6 +58,15 @@ void HandLoginToActivePage(UIButton* button) {
   if (UIPage* page = ui->ActivePage()) page->GetNode()->Send(engine::Name("Signal_OnFBLoginRelease"), button);
 }
 
+void HandOffToSocialApi() {
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social) return;
+  if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
+    data->socialNetworkUserPicture = social->UserPicture();
+  }
+  if (PlSocialApiManager* api = PlSocialApiManager::Instance()) api->LoginWithFacebook(social->Token());
+}
+
 void LogInAndHandOff(BoolCallback done) {
   TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (!social) {
@@ -70,8 +81,7 @@ void LogInAndHandOff(BoolCallback done) {
   };
   social->Login(
       [answer] {
-        // TODO: TorvanePlSocialApiData::OnFacebookPictureAvailable, then PlSocialApiManager::LoginWithFacebook with
-        // the facade's Token and no callback, once the social API's log-in is on main.
+        HandOffToSocialApi();
         answer(true);
       },
       [answer] { answer(false); }, [answer] { answer(false); });

@@ -1,5 +1,5 @@
 """Asia's third car: a lantern-red drift coupe with its pop-up lamps raised and a gold zig-zag along each flank."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#e3262f"
 GOLD = "#ffc93a"
@@ -47,7 +47,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("asia_car_3", ground=0.7)
+    model = traffic_parts.model(kit, "asia_car_3", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim=GOLD, hub=DARK, segments=12)
     return model

@@ -1,5 +1,5 @@
 """Asia's super car: a white and lantern-red wedge with dragon-scale fenders, glowing red eyes and a swan-neck wing."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#f7f4f0"
 RED = "#e3262f"
@@ -63,8 +63,8 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("asia_car_5", ground=0.7)
+    model = traffic_parts.model(kit, "asia_car_5", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim=GOLD, hub=RED, segments=12,
+    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim=GOLD, hub=RED, segments=10,
                rear_radius=REAR_RADIUS, rear_width=0.44)
     return model

@@ -1,7 +1,7 @@
 """Europe's first car: a cheerful mint hatch with a cream roof, round eyes and a rolled-back canvas sunroof."""
 import numpy as np
 
-from lib import car
+from lib import car, traffic_parts
 
 BODY = "#3fd27f"
 CREAM = "#fff1cf"
@@ -55,7 +55,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("europe_car_1", ground=0.7)
+    model = traffic_parts.model(kit, "europe_car_1", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, TYRE_WIDTH, AXLE_X, AXLES, rim=CREAM, hub=BODY, segments=12)
     return model

@@ -1,5 +1,5 @@
 """Europe's second car: a cobalt rally hatch with a white roof, fender flares, a light pod and a hatch wing."""
-from lib import car
+from lib import car, traffic_parts
 
 BODY = "#2f7dff"
 WHITE = "#f7f5ee"
@@ -21,7 +21,8 @@ def body(kit):
         for z in AXLES:
             parts.append(car.flare(kit, z, RADIUS + 0.06, s * (WIDTH / 2 + 0.02), FLARE, bottom=BOTTOM))
         # A white roundel on each door, facing out.
-        disc = kit.cylinder(0.24, 0.03, 9, 0, axis="x", color=WHITE).at(s * (WIDTH / 2 + 0.01), 0.62, 0.02)
+        disc = traffic_parts.lens(kit, 0.48, 0, 1, sides=12).paint(WHITE).rot(y=90 * s).at(s * (WIDTH / 2 + 0.012),
+                                                                                     0.62, 0.02)
         parts.append(disc)
         parts.append(kit.bar((s * (WIDTH / 2 + 0.005), 0.3, -0.72), (s * (WIDTH / 2 + 0.005), 0.3, 0.75), 0.04, 0.1,
                              color=FLARE))
@@ -36,7 +37,7 @@ def cabin(kit):
     pod = [kit.box((1.34, 0.14, 0.24), 0.04, FLARE).at(0, 1.6, -0.08)]
     pod += [kit.bar((s * 0.5, 1.52, -0.3), (s * 0.5, 1.58, -0.1), 0.06, color=FLARE) for s in (-1, 1)]
     for x in (-0.48, -0.16, 0.16, 0.48):
-        pod.append(car.round_lamp(kit, 0.1, car.HEAD, (x, 1.62, 0.06), ring=FLARE))
+        pod.append(traffic_parts.lens(kit, 0.2, 0, 1, sides=8).glow(car.HEAD).at(x, 1.62, 0.045))
     scoop = kit.wedge((0.44, 0.1, 0.34), 0.02, 0.02, FLARE).rot(y=180).at(0, 1.58, -0.6)
     return kit.merge([glass, scoop] + pod)
 
@@ -67,7 +68,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("europe_car_2", ground=0.7)
+    model = traffic_parts.model(kit, "europe_car_2", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, TYRE_WIDTH, AXLE_X, AXLES, rim=WHITE, hub="#ff9a1f", segments=10)
     return model

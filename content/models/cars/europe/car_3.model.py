@@ -1,5 +1,5 @@
 """Europe's third car: a cherry-red open roadster with a cream cockpit, twin headrest humps and chrome hoops."""
-from lib import car
+from lib import car, traffic_parts
 
 BODY = "#ff3346"
 CREAM = "#fff0d2"
@@ -66,7 +66,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("europe_car_3", ground=0.7)
+    model = traffic_parts.model(kit, "europe_car_3", ground=0.7)
     model.add("body", kit.merge([body(kit), cockpit(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, TYRE_WIDTH, AXLE_X, AXLES, rim=car.CHROME, hub=BODY, segments=10)
     return model

@@ -1,5 +1,5 @@
 """Europe's super car: a low orange wedge with sculpted fenders, a canopy cabin, a roof scoop and a light-bar tail."""
-from lib import car
+from lib import car, traffic_parts
 
 BODY = "#ff6a12"
 BLACK = "#1b1d22"
@@ -43,9 +43,9 @@ def details(kit):
     parts = [
         kit.box((2.0, 0.05, 0.3), 0.0, BLACK).at(0, 0.2, 2.28),  # splitter
         kit.box((1.1, 0.12, 0.05), 0, BLACK).at(0, 0.34, 2.37),  # intake
-        kit.box((1.9, 0.08, 0.06), 0).glow(car.TAIL).at(0, 0.76, -2.33),  # the light bar
+        traffic_parts.lens(kit, 1.9, 0.08, -1).glow(car.TAIL).at(0, 0.76, -2.36),  # the light bar
         kit.box((1.7, 0.22, 0.2), 0.05, BLACK).at(0, 0.3, -2.24),  # diffuser
-        kit.box((0.44, 0.12, 0.04), 0, "#f7f4ea").at(0, 0.52, -2.36),
+        traffic_parts.lens(kit, 0.44, 0.12, -1).paint("#f7f4ea").at(0, 0.52, -2.38),
         car.exhaust(kit, -0.14, 0.4, -2.3, 0.08),
         car.exhaust(kit, 0.14, 0.4, -2.3, 0.08),
         car.mirrors(kit, 0.72, 0.92, 0.55, BODY),
@@ -54,7 +54,7 @@ def details(kit):
         parts.append(car.lamp(kit, (0.4, 0.09, 0.32), car.HEAD, (s * 0.76, 0.5, 2.08), tilt=-35))
         # Engine-cover louvres behind the cabin.
         for k in range(4):
-            parts.append(kit.box((0.5, 0.02, 0.08), 0, BLACK).at(s * 0.38, 0.93 + k * 0.0, -1.66 - k * 0.14))
+            parts.append(traffic_parts.face(kit, (0.08, 0.5), "y", 1, BLACK).at(s * 0.38, 0.935, -1.66 - k * 0.14))
     # A low wide wing across the tail, on two struts.
     blade = kit.extrude([(-0.22, 0.0), (0.14, 0.04), (0.18, 0.08), (-0.2, 0.08)], 2.0, bevel=0.02, axis="x",
                         color=BLACK).at(0, 1.14, -2.12)
@@ -66,8 +66,8 @@ def details(kit):
 
 
 def build(kit):
-    model = kit.model("europe_car_5", ground=0.7)
+    model = traffic_parts.model(kit, "europe_car_5", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), details(kit)]))
-    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim="#2a2d35", hub=BODY, segments=12,
+    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim="#2a2d35", hub=BODY, segments=10,
                rear_radius=REAR_RADIUS, rear_width=0.4)
     return model

@@ -1,5 +1,5 @@
 """New York's second car: a brick-red square-backed estate with cream wood panels and a loaded roof rack."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#b5432f"
 WOOD = "#e8c58e"
@@ -55,7 +55,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("newyork_car_2", ground=0.7)
+    model = traffic_parts.model(kit, "newyork_car_2", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     garage.whitewall(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=car.CHROME, hub=BODY)
     return model

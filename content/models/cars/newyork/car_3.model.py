@@ -1,5 +1,5 @@
 """New York's third car: a steel-blue fastback muscle coupe with twin white stripes and a shaker scoop."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#3f6fa8"
 WHITE = "#f4f6fa"
@@ -48,7 +48,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("newyork_car_3", ground=0.7)
+    model = traffic_parts.model(kit, "newyork_car_3", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim="#c9ced8", hub=DARK, segments=12,
                rear_radius=REAR_RADIUS, rear_width=0.38)

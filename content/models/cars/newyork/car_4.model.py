@@ -1,5 +1,5 @@
 """New York's fourth car: a long ivory and gold coupe with a tall stepped grille, flowing fenders and whitewalls."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#efe3c8"
 GOLD = "#e8b948"
@@ -46,7 +46,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("newyork_car_4", ground=0.7)
+    model = traffic_parts.model(kit, "newyork_car_4", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     garage.whitewall(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim=GOLD, hub=BODY)
     return model

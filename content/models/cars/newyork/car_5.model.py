@@ -1,5 +1,5 @@
 """New York's super car: a wide midnight-violet muscle racer with a chrome blower through the bonnet and a big wing."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#4a2a9a"
 NEON = "#34d8ff"
@@ -52,8 +52,8 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("newyork_car_5", ground=0.7)
+    model = traffic_parts.model(kit, "newyork_car_5", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim="#2a2d35", hub=NEON, segments=12,
+    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim="#2a2d35", hub=NEON, segments=10,
                rear_radius=REAR_RADIUS, rear_width=0.44)
     return model

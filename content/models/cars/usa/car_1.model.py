@@ -1,5 +1,5 @@
 """The USA's first car: a turquoise pick-up with an ochre stripe, a cab, an open bed with a spare tyre and a jerry can."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#22b5b0"
 OCHRE = "#e5a52a"
@@ -21,7 +21,7 @@ def body(kit):
     floor = kit.box((WIDTH - 0.2, 0.04, 1.5), 0, BED).at(0, 1.04, -1.36)
     sides = [kit.box((0.08, 0.2, 1.6), 0.02, BODY).at(s * (WIDTH / 2 - 0.04), 1.12, -1.36) for s in (-1, 1)]
     gate = kit.box((WIDTH, 0.2, 0.08), 0.02, BODY).at(0, 1.12, -2.18)
-    spare = kit.wheel(0.34, 0.24, tyre=car.TYRE, rim=car.CHROME, hub=OCHRE, segments=10).rot(z=90).at(-0.3, 1.18, -1.1)
+    spare = kit.wheel(0.34, 0.24, tyre=car.TYRE, rim=car.CHROME, hub=OCHRE, segments=8).rot(z=90).at(-0.3, 1.18, -1.1)
     can = kit.box((0.3, 0.36, 0.16), 0.04, "#d8402a").at(0.5, 1.24, -1.7)
     return kit.merge([shell, stripe, floor, gate, spare, can] + sides)
 
@@ -48,7 +48,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("usa_car_1", ground=0.7)
+    model = traffic_parts.model(kit, "usa_car_1", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim=car.CHROME, hub=OCHRE, segments=12)
+    car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim=car.CHROME, hub=OCHRE, segments=10)
     return model

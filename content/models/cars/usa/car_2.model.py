@@ -1,5 +1,5 @@
 """The USA's second car: a turquoise and cream cruiser with chrome, whitewalls and tall tail fins with rocket lamps."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#3fc9c0"
 CREAM = "#fbf0d6"
@@ -48,7 +48,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("usa_car_2", ground=0.7)
+    model = traffic_parts.model(kit, "usa_car_2", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     garage.whitewall(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=car.CHROME, hub=BODY)
     return model

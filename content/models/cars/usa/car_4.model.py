@@ -1,5 +1,5 @@
 """The USA's fourth car: an ochre long-nosed fastback with a spread-wing decal on its bonnet and side pipes."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#e09a22"
 RUST = "#8a3a1c"
@@ -50,7 +50,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("usa_car_4", ground=0.7)
+    model = traffic_parts.model(kit, "usa_car_4", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim="#c9ced8", hub=RUST, segments=12,
                rear_radius=REAR_RADIUS, rear_width=0.4)

@@ -1,5 +1,5 @@
 """The USA's super car: a long low turquoise and white hyper-muscle wedge with glowing bolts on its flanks."""
-from lib import car, garage
+from lib import car, garage, traffic_parts
 
 BODY = "#14c8d0"
 WHITE = "#f6f8fb"
@@ -50,7 +50,7 @@ def ends(kit):
 
 
 def build(kit):
-    model = kit.model("usa_car_5", ground=0.7)
+    model = traffic_parts.model(kit, "usa_car_5", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
     car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim=WHITE, hub=BODY, segments=12,
                rear_radius=REAR_RADIUS, rear_width=0.44)

@@ -8,11 +8,11 @@ def build(kit):
                 body=ap.JADE, nose=0.55, nose_y=0.95, screen=0.5, windows=(-2.5, 1.9, 1.25, 1.9),
                 posts=(1.0, -0.1, -1.2), accent=ap.PINK, accent_y=(0.82, 0.98), rim=ap.PEARL, bottom=0.26,
                 wheel_width=0.28)
-    b.add(kit.box((1.8, 0.06, 4.6), 0, ap.PEARL).at(0, 2.32, -0.5))
+    b.add(tp.face(kit, (4.6, 1.8), "y", 1, ap.PEARL).at(0, 2.31, -0.5))
     # A cord along each roof edge and across the back, hung with lanterns.
     for x in (-0.86, 0.86):
         b.add(kit.bar((x, 2.55, 1.5), (x, 2.55, -2.6), 0.03, color=ap.INK))
-        for z in (1.0, -0.3, -1.6):
+        for z in (0.7, -1.3):
             b.add(ap.lantern(kit, 0.21, 2.5, x, z, lit=True))
     b.add(kit.bar((-0.86, 2.55, -2.6), (0.86, 2.55, -2.6), 0.03, color=ap.INK))
     for x in (-0.86, 0.86):

@@ -11,18 +11,16 @@ def build(kit):
     # The steamer stack: three bamboo baskets and a lid with a knob.
     stack = kit.cylinder(0.62, 0.72, 8, 0, color=ap.WOOD)
     stack = stack.paint("#8a5a2b", where=lambda c, n: (abs(n[:, 1]) < 0.5) & (abs(c[:, 1]) < 0.12))
-    b.add(stack.at(0, 2.71, -0.6), kit.box((1.3, 0.05, 0.05), 0, "#8a5a2b").at(0, 2.59, -0.6).rot(y=0))
-    for y in (2.59, 2.83):
-        b.add(kit.cylinder(0.64, 0.04, 8, 0, color="#8a5a2b").at(0, y, -0.6))
+    b.add(stack.at(0, 2.71, -0.6))
     b.add(kit.cylinder(0.56, 0.14, 8, 0, color="#e2b070").at(0, 3.14, -0.6), kit.box((0.14, 0.1, 0.14), 0, "#8a5a2b").at(0, 3.28, -0.6))
     # Steam puffs.
-    b.add(tp.block(kit, (0.3, 0.22, 0.3), 0.05, "#ffffff").at(0.15, 3.45, -0.5),
-          tp.block(kit, (0.22, 0.18, 0.22), 0.05, "#ffffff").at(-0.12, 3.65, -0.7))
+    b.add(kit.box((0.3, 0.22, 0.3), 0, "#ffffff").at(0.15, 3.45, -0.5),
+          kit.box((0.22, 0.18, 0.22), 0, "#ffffff").rot(y=30).at(-0.12, 3.65, -0.7))
     # Serving hatch on the kerb side, striped awning and a warm glow inside.
-    b.add(kit.box((0.05, 0.62, 2.0), 0).glass("#ffd28a").at(1.01, 1.55, -0.8))
+    b.add(tp.face(kit, (0.62, 2.0), "x", 1).glass("#ffd28a").at(1.025, 1.55, -0.8))
     for i in range(5):
-        b.add(kit.box((0.55, 0.04, 0.42), 0, ap.PEARL if i % 2 else ap.JADE).rot(z=-18).at(1.24, 2.0, -1.64 + i * 0.42))
+        b.add(tp.face(kit, (0.42, 0.55), "y", 1, ap.PEARL if i % 2 else ap.JADE).rot(z=-18).at(1.24, 2.0, -1.64 + i * 0.42))
     # The menu board across the back, shining above the tail.
-    b.add(kit.box((1.6, 0.42, 0.06), 0, ap.INK).at(0, 2.0, -2.44))
-    b.add(kit.box((1.45, 0.3, 0.04), 0).glow(ap.GOLD).at(0, 2.0, -2.48))
+    b.add(tp.face(kit, (1.6, 0.42), "z", -1, ap.INK).at(0, 2.0, -2.43))
+    b.add(tp.lens(kit, 1.45, 0.3, -1).glow(ap.GOLD).at(0, 2.0, -2.445))
     return b.finish()

@@ -22,7 +22,7 @@ def build(kit):
                 c = colours[k % len(colours)]
                 k += 1
                 y = 1.12 + layer * 0.56
-                b.add(kit.box((0.88, 0.52, 0.9), 0, c).at(x, y, z), kit.box((0.9, 0.06, 0.92), 0, ap.WOOD).at(x, y + 0.12, z))
+                b.add(kit.box((0.88, 0.52, 0.9), 0, c).paint(ap.WOOD, where=lambda c, n: n[:, 1] > 0.9).at(x, y, z))
     for z in (0.0, -1.6):
         b.add(kit.box((W + 0.04, 0.05, 0.07), 0, ap.GOLD).at(0, 2.25, z))
     b.add(tp.bumpers(kit, W + 0.04, 2.85, -2.7, y=0.42, color=tp.TRIM))

@@ -15,12 +15,11 @@ INK = "#2a2c33"
 
 
 def lantern(kit, radius, y, x=0.0, z=0.0, color=RED, lit=False):
-    """A round paper lantern with a gold cap and foot; `lit` makes the paper shine."""
+    """A round paper lantern whose cap and foot are gilt; `lit` makes the paper shine."""
     ball = kit.cylinder(radius, radius * 1.5, 6, 0, color=color)
     if lit:
         ball = ball.glow(color)
-    spine = kit.box((radius * 0.7, radius * 2.1, radius * 0.7), 0, GOLD)
-    return kit.merge([ball.at(x, y, z), spine.at(x, y, z)])
+    return ball.paint(GOLD, where=lambda c, n: abs(n[:, 1]) > 0.9, material=0).at(x, y, z)
 
 
 def single_front(model, kit, radius, width, z, rim=tp.CHROME, segments=8):

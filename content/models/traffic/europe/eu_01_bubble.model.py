@@ -27,7 +27,7 @@ def build(kit):
         tp.round_pair(kit, 0.16, 0.52, 0.66, 1.36, tp.HEAD_OFF),
         tp.lamp_pair(kit, (0.16, 0.2, 0.08), 0.62, 0.68, -1.36, tp.TAIL_OFF),
         kit.box((0.5, 0.05, 0.05), 0, tp.CHROME).at(0, 0.5, 1.42),
-        tp.mirrors(kit, 0.84, 0.98, 0.62, CREAM),
+        tp.mirrors(kit, 0.84, 0.92, 0.62, CREAM),
     ])
     dull = tp.indicators(model, kit, 0.62, 0.46, -1.36, 1.36, size=(0.12, 0.08, 0.06))
     model.add("body", kit.merge([body, glass, roll, spare, ends, dull]))

@@ -12,7 +12,12 @@ def build(kit):
     upper = [(5.3, 0.3), (5.45, 0.45), (5.5, 2.6), (5.35, 2.95), (-5.35, 2.95), (-5.5, 2.7), (-5.5, 0.45), (-5.35, 0.3)]
     shell = tp.shell(kit, upper, W, CREAM, AXLES, R, bottom=0.3, bevel=0.14)
     b.add(shell.paint(GREEN, where=lambda c, n: (n[:, 1] > 0.9) & (c[:, 1] > 2.5)))
-    b.add(kit.box((W + 0.03, 0.75, 10.7), 0, GREEN).at(0, 0.72, 0))
+    # The green skirt, laid on the flanks between the arches so that the wheels still show, and a belt line.
+    for side in (-1, 1):
+        x = side * (W / 2 + 0.012)
+        for z0, z1 in ((-5.42, -3.58), (-2.42, 2.72), (3.88, 5.42)):
+            b.add(tp.face(kit, (0.62, z1 - z0), "x", side, GREEN).at(x, 0.66, (z0 + z1) / 2))
+        b.add(tp.face(kit, (0.22, 10.84), "x", side, GREEN).at(x, 1.16, 0))
     b.add(tp.band(kit, -5.0, 4.7, 1.35, 2.45, W / 2 + 0.005, posts=[-3.4, -1.4, 0.6, 2.6]))
     b.add(tp.pane(kit, 2.2, 1.6, 5.5, 1.9, tilt=4))
     b.add(tp.pane(kit, 1.9, 0.8, -5.51, 2.1, facing=-1))

@@ -8,20 +8,20 @@ RIM = "#ffc933"
 
 def build(kit):
     b = tp.Build(kit, "eu_10_tractor")
-    bonnet = kit.extrude([(1.7, 0.55), (1.78, 0.7), (1.75, 1.25), (1.55, 1.35), (0.1, 1.35), (0.1, 0.55)], 0.9,
-                         bevel=0.1, axis="x", color=GREEN)
-    b.add(bonnet, kit.box((0.84, 0.3, 0.06), 0, tp.TRIM).at(0, 1.0, 1.78))
+    outline = [(1.7, 0.55), (1.78, 0.7), (1.75, 1.25), (1.55, 1.35), (0.1, 1.35), (0.1, 0.55)]
+    bonnet = tp.side_extrude(kit, outline, 0.9, 0.1, [y > 1.2 for _, y in outline], GREEN).flat()
+    b.add(bonnet, tp.face(kit, (0.84, 0.3), "z", 1, tp.TRIM).at(0, 1.0, 1.775))  # grille
     b.add(tp.block(kit, (1.2, 0.5, 1.6), 0.08, GREEN).at(0, 0.9, -0.55))  # body over the rear axle
     for x in (-1.0, 1.0):  # mudguards over the big wheels
         b.add(kit.extrude([(-0.15, 1.3), (-0.85, 1.05), (-1.0, 0.8), (-1.0, 0.7), (-0.8, 0.95), (-0.15, 1.2),
                            (0.5, 0.95), (0.55, 1.05)], 0.42, axis="x", color=CREAM).at(x, 0.6, -0.25))
-    cab_glass = tp.block(kit, (1.3, 1.1, 1.1), 0.04).glass("#5b86b8").at(0, 1.85, -0.6)
+    cab_glass = kit.box((1.3, 1.1, 1.1), 0).glass("#5b86b8").at(0, 1.85, -0.6)
     b.add(cab_glass, tp.block(kit, (1.46, 0.12, 1.3), 0.04, CREAM).at(0, 2.45, -0.6))
     for x in (-0.66, 0.66):
         for z in (-0.05, -1.15):
             b.add(kit.bar((x, 1.2, z), (x, 2.42, z), 0.08, color=tp.TRIM))
     b.add(kit.cylinder(0.07, 0.8, 6, 0, color=tp.TRIM).at(0.3, 1.7, 1.3))  # exhaust stack
-    b.add(kit.cylinder(0.11, 0.16, 6, 0).glow("#ff9d1a").at(0, 2.59, -0.6))
+    b.add(kit.cylinder(0.11, 0.16, 6, 0).glow("#ff9d1a").at(0, 2.59, -0.6))  # the slow-vehicle beacon
     b.add(kit.box((0.9, 0.2, 0.3), 0, tp.TRIM).at(0, 0.45, -1.35))
     b.add(tp.round_pair(kit, 0.1, 0.32, 1.15, 1.78, tp.HEAD_OFF))
     b.add(tp.lamp_pair(kit, (0.14, 0.14, 0.06), 0.5, 0.82, -1.38, tp.TAIL_OFF))
