@@ -80,7 +80,6 @@ void UIRankingsPage::Describe(engine::TypeInfo<UIRankingsPage>& type) {
       .Handler("Signal_OnChangeAreaButton", &UIRankingsPage::Signal_OnChangeAreaButton)
       .Handler("Signal_OnChangeDataButton", &UIRankingsPage::Signal_OnChangeDataButton)
       .Handler("OnLocationReleased", &UIRankingsPage::OnLocationReleased)
-      .Handler("OnRankingsAvailable", &UIRankingsPage::OnRankingsAvailable)
       .Handler("HideLoadingPopup", &UIRankingsPage::HideLoadingPopup)
       .Handler("OnBackButtonAction", &UIRankingsPage::OnBackButtonAction)
       .Handler("ResetPageBeforeFriendsPopup", &UIRankingsPage::ResetPageBeforeFriendsPopup);
@@ -293,7 +292,7 @@ std::vector<RankingRow> UIRankingsPage::LocalBoard() const {
   return {RankingRow{std::string(kLocalPlayerId), pages::Text("rankings_you"), best, 1, profile->Level()}};
 }
 
-void UIRankingsPage::OnRankingsAvailable() {
+void UIRankingsPage::OnRankingsAvailable(const std::map<std::string, int32_t>&) {
   if (pageShown) OnRankingsAnswer(requestSerial, LocalBoard());
 }
 

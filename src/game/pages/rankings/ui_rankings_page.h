@@ -70,8 +70,9 @@ class UIRankingsPage : public engine::Component {
   /// From the location buttons, 1..4.
   void OnLocationReleased(int locationIndex);
   void RequestScores();
-  /// Rebuilds the rows from the leaderboard of the shown location.
-  void OnRankingsAvailable();
+  /// Rebuilds the rows from the leaderboard of the shown location. The levels the social API found, by user id, do
+  /// not change the rows: the backend's rows carry each player's level already.
+  void OnRankingsAvailable(const std::map<std::string, int32_t>& levels);
   /// The answer to request `serial`: dropped when a newer request was made or the page was left meanwhile.
   void OnRankingsAnswer(uint32_t serial, const std::vector<RankingRow>& rows);
   void ShowLoadingPopup();
