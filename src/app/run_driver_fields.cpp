@@ -8,6 +8,7 @@
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/pickups/spawnable_object_type.h"
+#include "game/run/player/ambient_controller.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
@@ -74,6 +75,11 @@ void AddRunDriverFields() {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     const TorvaneEnvironment* environment = gameplay ? gameplay->GetNode()->Get<TorvaneEnvironment>() : nullptr;
     return environment ? std::string(engine::EnumName(environment->currentEnvironment)) : std::string("none");
+  });
+  // The ambient the streamer is laying ahead; the road in view follows it within a few blocks.
+  DriverFields::Add("ambient", [](engine::World& world) -> FieldValue {
+    const AmbientController* ambients = world.FindFirst<AmbientController>();
+    return ambients ? std::string(engine::EnumName(ambients->CurrentAmbient())) : std::string("none");
   });
   DriverFields::Add("car", [](engine::World&) -> FieldValue {
     const PlayerKinematics* car = Car();
