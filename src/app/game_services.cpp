@@ -1,6 +1,7 @@
 #include "app/game_services.h"
 
 #include "app/game_fields.h"
+#include "app/services_driver_fields.h"
 #include "engine/io/http_client.h"
 #include "engine/scene/layer_table.h"
 #include "engine/scene/world.h"
@@ -142,6 +143,14 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
                  .analytics = outside_.get(),
                  .store = outside_.get(),
                  .preferences = &preferences});
+  SetAdServiceSettings({.adTagServerAddress = online.adTagServerAddress,
+                        .adTagLocation = online.adTagLocation,
+                        .storeAddress = online.storeAddress,
+                        .applicationId = online.applicationId,
+                        .bannerUnitId = online.bannerUnitId,
+                        .interstitialUnitId = online.interstitialUnitId,
+                        .rewardedVideoUnitId = online.rewardedVideoUnitId,
+                        .pushApplicationId = online.pushApplicationId});
   world.AddSystem(std::make_unique<CloudPolling>(*cloud_));
   PlayFabManager::UseBackend(cloud_.get());
   PlayFabManager::UseDeviceId(device.UniqueId());
@@ -173,6 +182,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   links.ensureConfiguration = [] { TorvaneDataLoader::Instance(); };
   SetAppLinks(std::move(links));
   AddGameFields();
+  AddServicesDriverFields();
 }
 
 GameServices::~GameServices() {
@@ -185,6 +195,7 @@ GameServices::~GameServices() {
   TorvaneDataLoader::SetSettings({});
   SoundSwitches::UsePreferences(nullptr);
   SetAdServices({});
+  SetAdServiceSettings({});
   ResetAppServices();
 }
 

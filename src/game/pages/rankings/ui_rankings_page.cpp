@@ -102,6 +102,7 @@ void UIRankingsPage::OnEnable() {
 }
 
 void UIRankingsPage::OnFrame() {
+  ClipRows();
   if (firstFrameDone) return;
   firstFrameDone = true;
   ColorGroup(ToggleArea.Get(), ToggleArea ? ToggleArea->firstActive.Get() : nullptr);
@@ -356,6 +357,22 @@ void UIRankingsPage::DestroyRows() {
     own->Offset({0, 0});
     own->OffsetVelocity({0, 0});
     own->UpdateScroller(0, false);
+  }
+}
+
+void UIRankingsPage::ClipRows() {
+  const UIScroller* own = scroller.Get();
+  if (!own || rankElements.empty()) return;
+  // Nothing clips a sprite to the board: a row whose middle has left the scroller's window is hidden instead of
+  // hanging over the board's edge.
+  const UIRect& area = own->ScrollArea();
+  const engine::Vec3 origin = own->GetNode()->Position();
+  for (const engine::Ref<engine::Node>& each : rankElements) {
+    engine::Node* row = each.Get();
+    if (!row) continue;
+    const float y = row->Position().y - origin.y;
+    const bool inside = y >= area.yMin - kRowClipMargin && y <= area.yMax + kRowClipMargin;
+    if (row->ActiveSelf() != inside) row->SetActive(inside);
   }
 }
 

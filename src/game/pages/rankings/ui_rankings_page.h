@@ -45,6 +45,7 @@ class UIRankingsPage : public engine::Component {
   enum class ScoreFilter : int32_t { Friends = 0, Country = 1, Global = 2 };
   static constexpr int kLocationCount = 4;
   static constexpr float kRowSpacing = 0.822f;
+  static constexpr float kRowClipMargin = 0.3f;
   static constexpr int kMaxNameChars = 25;
 
   /// The location index (0 Europe, 1 Asia, 2 NY, 3 USA) shown on the next entry.
@@ -96,6 +97,8 @@ class UIRankingsPage : public engine::Component {
  private:
   void DestroyRows();
   void BuildRows(const std::vector<RankingRow>& rows);
+  /// Shows only the rows whose middle lies within the scroller's window, with a little margin.
+  void ClipRows();
   void FillRow(engine::Node* row, const RankingRow& data);
   void ResetIcons();
   void SelectTabs();
