@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
@@ -64,7 +65,14 @@ void HandOffToSocialApi() {
   if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
     data->socialNetworkUserPicture = social->UserPicture();
   }
-  if (PlSocialApiManager* api = PlSocialApiManager::Instance()) api->LoginWithFacebook(social->Token());
+  // The social API's record stays the guest's, so its own log-in never asks for the mailbox: once the cloud bind
+  // holds, the gifts and invites waiting for the player are fetched here.
+  if (PlSocialApiManager* api = PlSocialApiManager::Instance()) {
+    api->LoginWithFacebook(social->Token(), [](bool bound) {
+      TorvaneNotificationManager* gifts = bound ? TorvaneNotificationManager::Instance() : nullptr;
+      if (gifts) gifts->OnLoginSuccessuful();
+    });
+  }
 }
 
 void LogInAndHandOff(BoolCallback done) {

@@ -67,7 +67,7 @@ void SetAvatar(engine::Node* row, const social::Picture& picture) {
   auto* renderer = avatar ? avatar->Get<engine::SpriteRenderer>() : nullptr;
   if (!renderer || !picture) return;
   renderer->sprite = picture;
-  PlSocialApiManager::ScaleAvatarSpriteRenderer(renderer);
+  social::FitAvatar(*renderer);
 }
 
 /// Shows the row's check mark at the last frame of its clip, with the button hidden, or the button alone.
@@ -140,8 +140,9 @@ auto UIFBFriendsPopup::Current(Step step) {
   };
 }
 
+// A popup authored active hides itself when it registers, so this may first run at the first showing, after
+// Signal_OnShow has chosen the tab and asked for its list: it leaves the tab alone.
 void UIFBFriendsPopup::OnCreate() {
-  currentActiveTab = FBPopupTab::Invite;
   uiManager = UIManager::Instance();
   if (engine::Node* loading = stillLoading.Get()) {
     if (engine::Node* field = loading->FindChild("popupTextField")) stillLoadingText = field->Get<UITextField>();

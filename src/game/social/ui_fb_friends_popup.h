@@ -57,7 +57,9 @@ class UIFBFriendsPopup : public engine::Component {
   static constexpr float kCullingMargin = 0.5f;
   static constexpr float kLoadingDegreesPerSecond = 150.0f;
   static constexpr int kMaxNameChars = 33;
-  static constexpr int kRowButtonInputLayer = 7;
+  /// Above the popup's full-screen blocker (20), which would otherwise take every touch on a row, level with the
+  /// list's scroller, and below the tabs and the close button (22).
+  static constexpr int kRowButtonInputLayer = 21;
   static constexpr float kInviteDiamondsCoefficient = 5.0f;
   /// Between two passes over the invite rows' pictures, in scaled seconds.
   static constexpr float kPicturePassSeconds = 0.5f;

@@ -66,7 +66,7 @@ void UIFBGiftPopup::Initialize(const std::string& senderId, const std::string& f
                                social::Translate("notification_popup_text1"));
   if (engine::SpriteRenderer* renderer = friendPictureRenderer.Get(); renderer && friendPicture) {
     renderer->sprite = friendPicture;
-    PlSocialApiManager::ScaleAvatarSpriteRenderer(renderer);
+    social::FitAvatar(*renderer);
   }
   if (icon) icon->SetActive(true);
   Show(tfWhiteText.Get(), sendFuel ? social::Translate("notification_popup_text2") : std::string());
