@@ -59,20 +59,23 @@ void HandLoginToActivePage(UIButton* button) {
   if (UIPage* page = ui->ActivePage()) page->GetNode()->Send(engine::Name("Signal_OnFBLoginRelease"), button);
 }
 
-void HandOffToSocialApi() {
+void HandOffToSocialApi(BoolCallback bound) {
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
-  if (!social) return;
+  PlSocialApiManager* api = PlSocialApiManager::Instance();
+  if (!social || !api) {
+    if (bound) bound(false);
+    return;
+  }
   if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
     data->socialNetworkUserPicture = social->UserPicture();
   }
   // The social API's record stays the guest's, so its own log-in never asks for the mailbox: once the cloud bind
   // holds, the gifts and invites waiting for the player are fetched here.
-  if (PlSocialApiManager* api = PlSocialApiManager::Instance()) {
-    api->LoginWithFacebook(social->Token(), [](bool bound) {
-      TorvaneNotificationManager* gifts = bound ? TorvaneNotificationManager::Instance() : nullptr;
-      if (gifts) gifts->OnLoginSuccessuful();
-    });
-  }
+  api->LoginWithFacebook(social->Token(), [bound](bool success) {
+    TorvaneNotificationManager* gifts = success ? TorvaneNotificationManager::Instance() : nullptr;
+    if (gifts) gifts->OnLoginSuccessuful();
+    if (bound) bound(success);
+  });
 }
 
 void LogInAndHandOff(BoolCallback done) {

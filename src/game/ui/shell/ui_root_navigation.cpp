@@ -19,6 +19,7 @@
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/social/social_popup_steps.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/ui/input/ui_button.h"
@@ -327,22 +328,12 @@ void UIRoot::ShowFBLogin(UIButton* /*button*/) {
   // comes down with that answer, which the manager gives once, on failure and after its time-out too.
   network->Login(
       [self] {
-        const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance();
-        PlSocialApiManager* api = PlSocialApiManager::Instance();
-        auto finish = [self](bool success) {
+        social::HandOffToSocialApi([self](bool success) {
           UIRoot* root = self.Get();
           if (!root) return;
           root->HideLoadingPopup();
           if (root->successCallbackBackup) std::exchange(root->successCallbackBackup, nullptr)(success);
-        };
-        if (!network || !api) {
-          finish(false);
-          return;
-        }
-        if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
-          data->socialNetworkUserPicture = network->UserPicture();
-        }
-        api->LoginWithFacebook(network->Token(), finish);
+        });
       },
       hide, hide);
 }
