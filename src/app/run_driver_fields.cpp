@@ -130,6 +130,24 @@ void AddRunDriverFields() {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     return static_cast<int64_t>(gameplay ? gameplay->HitsRunCount() : 0);
   });
+  // Where the car and the run's camera stand, in road units: the follow camera's framing is judged from them.
+  DriverFields::Add("carX", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    return Rounded(car ? car->GetNode()->Position().x : 0.0);
+  });
+  DriverFields::Add("carY", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    return Rounded(car ? car->GetNode()->Position().y : 0.0);
+  });
+  DriverFields::Add("cameraY", [](engine::World& world) -> FieldValue {
+    const engine::Node* camera = world.FindWithTag(engine::Name("MainCamera"));
+    return Rounded(camera ? camera->Position().y : 0.0);
+  });
+  DriverFields::Add("cameraBehind", [](engine::World& world) -> FieldValue {
+    const engine::Node* camera = world.FindWithTag(engine::Name("MainCamera"));
+    const PlayerKinematics* car = Car();
+    return Rounded(camera && car ? car->GetNode()->Position().z - camera->Position().z : 0.0);
+  });
   // The tutorial: the index of the next or showing popup (0 to 4, -1 once it is off), whether one shows and can be
   // dismissed now, and the step the road is being prepared for (the names of its type).
   DriverFields::Add("tutorialStep", [](engine::World&) -> FieldValue {
