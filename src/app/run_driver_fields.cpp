@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
+#include "game/hud/reward/ui_reward_page.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/pickups/spawnable_object_type.h"
@@ -12,6 +13,7 @@
 #include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,18 @@ float HalfLength(const engine::Node& node) {
     half = std::max(half, (bounds.max.z - bounds.min.z) * 0.5f);
   }
   return half > 0 ? half : kCarHalfLength;
+}
+
+/// The digits of the reward page's coins figure (it carries a thousands separator), or -1 off that page.
+int64_t RewardCoinsShown() {
+  const UIRewardPage* page = UIRewardPage::Active();
+  const UITextField* text = page ? page->CoinsText() : nullptr;
+  if (!text) return -1;
+  int64_t value = 0;
+  for (const char c : text->text) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 /// Rounded to a thousandth, so that scripts compare what they print.
@@ -130,6 +144,8 @@ void AddRunDriverFields() {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     return static_cast<int64_t>(gameplay ? gameplay->HitsRunCount() : 0);
   });
+  // The run's coins as the reward page shows them, -1 elsewhere.
+  DriverFields::Add("rewardCoins", [](engine::World&) -> FieldValue { return RewardCoinsShown(); });
   // Where the car and the run's camera stand, in road units: the follow camera's framing is judged from them.
   DriverFields::Add("carX", [](engine::World&) -> FieldValue {
     const PlayerKinematics* car = Car();
