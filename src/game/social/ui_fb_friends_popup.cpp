@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/base/log.h"
+#include "engine/base/text_case.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
@@ -24,7 +25,6 @@
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
-#include <cctype>
 
 TORVANE_REGISTER(UIFBFriendsPopup);
 TORVANE_REGISTER(UIFBFriendsPopup::FacebookInviteData);
@@ -51,10 +51,7 @@ bool IsShown(engine::Node* root, std::string_view path) {
   return node && node->ActiveSelf();
 }
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
+std::string Upper(const std::string& text) { return engine::UpperCase(text); }
 
 UIButton* RowButton(engine::Node* row) {
   engine::Node* node = row ? row->FindChild("InviteButton") : nullptr;
