@@ -5,6 +5,7 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/config/profile/progress_links.h"
 #include "game/config/unlocking/unlocking_manager.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
@@ -14,6 +15,7 @@
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/shell/ui_root.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -44,6 +46,10 @@ void AddGameFields() {
   DriverFields::Add("level", [](engine::World&) {
     return FromProfile([](const PlayerPersistentData& p) -> FieldValue { return int64_t{p.Level()}; });
   });
+  DriverFields::Add("xpThreshold", [](engine::World&) {
+    return FromProfile(
+        [](const PlayerPersistentData& p) -> FieldValue { return int64_t{p.NextExperienceLevelThreshold()}; });
+  });
   // The upgrade steps bought over all the garage's cars, so a script can see that a paid upgrade was kept.
   DriverFields::Add("upgrades", [](engine::World&) -> FieldValue {
     const PlayerPersistentData* existing = PlayerPersistentData::Existing();
@@ -53,6 +59,25 @@ void AddGameFields() {
       steps += car.acceleration + car.maxSpeed + car.resistance + car.turboSpeed;
     }
     return steps;
+  });
+  // How many of the links from the save game up to the menus, the run and the rank nobody has wired.
+  DriverFields::Add("unwiredProgressLinks", [](engine::World&) -> FieldValue {
+    const ProgressLinks& l = GetProgressLinks();
+    const bool wired[] = {bool(l.addMissionTierConstrain),
+                          bool(l.addMissionSpecialVehicleConstrain),
+                          bool(l.onSpecialVehicleBought),
+                          bool(l.reportAchievement),
+                          bool(l.loadRank),
+                          bool(l.saveRank),
+                          bool(l.currentEnvironment),
+                          bool(l.experienceMultiplier),
+                          bool(l.playBuySound),
+                          bool(l.openBuyPopup),
+                          bool(l.openRankUpPopup),
+                          bool(l.storeProgress),
+                          bool(l.showCurrenciesItem),
+                          bool(l.updateCurrenciesItem)};
+    return static_cast<int64_t>(std::count(std::begin(wired), std::end(wired), false));
   });
   DriverFields::Add("fuel", [](engine::World&) -> FieldValue {
     const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
@@ -122,6 +147,14 @@ void AddGameFields() {
     for (const auto& [id, car] : PlayerPersistentData::Instance()->CarList()) owned += car.owned ? 1 : 0;
     return owned;
   });
+  // Cars whose record the garage last saw locked by level: the garage refreshes the cars of the location it shows.
+  DriverFields::Add("carsLocked", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+    if (!existing || !existing->IsLoaded()) return kAbsent;
+    int64_t locked = 0;
+    for (const auto& [id, car] : PlayerPersistentData::Instance()->CarList()) locked += car.locked ? 1 : 0;
+    return locked;
+  });
   DriverFields::Add("lotsOpen", [](engine::World&) {
     return FromProfile([](const PlayerPersistentData& p) -> FieldValue {
       int64_t open = 0;
@@ -136,6 +169,14 @@ void AddGameFields() {
     int64_t owned = 0;
     for (const auto& vehicle : unlocking->SpecialCarsDataList()) owned += vehicle.locked ? 0 : 1;
     return owned;
+  });
+  // Special vehicles the player's level has opened for sale and that are not bought yet.
+  DriverFields::Add("specialsBuyable", [](engine::World&) -> FieldValue {
+    const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+    if (!existing || !existing->IsLoaded()) return kAbsent;
+    int64_t buyable = 0;
+    for (const auto& vehicle : UnlockingManager::Instance()->SpecialCarsDataList()) buyable += vehicle.canBeBought;
+    return buyable;
   });
   DriverFields::Add("specialLevels", [](engine::World&) -> FieldValue {
     const PlayerPersistentData* existing = PlayerPersistentData::Existing();
@@ -175,6 +216,15 @@ bool GiveToProfile(std::string_view currency, int64_t amount) {
     profile->SetDiamonds(profile->Diamonds() + static_cast<int>(amount));
   } else if (currency == "spins") {
     profile->SetExtraSpin(profile->ExtraSpin() + static_cast<int>(amount));
+  } else if (currency == "xp") {
+    // Staging only: the points fill level after level with no popup and no bonus, which only a run earns.
+    for (int64_t left = amount; left > 0;) {
+      const int64_t room = std::max(1, profile->NextExperienceLevelThreshold() - profile->Experience());
+      const int64_t step = std::min(left, room);
+      profile->UpdateExperiencePoints(static_cast<int>(step), false);
+      left -= step;
+    }
+    if (UIRoot* root = UIRoot::Instance()) root->SetExperienceBarValue(profile->Experience());
   } else {
     return false;
   }

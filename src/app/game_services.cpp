@@ -1,6 +1,7 @@
 #include "app/game_services.h"
 
 #include "app/game_fields.h"
+#include "app/services_driver_fields.h"
 #include "engine/io/http_client.h"
 #include "engine/scene/layer_table.h"
 #include "engine/scene/world.h"
@@ -99,9 +100,14 @@ std::unique_ptr<platform::SocialApiService> MakeSocialApi(engine::World& world, 
     const PlayFabManager* cloud = PlayFabManager::Instance();
     return cloud && cloud->IsLogin() ? cloud->PlayFabID() : std::string();
   };
-  // TODO: the social network's friends who play, from TorvaneFacebookManager's local adapter, once it exists; until
-  // then the stand-in lists no friends.
-  local.friends = [] { return std::vector<platform::LocalSocialFriend>{}; };
+  // The friends who play are the social network's friends, while a user is logged in to it.
+  local.friends = [] {
+    std::vector<platform::LocalSocialFriend> friends;
+    const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+    if (!social || !social->IsLoggedIn()) return friends;
+    for (const auto& [id, name] : social->FriendsDictionary()) friends.push_back({id, name});
+    return friends;
+  };
   local.levelAndExperienceFields = [] {
     const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
     return data ? std::pair(data->levelPropertyName, data->experiencePropertyName)
@@ -137,6 +143,14 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
                  .analytics = outside_.get(),
                  .store = outside_.get(),
                  .preferences = &preferences});
+  SetAdServiceSettings({.adTagServerAddress = online.adTagServerAddress,
+                        .adTagLocation = online.adTagLocation,
+                        .storeAddress = online.storeAddress,
+                        .applicationId = online.applicationId,
+                        .bannerUnitId = online.bannerUnitId,
+                        .interstitialUnitId = online.interstitialUnitId,
+                        .rewardedVideoUnitId = online.rewardedVideoUnitId,
+                        .pushApplicationId = online.pushApplicationId});
   world.AddSystem(std::make_unique<CloudPolling>(*cloud_));
   PlayFabManager::UseBackend(cloud_.get());
   PlayFabManager::UseDeviceId(device.UniqueId());
@@ -168,6 +182,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   links.ensureConfiguration = [] { TorvaneDataLoader::Instance(); };
   SetAppLinks(std::move(links));
   AddGameFields();
+  AddServicesDriverFields();
 }
 
 GameServices::~GameServices() {
@@ -180,6 +195,7 @@ GameServices::~GameServices() {
   TorvaneDataLoader::SetSettings({});
   SoundSwitches::UsePreferences(nullptr);
   SetAdServices({});
+  SetAdServiceSettings({});
   ResetAppServices();
 }
 

@@ -5,13 +5,16 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
+#include "game/hud/reward/ui_reward_page.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/pickups/spawnable_object_type.h"
+#include "game/run/player/ambient_controller.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +63,18 @@ float HalfLength(const engine::Node& node) {
   return half > 0 ? half : kCarHalfLength;
 }
 
+/// The digits of the reward page's coins figure (it carries a thousands separator), or -1 off that page.
+int64_t RewardCoinsShown() {
+  const UIRewardPage* page = UIRewardPage::Active();
+  const UITextField* text = page ? page->CoinsText() : nullptr;
+  if (!text) return -1;
+  int64_t value = 0;
+  for (const char c : text->text) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 /// Rounded to a thousandth, so that scripts compare what they print.
 double Rounded(double value) { return std::round(value * 1000) / 1000; }
 
@@ -74,6 +89,11 @@ void AddRunDriverFields() {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     const TorvaneEnvironment* environment = gameplay ? gameplay->GetNode()->Get<TorvaneEnvironment>() : nullptr;
     return environment ? std::string(engine::EnumName(environment->currentEnvironment)) : std::string("none");
+  });
+  // The ambient the streamer is laying ahead; the road in view follows it within a few blocks.
+  DriverFields::Add("ambient", [](engine::World& world) -> FieldValue {
+    const AmbientController* ambients = world.FindFirst<AmbientController>();
+    return ambients ? std::string(engine::EnumName(ambients->CurrentAmbient())) : std::string("none");
   });
   DriverFields::Add("car", [](engine::World&) -> FieldValue {
     const PlayerKinematics* car = Car();
@@ -129,6 +149,26 @@ void AddRunDriverFields() {
   DriverFields::Add("crashes", [](engine::World&) -> FieldValue {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     return static_cast<int64_t>(gameplay ? gameplay->HitsRunCount() : 0);
+  });
+  // The run's coins as the reward page shows them, -1 elsewhere.
+  DriverFields::Add("rewardCoins", [](engine::World&) -> FieldValue { return RewardCoinsShown(); });
+  // Where the car and the run's camera stand, in road units: the follow camera's framing is judged from them.
+  DriverFields::Add("carX", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    return Rounded(car ? car->GetNode()->Position().x : 0.0);
+  });
+  DriverFields::Add("carY", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    return Rounded(car ? car->GetNode()->Position().y : 0.0);
+  });
+  DriverFields::Add("cameraY", [](engine::World& world) -> FieldValue {
+    const engine::Node* camera = world.FindWithTag(engine::Name("MainCamera"));
+    return Rounded(camera ? camera->Position().y : 0.0);
+  });
+  DriverFields::Add("cameraBehind", [](engine::World& world) -> FieldValue {
+    const engine::Node* camera = world.FindWithTag(engine::Name("MainCamera"));
+    const PlayerKinematics* car = Car();
+    return Rounded(camera && car ? car->GetNode()->Position().z - camera->Position().z : 0.0);
   });
   // The tutorial: the index of the next or showing popup (0 to 4, -1 once it is off), whether one shows and can be
   // dismissed now, and the step the road is being prepared for (the names of its type).

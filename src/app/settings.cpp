@@ -64,6 +64,20 @@ void AddOnlineSettings(CLI::App& parser, OnlineSettings& online) {
   parser.add_option("--cipher-key", online.cipherKey, "Key of the saved game's cipher (16 hex digits)")
       ->type_name("HEX");
   parser
+      .add_option("--ad-tag-server", online.adTagServerAddress, "Delivery address of the ad tag server (empty: none)")
+      ->type_name("URL");
+  parser.add_option("--ad-tag-location", online.adTagLocation, "Location value sent with ad tag requests")
+      ->type_name("TEXT");
+  parser.add_option("--store-address", online.storeAddress, "The store page's address before the application id")
+      ->type_name("URL")
+      ->capture_default_str();
+  parser.add_option("--application-id", online.applicationId, "The game's id in the store")->capture_default_str();
+  parser.add_option("--banner-unit", online.bannerUnitId, "Ad unit id of the banner (empty: test unit)");
+  parser.add_option("--interstitial-unit", online.interstitialUnitId,
+                    "Ad unit id of the interstitial (empty: test unit)");
+  parser.add_option("--video-unit", online.rewardedVideoUnitId, "Ad unit id of the rewarded video (empty: test unit)");
+  parser.add_option("--push-app-id", online.pushApplicationId, "Application id of the push service (empty: none)");
+  parser
       .add_option("--social-api", online.socialApiAddress,
                   "Base address of the social API (empty: a stand-in on this device)")
       ->type_name("URL");

@@ -29,6 +29,17 @@ struct OnlineSettings {
   std::string archivePassword;
   /// The key that enciphers each installation's data key, 16 hexadecimal digits. A secret: never logged or shown.
   std::string cipherKey = "C1E94A7F30D2B685";
+  /// The ad tag server's delivery address, and the location value sent with each tag request.
+  std::string adTagServerAddress;
+  std::string adTagLocation;
+  /// The game's page in the device's store, before the application id.
+  std::string storeAddress = "market://details?id=";
+  std::string applicationId = "com.torvane.game";
+  /// The ads service's unit ids (empty: the wrapper's own test units) and the push service's application id.
+  std::string bannerUnitId;
+  std::string interstitialUnitId;
+  std::string rewardedVideoUnitId;
+  std::string pushApplicationId;
   /// Base address of the publisher's social API, ending in "/". Empty: a small stand-in on this device answers.
   std::string socialApiAddress;
   /// The application's key for the social API, sent with every log-in. A secret: never logged or shown.

@@ -145,11 +145,17 @@ int64_t SumOverPools(const std::function<int64_t(const Pool&, int)>& measure) {
 /// Watches the traffic around the car, frame by frame while it is read, for a car that drives through the player's:
 /// one found deep inside the car's box, or one that was just ahead and is just behind (or the other way) while
 /// sharing the car's lane and height. Bodies that touch are pushed apart or wrecked, so neither happens with a contact.
+/// A special vehicle meets traffic through its trigger alone and may drive through a car that a bump left immune,
+/// so nothing is counted while one drives.
 class PassThroughWatch {
  public:
   void Look() {
     const PlayerKinematics* car = Car();
     if (!car) return;
+    if (const TorvaneGameplay* run = TorvaneGameplay::Instance(); run && run->IsSpecialCarActive()) {
+      previous.clear();
+      return;
+    }
     const engine::Vec3 player = CarPosition(*car);
     std::unordered_map<const engine::Node*, float> seen;
     ForEachPlaced([&](engine::Node& node) {

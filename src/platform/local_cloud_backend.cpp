@@ -315,6 +315,7 @@ void LocalCloudBackend::WritePlayerEvent(const std::string& eventName, const std
 }
 
 void LocalCloudBackend::Poll() {
+  if (due_.empty()) return;  // most frames: and an empty queue of our own would allocate
   // Only what was asked before this Poll: an answer's own requests are answered at the next one.
   std::deque<std::function<void()>> now;
   now.swap(due_);

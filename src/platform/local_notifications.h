@@ -25,12 +25,23 @@ class LocalNotifications {
 /// Local notifications kept in a list, as a desktop has no notification centre: what is pending can be read back.
 class ListedNotifications final : public LocalNotifications {
  public:
-  void Schedule(const LocalNotification& notification) override { pending_.push_back(notification); }
-  void CancelAll() override { pending_.clear(); }
+  void Schedule(const LocalNotification& notification) override {
+    pending_.push_back(notification);
+    ++scheduled_;
+  }
+  void CancelAll() override {
+    cancelled_ += static_cast<int>(pending_.size());
+    pending_.clear();
+  }
   const std::vector<LocalNotification>& Pending() const { return pending_; }
+  /// How many were ever scheduled, and how many of those were cancelled before showing.
+  int ScheduledSoFar() const { return scheduled_; }
+  int CancelledSoFar() const { return cancelled_; }
 
  private:
   std::vector<LocalNotification> pending_;
+  int scheduled_ = 0;
+  int cancelled_ = 0;
 };
 
 }  // namespace platform

@@ -92,7 +92,7 @@ TEST(DriverScript, AMistakeNamesItsLineBeforeAnythingRuns) {
       {"expect coins == noted*2", "noted, noted+N or noted-N"},
       {"expect coins == noted+", "noted, noted+N or noted-N"},
       {"note", "expected one field"},
-      {"give gold 5", "coins, diamonds or spins"},
+      {"give gold 5", "coins, diamonds, spins or xp"},
       {"give coins", "usage"},
       {"give coins -5", "whole number, 0 or more"},
       {"give diamonds 2.5", "whole number, 0 or more"},

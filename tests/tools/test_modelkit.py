@@ -95,6 +95,17 @@ class Writer(unittest.TestCase):
         self.assertEqual(triangles, model.triangle_count)
         self.assertEqual([m["name"] for m in document["materials"]], ["paint", "glass"])
 
+    def test_colours_are_stored_as_the_bytes_the_game_rounds_them_to(self):
+        model = self.model()
+        document, binary = gltf.read(gltf.encode(model, model.finished()))
+        accessor = document["accessors"][document["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"]]
+        self.assertEqual((accessor["componentType"], accessor["type"], accessor["normalized"]),
+                         (gltf.UNSIGNED_BYTE, "VEC4", True))
+        # The game reads a float channel c as round(clamp(c) * 255) with halves up, and a byte b as b / 255.
+        floats = np.array([[0.0, 1.0, 0.5], [0.2, 1.2, -0.1], [0.998, 0.999, 0.001]])
+        expected = [[0, 255, 128, 255], [51, 255, 0, 255], [254, 255, 0, 255]]
+        np.testing.assert_array_equal(gltf._color_bytes(floats), expected)
+
     def test_file_faces_outward_in_gltf_and_mirrors_back_to_the_kit(self):
         model = kit.model("probe")
         model.add("body", kit.box((2, 1, 4), 0.1).at(0.5, 0, 0))

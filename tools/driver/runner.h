@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -68,6 +69,8 @@ class Runner {
   void PrintStats();
   /// `play RUNS`: taps through the menus, declining every offer, until that many runs have reached the reward page.
   engine::Status Play(int runs);
+  /// Where `play` taps now in a tutorial run (an x on the screen), or nothing while it should wait.
+  std::optional<double> TutorialTap(int& freeDriveTaps);
   /// `monkey SECONDS`: seeded random taps, swipes, keys and focus losses; fails when for `kStuckSeconds` nothing at
   /// all could be done.
   engine::Status Monkey(double seconds);

@@ -45,6 +45,16 @@ std::string_view LastName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+/// Where a player taps in the tutorial: the left or the right half of the screen, or its middle.
+constexpr double kLeftHalfX = kScreenWidth * 0.2;
+constexpr double kRightHalfX = kScreenWidth * 0.8;
+constexpr double kMiddleX = kScreenWidth * 0.5;
+constexpr double kTapY = kScreenHeight * 0.6;
+/// The tutorial's free drive ends once each half has been tapped more than this many times.
+constexpr int kFreeDriveTapsPerSide = 4;
+/// The right outer lane, where the tutorial's slipstream popup asks for a tap toward the road.
+constexpr int kRightmostLane = 4;
+
 bool IsUnder(std::string_view path, std::string_view object) {
   return path.find(fmt::format("/{}/", object)) != std::string_view::npos;
 }
@@ -88,6 +98,7 @@ Status Runner::Play(int runs) {
   // Outside a run the screen must change now and then: taps that lead nowhere are a dead end.
   std::string lastScreen;
   double sameScreen = 0;
+  int freeDriveTaps = 0;
   // A player steers: the good autopilot drives each run unless the script chose another way to drive.
   const AutopilotMode scriptedMode = autopilot_.Mode();
   const AutopilotMode drivingMode = scriptedMode == AutopilotMode::Off ? AutopilotMode::Good : scriptedMode;
@@ -126,6 +137,18 @@ Status Runner::Play(int runs) {
       StepFrame();
       continue;
     }
+    if (page == "IngamePage" && FieldNow("tutorial") == "true") {
+      std::optional<double> x = TutorialTap(freeDriveTaps);
+      if (x) {
+        idle = 0;
+        engine::Log::Info("play: tutorial tap at x {} (step {})", *x, FieldNow("tutorialStep"));
+        if (Status tapped = Touch(*x, kTapY, *x, kTapY, 0); !tapped) return tapped;
+        continue;
+      }
+      StepFrame();
+      continue;
+    }
+    freeDriveTaps = 0;
     const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
     std::optional<app::ReachableButton> choice;
     if (popup != "none") {
@@ -158,6 +181,19 @@ Status Runner::Play(int runs) {
   }
   return Status::Failure(fmt::format("{} of {} runs reached the reward page in {} s (page {}, popup {})", finished,
                                      runs, kSecondsPerRun * runs, FieldNow("page"), FieldNow("popup")));
+}
+
+std::optional<double> Runner::TutorialTap(int& freeDriveTaps) {
+  const std::string popup = FieldNow("tutorialPopup");
+  if (popup == "ready") {
+    // The slipstream popup by the car's lane: toward the road from an outer lane, else either side.
+    if (FieldNow("tutorialStep") != "1") return kMiddleX;
+    return FieldNow("lane") == std::to_string(kRightmostLane) ? kLeftHalfX : kRightHalfX;
+  }
+  if (popup != "none" || FieldNow("tutorialStep") != "0" || FieldNow("popup") != "none") return std::nullopt;
+  // The free drive: taps on both halves in turn until the first popup comes.
+  if (freeDriveTaps >= 2 * kFreeDriveTapsPerSide + 2) return std::nullopt;
+  return freeDriveTaps++ % 2 == 0 ? kLeftHalfX : kRightHalfX;
 }
 
 Status Runner::Monkey(double seconds) {

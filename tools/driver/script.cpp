@@ -39,7 +39,7 @@ constexpr std::array kSyntax{
     Syntax{"stats", CommandKind::Stats, "stats"},
     Syntax{"steer", CommandKind::Steer, "steer FIELD [SECONDS]"},
     Syntax{"note", CommandKind::Note, "note FIELD"},
-    Syntax{"give", CommandKind::Give, "give coins|diamonds|spins N"},
+    Syntax{"give", CommandKind::Give, "give coins|diamonds|spins|xp N"},
 };
 
 struct OpName {
@@ -192,8 +192,8 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       command.word = words[1];
       return {};
     case CommandKind::Give:
-      if (count != 2 || (words[1] != "coins" && words[1] != "diamonds" && words[1] != "spins")) {
-        return "expected coins, diamonds or spins and a number";
+      if (count != 2 || (words[1] != "coins" && words[1] != "diamonds" && words[1] != "spins" && words[1] != "xp")) {
+        return "expected coins, diamonds, spins or xp and a number";
       }
       command.word = words[1];
       if (auto error = numbersFrom(2, 2); !error.empty()) return error;

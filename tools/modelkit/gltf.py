@@ -12,7 +12,7 @@ import numpy as np
 from .mesh import MATERIAL_NAMES
 from .model import quaternion
 
-FLOAT, UNSIGNED_SHORT, UNSIGNED_INT = 5126, 5123, 5125
+FLOAT, UNSIGNED_BYTE, UNSIGNED_SHORT, UNSIGNED_INT = 5126, 5121, 5123, 5125
 ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
 GLB_MAGIC, JSON_CHUNK, BIN_CHUNK = 0x46546C67, 0x4E4F534A, 0x004E4942
 # From the game's axes to glTF's and back.
@@ -33,18 +33,27 @@ class _Buffer:
         self.views = []
         self.accessors = []
 
-    def add(self, array, component, kind, target, bounds=False):
+    def add(self, array, component, kind, target, bounds=False, normalized=False):
         array = np.ascontiguousarray(array)
         while len(self.data) % 4:
             self.data.append(0)
         self.views.append({"buffer": 0, "byteOffset": len(self.data), "byteLength": array.nbytes, "target": target})
         self.data += array.tobytes()
         accessor = {"bufferView": len(self.views) - 1, "componentType": component, "count": len(array), "type": kind}
+        if normalized:
+            accessor["normalized"] = True
         if bounds:
             accessor["min"] = array.min(axis=0).tolist()
             accessor["max"] = array.max(axis=0).tolist()
         self.accessors.append(accessor)
         return len(self.accessors) - 1
+
+
+def _color_bytes(colors):
+    """Opaque colours as the 8-bit channels the game keeps: each the byte it would round a float colour to (single
+    precision, halves up), so a quarter of the bytes give the same picture."""
+    rgba = np.column_stack([np.clip(colors, 0, 1), np.ones(len(colors))]).astype(np.float32)
+    return np.floor((rgba * np.float32(255)).astype(np.float64) + 0.5).astype(np.uint8)
 
 
 def encode(model, finished):
@@ -78,8 +87,7 @@ def encode(model, finished):
         attributes = {
             "POSITION": buffer.add((s.positions * MIRROR).astype(np.float32), FLOAT, "VEC3", ARRAY_BUFFER, bounds=True),
             "NORMAL": buffer.add((s.normals * MIRROR).astype(np.float32), FLOAT, "VEC3", ARRAY_BUFFER),
-            "COLOR_0": buffer.add(np.column_stack([s.colors, np.ones(len(s.colors))]).astype(np.float32), FLOAT, "VEC4",
-                                  ARRAY_BUFFER),
+            "COLOR_0": buffer.add(_color_bytes(s.colors), UNSIGNED_BYTE, "VEC4", ARRAY_BUFFER, normalized=True),
         }
         if s.uvs is not None:
             attributes["TEXCOORD_0"] = buffer.add(s.uvs.astype(np.float32), FLOAT, "VEC2", ARRAY_BUFFER)
@@ -140,7 +148,8 @@ def accessor_array(document, binary, index):
     """The numbers of one accessor, shaped (count, components)."""
     accessor = document["accessors"][index]
     view = document["bufferViews"][accessor["bufferView"]]
-    dtype = {FLOAT: np.float32, UNSIGNED_SHORT: np.uint16, UNSIGNED_INT: np.uint32}[accessor["componentType"]]
+    dtype = {FLOAT: np.float32, UNSIGNED_BYTE: np.uint8, UNSIGNED_SHORT: np.uint16,
+             UNSIGNED_INT: np.uint32}[accessor["componentType"]]
     width = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[accessor["type"]]
     start = view["byteOffset"] + accessor.get("byteOffset", 0)
     return np.frombuffer(binary, dtype, accessor["count"] * width, start).reshape(accessor["count"], width)

@@ -1,4 +1,5 @@
-"""The fire truck: a red cab-forward engine with cream stripes, lockers, a light bar and a turning ladder.
+"""The fire truck: a red cab-forward engine with cream stripes, lockers, a light bar and a ladder laid over the
+body. The water cannon on the cab roof is a model of its own (fire_truck_cannon), which turns on its own node.
 
 Parts: "body", "ladder" (turns about y on its turntable behind the cab; raise it about x), "beacons" (the light
 bar, glowing), and wheel_fl, wheel_fr, wheel_rl, wheel_rr at their axles.
@@ -43,31 +44,38 @@ def body(kit):
     # Hose reel at the back and a turntable base.
     parts.append(kit.cylinder(0.4, 0.9, 10, 0, axis="x", color=CREAM).at(0, 2.1, -2.55))
     parts.append(kit.cylinder(0.62, 0.25, 10, 0, color=DARK).at(0, 1.85, -1.6))
+    parts.append(cradle(kit))
     return kit.merge(parts)
 
 
 def beacons(kit):
-    bar = traffic_parts.block(kit, (1.7, 0.16, 0.4), 0.05, DARK)
-    lamps = [traffic_parts.block(kit, (0.36, 0.16, 0.34), 0.04).glow(("#3f8cff", "#ff3030")[k % 2])
+    bar = traffic_parts.block(kit, (1.7, 0.16, 0.2), 0.05, DARK)
+    lamps = [traffic_parts.block(kit, (0.36, 0.16, 0.2), 0.04).glow(("#3f8cff", "#ff3030")[k % 2])
              .at(-0.6 + k * 0.4, 0.14, 0) for k in range(4)]
     return kit.merge([bar] + lamps)
 
 
 def ladder(kit):
-    """The ladder lies along +z from its turntable, over the cab."""
+    """The ladder lies along +z from its turntable and rests on a cradle just behind the cab."""
     parts = [kit.box((0.9, 0.65, 0.9), 0.08, RED).at(0, 0.08, 0)]
     for s in (-1, 1):
-        parts.append(kit.bar((s * 0.42, 0.5, -0.6), (s * 0.42, 0.5, 4.2), 0.1, 0.2, color=METAL))
-    for k in range(10):
+        parts.append(kit.bar((s * 0.42, 0.5, -0.6), (s * 0.42, 0.5, 2.75), 0.1, 0.2, color=METAL))
+    for k in range(7):
         parts.append(kit.bar((-0.42, 0.5, -0.4 + k * 0.48), (0.42, 0.5, -0.4 + k * 0.48), 0.06, color=METAL))
     parts.append(kit.bar((0, 0.4, 0.0), (0, 0.5, 0.8), 0.2, color=DARK))
     return kit.merge(parts)
+
+
+def cradle(kit):
+    """The ladder's rest behind the cab: a dark frame standing on the walkway."""
+    return kit.merge([kit.bar((s * 0.5, 1.7, 1.0), (s * 0.5, 2.62, 1.0), 0.1, color=DARK) for s in (-1, 1)]
+                     + [kit.box((1.1, 0.08, 0.14), 0.02, DARK).at(0, 2.62, 1.0)])
 
 
 def build(kit):
     model = traffic_parts.model(kit, "special_fire_truck", ground=0.7)
     model.add("body", body(kit))
     model.add("ladder", ladder(kit), at=(0, 2.22, -1.6))
-    model.add("beacons", beacons(kit), at=(0, 2.62, 2.1))
+    model.add("beacons", beacons(kit), at=(0, 2.62, 2.5))
     car.wheels(kit, model, RADIUS, 0.42, AXLE_X, AXLES, rim=METAL, hub=RED, segments=12)
     return model

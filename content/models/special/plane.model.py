@@ -1,7 +1,8 @@
-"""The plane: a cheerful terracotta and cream stunt biplane with a spinning propeller.
+"""The plane: a cheerful terracotta and cream stunt biplane with a gun under each lower wing.
 
-It faces +z; its wheels touch y = 0 (lift the whole model to fly). Parts: "airframe", "propeller" (spins about z at
-the nose), and "elevator" and "rudder" (tip them about x and y at their hinges).
+It faces +z; its wheels touch y = 0 (lift the whole model to fly). Parts: "airframe", "elevator" and "rudder" (tip
+them about x and y at their hinges). The propeller is a model of its own (plane_propeller), spun on its own node at
+PROPELLER_AT.
 """
 from lib import car
 
@@ -9,6 +10,9 @@ RED = "#e8552e"
 CREAM = "#fff0d2"
 GREEN = "#2fbf5e"
 DARK = "#262a31"
+
+PROPELLER_AT = (0, 1.5, 2.45)
+GUN_X = 2.2  # where the muzzle flashes are
 
 
 def airframe(kit):
@@ -34,6 +38,9 @@ def airframe(kit):
         parts.append(kit.cylinder(0.33, 0.16, 10, 0.03, axis="x", color=DARK).paint(
             CREAM, where=lambda c, n: abs(n[:, 0]) > 0.9).at(s * 0.75, 0.33, 1.3))
         parts.append(car.lamp(kit, (0.2, 0.08, 0.1), ("#ff3a3a", "#3aff7a")[s > 0], (s * 3.2, 2.45, 1.1)))
+        # A gun slung under the lower wing, its barrel reaching past the leading edge.
+        parts.append(kit.box((0.16, 0.14, 0.6), 0.03, DARK).at(s * GUN_X, 0.98, 1.0))
+        parts.append(kit.cylinder(0.04, 0.5, 6, 0, axis="z", color="#555b66").at(s * GUN_X, 0.98, 1.5))
     parts.append(kit.bar((0, 1.7, -2.3), (0, 1.2, -2.4), 0.06, color=DARK))  # tail skid
     # Cockpit with a little glass screen and a green seat.
     parts.append(kit.box((0.6, 0.06, 0.7), 0, DARK).at(0, 2.13, -0.3))
@@ -55,16 +62,9 @@ def airframe(kit):
     return kit.merge(parts)
 
 
-def propeller(kit):
-    hub = kit.lathe([(0.0, 0.0), (0.22, 0.0), (0.12, 0.3), (0.0, 0.36)], 10, RED).rot(x=90)
-    blades = [kit.box((0.18, 1.7, 0.05), 0.02, "#8a5a34").paint(CREAM, where=lambda c, n: abs(c[:, 1]) > 0.7)]
-    return kit.merge([hub] + blades)
-
-
 def build(kit):
     model = kit.model("special_plane", ground=0.75)
     model.add("airframe", airframe(kit))
-    model.add("propeller", propeller(kit), at=(0, 1.5, 2.45))
     model.add("elevator", kit.box((2.2, 0.06, 0.35), 0.02, RED), at=(0, 1.8, -2.42))
     model.add("rudder", kit.box((0.07, 0.7, 0.3), 0.02, RED), at=(0, 2.25, -2.62))
     return model

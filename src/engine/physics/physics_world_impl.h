@@ -31,11 +31,20 @@ struct ReportEvent {
 };
 
 struct PhysicsWorld::Impl {
+  /// Contact pools of a size that a road of thirty cars fills: Bullet's default reserves 4 MiB up front, and a pool
+  /// that runs out only falls back to the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+
   explicit Impl(PhysicsWorld& owner);
   ~Impl();
 
   PhysicsWorld& owner;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -270,7 +270,9 @@ void RegisterRenderLoaders() {
     if (!bytes) return Result<std::shared_ptr<Texture>>::Failure(bytes.Error());
     auto image = Image::DecodePng(bytes.Value(), path);
     if (!image) return Result<std::shared_ptr<Texture>>::Failure(image.Error());
-    return std::make_shared<Texture>(std::move(image.Value()));
+    auto texture = std::make_shared<Texture>(std::move(image.Value()));
+    texture->SetSourceFile(store.FullPath(path));
+    return texture;
   });
   AssetStore::RegisterLoader<Mesh>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Mesh>> {
     auto bytes = store.ReadBytes(path);

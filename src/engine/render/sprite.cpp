@@ -1,5 +1,7 @@
 #include "engine/render/sprite.h"
 
+#include "engine/render/gl.h"
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -32,6 +34,9 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
   atlas->texture = std::static_pointer_cast<Texture>(texture.Value());
   atlas->texture->SetWrap(TextureWrap::Clamp);
   atlas->texture->SetFilter(TextureFilter::Bilinear);
+  // Sent now that its sampling is known (no mipmaps to make or hold), so that loading a page of atlases never keeps
+  // more than one picture in memory at once.
+  if (gl::HasContext()) atlas->texture->UploadOutsideDrawing();
   const float pixelsPerUnit = document.value("pixelsPerUnit", 100.0f);
   const auto list = document.find("sprites");
   if (list == document.end() || !(list->is_array() || list->is_object())) {

@@ -1,6 +1,10 @@
 #include "engine/render/texture.h"
 
+#include "engine/base/log.h"
 #include "engine/render/gl.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -42,6 +46,16 @@ uint32_t Texture::GpuHandle() {
   }
   if (!changed_ && !samplingChanged_) return handle_;
   glBindTexture(GL_TEXTURE_2D, handle_);
+  // Sampling first: a texture whose filter needs no mipmaps is then given storage for its one level only.
+  const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const GLint magnify = filter_ == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+  const GLint minify = filter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : magnify;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+  samplingChanged_ = false;
+  if (changed_ && pixels_.empty() && !sourceFile_.empty() && !ReloadPixels()) changed_ = false;
   if (changed_) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up as they are stored (top first): texture coordinate v = 0 is the picture's top row.
@@ -52,16 +66,29 @@ uint32_t Texture::GpuHandle() {
     }
     if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
     changed_ = false;
+    if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
   }
-  const GLint wrap = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  const GLint magnify = filter_ == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-  const GLint minify = filter_ == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : magnify;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
-  samplingChanged_ = false;
   return handle_;
+}
+
+void Texture::UploadOutsideDrawing() {
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  GpuHandle();
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+bool Texture::ReloadPixels() {
+  std::ifstream file(sourceFile_, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  auto image = Image::DecodePng(bytes, sourceFile_);
+  if (!image || image.Value().width != width_ || image.Value().height != height_) {
+    Log::Error("{}: cannot read the picture again for a new context{}", sourceFile_,
+               image ? ": its size changed" : fmt::format(" ({})", image.Error()));
+    return false;
+  }
+  pixels_ = std::move(image.Value().rgba);
+  return true;
 }
 
 std::shared_ptr<Texture> WhiteTexture() {

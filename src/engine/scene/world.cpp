@@ -297,27 +297,34 @@ World::ActivationBatch::~ActivationBatch() {
   }
 }
 
+std::vector<Ref<Node>>& World::Impl::TakeActivationList() {
+  if (activationDepth == static_cast<int>(activationScratch.size())) activationScratch.emplace_back();
+  std::vector<Ref<Node>>& list = activationScratch[activationDepth++];
+  list.clear();
+  return list;
+}
+
 void World::Impl::ActivateSubtree(World& world, Node* node) {
   // First the flags of the whole subtree, so that every object in it can be found; then the steps, in order.
-  std::vector<Node*> activated;
+  std::vector<Ref<Node>>& order = TakeActivationList();
   struct Mark {
-    static void Run(Node* node, std::vector<Node*>& out) {
+    static void Run(Node* node, std::vector<Ref<Node>>& out) {
       node->activeInHierarchy_ = true;
-      out.push_back(node);
+      out.emplace_back(node);
       for (Node* child : node->children_) {
         if (child->activeSelf_ && !child->destroying_) Run(child, out);
       }
     }
   };
-  Mark::Run(node, activated);
+  Mark::Run(node, order);
   if (batchDepth > 0) {
-    for (Node* each : activated) batchActivated.push_back(each);
-    return;
+    batchActivated.insert(batchActivated.end(), order.begin(), order.end());
+  } else {
+    for (const Ref<Node>& each : order) {
+      if (Node* live = each.Get(); live && live->activeInHierarchy_) RunActivationSteps(world, live);
+    }
   }
-  std::vector<Ref<Node>> order(activated.begin(), activated.end());
-  for (const Ref<Node>& each : order) {
-    if (Node* live = each.Get(); live && live->activeInHierarchy_) RunActivationSteps(world, live);
-  }
+  ReturnActivationList();
 }
 
 void World::Impl::RunActivationSteps(World& world, Node* node) {
@@ -340,17 +347,16 @@ void World::Impl::RunActivationSteps(World& world, Node* node) {
 }
 
 void World::Impl::DeactivateSubtree(World& world, Node* node) {
-  std::vector<Node*> deactivated;
+  std::vector<Ref<Node>>& order = TakeActivationList();
   struct Mark {
-    static void Run(Node* node, std::vector<Node*>& out) {
+    static void Run(Node* node, std::vector<Ref<Node>>& out) {
       if (!node->activeInHierarchy_) return;
       node->activeInHierarchy_ = false;
-      out.push_back(node);
+      out.emplace_back(node);
       for (Node* child : node->children_) Run(child, out);
     }
   };
-  Mark::Run(node, deactivated);
-  std::vector<Ref<Node>> order(deactivated.begin(), deactivated.end());
+  Mark::Run(node, order);
   for (const Ref<Node>& each : order) {
     Node* live = each.Get();
     if (!live || live->activeInHierarchy_) continue;
@@ -364,6 +370,7 @@ void World::Impl::DeactivateSubtree(World& world, Node* node) {
     world.scheduler_->StopAllOnNode(*live);
     for (auto& system : world.systems_) system->NodeDeactivated(*live);
   }
+  ReturnActivationList();
 }
 
 void World::Impl::GoLive(Component* component) {

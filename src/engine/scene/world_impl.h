@@ -55,6 +55,12 @@ struct World::Impl {
   /// Scratch buffers for broadcasts, one per nesting depth, kept to avoid allocating.
   std::deque<std::vector<std::pair<Node*, ObjectId>>> broadcastScratch;  // a deque: growing keeps references
   int broadcastDepth = 0;
+  /// The same for the lists of objects that an activation or deactivation walks: pooled objects come and go every
+  /// frame, and a step may activate or deactivate more while its list is walked.
+  std::deque<std::vector<Ref<Node>>> activationScratch;
+  int activationDepth = 0;
+  std::vector<Ref<Node>>& TakeActivationList();
+  void ReturnActivationList() { --activationDepth; }
 
   double lastClock = 0;
   double fixedAccumulator = 0;

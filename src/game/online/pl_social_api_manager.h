@@ -36,6 +36,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   static constexpr int kRefreshPeriodInSeconds = 300;
   static constexpr int kNumTokenRefreshRetriesOnFail = 5;
   static constexpr float kScoresTimeoutSeconds = 20;
+  /// How long a social-network log-in may wait for the cloud backend's bind before it counts as failed, in seconds.
+  static constexpr float kFacebookBindTimeoutSeconds = 20;
   static constexpr int kMaxLevelLookups = 50;
   static constexpr const char* FAKE_ID_00 = "fake_id_00";
   static constexpr const char* FAKE_ID_01 = "fake_id_01";
@@ -69,7 +71,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   void LoginWithSavedGuest();
   void LoginWithGoogle(const std::string& googleToken);
   /// Hands the social-network log-in to the cloud backend, which links and binds the account, and answers
-  /// `additionalCallback` once with that outcome (false at once when the backend is logged out).
+  /// `additionalCallback` once with that outcome (false at once when the backend is logged out, false when the bind
+  /// has not ended after kFacebookBindTimeoutSeconds).
   void LoginWithFacebook(const std::string& facebookToken, std::function<void(bool)> additionalCallback = {});
   void Logout();
   void SetTokenExpirationData(int64_t tokenExpirationUnixTimestamp);

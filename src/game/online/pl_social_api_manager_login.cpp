@@ -6,6 +6,7 @@
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
+#include "game/social/torvane_facebook_manager.h"
 
 using PlSocialApiUtils::LoginData;
 using PlSocialApiUtils::LoginType;
@@ -69,12 +70,20 @@ void PlSocialApiManager::LoginWithFacebook(const std::string& facebookToken,
     if (additionalCallback) additionalCallback(false);
     return;
   }
-  // TODO: the social-network user's name (TorvaneFacebookManager::UserName) and the picture address of
-  // TorvaneFacebookManager::UserId ending in "/picture?width=58&height=58", once the social network's facade exists.
   std::string userName;
   std::string pictureAddress;
-  cloud->TryBindWithFacebook(facebookToken, std::move(userName), std::move(pictureAddress),
-                             std::move(additionalCallback));
+  if (const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance()) {
+    userName = network->UserName();
+    pictureAddress = network->PictureAddress(network->UserId());
+  }
+  // A bind that never ends must not keep the caller's loading popup up: after the time-out it counts as failed, and
+  // a late outcome is dropped. The delayed call outlives StopAnyRequest, which stops only the routines.
+  auto pending = std::make_shared<std::function<void(bool)>>(std::move(additionalCallback));
+  auto answerOnce = [pending](bool success) {
+    if (*pending) std::exchange(*pending, nullptr)(success);
+  };
+  After(kFacebookBindTimeoutSeconds, [answerOnce] { answerOnce(false); });
+  cloud->TryBindWithFacebook(facebookToken, std::move(userName), std::move(pictureAddress), answerOnce);
 }
 
 void PlSocialApiManager::OnLoginSuccess(const LoginData& data) {
@@ -181,10 +190,9 @@ void PlSocialApiManager::DoTokenExpirationCheck() {
 }
 
 void PlSocialApiManager::RequestTokenRefresh() {
-  // TODO: renew only while TorvaneFacebookManager::IsLoggedIn, sending TorvaneFacebookManager::Token, once the social
-  // network's facade exists; until then no social-network user is logged in, so nothing is renewed.
-  const bool socialNetworkLoggedIn = false;
-  const std::string socialNetworkToken;
+  const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance();
+  const bool socialNetworkLoggedIn = network && network->IsLoggedIn();
+  const std::string socialNetworkToken = socialNetworkLoggedIn ? network->Token() : std::string();
   if (loginData.Type() != LoginType::Facebook || !socialNetworkLoggedIn || !implementation) return;
   callbacksHandler->loginSuccessCallback.Set([this](const LoginData& data) { OnTokenRefreshSuccess(data); });
   callbacksHandler->loginFailCallback.Set([this] { OnTokenRefreshFail(); });

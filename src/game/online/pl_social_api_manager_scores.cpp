@@ -8,6 +8,7 @@
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/rankings/ui_rankings_page.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
@@ -182,10 +183,7 @@ void PlSocialApiManager::OnReadyForRankings(const std::map<std::string, int32_t>
   if (!page) return;
   UIRankingsPage* rankings = page->GetNode()->Get<UIRankingsPage>();
   if (!rankings || !rankings->GetNode()->ActiveInHierarchy()) return;
-  // TODO: hand the levels to UIRankingsPage::OnRankingsAvailable(levels) once the page takes them; its rows come from
-  // the cloud backend's board, which carries each player's level already.
-  (void)levels;
-  rankings->OnRankingsAvailable();
+  rankings->OnRankingsAvailable(levels);
 }
 
 void PlSocialApiManager::OnGetScoresForRankingPageFail() {
@@ -308,10 +306,11 @@ engine::Routine PlSocialApiManager::DownloadPicturesCoroutine(std::vector<std::s
                                                               std::vector<std::string> googlePlusIds,
                                                               std::function<void()> downloadCompletedCallback) {
   auto facebookDone = std::make_shared<bool>(false);
-  // TODO: TorvaneFacebookManager::DownloadPictures(facebookIds, completion setting *facebookDone) once the social
-  // network's facade exists; until then there is nothing to download.
-  (void)facebookIds;
-  *facebookDone = true;
+  if (TorvaneFacebookManager* network = TorvaneFacebookManager::Instance()) {
+    network->DownloadPictures(facebookIds, [facebookDone] { *facebookDone = true; });
+  } else {
+    *facebookDone = true;
+  }
   // No Google+ sign-in exists in this game, so its pictures are done at once.
   (void)googlePlusIds;
   const bool googleDone = true;

@@ -65,8 +65,9 @@ engine::Routine PlayFabManager::CheckAndLogin() {
     co_return;
   }
   co_await engine::Until([this] { return FacebookInitialized(); });
-  // TODO: BindWithFacebook(facade Token, facade UserName, the picture address of facade UserId, no callback) once
-  // the social-network facade exists.
+  if (const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance()) {
+    BindWithFacebook(social->Token(), social->UserName(), social->PictureAddress(social->UserId()), {});
+  }
 }
 
 void PlayFabManager::OnLoginSuccess(const platform::CloudLoginResult& result) {
@@ -116,7 +117,7 @@ void PlayFabManager::TryBindWithFacebook(std::string token, std::string displayN
   backend->LinkSocialAccount(token,
                              Guarded(this,
                                      [bind](PlayFabManager* self) {
-                                       engine::Log::Error("LinkFacebookAccount Done!");
+                                       engine::Log::Info("LinkFacebookAccount Done!");
                                        bind(self);
                                      }),
                              Guarded(this, [bind](PlayFabManager* self, const std::string& error) {

@@ -6,6 +6,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/online/pl_social_api_manager.h"
+#include "game/social/ui_fb_gift_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -248,8 +249,12 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup(kGiftPopup);
   }
-  // TODO: UIFBGiftPopup::Initialize(message->SenderId(), message->SenderName(), message->SenderPicture(),
-  // !GiftAlreadyDone(message->SenderId())) on the front popup, once the gift popup exists.
+  if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
+    if (auto* popup = ui->FrontPopup()->GetNode()->Get<UIFBGiftPopup>()) {
+      popup->Initialize(message->SenderId(), message->SenderName(), message->SenderPicture(),
+                        !GiftAlreadyDone(message->SenderId()));
+    }
+  }
   if (fuelNotificationList) {
     const auto entry =
         std::find_if(fuelNotificationList->begin(), fuelNotificationList->end(),

@@ -1,5 +1,7 @@
 #include "game/online/torvane_pl_social_api_data.h"
 
+#include "game/social/torvane_facebook_manager.h"
+
 #include "engine/render/sprite.h"
 #include "engine/scene/node.h"
 #include "game/core/asserts.h"
@@ -25,8 +27,9 @@ void TorvanePlSocialApiData::OnDestroy() {
 }
 
 std::shared_ptr<engine::Sprite> TorvanePlSocialApiData::GetPicture() const {
-  // TODO: socialNetworkUserPicture while TorvaneFacebookManager::IsLoggedIn (or a Google+ manager is logged in),
-  // once the social network exists; until then no one is logged in.
+  // No Google+ sign-in exists in this game: only the social network's user has a picture of their own.
+  const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance();
+  if (network && network->IsLoggedIn() && socialNetworkUserPicture) return socialNetworkUserPicture;
   return defaultUserPicture;
 }
 

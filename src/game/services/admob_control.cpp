@@ -30,6 +30,10 @@ void AdmobControl::Describe(engine::TypeInfo<AdmobControl>& type) {
 
 void AdmobControl::OnCreate() {
   ClaimInstance();
+  const AdServiceSettings& settings = GetAdServiceSettings();
+  if (!settings.bannerUnitId.empty()) androidBanerID = settings.bannerUnitId;
+  if (!settings.interstitialUnitId.empty()) androidInterstitialID = settings.interstitialUnitId;
+  if (!settings.rewardedVideoUnitId.empty()) androidVideoRewardID = settings.rewardedVideoUnitId;
   if (platform::Ads* ads = Service())
     ads->SetBackInFront([] {
       if (AdmobControl* control = s_Instance()) control->GrantPendingRewards();

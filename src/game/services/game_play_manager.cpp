@@ -2,6 +2,7 @@
 
 #include "engine/io/preferences.h"
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 #include "game/services/ad_services.h"
 #include "platform/outside_services.h"
 
@@ -22,14 +23,17 @@ void GamePlayManager::ShowRate() {
   if (!preferences) return;
   if (preferences->GetInt(kRateGameKey, 0) != 0 || preferences->GetInt(kPlayCountKey, 0) < 2) return;
   count += 1;
+  // The popup lives in the menus' scene, loaded after this persistent manager: it is found there the first time.
+  if (!popupRate) popupRate = GetWorld().FindPath(kRatePopupPath);
   if (count % 3 == 0) {
     if (engine::Node* popup = popupRate.Get()) popup->SetActive(true);
   }
 }
 
 void GamePlayManager::AcceptRate(std::string_view applicationId) {
-  if (platform::StoreLink* store = GetAdServices().store)
-    store->Open(fmt::format("market://details?id={}", applicationId));
+  const std::string& storeAddress = GetAdServiceSettings().storeAddress;
+  if (platform::StoreLink* store = GetAdServices().store; store && !storeAddress.empty())
+    store->Open(fmt::format("{}{}", storeAddress, applicationId));
   if (engine::Preferences* preferences = GetAdServices().preferences) preferences->SetInt(kRateGameKey, 1);
 }
 

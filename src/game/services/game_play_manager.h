@@ -18,6 +18,8 @@ class GamePlayManager : public SingletonParent<GamePlayManager> {
  public:
   static constexpr std::string_view kPlayCountKey = "COUNT_PLAYGAME";
   static constexpr std::string_view kRateGameKey = "RateGame";
+  /// Where the rating popup is when `popupRate` is not set up.
+  static constexpr std::string_view kRatePopupPath = "UIManager/UI/RatePopup";
 
   static void Describe(engine::TypeInfo<GamePlayManager>& type);
 

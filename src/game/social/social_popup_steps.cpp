@@ -4,6 +4,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_notification_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -56,6 +59,25 @@ void HandLoginToActivePage(UIButton* button) {
   if (UIPage* page = ui->ActivePage()) page->GetNode()->Send(engine::Name("Signal_OnFBLoginRelease"), button);
 }
 
+void HandOffToSocialApi(BoolCallback bound) {
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  PlSocialApiManager* api = PlSocialApiManager::Instance();
+  if (!social || !api) {
+    if (bound) bound(false);
+    return;
+  }
+  if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
+    data->socialNetworkUserPicture = social->UserPicture();
+  }
+  // The social API's record stays the guest's, so its own log-in never asks for the mailbox: once the cloud bind
+  // holds, the gifts and invites waiting for the player are fetched here.
+  api->LoginWithFacebook(social->Token(), [bound](bool success) {
+    TorvaneNotificationManager* gifts = success ? TorvaneNotificationManager::Instance() : nullptr;
+    if (gifts) gifts->OnLoginSuccessuful();
+    if (bound) bound(success);
+  });
+}
+
 void LogInAndHandOff(BoolCallback done) {
   TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (!social) {
@@ -70,8 +92,7 @@ void LogInAndHandOff(BoolCallback done) {
   };
   social->Login(
       [answer] {
-        // TODO: TorvanePlSocialApiData::OnFacebookPictureAvailable, then PlSocialApiManager::LoginWithFacebook with
-        // the facade's Token and no callback, once the social API's log-in is on main.
+        HandOffToSocialApi();
         answer(true);
       },
       [answer] { answer(false); }, [answer] { answer(false); });

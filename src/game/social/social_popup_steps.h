@@ -26,6 +26,10 @@ void PressButton(engine::Node* root, std::string_view path);
 /// Pops the front popup at once and sends "Signal_OnFBLoginRelease" with `button` to the active page, whose own
 /// log-in answers it.
 void HandLoginToActivePage(UIButton* button);
+/// After a social log-in: the user's picture becomes the player's social picture, and the network's token logs in
+/// to the social API, which binds the account on the cloud backend; once bound, the waiting gifts are fetched.
+/// `bound` hears the bind's outcome, once.
+void HandOffToSocialApi(BoolCallback bound = {});
 /// Logs in to the social network and, on success, hands the account on to the social API; `done` runs once with
 /// the outcome, after a failure, an error or the log-in's time-out alike.
 void LogInAndHandOff(BoolCallback done);

@@ -9,6 +9,7 @@
 #include "game/core/time_source.h"
 #include "game/pages/start/ui_start_page.h"
 #include "game/social/sdk_facebook_implementation.h"
+#include "game/social/social_popup_steps.h"
 #include "game/ui/manager/ui_manager.h"
 #include "platform/social_network.h"
 
@@ -77,6 +78,12 @@ const social::FriendsMap& TorvaneFacebookManager::FriendsDictionary() const {
 bool TorvaneFacebookManager::AreInvitablePicturesReady() const { return implementation->AreInvitablePicturesReady(); }
 std::string TorvaneFacebookManager::AppId() const { return Settings().appId; }
 std::string TorvaneFacebookManager::StoreName() const { return social::Translate("google_store_name"); }
+std::string TorvaneFacebookManager::PictureAddress(const std::string& userId) const {
+  const platform::SocialNetwork* network = Settings().network;
+  return network ? fmt::format("{}{}/picture?width=58&height=58", network->PictureBaseAddress(), userId)
+                 : std::string();
+}
+
 std::string TorvaneFacebookManager::BitLyLink() const { return Settings().bitLyLink; }
 
 // ---- start-up ----
@@ -98,8 +105,8 @@ void TorvaneFacebookManager::InitFacebook() {
 }
 
 void TorvaneFacebookManager::InitializedWithLoggedInUser() {
-  // TODO: TorvanePlSocialApiData::OnFacebookPictureAvailable, then PlSocialApiManager::LoginWithFacebook(Token(),
-  // no callback), once the social API's log-in is on main; both come before the title page is refreshed.
+  // Both come before the title page is refreshed.
+  social::HandOffToSocialApi();
   InitializationFinished();
 }
 

@@ -67,6 +67,8 @@ class TorvaneFacebookManager : public engine::Component {
   std::string AppId() const;
   std::string StoreName() const;
   std::string BitLyLink() const;
+  /// The address of a user's 58-pixel picture on the social network; empty without a network.
+  std::string PictureAddress(const std::string& userId) const;
 
   // ---- operations ----
   /// Starts the client library, once, at start-up. A user who is already logged in is handed on to the social API.

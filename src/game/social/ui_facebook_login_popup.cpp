@@ -1,5 +1,6 @@
 #include "game/social/ui_facebook_login_popup.h"
 
+#include "engine/base/text_case.h"
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
@@ -13,13 +14,9 @@
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
-}
+std::string Upper(const std::string& text) { return engine::UpperCase(text); }
 void Show(UITextField* field, const std::string& text) {
   if (!field) return;
   field->text = text;

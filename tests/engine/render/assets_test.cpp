@@ -235,6 +235,39 @@ TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.25f, 0)));
 }
 
+TEST_F(Assets, AFileTextureDropsItsPixelsOnceUploadedAndReadsThemBackWhenItMustUploadAgain) {
+  WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
+  WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
+  auto sky = std::make_shared<Material>();
+  sky->shader = ShaderKind::Unlit;
+  sky->texture = world->Assets().Load<Texture>("textures/sky.png");
+  ASSERT_TRUE(sky->texture);
+  EXPECT_TRUE(sky->texture->HoldsPixels());  // until its first draw
+  AddCamera(Vec3(0, 0, -10));
+  AddBox("sky", Vec3(0), Vec3(4, 4, 1), sky);
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+  EXPECT_FALSE(sky->texture->HoldsPixels());
+
+  // A texture sent between frames leaves the one bound for drawing alone.
+  auto grass = world->Assets().Load<Texture>("textures/grass.png");
+  ASSERT_TRUE(grass);
+  grass->UploadOutsideDrawing();
+  EXPECT_FALSE(grass->HoldsPixels());
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+
+  // Mipmaps wanted again: the pixels come back from the file for the upload and go again after it.
+  sky->texture->SetFilter(TextureFilter::Nearest);
+  sky->texture->SetFilter(TextureFilter::Trilinear);
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+  EXPECT_FALSE(sky->texture->HoldsPixels());
+  EXPECT_TRUE(world.errors.empty());
+
+  // Pictures made in code keep theirs.
+  Texture made(Image(2, 2));
+  made.UploadOutsideDrawing();
+  EXPECT_TRUE(made.HoldsPixels());
+}
+
 TEST_F(Assets, SpritesComeFromAnAtlasByName) {
   WriteFile("sprites/ui.png", Png(64, 32, Color(1, 1, 1)));
   WriteFile("sprites/ui.json", std::string(R"({"image": "ui.png", "pixelsPerUnit": 2, "sprites": [
@@ -249,6 +282,7 @@ TEST_F(Assets, SpritesComeFromAnAtlasByName) {
   EXPECT_EQ(dot->Size(), Vec2(1, 1));
   EXPECT_EQ(dot->pivot, Vec2(0, 1));
   EXPECT_EQ(dot->texture, button->texture);
+  EXPECT_FALSE(button->texture->HoldsPixels()) << "an atlas goes to the GPU as it is read";
   auto missing = world->Assets().TryLoad("sprites/ui.json#nothing", KeyOf<Sprite>());
   ASSERT_FALSE(missing);
   EXPECT_THAT(missing.Error(), HasSubstr("no sprite \"nothing\""));

@@ -1,3 +1,4 @@
+#include "allocation_count/counting_allocator.h"
 #include "engine/scene/world.h"
 #include "probes.h"
 #include "support/test_world.h"
@@ -208,6 +209,41 @@ TEST(ActivationBatches, StepsRunOnceEachInHierarchyOrderHoweverOftenObjectsWereS
   }
   EXPECT_THAT(Journal(), ::testing::ElementsAre("UI:create", "UI:enable", "page:create", "page:enable", "camera:create",
                                                 "camera:enable"));
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+/// Counts its frames and nothing else, so that what allocates is the world's own work.
+class Ticker : public Component {
+  TORVANE_COMPONENT(Ticker, Component)
+
+ public:
+  static void Describe(TypeInfo<Ticker>&) {}
+  void OnFrame() { ++frames; }
+  int frames = 0;
+};
+
+TEST(Pooling, HidingAndShowingAPooledTreeEveryFrameAllocatesNothingOnceItHasBeenShownBefore) {
+  TestWorld world;
+  Node* block = world->CreateNode("block");
+  Ticker* piece = nullptr;
+  for (int i = 0; i < 12; ++i) piece = world->CreateNode("piece", world->CreateNode("part", block))->Add<Ticker>();
+  auto cycle = [&] {
+    block->SetActive(false);
+    world.Step();
+    block->SetActive(true);
+    world.Step();
+  };
+  for (int i = 0; i < 3; ++i) cycle();
+  const int framesBefore = piece->frames;
+  const uint64_t before = allocation_count::AllocationsOnThisThread();
+  for (int i = 0; i < 20; ++i) cycle();
+  EXPECT_EQ(allocation_count::AllocationsOnThisThread() - before, 0u);
+  EXPECT_EQ(piece->frames, framesBefore + 20);  // it really went live again each time
 }
 
 }  // namespace

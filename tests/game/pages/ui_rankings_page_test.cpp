@@ -44,7 +44,7 @@ TEST_F(RankingsPage, OpensOnTheChosenLocationAndIgnoresAnswersToOldRequestsOrAft
 
   empty->SetActive(false);
   page->Signal_OnExit(nullptr);
-  page->OnRankingsAvailable();
+  page->OnRankingsAvailable({});
   EXPECT_FALSE(empty->ActiveSelf()) << "an answer after the page was left changes nothing";
   UIRankingsPage::RankingsPageWorldId = 0;
 }

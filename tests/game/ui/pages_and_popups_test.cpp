@@ -137,5 +137,30 @@ TEST_F(PagesAndPopups, ADestroyedPopupLeavesTheStackWithItsPause) {
   EXPECT_EQ(manager->GetPopup("A"), nullptr);
 }
 
+TEST_F(PagesAndPopups, OnlyTheFrontPopupTakesTouchesThoughThePopupsBehindStayShown) {
+  // Each popup as the kit builds it: a full-screen blocker below its own buttons' layer.
+  auto withButtons = [&](const std::string& name, Vec2 okAt) {
+    UIPopup* popup = AddPopup(name, false);
+    AddButton(name + "Blocker", Vec2(480, 320), Vec2(960, 640), popup->GetNode(), 20);
+    return AddButton(name + "Ok", okAt, Vec2(100, 60), popup->GetNode(), 22);
+  };
+  UIButton* shopOk = withButtons("Shop", Vec2(300, 320));
+  UIButton* messageOk = withButtons("Message", Vec2(600, 320));
+  UIButton* currencyBar = AddButton("CurrencyBar", Vec2(300, 320), Vec2(60, 60), nullptr, 30);
+  currencyBar->GetNode()->SetActive(false);
+  manager->PushPopup("Shop", false);
+  manager->PushPopup("Message", false);
+  ASSERT_TRUE(shopOk->GetNode()->ActiveInHierarchy()) << "the shop stays shown under the message";
+
+  EXPECT_EQ(manager->GetButton(Vec2(300, 320))->GetNode()->GetName(), "MessageBlocker");
+  EXPECT_EQ(manager->GetButton(Vec2(600, 320)), messageOk);
+  currencyBar->GetNode()->SetActive(true);
+  EXPECT_EQ(manager->GetButton(Vec2(300, 320)), currencyBar) << "what is in no popup ranks by its layer alone";
+  currencyBar->GetNode()->SetActive(false);
+
+  EXPECT_TRUE(manager->PopPopup());
+  EXPECT_EQ(manager->GetButton(Vec2(300, 320)), shopOk);
+}
+
 }  // namespace
 }  // namespace ui_testing

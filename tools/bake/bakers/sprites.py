@@ -18,6 +18,9 @@ from job import BakeError, Job
 SCALE = 2  # atlas pixels per design pixel
 PADDING = 2  # pixels around each sprite, filled by repeating its edge
 MAX_SIZE = 4096
+PORTABLE_SIZE = 2048  # the largest texture that every GPU of the oldest phones we run on can hold
+# Both sides of an atlas are multiples of this, so that its first mipmap levels halve exactly, as a power of two's do.
+ALIGN = 64
 SIDES = ("top", "right", "bottom", "left")
 
 
@@ -82,27 +85,37 @@ def render(path, width, height):
 
 
 def pack(sizes, padding=PADDING):
-    """Places (w, h) rectangles in shelves; returns (atlas width, atlas height, [(x, y)]) of the smallest square
-    power of two side that fits, or raises if none up to MAX_SIZE does. Positions exclude the padding."""
+    """Places (w, h) rectangles in shelves; returns (atlas width, atlas height, [(x, y)]) of the least area, each side a
+    multiple of ALIGN, or raises if nothing up to MAX_SIZE fits. Positions exclude the padding."""
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0]))
-    side = 64
-    while side <= MAX_SIZE:
-        places, x, y, shelf = [None] * len(sizes), 0, 0, 0
-        fits = True
-        for i in order:
-            w, h = sizes[i][0] + 2 * padding, sizes[i][1] + 2 * padding
-            if x + w > side:
-                x, y, shelf = 0, y + shelf, 0
-            if w > side or y + h > side:
-                fits = False
-                break
-            places[i] = (x + padding, y + padding)
-            x, shelf = x + w, max(shelf, h)
-        if fits:
-            height = max((places[i][1] + sizes[i][1] + padding for i in range(len(sizes))), default=1)
-            return side, 1 << max(int(height - 1).bit_length(), 0), places
-        side *= 2
-    raise BakeError(f"the sprites do not fit in {MAX_SIZE} x {MAX_SIZE}")
+    widest = max((w + 2 * padding for w, _ in sizes), default=1)
+    best = None
+    for side in range(_aligned(widest), MAX_SIZE + 1, ALIGN):
+        places, height = _shelves(sizes, order, padding, side)
+        if height > MAX_SIZE:
+            continue
+        # Sides that every GPU takes first, then the least memory, then the squarer.
+        rank = (max(side, height) > PORTABLE_SIZE, side * height, max(side, height))
+        if best is None or rank < best[0]:
+            best = (rank, side, height, places)
+    if best is None:
+        raise BakeError(f"the sprites do not fit in {MAX_SIZE} x {MAX_SIZE}")
+    return best[1], best[2], best[3]
+
+
+def _aligned(length):
+    return max(ALIGN, -(-int(length) // ALIGN) * ALIGN)
+
+
+def _shelves(sizes, order, padding, side):
+    places, x, y, shelf = [None] * len(sizes), 0, 0, 0
+    for i in order:
+        w, h = sizes[i][0] + 2 * padding, sizes[i][1] + 2 * padding
+        if x + w > side:
+            x, y, shelf = 0, y + shelf, 0
+        places[i] = (x + padding, y + padding)
+        x, shelf = x + w, max(shelf, h)
+    return places, _aligned(y + shelf)
 
 
 def bake(folder, name, out):

@@ -1,52 +1,60 @@
-"""Asia's fourth car: an angular jade and graphite stealth coupe with a glowing jade seam round its waist."""
-from lib import car, garage
+"""Asia's fourth car: a deep-jade long-bonnet grand tourer with a rounded fastback, round lamps in its wing tips, a gold
+waist line and gold wheels, and a lantern-red light bar across its ducktail."""
+from lib import car, garage, traffic_parts
 
-BODY = "#2fd39a"
-GRAPHITE = "#2a2e38"
-SEAM = "#6affc8"
+BODY = "#157a5e"
+GOLD = "#e3b24a"
+DARK = "#142420"
+LANTERN = "#ff3b2a"
 
-WIDTH = 1.96
-RADIUS, REAR_RADIUS = 0.37, 0.4
-AXLES, AXLE_X = (-1.45, 1.45), 0.88
-BOTTOM = 0.18
+WIDTH = 1.9
+RADIUS = 0.36
+AXLES, AXLE_X = (-1.38, 1.5), 0.84
+BOTTOM = 0.2
 
 
 def body(kit):
-    outline = garage.profile(AXLES, 0.5, 0.82, BOTTOM, [
-        (2.2, BOTTOM), (2.34, 0.28), (2.3, 0.5), (2.0, 0.72), (1.2, 0.84), (0.4, 0.8), (-1.3, 0.92),
-        (-2.2, 0.92), (-2.3, 0.5), (-2.2, BOTTOM)], rear_half=0.54, rear_height=0.88)
-    shell = garage.body(kit, outline, WIDTH, BODY, AXLES, RADIUS, bevel=0.05)
-    lower = garage.flank_stripe(kit, WIDTH, 0.34, -2.1, 2.1, GRAPHITE, 0.2)
-    seam = garage.flank_stripe(kit, WIDTH + 0.01, 0.46, -2.2, 2.24, SEAM, 0.03).glow(SEAM)
-    hood = kit.box((0.9, 0.03, 0.9), 0.01, GRAPHITE).rot(x=-8).at(0, 0.82, 1.5)
-    return kit.merge([shell, lower, seam, hood])
+    # A long bonnet falling to a low, round nose; the cabin sits far back and the tail flicks up into a ducktail.
+    outline = garage.profile(AXLES, 0.5, 0.78, BOTTOM, [
+        (2.26, BOTTOM), (2.4, 0.32), (2.4, 0.52), (2.24, 0.68), (1.6, 0.8), (0.6, 0.86), (-0.4, 0.88),
+        (-1.7, 0.86), (-2.12, 0.9), (-2.24, 0.84), (-2.28, 0.4), (-2.2, BOTTOM)])
+    shell = garage.body(kit, outline, WIDTH, BODY, AXLES, RADIUS, bevel=0.1)
+    waist = garage.flank_stripe(kit, WIDTH, 0.62, -2.14, 2.2, GOLD, 0.035)
+    # A dark strake down the bonnet's spine.
+    spine = kit.bar((0, 0.8, 1.9), (0, 0.87, 0.75), 0.16, 0.03, color=DARK)
+    return kit.merge([shell, waist, spine])
 
 
 def cabin(kit):
-    stations = [(0.4, 1.5, 1.4, 0.8, 0.86), (-0.2, 1.56, 1.14, 0.8, 1.22), (-0.9, 1.56, 1.12, 0.84, 1.22),
-                (-1.9, 1.5, 1.2, 0.92, 0.98)]
-    glass = car.cabin(kit, stations, GRAPHITE, pillar=0.1)
-    fins = [kit.box((0.03, 0.1, 0.8), 0, GRAPHITE).at(s * 0.3, 1.27, -0.55) for s in (-1, 1)]
-    return kit.merge([glass] + fins)
+    # A small glasshouse set well back, the rear glass running in one curve into the deck.
+    stations = [(0.45, 1.5, 1.34, 0.86, 0.9), (-0.1, 1.5, 1.16, 0.86, 1.3), (-0.9, 1.5, 1.12, 0.87, 1.28),
+                (-1.95, 1.44, 1.1, 0.88, 0.94)]
+    glass = car.cabin(kit, stations, BODY, pillar=0.1)
+    return glass
 
 
 def ends(kit):
-    return kit.merge([
-        kit.box((WIDTH, 0.05, 0.3), 0, GRAPHITE).at(0, 0.19, 2.2),
-        garage.grille(kit, 1.1, 0.14, 0.38, 2.32, GRAPHITE),
-        garage.head_lamps(kit, "bar", 0.72, 0.56, 2.16, 0.12, color="#e8fff6"),
-        kit.box((1.8, 0.05, 0.06), 0).glow(car.TAIL).at(0, 0.8, -2.23),
-        kit.box((1.6, 0.2, 0.2), 0.05, GRAPHITE).at(0, 0.3, -2.2),
-        garage.plate(kit, 0.56, -2.26),
-        car.mirrors(kit, 0.76, 0.9, 0.4, GRAPHITE),
-        garage.exhausts(kit, (-0.45, 0.45), 0.3, -2.26, 0.08),
-        kit.box((1.86, 0.05, 0.24), 0.01, GRAPHITE).at(0, 0.97, -2.1),  # blade spoiler
+    lamps = []
+    for s in (-1, 1):
+        # Round lamps set into the wings' tips.
+        lamps.append(car.round_lamp(kit, 0.12, car.HEAD, (s * 0.64, 0.6, 2.3)))
+    return kit.merge(lamps + [
+        kit.box((WIDTH - 0.2, 0.05, 0.28), 0, DARK).at(0, 0.18, 2.2),
+        # An oval mouth with a single gold bar.
+        garage.grille(kit, 0.9, 0.16, 0.4, 2.38, DARK),
+        kit.box((0.8, 0.03, 0.06), 0, GOLD).at(0, 0.4, 2.41),
+        # The ducktail's lantern-red bar and the gold bumper blades.
+        kit.box((1.5, 0.07, 0.06), 0.01).glow(LANTERN).at(0, 0.76, -2.25),
+        kit.box((0.5, 0.06, 0.12), 0.02, GOLD).at(-0.62, 0.36, -2.26),
+        kit.box((0.5, 0.06, 0.12), 0.02, GOLD).at(0.62, 0.36, -2.26),
+        garage.plate(kit, 0.52, -2.28),
+        car.mirrors(kit, 0.72, 0.96, 0.3, BODY),
+        garage.exhausts(kit, (-0.3, 0.3), 0.24, -2.24, 0.07),
     ])
 
 
 def build(kit):
-    model = kit.model("asia_car_4", ground=0.7)
+    model = traffic_parts.model(kit, "asia_car_4", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim=GRAPHITE, hub=SEAM, segments=12,
-               rear_radius=REAR_RADIUS, rear_width=0.38)
+    car.wheels(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=GOLD, hub=DARK, segments=12)
     return model

@@ -1,7 +1,8 @@
-"""The USA's first car: a turquoise pick-up with an ochre stripe, a cab, an open bed with a spare tyre and a jerry can."""
+"""The USA's first car: a sun-faded rust-red pick-up with a cream cab roof and an ochre stripe, and an open bed
+with a spare tyre and a turquoise jerry can."""
 from lib import car, garage, traffic_parts
 
-BODY = "#22b5b0"
+BODY = "#b5472e"
 OCHRE = "#e5a52a"
 BED = "#3a3026"
 
@@ -17,12 +18,12 @@ def body(kit):
         (-2.24, 0.36), (-2.14, BOTTOM)])
     shell = garage.body(kit, outline, WIDTH, BODY, AXLES, RADIUS, bevel=0.08)
     stripe = garage.flank_stripe(kit, WIDTH, 0.78, -2.1, 2.1, OCHRE, 0.1)
-    # The bed: a dark floor sunk between raised sides, with a spare wheel and a red jerry can in it.
+    # The bed: a dark floor sunk between raised sides, with a spare wheel and a turquoise jerry can in it.
     floor = kit.box((WIDTH - 0.2, 0.04, 1.5), 0, BED).at(0, 1.04, -1.36)
     sides = [kit.box((0.08, 0.2, 1.6), 0.02, BODY).at(s * (WIDTH / 2 - 0.04), 1.12, -1.36) for s in (-1, 1)]
     gate = kit.box((WIDTH, 0.2, 0.08), 0.02, BODY).at(0, 1.12, -2.18)
     spare = kit.wheel(0.34, 0.24, tyre=car.TYRE, rim=car.CHROME, hub=OCHRE, segments=8).rot(z=90).at(-0.3, 1.18, -1.1)
-    can = kit.box((0.3, 0.36, 0.16), 0.04, "#d8402a").at(0.5, 1.24, -1.7)
+    can = kit.box((0.3, 0.36, 0.16), 0.04, "#22b5b0").at(0.5, 1.24, -1.7)
     return kit.merge([shell, stripe, floor, gate, spare, can] + sides)
 
 

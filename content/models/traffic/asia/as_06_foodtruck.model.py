@@ -13,9 +13,10 @@ def build(kit):
     stack = stack.paint("#8a5a2b", where=lambda c, n: (abs(n[:, 1]) < 0.5) & (abs(c[:, 1]) < 0.12))
     b.add(stack.at(0, 2.71, -0.6))
     b.add(kit.cylinder(0.56, 0.14, 8, 0, color="#e2b070").at(0, 3.14, -0.6), kit.box((0.14, 0.1, 0.14), 0, "#8a5a2b").at(0, 3.28, -0.6))
-    # Steam puffs.
-    b.add(kit.box((0.3, 0.22, 0.3), 0, "#ffffff").at(0.15, 3.45, -0.5),
-          kit.box((0.22, 0.18, 0.22), 0, "#ffffff").rot(y=30).at(-0.12, 3.65, -0.7))
+    # A cloud of steam rising off the lid in three soft, squat puffs.
+    b.add(kit.sphere(0.34, 6, 3).glow("#f2f6fa").scaled(1, 0.75, 1).at(0.12, 3.46, -0.5),
+          kit.sphere(0.27, 6, 3).glow("#e8f0f8").scaled(1, 0.75, 1).at(-0.16, 3.62, -0.72),
+          kit.sphere(0.2, 6, 3).glow("#f2f6fa").scaled(1, 0.75, 1).at(0.04, 3.8, -0.56))
     # Serving hatch on the kerb side, striped awning and a warm glow inside.
     b.add(tp.face(kit, (0.62, 2.0), "x", 1).glass("#ffd28a").at(1.025, 1.55, -0.8))
     for i in range(5):

@@ -7,7 +7,8 @@ def build(kit):
                 body="#3a3d45", screen=0.05, back_glass=False, rim="#e6e9ef", bottom=0.4,
                 head_z=4.58)
     outline = [(4.5, 0.4), (4.6, 0.6), (4.55, 2.3), (4.35, 2.8), (2.7, 2.8), (2.6, 0.4)]
-    cab = tp.side_extrude(kit, outline, 2.4, 0.14, [y > 2 for _, y in outline], "#ffb21c").flat()
+    # A little wider than the chassis, so that their flanks never share a plane.
+    cab = tp.side_extrude(kit, outline, 2.48, 0.14, [y > 2 for _, y in outline], "#ffb21c").flat()
     b.add(cab, tp.pane(kit, 2.0, 0.8, 4.58, 2.2, tilt=5))
     tank = kit.cylinder(1.1, 6.6, 10, 0.25, axis="z", color="#dfe4ec").scaled(1.0, 0.9, 1.0).at(0, 2.3, -1.0)
     b.add(tank)

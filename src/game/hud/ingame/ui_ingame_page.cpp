@@ -238,6 +238,8 @@ void UIIngamePage::FindChildren() {
   };
   arrowLeft = {sprite("ArrowLeftButton/arrow_big_dn_left"), sprite("ArrowLeftButton/arrow_big_up_left")};
   arrowRight = {sprite("ArrowRightButton/arrow_big_dn_right"), sprite("ArrowRightButton/arrow_big_up_right")};
+  if (arrowLeft[1]) arrowLeftScale = arrowLeft[1]->GetNode()->LocalScale();
+  if (arrowRight[1]) arrowRightScale = arrowRight[1]->GetNode()->LocalScale();
   SetActive(Child("ArrowLeftButtonWeb"), false);
   SetActive(Child("ArrowRightButtonWeb"), false);
 
@@ -934,13 +936,14 @@ void UIIngamePage::UpdateArrowPulse() {
   };
   pulse(animateArrowLeft, animateLeftArrowDirection, animateLeftArrowTimer);
   pulse(animateArrowRight, animateRightArrowDirection, animateRightArrowTimer);
+  // Each arrow swells from its own authored size; the right one is drawn pointing right, so it is not mirrored.
   if (animateArrowLeft && arrowLeft[1]) {
     const float s = 1 + animateLeftArrowTimer;
-    arrowLeft[1]->GetNode()->SetLocalScale(engine::Vec3(s, s, 1));
+    arrowLeft[1]->GetNode()->SetLocalScale(arrowLeftScale * engine::Vec3(s, s, 1));
   }
   if (animateArrowRight && arrowRight[1]) {
     const float s = 1 + animateRightArrowTimer;
-    arrowRight[1]->GetNode()->SetLocalScale(engine::Vec3(-s, s, 1));
+    arrowRight[1]->GetNode()->SetLocalScale(arrowRightScale * engine::Vec3(s, s, 1));
   }
 }
 

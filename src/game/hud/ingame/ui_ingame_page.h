@@ -241,6 +241,9 @@ class UIIngamePage : public engine::Component {
   engine::Ref<engine::Node> comboPlayerFlyerRef;
   std::array<engine::Ref<engine::SpriteRenderer>, 2> arrowLeft{};
   std::array<engine::Ref<engine::SpriteRenderer>, 2> arrowRight{};
+  /// The front arrows' authored scales: the tutorial's pulse grows them from there.
+  engine::Vec3 arrowLeftScale{1};
+  engine::Vec3 arrowRightScale{1};
   engine::Ref<engine::Node> tutorialBlinkingGO;
   engine::Ref<engine::Node> tapToContinueGO;
   engine::Ref<engine::Node> allScreenButton;

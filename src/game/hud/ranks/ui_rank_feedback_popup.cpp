@@ -77,6 +77,13 @@ std::string BonusRewardKey(ConsumableType type, int level) {
   return key;
 }
 
+/// The content path of a bonus picture. The bonus manager names the pictures of the progression atlas bare; a bare
+/// name loaded as a path would draw a whole texture over the popup.
+std::string BonusPicturePath(const std::string& name) {
+  if (name.empty() || name.find('#') != std::string::npos) return name;
+  return "sprites/progression.json#" + name;
+}
+
 void Fireworks(engine::Node* at, int count) {
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && at) {
     fireworks->StartFireworksEffect(count, at);
@@ -150,9 +157,12 @@ void UIRankFeedbackPopup::StartFireworks() { Fireworks(GetNode()->FindChild("fir
 
 void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   pressed = false;
+  // The run's earnings are already in the profile: the bar behind the popup shows them, not the run's start.
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   if (engine::SpriteRenderer* sprite = bonusSprite.Get()) {
     if (engine::TweenSystem* tweens = GetWorld().Tweens()) tweens->Cancel(*sprite->GetNode());
-    sprite->GetNode()->SetLocalScale(engine::Vec3(1));
+    if (!bonusIconScale) bonusIconScale = sprite->GetNode()->LocalScale();
+    sprite->GetNode()->SetLocalScale(*bonusIconScale);
   }
   setBonusAlpha(1);
   if (collectButtonText && collectButtonText->GetNode()->Parent())
@@ -169,7 +179,7 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
     SetLabel(bonusYouWinText.Get(), "");
     SetLabel(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, player ? player->Level() : 1)));
     // A pack without a picture keeps the layout's own.
-    const std::string picture = TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type);
+    const std::string picture = BonusPicturePath(TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type));
     auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("no picture")
                                   : GetWorld().Assets().TryLoad(picture, engine::KeyOf<engine::Sprite>());
     if (engine::SpriteRenderer* sprite = bonusSprite.Get(); sprite && loaded) {
@@ -196,7 +206,8 @@ void UIRankFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
     collectButtonText->GetNode()->Parent()->SetActive(false);
   if (engine::SpriteRenderer* sprite = bonusSprite.Get(); sprite && GetWorld().Tweens()) {
     engine::TweenSystem& tweens = *GetWorld().Tweens();
-    tweens.Scale(*sprite->GetNode(), engine::Vec3(1.6f), 0.5f, {.ease = engine::Ease::OutBounce, .owner = this});
+    tweens.Scale(*sprite->GetNode(), bonusIconScale.value_or(engine::Vec3(1)) * 1.6f, 0.5f,
+                 {.ease = engine::Ease::OutBounce, .owner = this});
     tweens.Value(1.0f, 0.0f, 1.5f, [this](float alpha) { setBonusAlpha(alpha); },
                  {.ease = engine::Ease::OutCirc, .owner = this});
   }
@@ -225,6 +236,7 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
       profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(levelUpDiamonds));
     }
   }
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   UIManager* ui = UIManager::Instance();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   // TODO: on "GaragePage", pop and send "ShowTierUnlockedPopup" when UIGaragePage::ShowParkingLotPopup, else pop and

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -65,4 +67,7 @@ class UIRankFeedbackPopup : public engine::Component {
   bool isBonusAvailable = false;
   /// The diamonds shown for this level-up, which Collect credits in the diamonds layout.
   int levelUpDiamonds = 0;
+  /// The pack's picture's authored scale, taken at the first showing: each showing starts from it and Collect's
+  /// bounce grows it.
+  std::optional<engine::Vec3> bonusIconScale;
 };

@@ -1,6 +1,7 @@
 #include "game/hud/reward/ui_new_missions_panel.h"
 
 #include "engine/animation/animation.h"
+#include "engine/base/text_case.h"
 #include "engine/io/preferences.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -20,7 +21,6 @@
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 TORVANE_REGISTER(UINewMissionsPanel);
@@ -106,7 +106,7 @@ void UINewMissionsPanel::OnCreate() {
   if (NewMissionText) {
     std::string text = hud::Translate("new_mission");
     if (text.find('_') != std::string::npos) text = "NEW MISSION !";
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    text = engine::UpperCase(text);
     SetText(NewMissionText.Get(), text);
   }
   const engine::Preferences* prefs = GetAppServices().preferences;

@@ -50,6 +50,8 @@ class UIRewardPage : public engine::Component {
   void OnEnable();
   void OnFrame();
 
+  /// The run's coins as the page shows them.
+  const UITextField* CoinsText() const { return m_pCoinsText.Get(); }
   bool WillRankUp() const { return willBeRankUp; }
   void WillRankUp(bool value) { willBeRankUp = value; }
 

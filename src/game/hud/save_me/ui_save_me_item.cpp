@@ -14,6 +14,7 @@
 #include "game/hud/save_me/ui_save_me_popup.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/services/admob_control.h"
+#include "game/services/torvane_coins_service.h"
 #include "game/services/torvane_days_counter_for_advertising.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -89,10 +90,18 @@ void UISaveMeItem::OnCreate() {
 
 void UISaveMeItem::OnEnable() {
   SetText(tfKeepRunning.Get(), hud::Translate("keep_running"));
-  // TODO: with TorvaneCoinsService (the free-coins videos) and IsFirstTimeInSession, the video variant stands in for
-  // the pay button; no video service exists yet, so the card always asks for payment.
-  SetActive(videoNode.Get(), false);
-  if (saveMeButton) saveMeButton->GetNode()->SetActive(true);
+  // The first continue of a run may be watched for, while the free-coins video service exists.
+  const bool video = TorvaneCoinsService::Instance() != nullptr && IsFirstTimeInSession;
+  SetActive(videoNode.Get(), video);
+  if (video) {
+    SetText(freeSaveMeVideoText.Get(), hud::Translate("free_video"));
+    if (engine::Node* label = videoNode->FindChild("VideoButton/Label")) {
+      if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("free");
+    }
+  } else if (engine::Node* hint = GetNode()->FindChild("Hint/Text")) {
+    SetText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
+  }
+  if (saveMeButton) saveMeButton->GetNode()->SetActive(!video);
 }
 
 void UISaveMeItem::SetItemValues(int newPrice, SaveMeButtonType type, int newSeconds, CurrencyType currency) {

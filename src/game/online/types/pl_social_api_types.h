@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/base/enum_names.h"
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,6 +33,19 @@ enum class ErrorCode : int32_t {
   MessageNotFound = 7,
   Undefined = 8,
 };
+
+inline constexpr std::array<engine::EnumEntry<ErrorCode>, 9> kErrorCodeNames{{
+    {ErrorCode::Ok, "Ok"},
+    {ErrorCode::InvalidToken, "InvalidToken"},
+    {ErrorCode::BadRequest, "BadRequest"},
+    {ErrorCode::InvalidKey, "InvalidKey"},
+    {ErrorCode::TooManyTokens, "TooManyTokens"},
+    {ErrorCode::BadBacon, "BadBacon"},
+    {ErrorCode::MaxQuotaExceeded, "MaxQuotaExceeded"},
+    {ErrorCode::MessageNotFound, "MessageNotFound"},
+    {ErrorCode::Undefined, "Undefined"},
+}};
+constexpr std::span<const engine::EnumEntry<ErrorCode>> EnumNamesOf(ErrorCode) { return kErrorCodeNames; }
 
 const char* LoginTypeName(LoginType type);
 const char* ErrorCodeName(ErrorCode code);

@@ -11,6 +11,7 @@
 #include "game/pages/currency/ui_currency_shop_item.h"
 #include "game/services/admob_control.h"
 #include "game/services/torvane_coins_service.h"
+#include "game/services/ui_video_feedback_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -178,8 +179,11 @@ void UICurrencyPopup::Signal_OnAddCurrencyRelease(UIButton* button) {
   if (index < 0) return;
   if (currentPopupType == ShopPopupTypes::Money) {
     if (index == freeCoinsIndex) {
-      // The wrapper pays the coins once the game is back in front after the video.
-      if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::PlusCoin);
+      // The offer says what the video gives first; its Watch now starts the video, whose coins the ad wrapper pays
+      // once the game is back in front. Without that popup the video starts at once.
+      if (!UIVideoFeedbackPopup::OfferFreeCoins()) {
+        if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::PlusCoin);
+      }
     } else {
       BuyCoins(index);
     }

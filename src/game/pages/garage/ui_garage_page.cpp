@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/base/log.h"
+#include "engine/base/text_case.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -368,7 +369,7 @@ void UIGaragePage::HideLoadingPopup() {
 void UIGaragePage::SetTitle() {
   if (UITextField* title = titleField.Get()) {
     std::string text = garageTitles[static_cast<size_t>(std::clamp(currentSetIndex, 0, kSetCount - 1))];
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    text = engine::UpperCase(text);
     title->text = text;
     title->ApplyParameters();
   }

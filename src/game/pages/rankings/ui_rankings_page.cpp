@@ -80,7 +80,6 @@ void UIRankingsPage::Describe(engine::TypeInfo<UIRankingsPage>& type) {
       .Handler("Signal_OnChangeAreaButton", &UIRankingsPage::Signal_OnChangeAreaButton)
       .Handler("Signal_OnChangeDataButton", &UIRankingsPage::Signal_OnChangeDataButton)
       .Handler("OnLocationReleased", &UIRankingsPage::OnLocationReleased)
-      .Handler("OnRankingsAvailable", &UIRankingsPage::OnRankingsAvailable)
       .Handler("HideLoadingPopup", &UIRankingsPage::HideLoadingPopup)
       .Handler("OnBackButtonAction", &UIRankingsPage::OnBackButtonAction)
       .Handler("ResetPageBeforeFriendsPopup", &UIRankingsPage::ResetPageBeforeFriendsPopup);
@@ -102,6 +101,7 @@ void UIRankingsPage::OnEnable() {
 }
 
 void UIRankingsPage::OnFrame() {
+  ClipRows();
   if (firstFrameDone) return;
   firstFrameDone = true;
   ColorGroup(ToggleArea.Get(), ToggleArea ? ToggleArea->firstActive.Get() : nullptr);
@@ -292,7 +292,7 @@ std::vector<RankingRow> UIRankingsPage::LocalBoard() const {
   return {RankingRow{std::string(kLocalPlayerId), pages::Text("rankings_you"), best, 1, profile->Level()}};
 }
 
-void UIRankingsPage::OnRankingsAvailable() {
+void UIRankingsPage::OnRankingsAvailable(const std::map<std::string, int32_t>&) {
   if (pageShown) OnRankingsAnswer(requestSerial, LocalBoard());
 }
 
@@ -356,6 +356,22 @@ void UIRankingsPage::DestroyRows() {
     own->Offset({0, 0});
     own->OffsetVelocity({0, 0});
     own->UpdateScroller(0, false);
+  }
+}
+
+void UIRankingsPage::ClipRows() {
+  const UIScroller* own = scroller.Get();
+  if (!own || rankElements.empty()) return;
+  // Nothing clips a sprite to the board: a row whose middle has left the scroller's window is hidden instead of
+  // hanging over the board's edge.
+  const UIRect& area = own->ScrollArea();
+  const engine::Vec3 origin = own->GetNode()->Position();
+  for (const engine::Ref<engine::Node>& each : rankElements) {
+    engine::Node* row = each.Get();
+    if (!row) continue;
+    const float y = row->Position().y - origin.y;
+    const bool inside = y >= area.yMin - kRowClipMargin && y <= area.yMax + kRowClipMargin;
+    if (row->ActiveSelf() != inside) row->SetActive(inside);
   }
 }
 

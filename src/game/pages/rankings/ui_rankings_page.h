@@ -45,6 +45,7 @@ class UIRankingsPage : public engine::Component {
   enum class ScoreFilter : int32_t { Friends = 0, Country = 1, Global = 2 };
   static constexpr int kLocationCount = 4;
   static constexpr float kRowSpacing = 0.822f;
+  static constexpr float kRowClipMargin = 0.3f;
   static constexpr int kMaxNameChars = 25;
 
   /// The location index (0 Europe, 1 Asia, 2 NY, 3 USA) shown on the next entry.
@@ -69,8 +70,9 @@ class UIRankingsPage : public engine::Component {
   /// From the location buttons, 1..4.
   void OnLocationReleased(int locationIndex);
   void RequestScores();
-  /// Rebuilds the rows from the leaderboard of the shown location.
-  void OnRankingsAvailable();
+  /// Rebuilds the rows from the leaderboard of the shown location. The levels the social API found, by user id, do
+  /// not change the rows: the backend's rows carry each player's level already.
+  void OnRankingsAvailable(const std::map<std::string, int32_t>& levels);
   /// The answer to request `serial`: dropped when a newer request was made or the page was left meanwhile.
   void OnRankingsAnswer(uint32_t serial, const std::vector<RankingRow>& rows);
   void ShowLoadingPopup();
@@ -96,6 +98,8 @@ class UIRankingsPage : public engine::Component {
  private:
   void DestroyRows();
   void BuildRows(const std::vector<RankingRow>& rows);
+  /// Shows only the rows whose middle lies within the scroller's window, with a little margin.
+  void ClipRows();
   void FillRow(engine::Node* row, const RankingRow& data);
   void ResetIcons();
   void SelectTabs();

@@ -88,8 +88,9 @@ void UIShopItem::Signal_OnInfoReleased(UIButton*) {
   if (!boosterRef) return;
   pages::OpenPopup("BoostDescriptionPopup");
   if (UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
-    pages::SetText(ui->FrontPopup()->GetNode(), "content/popupTitle", pages::Text(boosterRef->displayedName));
-    pages::SetText(ui->FrontPopup()->GetNode(), "content/popupTextField", pages::Text(boosterRef->description));
+    // Both texts are already translated when the booster is built.
+    pages::SetText(ui->FrontPopup()->GetNode(), "content/popupTitle", boosterRef->displayedName);
+    pages::SetText(ui->FrontPopup()->GetNode(), "content/popupTextField", boosterRef->description);
   }
 }
 

@@ -404,8 +404,14 @@ void UIWheelPopup::ShowNoMoreSpinPopup(bool forceShow) {
     return;
   }
   transitions->OpenPopup("NoMoreSpinsPopup");
-  // TODO: fill the offer's texts ("no_spin_popup_title", "no_spin_popup_text", the spins and their price) once the
-  // no-more-spins popup's content exists.
+  // The offer is the wheel's own: the spins and the price its extra-spin button shows.
+  engine::Node* offer = ui->GetPopup("NoMoreSpinsPopup")->GetNode();
+  SetText(offer, "content/popupTitle", torvane::MissionText("no_spin_popup_title"));
+  SetText(offer, "content/popupTextField", torvane::MissionText("no_spin_popup_text"));
+  SetText(offer, "content/tfExtraSpin",
+          "+" + std::to_string(extraSpinGained) + " " +
+              torvane::MissionText(extraSpinGained == 1 ? "no_spin_popup_offer_one" : "no_spin_popup_offer"));
+  SetText(offer, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
 }
 
 // ---- flick ----

@@ -2,6 +2,7 @@
 
 #include "engine/base/enum_names.h"
 #include "engine/base/log.h"
+#include "engine/base/text_case.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <memory>
 #include <string_view>
 
@@ -179,9 +179,9 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
     UIPopup* front = ui->FrontPopup();
     engine::Node* field = front ? front->GetNode()->FindChild("content/popupTextField") : nullptr;
     if (UITextField* text = field ? field->Get<UITextField>() : nullptr) {
-      std::string upper = booster->name;
-      std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-      text->text = Translate("you_already_have") + " " + upper + " " + Translate("boost");
+      // The player reads the booster's name in their language, never its enum name.
+      const std::string& shown = booster->displayedName.empty() ? booster->name : booster->displayedName;
+      text->text = Translate("you_already_have") + " " + engine::UpperCase(shown) + " " + Translate("boost");
       text->ApplyParameters();
     }
   }

@@ -7,10 +7,12 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/audio/torvane_sounds.h"
 #include "game/audio/torvane_sounds_manager.h"
+#include "game/online/torvane_notification_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/traffic/trucks/truck_behaviour.h"
@@ -177,6 +179,14 @@ void TorvaneGameplay::UpdateClock(float dt) {
     }
     if (freezeGameplayTimeTimer >= 0) freezeGameplayTimeTimer -= dt;
   }
-  // TODO: while the social network is logged in, every refreshFBNotificationTime seconds the notification manager
-  // checks for fuel gifts and accepted invites; the social stand-in is never logged in.
+  // While the social network is logged in, the notification manager looks for fuel gifts and accepted invites
+  // every refreshFBNotificationTime seconds.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsLoggedIn()) {
+    refreshFBNotificationTimer -= dt;
+    if (refreshFBNotificationTimer <= 0) {
+      refreshFBNotificationTimer = refreshFBNotificationTime;
+      if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) gifts->OnLoginSuccessuful();
+    }
+  }
 }

@@ -21,8 +21,10 @@ namespace {
 constexpr float kMagnetLift = 0.1f;  // units above the car's body
 const Name kTunnelLightsTag("TunnelLights");
 
-std::vector<engine::ParticleSystem*> ParticlesOf(engine::Node* node) {
-  std::vector<engine::ParticleSystem*> systems;
+// One list, filled again at each call: the dust is looked at every frame, and a fresh list would allocate each time.
+const std::vector<engine::ParticleSystem*>& ParticlesOf(engine::Node* node) {
+  static std::vector<engine::ParticleSystem*> systems;
+  systems.clear();
   if (node) node->GetAllInChildren(systems, true);
   return systems;
 }
@@ -154,7 +156,7 @@ void PlayerFx::OnFrame() {
     ActivateDirtDust(false);
     return;
   }
-  const auto systems = ParticlesOf(dust);
+  const auto& systems = ParticlesOf(dust);
   const bool playing = !systems.empty() && systems.front()->IsPlaying();
   if (!playing && kinematics->IsOnDirt()) ActivateDirtDust(true);
 }

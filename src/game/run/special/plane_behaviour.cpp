@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kDestroyCarsWithPlane = 60;
-constexpr int kDestroyTraffic = 14;
 
 uint32_t LayerBits(std::initializer_list<std::string_view> names) {
   uint32_t mask = 0;
@@ -110,7 +109,6 @@ void PlaneBehaviour::Shoot() {
       sounds->PlayFxSoundInPosition(position, torvane::ObjectType::Explosion);
     }
     torvane::special::ReportDestroyed(kDestroyCarsWithPlane);
-    torvane::special::ReportDestroyed(kDestroyTraffic);
     car->Send(engine::Name("OnOpponentDestroyed"));
     return;
   }

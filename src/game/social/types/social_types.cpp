@@ -2,7 +2,9 @@
 
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
 
 #include <algorithm>
@@ -25,6 +27,14 @@ Picture MakePicture(engine::Image image) {
   picture->pivot = {0.5f, 0.5f};
   picture->pixelsPerUnit = kAvatarPixelsPerUnit;
   return picture;
+}
+
+void FitAvatar(engine::SpriteRenderer& renderer) {
+  const engine::Sprite* sprite = renderer.sprite.get();
+  if (!sprite || sprite->rect.z <= 0 || sprite->rect.w <= 0) return;
+  const float unitsPerPixel = 1.0f / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1.0f);
+  renderer.GetNode()->SetLocalScale(
+      engine::Vec3(kAvatarSide / (sprite->rect.z * unitsPerPixel), kAvatarSide / (sprite->rect.w * unitsPerPixel), 1));
 }
 
 std::string Translate(std::string_view key) {

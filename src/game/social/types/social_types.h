@@ -11,6 +11,7 @@
 
 namespace engine {
 class Sprite;
+class SpriteRenderer;
 struct Image;
 }  // namespace engine
 
@@ -21,6 +22,13 @@ using Picture = std::shared_ptr<engine::Sprite>;
 
 /// A picture of the whole image with its pivot at the centre, at the pixels per unit of every avatar.
 Picture MakePicture(engine::Image image);
+
+/// The side of an avatar in an interface row, in the units of a node without scale.
+inline constexpr float kAvatarSide = 0.58f;
+
+/// Scales the renderer's node so that its picture spans `kAvatarSide` whatever its size and pixels per unit: an
+/// atlas avatar (two atlas pixels per design pixel) and a downloaded one (100 pixels per unit) then look alike.
+void FitAvatar(engine::SpriteRenderer& renderer);
 
 /// The text of a key in the player's language; the key itself without a loader.
 std::string Translate(std::string_view key);

@@ -4,9 +4,14 @@
 #include "engine/scene/ref.h"
 #include "game/track/road/track_branch.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
+
+namespace engine {
+class Random;
+}
 
 class NeverendingBlock;
 class NeverendingBlockLink;
@@ -56,6 +61,26 @@ class NeverendingTrack : public engine::Component {
   static NeverendingTrack* Instance() { return instance.Get(); }
 
   const std::shared_ptr<BlocksBranch>& FirstBranch() const;
+
+  /// Branch bookkeeping shared with the game's streamer. After the head block of `branch` was released: unlinks it,
+  /// and when it was the last, removes the emptied branch from both lists; true when it did.
+  static bool DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                             std::vector<OpenBranch>& openBranches, const std::shared_ptr<BlocksBranch>& branch);
+  /// Lays `newBlock` with its entry on exit `nextLinkIndex` of `prevBlock` (at the origin without one), on the
+  /// layer `chooseLayer` gives, adds its driving line to `activeBranch` and uses up `relaxRailsLength`; returns the
+  /// branches that a fork opens.
+  static std::vector<std::shared_ptr<KVX::Racing::TrackBranch>> LayBlock(
+      KVX::Racing::TrackBranch& activeBranch, engine::Node* prevBlock, engine::Node& newBlock, int nextLinkIndex,
+      float& relaxRailsLength, const std::function<int(const NeverendingBlock&)>& chooseLayer);
+  /// The layer for a block: the relaxed one while relaxed road is due (-1 without one), else the first in range of
+  /// `difficulty` from a random start; that start when none is (`inRange` false).
+  static int PickLayer(const NeverendingBlock& block, int difficulty, bool relaxing, engine::Random& random,
+                       bool& inRange);
+  /// Empties, through `popBlock`, every branch that leads nowhere the runner can go: not the active one, not ending
+  /// in the active block, and forked from no live branch.
+  static void ClearUnlinkedBranches(const std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                                    const NeverendingPlayer* controller,
+                                    const std::function<bool(const std::shared_ptr<BlocksBranch>&)>& popBlock);
   const std::vector<std::shared_ptr<BlocksBranch>>& Branches() const { return branches; }
   bool GameStarted() const { return gameStarted; }
 

@@ -430,22 +430,12 @@ int NeverendingTrackModified::GetRandomBlockId(int openBranchIndex, int nextLink
 }
 
 int NeverendingTrackModified::ChooseLayer(const NeverendingBlock& block, int difficulty) const {
-  const auto& layers = block.Layers();
-  if (relaxRailsLength > 0) {
-    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
-      if (layers[i].IsRelax()) return i;
-    }
-    return -1;
-  }
-  if (layers.empty()) return -1;
-  const int n = static_cast<int>(layers.size());
-  const int start = const_cast<NeverendingTrackModified*>(this)->GetWorld().GetRandom().Range(0, n);
-  for (int i = 0; i < n; ++i) {
-    const int index = (start + i) % n;
-    if (block.IsDifficultyInRange(index, difficulty) && !layers[index].IsRelax()) return index;
-  }
-  KVX::Core::Asserts::Assert(false, fmt::format("Cound't find a groupId for difficulty {}", difficulty));
-  return start;
+  bool inRange = true;
+  const int layer =
+      NeverendingTrack::PickLayer(block, difficulty, relaxRailsLength > 0,
+                                  const_cast<NeverendingTrackModified*>(this)->GetWorld().GetRandom(), inRange);
+  if (!inRange) KVX::Core::Asserts::Assert(false, fmt::format("Cound't find a groupId for difficulty {}", difficulty));
+  return layer;
 }
 
 // ---- laying and recycling ----
@@ -454,36 +444,8 @@ std::vector<std::shared_ptr<TrackBranch>> NeverendingTrackModified::PlaceBlock(O
                                                                                engine::Node* prevBlock,
                                                                                engine::Node& newBlock,
                                                                                int nextLinkIndex) {
-  NeverendingBlock* placed = BlockOf(&newBlock);
-  if (!placed) return {};
-  const NeverendingBlock* previous = BlockOf(prevBlock);
-  const float prevEnd = previous ? previous->GetEndTrackPosition(nextLinkIndex) : 0;
-  const NeverendingBlockLink* exit = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    exit = previous->links[nextLinkIndex + 1].Get();
-  }
-  KVXVector3 position = KVXVector3::zero;
-  const NeverendingBlockLink* entry = placed->links.empty() ? nullptr : placed->links[0].Get();
-  if (exit && entry) {
-    // The entry's pose relative to its block, with unit scale; the block goes where that pose meets the exit.
-    const engine::Node& block = newBlock;
-    const engine::Node& entryNode = *entry->GetNode();
-    const KVXVector3 relPosition = block.InverseTransformPoint(entryNode.Position());
-    const engine::Quat relRotation = glm::inverse(block.Rotation()) * entryNode.Rotation();
-    const KVXMatrix4x4 entryMatrix = KVXMatrix4x4::TRS(relPosition, KVXQuaternion(relRotation), KVXVector3::one);
-    const KVXMatrix4x4 exitMatrix(exit->GetNode()->LocalToWorld());
-    position = (exitMatrix * entryMatrix.inverse()).position();
-  }
-  newBlock.SetPositionAndRotation(position, engine::Quat(1, 0, 0, 0));
-  placed->activeLayer = ChooseLayer(*placed, Difficulty());
-  newBlock.Broadcast(kOnMove);
-  auto newBranches = placed->AddToBranch(activeBranch);
-  const float maxEnd = placed->GetMaxEndTrackPosition();
-  if (relaxRailsLength > 0) {
-    relaxRailsLength -= maxEnd - prevEnd;
-    if (relaxRailsLength < 0) relaxRailsLength = -1;
-  }
-  return newBranches;
+  return NeverendingTrack::LayBlock(activeBranch, prevBlock, newBlock, nextLinkIndex, relaxRailsLength,
+                                    [this](const NeverendingBlock& block) { return ChooseLayer(block, Difficulty()); });
 }
 
 void NeverendingTrackModified::PushBlock(int openBranchIndex, int nextLinkIndex) {
@@ -556,36 +518,10 @@ bool NeverendingTrackModified::PopBlock(const std::shared_ptr<BlocksBranch>& bra
   const std::shared_ptr<BlockNode> head = branch ? branch->head : nullptr;
   if (!head) return false;
   if (engine::Node* instance = head->block.Get()) ReleaseInstance(*instance);
-  head->block = nullptr;
-  if (head == branch->tail) {
-    for (const auto& link : branch->links) {
-      if (link) link->prev.reset();
-    }
-    const std::shared_ptr<BlocksBranch> keep = branch;  // the caller's reference may live in the list
-    branches.erase(std::remove(branches.begin(), branches.end(), keep), branches.end());
-    openBranches.erase(std::remove_if(openBranches.begin(), openBranches.end(),
-                                      [&](const OpenBranch& open) { return open.branch == keep; }),
-                       openBranches.end());
-    keep->head = keep->tail = nullptr;
-    return true;
-  }
-  branch->head = head->next;
-  branch->head->prev.reset();
-  head->next = nullptr;
-  return false;
+  return NeverendingTrack::DropBranchHead(branches, openBranches, branch);
 }
 
 void NeverendingTrackModified::ClearUnlinkedBranches() {
-  if (!controller || !controller->ActiveBranch()) return;
-  for (int i = static_cast<int>(branches.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(branches.size())) continue;
-    const std::shared_ptr<BlocksBranch> branch = branches[i];
-    if (!branch->head || branch == controller->ActiveBranch() || branch->tail == controller->ActiveBlock() ||
-        branch->prev.lock()) {
-      continue;
-    }
-    engine::Log::Info("Clearing branch #{}", i);
-    while (!PopBlock(branch)) {
-    }
-  }
+  NeverendingTrack::ClearUnlinkedBranches(branches, controller.Get(),
+                                          [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); });
 }

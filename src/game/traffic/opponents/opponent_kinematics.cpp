@@ -177,6 +177,14 @@ void OpponentKinematics::OnReset() {
   SetupLights();
 }
 
+void OpponentKinematics::DriveAt(float kmh) {
+  // A car fresh from the pool is reset at its first frame; do that now, or the reset would undo the new speed.
+  OnBegin();
+  currentMaxSpeed = kmh;
+  if (!rb) return;
+  rb->SetVelocity(engine::Vec3(0, 0, static_cast<float>(forwardDirectionOnLane) * kmh * kKmhToUnits));
+}
+
 void OpponentKinematics::OnResetVehicle() {
   if (PoliceBehaviour* bad = police.Get()) bad->ResetBadGuy();
   OnReset();

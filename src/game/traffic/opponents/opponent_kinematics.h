@@ -116,6 +116,8 @@ class OpponentKinematics : public IntrusiveListNode<OpponentKinematics> {
   engine::Rigidbody* OpponentRigidbody() const { return rb.Get(); }
   float SideAcc() const { return sideAcc; }
   float CurrentMaxSpeed() const { return currentMaxSpeed; }
+  /// Drives on at this speed (km/h) from now on, until the car is placed again.
+  void DriveAt(float kmh);
   bool CanChangeLane() const { return canChangeLane; }
   bool LaneAlreadyChanged() const { return laneAlreadyChanged; }
   float BackCollisionTime() const { return backCollisionTime; }

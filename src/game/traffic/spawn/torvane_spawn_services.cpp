@@ -32,6 +32,8 @@ constexpr float kBehindSpacing = 40;
 /// The tank's gun ignores cars further ahead than this.
 constexpr float kShotReach = 500;
 constexpr float kRoadWorkYawSpread = 40;
+/// The tutorial's slipstream car: slow enough to catch, fast enough that the slow motion stops the player clear of it.
+constexpr float kTutorialLeadSpeedKmh = 170;
 
 SpawnableObjectType* MarkType(engine::Node* object, ObjectType type) {
   SpawnableObjectType* spawnable = object->Get<SpawnableObjectType>();
@@ -313,7 +315,12 @@ void TorvaneSpawnManager::OnTutorialChange(int tutorialType) {
     if (PlayerDraft* draft = carNode->Get<PlayerDraft>()) draft->PalyerHasCollided();
     const SpawnableObjectClass traffic(ObjectType::TrafficVehicle, 0, 0, 0, 0, 0);
     OpponentKinematics* lead = SpawnObject(traffic, 1, 0, 2, engine::Vec3{0, 0, -120});
-    if (lead && tutorial) tutorial->AddTutorialCar(lead->GetNode());
+    if (lead) {
+      // Traffic's own pace would close on the drafting car at about 150 km/h: the slow motion into the popup then
+      // stops it a few units behind, too close for the forced lane change that follows, and the car rams it.
+      lead->DriveAt(kTutorialLeadSpeedKmh);
+      if (tutorial) tutorial->AddTutorialCar(lead->GetNode());
+    }
     const SpawnableObjectClass coins(ObjectType::BonusMoney, 0, 0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
       const engine::Vec3 offset{0, 0, -120.0f + 5.0f * static_cast<float>(i)};

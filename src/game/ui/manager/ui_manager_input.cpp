@@ -36,10 +36,14 @@ UIButton* UIManager::GetButton(const engine::Vec2& screenPosition) {
   physics->OverlapPointAll(engine::Vec2(world.x, world.y), buttonsBuffer, uiLayers.bits);
   const engine::Quat toCamera = glm::inverse(camera->GetNode()->Rotation());
   UIButton* candidate = nullptr;
+  const UIPopup* front = FrontPopup();
   const size_t seen = std::min(buttonsBuffer.size(), static_cast<size_t>(kHitBufferSize));
   for (size_t i = 0; i < seen; ++i) {
     UIButton* button = buttonsBuffer[i]->GetNode()->Get<UIButton>();
     if (!button) continue;
+    // Only the front popup takes touches. Every popup's buttons sit above the blockers' layer, so without this a
+    // popup further back would answer through the blocker of the one in front.
+    if (const UIPopup* owner = button->GetNode()->GetInParent<UIPopup>(); front && owner && owner != front) continue;
     // A button scrolled out of its scroller's window cannot be hit.
     if (const UIScroller* scroller = button->GetNode()->GetInParent<UIScroller>()) {
       const engine::Vec3 local = toCamera * (world - scroller->GetNode()->Position());

@@ -10,9 +10,16 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/config/profile/progress_links.h"
 #include "game/core/core_utils.h"
+#include "game/hud/ranks/ui_rank_feedback_popup.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
+#include "game/progression/rank/torvane_rank_manager.h"
 #include "game/progression/ui/ui_level_bar.h"
+#include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/ui/input/ui_button.h"
@@ -43,6 +50,82 @@ void SetText(engine::Node* node, const std::string& text) {
   if (!field) return;
   field->text = text;
   field->ApplyParameters();
+}
+
+/// The level-up: the level bar and the fly-ins wait while "RankFeedbackPopup" shows the new level and what it pays.
+void OpenRankUpPopup(int newLevel) {
+  UIRoot* root = UIRoot::Instance();
+  if (!root) return;
+  root->PauseExperienceBarAnimation(true);
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->OpenPopup("RankFeedbackPopup");
+  } else if (UIManager* ui = UIManager::Instance()) {
+    ui->PushPopup("RankFeedbackPopup", true);
+  }
+  UIManager* ui = UIManager::Instance();
+  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  if (!front || front->GetNode()->GetName() != "RankFeedbackPopup") {
+    engine::Log::Error("UIRoot: the level-up popup did not open for level {}", newLevel);
+    root->PauseExperienceBarAnimation(false);
+    return;
+  }
+  if (UIRankFeedbackPopup* popup = front->GetNode()->Get<UIRankFeedbackPopup>()) {
+    const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+    const int diamonds = bonuses ? bonuses->GetDiamondsForLevelUp(newLevel) : 0;
+    const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+    auto translate = [loader](std::string_view key) {
+      return loader ? loader->GetLocaleString(key) : std::string(key);
+    };
+    popup->SetText(translate("level") + " " + std::to_string(newLevel), translate("you_win"), std::to_string(diamonds),
+                   true);
+  }
+  front->GetNode()->Send(engine::Name("StartFireworks"));
+}
+
+/// The social API keeps the highest level and experience it was told of; only a rise is sent.
+void StoreProgress(int level, int experience) {
+  PlSocialApiManager* social = PlSocialApiManager::Instance();
+  const TorvanePlSocialApiData* names = TorvanePlSocialApiData::Instance();
+  if (!social || !names) return;
+  std::vector<PlSocialApiUtils::DataToStore> values;
+  if (level > social->LastStoredLevel()) {
+    values.emplace_back(names->levelPropertyName, int64_t{level}, true);
+    social->SetLastStoredLevel(level);
+  }
+  if (experience > social->LastStoredExperience()) {
+    values.emplace_back(names->experiencePropertyName, int64_t{experience}, true);
+    social->SetLastStoredExperience(experience);
+  }
+  if (!values.empty()) social->StoreData(values);
+}
+
+/// The links by which the save game reaches the menus, the run and the rank: each asks for its receiver when called,
+/// so a link outlives neither the UI root nor the object it reaches.
+void LinkProgress() {
+  ProgressLinks& links = GetProgressLinks();
+  links.openRankUpPopup = OpenRankUpPopup;
+  links.storeProgress = StoreProgress;
+  links.showCurrenciesItem = [](bool show) {
+    if (UIRoot* root = UIRoot::Instance()) root->ShowCurrenciesItem(show);
+  };
+  links.updateCurrenciesItem = [] {
+    if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+  };
+  links.experienceMultiplier = [] {
+    const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
+    return gameplay ? static_cast<float>(gameplay->ExperienceMultiplier()) : 1.0f;
+  };
+  links.currentEnvironment = [] {
+    const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
+    const TorvaneEnvironment* environment = gameplay ? gameplay->GetNode()->Get<TorvaneEnvironment>() : nullptr;
+    return environment ? environment->currentEnvironment : torvane::Environments::Europe;
+  };
+  links.loadRank = [] {
+    if (TorvaneRankManager* rank = TorvaneRankManager::Instance()) rank->Load();
+  };
+  links.saveRank = [] {
+    if (TorvaneRankManager* rank = TorvaneRankManager::Instance()) rank->Save();
+  };
 }
 }  // namespace
 
@@ -82,6 +165,7 @@ void UIRoot::OnCreate() {
     node->SetLocalRotation(engine::Quat(1, 0, 0, 0));
   }
   GetReferences();
+  LinkProgress();
   if (UIManager* ui = UIManager::Instance()) {
     for (const engine::Ref<UIFlyer>& flyer : flyers) {
       if (flyer) ui->RegisterFlyerPrefab(flyer.Get(), kFlyerPoolSize);

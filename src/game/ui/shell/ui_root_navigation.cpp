@@ -11,6 +11,8 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
 #include "game/pages/currency/ui_currency_popup.h"
 #include "game/progression/achievements/torvane_achievements.h"
@@ -18,6 +20,7 @@
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -312,15 +315,27 @@ void UIRoot::ShowFBLoginSequence(std::function<void(bool)> successCallback) {
 
 void UIRoot::ShowFBLogin(UIButton* /*button*/) {
   ShowLoadingPopup();
-  // TODO: on success PlSocialApiManager::LoginWithFacebook(token, successCallbackBackup) in place of the callback
-  // here, once the social API's log-in is on main.
+  TorvaneFacebookManager* network = TorvaneFacebookManager::Instance();
+  if (!network) {
+    HideLoadingPopup();
+    return;
+  }
   engine::Ref<UIRoot> self(this);
-  social::LogInAndHandOff([self](bool success) {
-    UIRoot* root = self.Get();
-    if (!root) return;
-    root->HideLoadingPopup();
-    if (success && root->successCallbackBackup) std::exchange(root->successCallbackBackup, nullptr)(true);
-  });
+  auto hide = [self] {
+    if (UIRoot* root = self.Get()) root->HideLoadingPopup();
+  };
+  // The kept callback hears how the social API's log-in, that is the cloud backend's bind, ended; the loading popup
+  // comes down with that answer, which the manager gives once, on failure and after its time-out too.
+  network->Login(
+      [self] {
+        social::HandOffToSocialApi([self](bool success) {
+          UIRoot* root = self.Get();
+          if (!root) return;
+          root->HideLoadingPopup();
+          if (root->successCallbackBackup) std::exchange(root->successCallbackBackup, nullptr)(success);
+        });
+      },
+      hide, hide);
 }
 
 void UIRoot::ShowLoadingPopup() {

@@ -254,55 +254,19 @@ int NeverendingTrack::GetRandomBlockId(int openBranchIndex, int nextLinkIndex) {
 }
 
 int NeverendingTrack::ChooseLayer(const NeverendingBlock& block, int difficulty) const {
-  const auto& layers = block.Layers();
   if (TutorialPlacing()) {
     if (NeverendingTutorial::TutorialBlock* scripted = ctrlTutorial->GetTutorialBlock()) return scripted->blockLayer;
   }
-  if (relaxRailsLength > 0) {
-    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
-      if (layers[i].IsRelax()) return i;
-    }
-    return -1;
-  }
-  if (layers.empty()) return -1;
-  const int n = static_cast<int>(layers.size());
-  const int start = const_cast<NeverendingTrack*>(this)->GetWorld().GetRandom().Range(0, n);
-  for (int i = 0; i < n; ++i) {
-    const int index = (start + i) % n;
-    if (block.IsDifficultyInRange(index, difficulty) && !layers[index].IsRelax()) return index;
-  }
-  return start;
+  bool inRange = true;
+  return PickLayer(block, difficulty, relaxRailsLength > 0, const_cast<NeverendingTrack*>(this)->GetWorld().GetRandom(),
+                   inRange);
 }
 
 std::vector<std::shared_ptr<TrackBranch>> NeverendingTrack::PlaceBlock(OpenBranch&, TrackBranch& activeBranch,
                                                                        engine::Node* prevBlock, engine::Node& newBlock,
                                                                        int nextLinkIndex) {
-  NeverendingBlock* placed = BlockOf(&newBlock);
-  if (!placed) return {};
-  const NeverendingBlock* previous = BlockOf(prevBlock);
-  const float prevEnd = previous ? previous->GetEndTrackPosition(nextLinkIndex) : 0;
-  const NeverendingBlockLink* exit = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    exit = previous->links[nextLinkIndex + 1].Get();
-  }
-  KVXVector3 position = KVXVector3::zero;
-  const NeverendingBlockLink* entry = placed->links.empty() ? nullptr : placed->links[0].Get();
-  if (exit && entry) {
-    const KVXVector3 relPosition = newBlock.InverseTransformPoint(entry->GetNode()->Position());
-    const engine::Quat relRotation = glm::inverse(newBlock.Rotation()) * entry->GetNode()->Rotation();
-    const KVXMatrix4x4 entryMatrix = KVXMatrix4x4::TRS(relPosition, KVXQuaternion(relRotation), KVXVector3::one);
-    const KVXMatrix4x4 exitMatrix(exit->GetNode()->LocalToWorld());
-    position = (exitMatrix * entryMatrix.inverse()).position();
-  }
-  newBlock.SetPositionAndRotation(position, engine::Quat(1, 0, 0, 0));
-  placed->activeLayer = ChooseLayer(*placed, Difficulty());
-  newBlock.Broadcast(kOnMove);
-  auto newBranches = placed->AddToBranch(activeBranch);
-  if (relaxRailsLength > 0) {
-    relaxRailsLength -= placed->GetMaxEndTrackPosition() - prevEnd;
-    if (relaxRailsLength < 0) relaxRailsLength = -1;
-  }
-  return newBranches;
+  return LayBlock(activeBranch, prevBlock, newBlock, nextLinkIndex, relaxRailsLength,
+                  [this](const NeverendingBlock& block) { return ChooseLayer(block, Difficulty()); });
 }
 
 void NeverendingTrack::PushBlock(int openBranchIndex, int nextLinkIndex) {
@@ -370,12 +334,25 @@ bool NeverendingTrack::PopBlock(const std::shared_ptr<BlocksBranch>& branch) {
     block->Broadcast(kOnPopFromTrack);
     SetTreeActive(*block, false);
   }
+  return NeverendingTrack::DropBranchHead(branches, openBranches, branch);
+}
+
+void NeverendingTrack::ClearUnlinkedBranches() {
+  NeverendingTrack::ClearUnlinkedBranches(branches, controller.Get(),
+                                          [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); });
+}
+
+bool NeverendingTrack::DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                                      std::vector<OpenBranch>& openBranches,
+                                      const std::shared_ptr<BlocksBranch>& branch) {
+  const std::shared_ptr<BlockNode> head = branch ? branch->head : nullptr;
+  if (!head) return false;
   head->block = nullptr;
   if (head == branch->tail) {
     for (const auto& link : branch->links) {
       if (link) link->prev.reset();
     }
-    const std::shared_ptr<BlocksBranch> keep = branch;
+    const std::shared_ptr<BlocksBranch> keep = branch;  // the caller's reference may live in the list
     branches.erase(std::remove(branches.begin(), branches.end(), keep), branches.end());
     openBranches.erase(std::remove_if(openBranches.begin(), openBranches.end(),
                                       [&](const OpenBranch& open) { return open.branch == keep; }),
@@ -389,16 +366,72 @@ bool NeverendingTrack::PopBlock(const std::shared_ptr<BlocksBranch>& branch) {
   return false;
 }
 
-void NeverendingTrack::ClearUnlinkedBranches() {
+void NeverendingTrack::ClearUnlinkedBranches(
+    const std::vector<std::shared_ptr<BlocksBranch>>& branches, const NeverendingPlayer* controller,
+    const std::function<bool(const std::shared_ptr<BlocksBranch>&)>& popBlock) {
   if (!controller || !controller->ActiveBranch()) return;
   for (int i = static_cast<int>(branches.size()) - 1; i >= 0; --i) {
     if (i >= static_cast<int>(branches.size())) continue;
-    const std::shared_ptr<BlocksBranch> branch = branches[i];
+    const std::shared_ptr<BlocksBranch> branch = branches[static_cast<size_t>(i)];
     if (!branch->head || branch == controller->ActiveBranch() || branch->tail == controller->ActiveBlock() ||
         branch->prev.lock()) {
       continue;
     }
-    while (!PopBlock(branch)) {
+    while (!popBlock(branch)) {
     }
   }
+}
+
+int NeverendingTrack::PickLayer(const NeverendingBlock& block, int difficulty, bool relaxing, engine::Random& random,
+                                bool& inRange) {
+  inRange = true;
+  const auto& layers = block.Layers();
+  if (relaxing) {
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+      if (layers[i].IsRelax()) return i;
+    }
+    return -1;
+  }
+  if (layers.empty()) return -1;
+  const int n = static_cast<int>(layers.size());
+  const int start = random.Range(0, n);
+  for (int i = 0; i < n; ++i) {
+    const int index = (start + i) % n;
+    if (block.IsDifficultyInRange(index, difficulty) && !layers[index].IsRelax()) return index;
+  }
+  inRange = false;
+  return start;
+}
+
+std::vector<std::shared_ptr<TrackBranch>> NeverendingTrack::LayBlock(
+    TrackBranch& activeBranch, engine::Node* prevBlock, engine::Node& newBlock, int nextLinkIndex,
+    float& relaxRailsLength, const std::function<int(const NeverendingBlock&)>& chooseLayer) {
+  NeverendingBlock* placed = BlockOf(&newBlock);
+  if (!placed) return {};
+  const NeverendingBlock* previous = BlockOf(prevBlock);
+  const float prevEnd = previous ? previous->GetEndTrackPosition(nextLinkIndex) : 0;
+  const NeverendingBlockLink* exit = nullptr;
+  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
+    exit = previous->links[nextLinkIndex + 1].Get();
+  }
+  KVXVector3 position = KVXVector3::zero;
+  const NeverendingBlockLink* entry = placed->links.empty() ? nullptr : placed->links[0].Get();
+  if (exit && entry) {
+    // The entry's pose relative to its block, with unit scale; the block goes where that pose meets the exit.
+    const engine::Node& entryNode = *entry->GetNode();
+    const KVXVector3 relPosition = newBlock.InverseTransformPoint(entryNode.Position());
+    const engine::Quat relRotation = glm::inverse(newBlock.Rotation()) * entryNode.Rotation();
+    const KVXMatrix4x4 entryMatrix = KVXMatrix4x4::TRS(relPosition, KVXQuaternion(relRotation), KVXVector3::one);
+    const KVXMatrix4x4 exitMatrix(exit->GetNode()->LocalToWorld());
+    position = (exitMatrix * entryMatrix.inverse()).position();
+  }
+  newBlock.SetPositionAndRotation(position, engine::Quat(1, 0, 0, 0));
+  placed->activeLayer = chooseLayer(*placed);
+  newBlock.Broadcast(kOnMove);
+  auto newBranches = placed->AddToBranch(activeBranch);
+  if (relaxRailsLength > 0) {
+    relaxRailsLength -= placed->GetMaxEndTrackPosition() - prevEnd;
+    if (relaxRailsLength < 0) relaxRailsLength = -1;
+  }
+  return newBranches;
 }

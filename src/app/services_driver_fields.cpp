@@ -1,0 +1,78 @@
+#include "app/services_driver_fields.h"
+
+#include "app/driver_fields.h"
+#include "engine/io/preferences.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/run/boosters/torvane_booster.h"
+#include "game/services/ad_services.h"
+#include "game/services/game_play_manager.h"
+#include "game/services/torvane_days_counter_for_advertising.h"
+#include "platform/local_notifications.h"
+
+namespace app {
+
+void AddServicesDriverFields() {
+  // Application starts, as the ads and the rating prompt count them.
+  DriverFields::Add("plays", [](engine::World&) -> FieldValue {
+    const engine::Preferences* preferences = GetAdServices().preferences;
+    return int64_t{preferences ? preferences->GetInt(GamePlayManager::kPlayCountKey, 0) : 0};
+  });
+  // Reward pages that asked for the rating prompt in this process.
+  DriverFields::Add("rateChecks", [](engine::World&) -> FieldValue {
+    const GamePlayManager* plays = GamePlayManager::s_Instance();
+    return int64_t{plays ? plays->count : 0};
+  });
+  DriverFields::Add("ratePopup", [](engine::World& world) -> FieldValue {
+    const engine::Node* popup = world.FindPath(GamePlayManager::kRatePopupPath);
+    return popup && popup->ActiveInHierarchy();
+  });
+  // Local notifications waiting to be shown while the game is away.
+  DriverFields::Add("notifications", [](engine::World&) -> FieldValue {
+    const auto* listed = dynamic_cast<const platform::ListedNotifications*>(GetAdServices().notifications);
+    return int64_t{listed ? static_cast<int64_t>(listed->Pending().size()) : 0};
+  });
+  // Every notification scheduled so far, and those cancelled because the game came back first.
+  DriverFields::Add("notificationsScheduled", [](engine::World&) -> FieldValue {
+    const auto* listed = dynamic_cast<const platform::ListedNotifications*>(GetAdServices().notifications);
+    return int64_t{listed ? listed->ScheduledSoFar() : 0};
+  });
+  DriverFields::Add("notificationsCancelled", [](engine::World&) -> FieldValue {
+    const auto* listed = dynamic_cast<const platform::ListedNotifications*>(GetAdServices().notifications);
+    return int64_t{listed ? listed->CancelledSoFar() : 0};
+  });
+  // Rewarded videos counted today, all kinds together and the save-me, booster and fuel ones.
+  DriverFields::Add("videosToday", [](engine::World&) -> FieldValue {
+    const TorvaneDaysCounterForAdvertising* days = TorvaneDaysCounterForAdvertising::Instance();
+    return int64_t{days ? days->VideosShownToday() : 0};
+  });
+  DriverFields::Add("saveMeVideosToday", [](engine::World&) -> FieldValue {
+    const TorvaneDaysCounterForAdvertising* days = TorvaneDaysCounterForAdvertising::Instance();
+    return int64_t{days ? days->FreeSaveMeVideosShownToday() : 0};
+  });
+  DriverFields::Add("boosterVideosToday", [](engine::World&) -> FieldValue {
+    const TorvaneDaysCounterForAdvertising* days = TorvaneDaysCounterForAdvertising::Instance();
+    return int64_t{days ? days->BoosterVideosShownToday() : 0};
+  });
+  // Boosters equipped for the next run, packs aside.
+  DriverFields::Add("boostersEquipped", [](engine::World&) -> FieldValue {
+    int64_t equipped = 0;
+    for (const TorvaneBooster::Booster& booster : TorvaneBooster::Instance().Boosters()) {
+      if (booster.equipped && booster.type != torvane::BoosterType::SurprisePack &&
+          booster.type != torvane::BoosterType::MultiplePack)
+        ++equipped;
+    }
+    return equipped;
+  });
+  // Surprise packs the player holds, and whether one is equipped for the next run.
+  DriverFields::Add("surprisePacks", [](engine::World&) -> FieldValue {
+    TorvaneBooster::Booster* pack = TorvaneBooster::Instance().GetBoosterById(torvane::BoosterType::SurprisePack);
+    return int64_t{pack ? pack->quantity : 0};
+  });
+  DriverFields::Add("surpriseEquipped", [](engine::World&) -> FieldValue {
+    TorvaneBooster::Booster* pack = TorvaneBooster::Instance().GetBoosterById(torvane::BoosterType::SurprisePack);
+    return pack && pack->equipped;
+  });
+}
+
+}  // namespace app

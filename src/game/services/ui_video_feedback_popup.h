@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+#include <string>
+
+class TorvaneInterfaceSounds;
+class UIButton;
+class UIPopup;
+class UITextField;
+
+/// "VideoFeedbackPopup": free coins for a video, with the amount the offer gives. Watch now closes it and starts
+/// the free-coins video; Later only closes it. `SetupPopup` with one button turns it into a plain notice with OK.
+class UIVideoFeedbackPopup : public engine::Component {
+  TORVANE_COMPONENT(UIVideoFeedbackPopup, engine::Component)
+
+ public:
+  static constexpr const char* kPopupName = "VideoFeedbackPopup";
+  static constexpr int kFireworks = 18;
+
+  static void Describe(engine::TypeInfo<UIVideoFeedbackPopup>& type);
+
+  /// Opens the free-coins offer over whatever shows; false when the UI has no such popup.
+  static bool OfferFreeCoins();
+
+  void OnEnable();
+  void Signal_OnShow(UIPopup* popup);
+  void SetupPopup(int buttonsNum, const std::string& title, const std::string& descr);
+  void Signal_OnWatchNowRelease(UIButton* button);
+  void Signal_OnCancelRelease(UIButton* button);
+  void Signal_OnOkRelease(UIButton* button);
+  void OnBackButtonAction();
+
+  engine::Ref<UITextField> tfOk;
+  engine::Ref<UITextField> tfWatch;
+  engine::Ref<UITextField> tfCancel;
+  engine::Ref<UITextField> tfTitle;
+  engine::Ref<UITextField> tfDescr;
+  engine::Ref<UITextField> tfCoinsAmount;
+  engine::Ref<UIButton> okButton;
+  engine::Ref<UIButton> watchButton;
+  engine::Ref<UIButton> cancelButton;
+  engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+
+ private:
+  void Click();
+  void Close();
+};

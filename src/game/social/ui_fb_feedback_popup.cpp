@@ -1,0 +1,40 @@
+#include "game/social/ui_fb_feedback_popup.h"
+
+#include "game/online/torvane_notification_manager.h"
+#include "game/social/social_popup_steps.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UIFBFeedbackPopup);
+
+void UIFBFeedbackPopup::Describe(engine::TypeInfo<UIFBFeedbackPopup>& type) {
+  type.Field("friendNameText", &UIFBFeedbackPopup::friendNameText)
+      .Field("rewardText", &UIFBFeedbackPopup::rewardText)
+      .Field("okButtonText", &UIFBFeedbackPopup::okButtonText)
+      .Handler("Signal_OnShow", &UIFBFeedbackPopup::Signal_OnShow)
+      .Handler("Signal_OnExit", &UIFBFeedbackPopup::Signal_OnExit)
+      .Handler("Signal_OnCollectRelease", &UIFBFeedbackPopup::Signal_OnCollectRelease)
+      .Handler("OnBackButtonAction", &UIFBFeedbackPopup::OnBackButtonAction);
+}
+
+void UIFBFeedbackPopup::OnEnable() {
+  if (friendNameText) social::SetText(friendNameText->GetNode(), "", social::Translate("invite_5_thanks"));
+  if (rewardText) social::SetText(rewardText->GetNode(), "", social::Translate("invite_5_comeback"));
+  if (okButtonText) social::SetText(okButtonText->GetNode(), "", social::Translate("ok"));
+}
+
+void UIFBFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) { pressed = false; }
+
+void UIFBFeedbackPopup::Signal_OnExit(UIPopup* /*popup*/) {}
+
+void UIFBFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
+  if (pressed) return;
+  social::PlayClick(social::FindInterfaceSounds());
+  pressed = true;
+  if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) gifts->PopupClosed();
+  if (UIRoot* root = UIRoot::Instance()) root->PauseExperienceBarAnimation(false);
+}
+
+void UIFBFeedbackPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/CollectButton"); }

@@ -1,0 +1,85 @@
+#include "game/social/ui_fb_gift_popup.h"
+
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "game/config/fuel/torvane_fuel_manager.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_notification_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
+#include "game/social/social_popup_steps.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+#include <algorithm>
+
+TORVANE_REGISTER(UIFBGiftPopup);
+
+namespace {
+void Show(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+}  // namespace
+
+void UIFBGiftPopup::Describe(engine::TypeInfo<UIFBGiftPopup>& type) {
+  type.Field("tfTitle", &UIFBGiftPopup::tfTitle)
+      .Field("tfYellowText", &UIFBGiftPopup::tfYellowText)
+      .Field("tfWhiteText", &UIFBGiftPopup::tfWhiteText)
+      .Field("tfAcceptButtonText", &UIFBGiftPopup::tfAcceptButtonText)
+      .Field("icon", &UIFBGiftPopup::icon)
+      .Field("blackAlphaBG", &UIFBGiftPopup::blackAlphaBG)
+      .Handler("Signal_OnAcceptGiftRelease", &UIFBGiftPopup::Signal_OnAcceptGiftRelease);
+}
+
+void UIFBGiftPopup::OnCreate() {
+  if (engine::Node* picture = GetNode()->FindChild("content/UserGroup/fb_user")) {
+    friendPictureRenderer = picture->Get<engine::SpriteRenderer>();
+  }
+}
+
+void UIFBGiftPopup::OnEnable() {
+  const UIManager* ui = UIManager::Instance();
+  if (ui && ui->ActivePageName() == "StartPage") SetBackgroundFade(kStartPageFade, "alpha");
+}
+
+void UIFBGiftPopup::OnDisable() { SetBackgroundFade(1, ""); }
+
+void UIFBGiftPopup::SetBackgroundFade(float endPoint, const std::string& coordinate) {
+  UIEnterExitAnimations* background = blackAlphaBG.Get();
+  if (!background) return;
+  const size_t count = std::min<size_t>(2, background->animations.size());
+  for (size_t i = 0; i < count; ++i) {
+    background->animations[i].endPoint = endPoint;
+    background->animations[i].coordinateToMove = coordinate;
+  }
+}
+
+void UIFBGiftPopup::Initialize(const std::string& senderId, const std::string& friendName,
+                               const social::Picture& friendPicture, bool sendFuel) {
+  sendFuelBack = sendFuel;
+  friendId = senderId;
+  Show(tfTitle.Get(), social::Translate("notification_popup_title"));
+  Show(tfYellowText.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(friendName, kMaxNameChars) + " " +
+                               social::Translate("notification_popup_text1"));
+  if (engine::SpriteRenderer* renderer = friendPictureRenderer.Get(); renderer && friendPicture) {
+    renderer->sprite = friendPicture;
+    social::FitAvatar(*renderer);
+  }
+  if (icon) icon->SetActive(true);
+  Show(tfWhiteText.Get(), sendFuel ? social::Translate("notification_popup_text2") : std::string());
+  Show(tfAcceptButtonText.Get(),
+       social::Translate(sendFuel ? "notification_popup_button" : "notification_popup_button_accept"));
+}
+
+void UIFBGiftPopup::Signal_OnAcceptGiftRelease(UIButton* /*button*/) {
+  social::PlayClick(social::FindInterfaceSounds());
+  if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) fuel->SetFuel(fuel->Fuel() + 1);
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+  TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
+  if (!gifts) return;
+  if (sendFuelBack) gifts->SendFuelGift(friendId);
+  gifts->PopupClosed();
+}

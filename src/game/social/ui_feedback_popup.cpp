@@ -1,0 +1,78 @@
+#include "game/social/ui_feedback_popup.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
+
+TORVANE_REGISTER(UIFeedbackPopup);
+
+void UIFeedbackPopup::Describe(engine::TypeInfo<UIFeedbackPopup>& type) {
+  type.Field("facebookIcon", &UIFeedbackPopup::facebookIcon)
+      .Field("shareIcon", &UIFeedbackPopup::shareIcon)
+      .Field("descriptionText", &UIFeedbackPopup::descriptionText)
+      .Field("titleText", &UIFeedbackPopup::titleText)
+      .Field("okButtonText", &UIFeedbackPopup::okButtonText)
+      .Handler("Signal_OnResumeButtonRelease", &UIFeedbackPopup::Signal_OnResumeButtonRelease)
+      .Handler("Signal_OnShareButtonRelease", &UIFeedbackPopup::Signal_OnShareButtonRelease)
+      .Handler("OnBackButtonAction", &UIFeedbackPopup::OnBackButtonAction);
+}
+
+void UIFeedbackPopup::OnCreate() {
+  if (engine::Node* button = GetNode()->FindChild("content/ShareButton")) shareButton = button->Get<UIButton>();
+}
+
+void UIFeedbackPopup::OnEnable() {
+  if (okButtonText) social::SetText(okButtonText->GetNode(), "", social::Translate("ok"));
+  if (UIButton* button = shareButton.Get()) button->State(UIButton::StateType::Normal);
+}
+
+void UIFeedbackPopup::SetPopupText(const std::string& title, const std::string& descr) {
+  if (titleText) social::SetText(titleText->GetNode(), "", title);
+  if (descriptionText) social::SetText(descriptionText->GetNode(), "", descr);
+}
+
+void UIFeedbackPopup::SetButtonIcons(bool shareActive, bool facebookActive) {
+  if (shareIcon) shareIcon->SetActive(shareActive);
+  if (facebookIcon) facebookIcon->SetActive(facebookActive);
+}
+
+void UIFeedbackPopup::Signal_OnResumeButtonRelease(UIButton* /*button*/) {
+  social::PlayClick(social::FindInterfaceSounds());
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+}
+
+void UIFeedbackPopup::Signal_OnShareButtonRelease(UIButton* /*button*/) {
+  social::PlayClick(social::FindInterfaceSounds());
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsLoggedIn()) {
+    SendFBMessage();
+    return;
+  }
+  UIRoot* root = UIRoot::Instance();
+  if (!root) return;
+  root->ShowFBLoginSequence([self = engine::Ref<UIFeedbackPopup>(this)](bool success) {
+    if (UIFeedbackPopup* popup = self.Get()) popup->SuccessCallback(success);
+  });
+}
+
+void UIFeedbackPopup::SendFBMessage() {
+  engine::Log::Info("Feedback popup: posting its story to the feed");
+  TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social) return;
+  social->Feed("", [self = engine::Ref<UIFeedbackPopup>(this)](bool /*posted*/) {
+    UIFeedbackPopup* popup = self.Get();
+    if (UIButton* button = popup ? popup->shareButton.Get() : nullptr) button->State(UIButton::StateType::Disabled);
+  });
+}
+
+void UIFeedbackPopup::SuccessCallback(bool success) {
+  if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+  if (success) SendFBMessage();
+}
+
+void UIFeedbackPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/ResumeButton"); }

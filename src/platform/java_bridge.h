@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/base/result.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+/// A handle on one class of the Android side, released when it is destroyed.
+class JavaClass {
+ public:
+  virtual ~JavaClass() = default;
+  /// Calls a static method that returns nothing, with no argument or one text argument.
+  virtual engine::Status CallStaticVoid(const std::string& method, const std::optional<std::string>& argument) = 0;
+};
+
+/// The Android side's Java classes, reached by name. Their answers do not come back through here: the Java side
+/// sends engine messages by method name, with one text argument, to an object of its choosing.
+class JavaBridge {
+ public:
+  virtual ~JavaBridge() = default;
+  /// A handle on the class, or null when there is no such class.
+  virtual std::unique_ptr<JavaClass> FindClass(const std::string& className) = 0;
+};
+
+/// A desktop has no Java side: every class is there, every call succeeds and does nothing, and no answer follows.
+class LocalJavaBridge final : public JavaBridge {
+ public:
+  std::unique_ptr<JavaClass> FindClass(const std::string& className) override;
+};
+
+}  // namespace platform

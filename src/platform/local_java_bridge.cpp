@@ -1,0 +1,25 @@
+#include "engine/base/log.h"
+#include "platform/java_bridge.h"
+
+namespace platform {
+namespace {
+
+class LocalJavaClass final : public JavaClass {
+ public:
+  explicit LocalJavaClass(std::string name) : name_(std::move(name)) {}
+  engine::Status CallStaticVoid(const std::string& method, const std::optional<std::string>& /*argument*/) override {
+    engine::Log::Info("No Java side: {}.{} does nothing", name_, method);
+    return {};
+  }
+
+ private:
+  std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<JavaClass> LocalJavaBridge::FindClass(const std::string& className) {
+  return std::make_unique<LocalJavaClass>(className);
+}
+
+}  // namespace platform
