@@ -21,14 +21,15 @@ short_of() {  # short_of LEVEL: the points from a new profile to 50 short of LEV
 # A profile staged past a special vehicle's level has not been told of it yet, so its first run ends on that page.
 rows="
 2  2000 0 0 0 false GaragePage 1 14
-3  0    0 0 3 false GaragePage 1 14
-4  0    0 1 0 false TrucksPage 1 -
+3  0    0 0 3 false TrucksPage 1 14
+4  0    0 1 0 false TrucksPage 2 -
 5  0    0 0 0 false TrucksPage 2 -
-6  0    1 0 0 false TrucksPage 2 13
+6  0    1 0 0 false TrucksPage 2 12
 8  0    5 0 0 false TrucksPage 2 -
-10 0    0 0 0 true  TrucksPage 2 -
+10 0    0 0 0 true  TrucksPage 3 -
 12 0    0 0 0 false TrucksPage 3 -
 15 8000 0 0 0 false TrucksPage 3 -
+18 0    2 0 0 false TrucksPage 4 -
 20 0    0 0 0 false TrucksPage 4 -
 25 0    3 0 0 false TrucksPage 4 -
 35 0    4 0 0 false TrucksPage 4 -
