@@ -241,9 +241,11 @@ void UIManager_OLD::OnSceneLoaded() { OnNewLevelLoaded(); }
 
 void UIManager_OLD::OnNewLevelLoaded() {
   if (!dontDestroyOnLoad) return;
-  if (OverlaysLayer* found = GetWorld().FindFirst<OverlaysLayer>()) {
+  // The new scene's layer is set up as at creation; a layer that outlived the load is already.
+  OverlaysLayer* found = GetWorld().FindFirst<OverlaysLayer>();
+  if (found && found != layer.Get()) {
     layer = found;
-    // TODO: a new scene's layer takes over the batches of the old one once scenes with two layers exist.
+    found->Initialize(dontDestroyOnLoad);
   }
 }
 
