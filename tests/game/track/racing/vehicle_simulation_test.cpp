@@ -131,3 +131,53 @@ TEST_F(VehicleSimulation, AFaultyFileIsNamedInTheErrorAndTheCarIsNotSimulated) {
 
 }  // namespace
 }  // namespace racing_testing
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "game/track/vehicles/companions/vehicle_sounds.h"
+
+namespace racing_testing {
+namespace {
+
+// A car with vehicle sounds: a rolling loop on each drawn wheel and the engine layers, silent at rest; as the car
+// pulls away the wheels grow louder, and the revs hand the engine's sound from the lowest layer up the stack.
+TEST_F(VehicleSimulation, ItsSoundsFollowTheWheelsSpeedAndTheEnginesRevs) {
+  MakeCar("racing/sample_car.xml");
+  for (int i = 0; i < 4; ++i) {
+    engine::Node* wheelNode = world->CreateNode("Wheel" + std::to_string(i), car);
+    wheelNode->SetActive(false);
+    wheelNode->Add<WheelGraphics>()->index = i;
+    wheelNode->SetActive(true);
+  }
+  const std::vector<float> tone(4410, 0.25f);
+  auto* sounds = car->Add<VehicleSounds>();
+  sounds->wheelClip = engine::AudioClip::FromSamples(tone, 1, 44100);
+  for (int i = 0; i < 3; ++i) sounds->engineClips.push_back(engine::AudioClip::FromSamples(tone, 1, 44100));
+  world.Step(2);
+  ASSERT_TRUE(sounds->Initialized());
+  ASSERT_EQ(sounds->EngineLayers().size(), 3u);
+  for (const auto& wheel : sounds->WheelSources()) {
+    ASSERT_TRUE(wheel);
+    EXPECT_TRUE(wheel->Loop());
+    EXPECT_LT(wheel->Volume(), 0.05f) << "the car has not moved yet";
+  }
+  const float limit = vehicle->GetEngine()->RPMLimit();
+  EXPECT_FLOAT_EQ(sounds->LayerRpm(2), limit);
+  EXPECT_FLOAT_EQ(sounds->LayerRpm(0), limit / 3);
+  const float idleLow = sounds->EngineLayers()[0]->Volume();
+  const float idleHigh = sounds->EngineLayers()[2]->Volume();
+  EXPECT_GT(idleLow, idleHigh) << "at idle the lowest layer sounds";
+
+  input->Throttle(1);
+  float loudestHigh = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    world.Step();
+    loudestHigh = std::max(loudestHigh, sounds->EngineLayers()[2]->Volume());
+  }
+  EXPECT_GT(sounds->WheelSources()[0]->Volume(), 0.3f) << "rolling at " << Speed() << " m/s";
+  EXPECT_GT(loudestHigh, idleHigh + 0.3f) << "the revs reach the top layer on the way up the gears";
+  EXPECT_TRUE(world.errors.empty());
+}
+
+}  // namespace
+}  // namespace racing_testing

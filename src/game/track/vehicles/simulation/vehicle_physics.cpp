@@ -14,6 +14,7 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/track/racing/vehicle_track_data.h"
+#include "game/track/vehicles/companions/vehicle_sounds.h"
 #include "game/track/vehicles/inputs/vehicle_inputs.h"
 #include "game/track/vehicles/simple/vehicles_manager.h"
 
@@ -114,7 +115,7 @@ void VehiclePhysics::Init() {
     localWheelsRestPosition[i] = WorldToVehicle(GetWheelPositionAtDisplacement(i, 1));
   }
   for (int i = 0; i < 4; ++i) prevWheelPositions[i] = GetWheelPosition(i);
-  // TODO: initialise the car's engine and wheel sounds here once the framework's vehicle sounds exist.
+  if (VehicleSounds* sounds = Get<VehicleSounds>()) sounds->Init();
   if (VehiclesManager* manager = VehiclesManager::Instance()) {
     if (!manager->HasVehicle(GetNode())) manager->AddVehicle(GetNode());
   }
