@@ -39,6 +39,8 @@ constexpr std::array<std::string_view, 14> kDecline{"NoThanks",   "btNoThanks", 
 constexpr std::array<std::string_view, 9> kGoOn{"OkButton",       "ResumeButton", "ClaimButton",   "btClaim",  "btOk",
                                                 "ContinueButton", "btContinue",   "CollectButton", "btCollect"};
 constexpr std::array<std::string_view, 5> kPlay{"PlayButton", "btPlay", "Play", "PlayBt", "GoButton"};
+// In the garage, after declining to buy the car on show (a newly unlocked one is shown first): back to the one before.
+constexpr std::array<std::string_view, 1> kPreviousCar{"ArrowLeftButton"};
 
 std::string_view LastName(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -99,6 +101,8 @@ Status Runner::Play(int runs) {
   std::string lastScreen;
   double sameScreen = 0;
   int freeDriveTaps = 0;
+  // Set when the garage's Play asked to buy the car on show and the offer was declined.
+  bool carNotOwned = false;
   // A player steers: the good autopilot drives each run unless the script chose another way to drive.
   const AutopilotMode scriptedMode = autopilot_.Mode();
   const AutopilotMode drivingMode = scriptedMode == AutopilotMode::Off ? AutopilotMode::Good : scriptedMode;
@@ -151,9 +155,13 @@ Status Runner::Play(int runs) {
     freeDriveTaps = 0;
     const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
     std::optional<app::ReachableButton> choice;
+    if (page != "GaragePage") carNotOwned = false;
     if (popup != "none") {
       choice = Pick(buttons, popup, kDecline);
+      if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") carNotOwned = true;
       if (!choice) choice = Pick(buttons, popup, kGoOn);
+    } else if (page == "GaragePage" && carNotOwned && (choice = Pick(buttons, "", kPreviousCar))) {
+      carNotOwned = false;
     } else if (page != "IngamePage") {
       choice = Pick(buttons, page == "none" ? "" : page, kPlay);
       if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
