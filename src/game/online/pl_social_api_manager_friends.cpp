@@ -6,6 +6,7 @@
 #include "game/online/pl_social_api_implementation.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
+#include "game/social/torvane_facebook_manager.h"
 
 using PlSocialApiUtils::LoginType;
 using PlSocialApiUtils::ReceivedNotificationPtr;
@@ -200,11 +201,21 @@ void PlSocialApiManager::GetSuccessfulNotification_AdditionalSenderData(
       }
     }
   }
-  // TODO: when the sender is a Facebook friend and TorvaneFacebookManager::IsLoggedIn, take the sender's name from
-  // TorvaneFacebookManager::FriendsDictionary and, after RequestPictures for the friend's network id, the picture
-  // from TorvaneFacebookManager::GetUsersPicture, once the social network's facade exists.
-  (void)sender;
-  FinalizeNotificationSuccess(message, callback);
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!sender || sender->Type() != LoginType::Facebook || !social || !social->IsLoggedIn()) {
+    FinalizeNotificationSuccess(message, callback);
+    return;
+  }
+  const std::string networkId = sender->LoginTypeId();
+  if (const std::string* name = social::FindFriend(social->FriendsDictionary(), networkId)) {
+    message->SetSenderName(*name);
+  }
+  RequestPictures({networkId}, {}, [this, message, callback, networkId] {
+    if (const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance()) {
+      if (social::Picture picture = network->GetUsersPicture(networkId)) message->SetSenderPicture(picture);
+    }
+    FinalizeNotificationSuccess(message, callback);
+  });
 }
 
 void PlSocialApiManager::FinalizeNotificationSuccess(
