@@ -7,16 +7,10 @@
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/social/torvane_facebook_manager.h"
+#include "game/social/types/social_types.h"
 
 using PlSocialApiUtils::LoginType;
 using PlSocialApiUtils::ReceivedNotificationPtr;
-
-namespace {
-
-/// Avatars of any size show as this many units square.
-constexpr float kAvatarUnits = 58;
-
-}  // namespace
 
 // ---- friends ----
 
@@ -250,9 +244,8 @@ void PlSocialApiManager::GetUtcTime() {
 }
 
 void PlSocialApiManager::ScaleAvatarSpriteRenderer(engine::SpriteRenderer* rend) {
+  // 58 design pixels of the interface, whatever the picture's size and pixels per unit: an atlas avatar and a
+  // downloaded one then look alike.
   if (!rend || !rend->sprite) return;
-  const float width = rend->sprite->rect.z;
-  const float height = rend->sprite->rect.w;
-  if (width <= 0 || height <= 0) return;
-  rend->GetNode()->SetLocalScale(engine::Vec3(kAvatarUnits / width, kAvatarUnits / height, 1));
+  social::FitAvatar(*rend);
 }
