@@ -192,24 +192,30 @@ engine::Image LocalSocialNetwork::DrawAvatar(const std::string& id) {
   const engine::Color skin = kSkins[(hash / 40) % kSkins.size()];
   const engine::Color hair = kHair[(hash / 160) % kHair.size()];
   const bool fullHair = (hash / 640) % 2 == 1;
+  // Row 0 is the top: the head sits above the shoulders.
+  auto colorAt = [&](float px, float py) {
+    const float head = std::hypot((px - 0.5f) / 0.9f, py - 0.4f);
+    const float shoulders = std::hypot((px - 0.5f) / 1.3f, py - 1.05f);
+    if (head < 0.2f && py < (fullHair ? 0.33f : 0.3f)) return hair;
+    if (head < 0.18f) return skin;
+    return shoulders < 0.38f ? shirt : back;
+  };
+  // Four by four samples a pixel smooth the edges, so the picture stays clean when a row shows it larger.
+  constexpr int kSamples = 4;
   engine::Image image(kPictureSize, kPictureSize);
   const float size = kPictureSize;
   for (int y = 0; y < kPictureSize; ++y) {
     for (int x = 0; x < kPictureSize; ++x) {
-      // Row 0 is the top: the head sits above the shoulders.
-      const float px = (static_cast<float>(x) + 0.5f) / size;
-      const float py = (static_cast<float>(y) + 0.5f) / size;
-      const float head = std::hypot((px - 0.5f) / 0.9f, py - 0.4f);
-      const float shoulders = std::hypot((px - 0.5f) / 1.3f, py - 1.05f);
-      const bool hairTop = head < 0.2f && py < (fullHair ? 0.33f : 0.3f);
-      engine::Color color = back;
-      if (shoulders < 0.38f) color = shirt;
-      if (hairTop) {
-        color = hair;
-      } else if (head < 0.18f) {
-        color = skin;
+      engine::Vec4 sum(0);
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          sum += colorAt((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / size,
+                         (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / size)
+                     .ToVec4();
+        }
       }
-      image.SetPixel(x, y, color);
+      sum /= static_cast<float>(kSamples * kSamples);
+      image.SetPixel(x, y, engine::Color(sum.x, sum.y, sum.z, sum.w));
     }
   }
   return image;
