@@ -17,6 +17,7 @@
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/ui/car_picture.h"
 #include "game/progression/wheel/ui_wheel_item.h"
+#include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -523,7 +524,16 @@ void UIWheelFeedbackPopup::Signal_OnOkRelease(UIButton*) {
 }
 
 void UIWheelFeedbackPopup::Signal_OnShareRelease(UIButton*) {
-  // TODO: share the prize on the social network once the social services exist.
+  if (TorvaneInterfaceSounds* sounds = Sounds()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+  engine::Ref<UIWheelFeedbackPopup> self(this);
+  // One share per showing, whether the post went through or not.
+  social::ShareOnFeed(social::Translate("facebook_feed_share_wheel"), [self](bool) {
+    UIWheelFeedbackPopup* popup = self.Get();
+    engine::Node* share = popup ? popup->GetNode()->FindChild("content/ShareButton") : nullptr;
+    if (UIButton* button = share ? share->Get<UIButton>() : nullptr) button->State(UIButton::StateType::Disabled);
+  });
 }
 
 void UIWheelFeedbackPopup::OnBackButtonAction() {
