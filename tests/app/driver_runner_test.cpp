@@ -159,6 +159,14 @@ TEST_F(DriverRunner, ANotedValueLetsAScriptCheckChangesRatherThanTotals) {
   EXPECT_EQ(wrong.Error(), "line 3: expect frames == noted-6: frames is 126");
   const engine::Status unnoted = Run("expect objects == noted");
   EXPECT_NE(unnoted.Error().find("no \"note objects\" came before"), std::string::npos) << unnoted.Error();
+  // Notes of other fields add up: a second before, the frame count and twice it were noted.
+  app::DriverFields::Add(
+      "twice", [this](engine::World&) -> app::FieldValue { return static_cast<int64_t>(recorder_->frames * 2); });
+  ASSERT_TRUE(
+      Run("note frames\nnote twice\nwait 1\nexpect frames == noted.twice-noted+60\n"
+          "expect twice == noted.frames+noted.frames+120"));
+  const engine::Status other = Run("expect frames == noted.nothing");
+  EXPECT_NE(other.Error().find("no \"note nothing\" came before"), std::string::npos) << other.Error();
 }
 
 TEST_F(DriverRunner, FailsOnAFalseExpectationAnUnknownFieldOrALoggedError) {

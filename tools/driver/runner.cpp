@@ -195,9 +195,14 @@ Status Runner::Check(const Command& command, bool& holds, std::string& actualTex
   const app::FieldValue actual = field->read(engine_.GetWorld());
   std::string expected = command.value;
   if (command.relativeToNote) {
-    const auto noted = notes_.find(command.word);
-    if (noted == notes_.end()) return Status::Failure(fmt::format("no \"note {}\" came before", command.word));
-    expected = fmt::format("{}", noted->second + command.notedOffset);
+    double sum = command.notedOffset;
+    for (const Command::NotedTerm& term : command.notedTerms) {
+      const std::string& name = term.field.empty() ? command.word : term.field;
+      const auto noted = notes_.find(name);
+      if (noted == notes_.end()) return Status::Failure(fmt::format("no \"note {}\" came before", name));
+      sum += term.sign * noted->second;
+    }
+    expected = fmt::format("{}", sum);
   }
   auto compared = CompareField(actual, command.op, expected);
   if (!compared) return Status::Failure(compared.Error());

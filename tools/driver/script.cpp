@@ -84,6 +84,36 @@ std::optional<double> Number(std::string_view text) {
   return value;
 }
 
+/// Reads "noted", "noted.FIELD" and numbers joined by + and -, the first term a note.
+bool ParseNotedSum(std::string_view text, Command& command) {
+  command.relativeToNote = true;
+  double sign = 1;
+  bool first = true;
+  while (!text.empty()) {
+    if (!first) {
+      if (text[0] != '+' && text[0] != '-') return false;
+      sign = text[0] == '-' ? -1 : 1;
+      text.remove_prefix(1);
+    }
+    const size_t end = std::min(text.find_first_of("+-"), text.size());
+    const std::string_view term = text.substr(0, end);
+    text.remove_prefix(end);
+    if (term == "noted" || term.starts_with("noted.")) {
+      const std::string_view field = term.size() > 6 ? term.substr(6) : std::string_view();
+      if (term.size() == 6) return false;  // "noted." names no field
+      command.notedTerms.push_back({std::string(field), sign});
+    } else if (first) {
+      return false;
+    } else if (const auto number = Number(term)) {
+      command.notedOffset += sign * *number;
+    } else {
+      return false;
+    }
+    first = false;
+  }
+  return !command.notedTerms.empty();
+}
+
 bool IsKeyName(std::string_view name) {
   if (name == "left" || name == "right" || name == "back") return true;
   return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
@@ -131,12 +161,9 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       command.op = op->op;
       command.value = words[3];
       if (command.value.starts_with("noted")) {
-        const std::string_view rest = std::string_view(command.value).substr(5);
-        command.relativeToNote = true;
-        if (!rest.empty()) {
-          const auto offset = (rest[0] == '+' || rest[0] == '-') ? Number(rest.substr(1)) : std::nullopt;
-          if (!offset) return fmt::format("\"{}\" is not noted, noted+N or noted-N", command.value);
-          command.notedOffset = rest[0] == '-' ? -*offset : *offset;
+        if (!ParseNotedSum(command.value, command)) {
+          return fmt::format("\"{}\" is not a sum of noted, noted.FIELD and numbers (noted+N, noted-noted.FIELD)",
+                             command.value);
         }
       }
       if (count == 4) {

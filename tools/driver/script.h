@@ -50,9 +50,15 @@ struct Command {
   CompareOp op = CompareOp::Equal;
   /// The value compared with, as written (quotes removed).
   std::string value;
-  /// For a value written "noted", "noted+N" or "noted-N": compared with the number that `note FIELD` last kept for
-  /// this field, plus `notedOffset`.
+  /// For a value written with notes, such as "noted", "noted+N", "noted-N" or "noted+noted.runCoins-2": compared
+  /// with the sum of the numbers that `note` last kept, for this field ("noted") or another ("noted.FIELD"), each
+  /// with its sign, plus `notedOffset`.
   bool relativeToNote = false;
+  struct NotedTerm {
+    std::string field;  // empty: the field compared
+    double sign = 1;
+  };
+  std::vector<NotedTerm> notedTerms;
   double notedOffset = 0;
 };
 
