@@ -98,6 +98,11 @@ TEST(DriverScript, AMistakeNamesItsLineBeforeAnythingRuns) {
       {"give coins", "usage"},
       {"give coins -5", "whole number, 0 or more"},
       {"give diamonds 2.5", "whole number, 0 or more"},
+      {"touch press 1 2 3", "down, move or up"},
+      {"touch down 1 2", "FINGER X Y"},
+      {"touch up 1 200 300", "one finger"},
+      {"touch down 10 1 2", "from 0 to 9"},
+      {"touch move 1.5 1 2", "from 0 to 9"},
   };
   for (const auto& [line, why] : cases) {
     const auto script = ParseScript("state\n# comment\n" + line + "\nstate\n");

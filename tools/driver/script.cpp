@@ -25,6 +25,7 @@ constexpr std::array kSyntax{
     Syntax{"expect", CommandKind::Expect, "expect FIELD OP VALUE"},
     Syntax{"tap", CommandKind::TapAt, "tap NAME | tap X Y"},
     Syntax{"swipe", CommandKind::Swipe, "swipe X1 Y1 X2 Y2 [SECONDS]"},
+    Syntax{"touch", CommandKind::Finger, "touch down|move FINGER X Y | touch up FINGER"},
     Syntax{"key", CommandKind::Key, "key left|right|back|LETTER"},
     Syntax{"hold", CommandKind::Hold, "hold left|right|back|LETTER"},
     Syntax{"release", CommandKind::Release, "release left|right|back|LETTER"},
@@ -187,6 +188,18 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       if (auto error = numbersFrom(1, count); !error.empty()) return error;
       if (count == 4) command.numbers.push_back(kDefaultSwipeSeconds);
       return command.numbers[4] > 0 ? std::string() : "a swipe takes more than 0 seconds";
+    case CommandKind::Finger: {
+      if (count < 2) return "expected down, move or up and a finger";
+      const std::string& action = words[1];
+      if (action != "down" && action != "move" && action != "up") return "expected down, move or up";
+      command.word = action;
+      if (count != (action == "up" ? 2u : 4u)) return action == "up" ? "expected one finger" : "expected FINGER X Y";
+      if (auto error = numbersFrom(2, count); !error.empty()) return error;
+      const double finger = command.numbers[0];
+      return finger >= 0 && finger < kScriptFingers && finger == std::floor(finger)
+                 ? std::string()
+                 : fmt::format("a finger is a whole number from 0 to {}", kScriptFingers - 1);
+    }
     case CommandKind::Key:
     case CommandKind::Hold:
     case CommandKind::Release:
