@@ -225,7 +225,9 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
 
 void UIDailyBonusPopup::OnFrame() {
   const KVX::Core::TimeSource* master = Master();
-  const float dt = master ? master->DeltaTime() : Time().Delta();
+  // The popup never pauses the game, but may open over a paused one: the reveal then runs on real time.
+  const float masterDt = master ? master->DeltaTime() : 0.0f;
+  const float dt = masterDt > 0 ? masterDt : Time().UnscaledDelta();
   if (alphaFade != 0) {
     UIDailyBonusDay* day = Day(currentDayIdx);
     engine::Node* icon = day ? day->Child("icon") : nullptr;
