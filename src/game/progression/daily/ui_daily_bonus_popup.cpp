@@ -240,7 +240,11 @@ void UIDailyBonusPopup::OnFrame() {
         alphaValue = 0;
         if (misteryReward) {
           SetDayIcon(renderer, *misteryReward, true);
-          SetText(day ? day->Field("tfPrize") : nullptr, std::to_string(misteryReward->quantity));
+          // A car or a booster is one of a kind: its picture says it all.
+          const bool single =
+              misteryReward->bonusType == DailyBonus::SpecialCar || misteryReward->bonusType == DailyBonus::Boost;
+          SetText(day ? day->Field("tfPrize") : nullptr,
+                  single ? std::string() : torvane::FormatMissionNumber(misteryReward->quantity));
         }
         alphaFade = 1;
       } else if (alphaValue >= 1) {
