@@ -252,18 +252,22 @@ Status Runner::Steer(const Command& command) {
     return std::nullopt;
   };
   const int64_t limit = FramesFor(command.numbers[0]);
+  bool tappedOnce = false;
   for (int64_t frame = 0; frame < limit; ++frame) {
     const std::optional<int64_t> want = read(*target);
     const std::optional<int64_t> now = read(*lane);
     if (!want || !now) return Status::Failure(fmt::format("{} and lane must be whole numbers", command.word));
     if (*want >= 0 && *want == *now) return {};
     if (!firstError_.empty()) return {};
+    // A target that goes once the car has moved for it (a car rammed off the road) ends the steer.
+    if (*want < 0 && tappedOnce) return {};
     if (*want < 0) {
       StepFrame();
       continue;
     }
     // One tap per lane, then a few frames for the car to take it.
     if (Status tapped = Key(*want < *now ? "left" : "right", true, true); !tapped) return tapped;
+    tappedOnce = true;
     for (int settle = 0; settle < kSteerSettleFrames; ++settle) StepFrame();
     frame += kSteerSettleFrames + 2;
   }

@@ -31,7 +31,7 @@ enum class CommandKind {
   State,
   Buttons,
   Stats,
-  Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's
+  Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's (or it reads -1 after a tap)
   Note,   // note FIELD: remember the number it shows now, for values written "noted", "noted+N" or "noted-N"
   Give,   // give coins|diamonds|spins N: the profile gains that much and is saved, standing in for long play
 };
