@@ -8,6 +8,7 @@
 #include "game/audio/torvane_sounds.h"
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/online/torvane_notification_manager.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -91,17 +92,27 @@ void TorvaneGameplay::RaceStarted() {
   startWithTurbo = false;
   startWithSpecialCar = false;
   TruckBehaviour::randomTruckFromInAppPage = TruckBehaviour::TrasformType::None;
-  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) {
+  if (TorvaneSpawnManager* spawn = SpawnManager()) {
     spawn->ResetSpecialVehiclesActivated();
     spawn->ResetAvailableSpecialVehicles();
   }
-  if (TorvaneEnemiesManager* enemies = Get<TorvaneEnemiesManager>()) {
+  if (TorvaneEnemiesManager* enemies = EnemiesManager()) {
     enemies->forcePoliceSpawn = false;
     enemies->helicopterMultiplier = 1;
     enemies->policeMultiplier = 1;
   }
-  // TODO: once missions exist: an active, unfinished mission of the location tells the spawn manager its special
-  // vehicle, and forces a helicopter (category OnAir) or police (category DestroyPolice).
+  ApplyMissionSpecialEvents();
+}
+
+void TorvaneGameplay::ApplyMissionSpecialEvents() {
+  const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+  const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+  if (!mission || mission->Done()) return;
+  if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->MoreSpecialVehiclesActivated(mission->SpecialVehicleNeeded());
+  TorvaneEnemiesManager* enemies = EnemiesManager();
+  if (!enemies) return;
+  if (mission->category == torvane::MissionCategory::OnAir) enemies->ForceHelicopterSpawn();
+  if (mission->category == torvane::MissionCategory::DestroyPolice) enemies->ForcePoliceSpawn();
 }
 
 void TorvaneGameplay::OnResetGameplayTime() {
@@ -139,7 +150,7 @@ void TorvaneGameplay::OnUpdateGameplayTime(bool justStarted) {
 }
 
 bool TorvaneGameplay::CheckpointCheck() const {
-  const TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance();
+  const TorvaneSpawnManager* spawn = spawnManager.Get();
   const PlayerKinematics* car = player.Get();
   if (!spawn || !car) return false;
   const engine::Rigidbody* body = car->Body();
