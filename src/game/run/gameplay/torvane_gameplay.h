@@ -264,6 +264,8 @@ class TorvaneGameplay : public engine::Component {
   void UpdateClock(float dt);
   engine::Routine OnResetRestartFromSaveMe();
   void OnResetGameplayTime();
+  /// Makes the event of the location's unfinished mission likely in this run.
+  void ApplyMissionNeeds();
   float CheckpointSeconds(int counter) const;
 
   // The timers and effects.
@@ -274,8 +276,6 @@ class TorvaneGameplay : public engine::Component {
   void TickBlink(float dt, bool blinkMessage);
   void StopBlink();
   void LeaveTank();
-  /// An unfinished mission of the location asks traffic for its vehicle, its helicopter or its police.
-  void ApplyMissionSpecialEvents();
   float SpecialCarSeconds(CarId car) const;
   void EnterSpecialCarByCheat(int carsListIndex, CarId car);
 

@@ -101,10 +101,12 @@ void TorvaneGameplay::RaceStarted() {
     enemies->helicopterMultiplier = 1;
     enemies->policeMultiplier = 1;
   }
-  ApplyMissionSpecialEvents();
+  ApplyMissionNeeds();
 }
 
-void TorvaneGameplay::ApplyMissionSpecialEvents() {
+void TorvaneGameplay::ApplyMissionNeeds() {
+  // An unfinished mission of the location makes its event likely: the trucks favour its special vehicle, and the
+  // enemies bring a helicopter (on-air missions) or police (police missions) early.
   const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
   const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
   if (!mission || mission->Done()) return;

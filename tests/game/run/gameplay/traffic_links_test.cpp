@@ -44,13 +44,13 @@ TEST_F(SpecialCarBooster, WithoutAChoiceTakesTheVehicleTrafficWouldDealNext) {
   EXPECT_EQ(gameplay->CurrentSpecialCar(), CarId::Firetruck);
 }
 
-/// The quick run with one mission named for Europe's slot, from a scene of tests/play/run.
+/// The quick run with one mission named for Europe's slot, from the missions' test scenes.
 class MissionRun : public run_testing::RunWorld {
  protected:
   void Load(const std::string& scene) {
     namespace fs = std::filesystem;
     const char* source = std::getenv("TORVANE_SOURCE");
-    const fs::path file = fs::path(source ? source : ".") / "tests/play/run" / scene;
+    const fs::path file = fs::path(source ? source : ".") / "tests/data/progression/missions" / scene;
     const engine::Status loaded =
         world->LoadSceneNow(fs::relative(file, fs::absolute(run_testing::ContentFolder())).string());
     ASSERT_TRUE(loaded.Ok()) << loaded.Error();
@@ -67,7 +67,7 @@ class MissionRun : public run_testing::RunWorld {
 };
 
 TEST_F(MissionRun, AnOpenMissionToStayInTheAirCallsTheHelicopterSooner) {
-  Load("mission_on_air.xml");
+  Load("on_air.xml");
   ASSERT_TRUE(RaceStarts());
   EXPECT_FLOAT_EQ(enemies->helicopterMultiplier, 0.8f);  // the configuration's mission modification
   EXPECT_FALSE(enemies->forcePoliceSpawn);
@@ -75,7 +75,7 @@ TEST_F(MissionRun, AnOpenMissionToStayInTheAirCallsTheHelicopterSooner) {
 }
 
 TEST_F(MissionRun, AnOpenMissionToDestroyPoliceForcesThePolice) {
-  Load("mission_police.xml");
+  Load("police.xml");
   ASSERT_TRUE(RaceStarts());
   EXPECT_TRUE(enemies->forcePoliceSpawn);
   EXPECT_FLOAT_EQ(enemies->policeMultiplier, 0.8f);
@@ -83,7 +83,7 @@ TEST_F(MissionRun, AnOpenMissionToDestroyPoliceForcesThePolice) {
 }
 
 TEST_F(MissionRun, ADoneMissionAsksTrafficForNothing) {
-  Load("mission_police.xml");
+  Load("police.xml");
   world.Step();
   TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
   ASSERT_TRUE(missions && missions->CurrentTierMission());
