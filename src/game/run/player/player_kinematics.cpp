@@ -19,6 +19,7 @@
 #include "game/track/road/neverending_player.h"
 #include "game/track/road/token.h"
 #include "game/track/vehicles/vehicle_utils.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,8 +127,8 @@ void PlayerKinematics::FindReferences() {
   if (engine::Node* managers = world.FindWithTag(kGameplayManagersTag)) {
     gameplayManager = managers->Get<TorvaneGameplay>();
     environmentManager = managers->Get<TorvaneEnvironment>();
+    spawnManager = managers->Get<TorvaneSpawnManager>();
   }
-  // TODO: the spawn manager, once traffic exists; the landing shock and the police read it.
   cameraRef = world.FindWithTag(kMainCameraTag);
 }
 
