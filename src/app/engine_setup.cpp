@@ -24,6 +24,11 @@
 
 namespace app {
 
+namespace {
+/// The whole mix, 2 dB down.
+constexpr float kMasterVolume = 0.5f;
+}  // namespace
+
 /// What the World does not own itself: the data folder's lock, the preferences, the device and the drawing context.
 struct Engine::Parts {
   std::optional<engine::DataFolderLock> lock;
@@ -57,8 +62,10 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
     // Either failure is already one line that says what to do.
     auto graphics =
         options.display == Display::Window
-            ? engine::GraphicsContext::CreateWindow(
-                  {.width = options.size.width, .height = options.size.height, .fullScreen = options.fullScreen})
+            ? engine::GraphicsContext::CreateWindow({.width = options.size.width,
+                                                     .height = options.size.height,
+                                                     .fullScreen = options.fullScreen,
+                                                     .iconFile = options.contentFolder + "/icons/torvane.png"})
             : engine::GraphicsContext::CreateOffscreen(options.size.width, options.size.height);
     if (!graphics) return Made::Failure(graphics.Error());
     parts->graphics = std::move(*graphics);
@@ -98,8 +105,17 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
   world.SetTweens(&world.AddSystem(std::make_unique<engine::TweenSystem>()));
   world.SetAnimation(&world.AddSystem(std::make_unique<engine::AnimationSystem>()));
   // Without a device the sound system warns and keeps time silently.
-  engine::AudioSystem::Install(
-      world, {.output = options.soundDevice ? engine::AudioOutput::Device : engine::AudioOutput::None});
+  engine::AudioOutput output = engine::AudioOutput::None;
+  if (options.recordSound) {
+    output = engine::AudioOutput::Loopback;
+  } else if (options.soundDevice) {
+    output = engine::AudioOutput::Device;
+  }
+  engine::AudioSystem& audio = engine::AudioSystem::Install(world, {.output = output});
+  // Every sound is baked to one loudness with its peaks under full scale, so several at once (a pile-up of
+  // explosions over a line and a checkpoint) can add up past it; this much headroom keeps the busiest moments of a
+  // run under the output limiter.
+  audio.SetMasterVolume(kMasterVolume);
   if (own.graphics) {
     own.render = &world.AddSystem(std::make_unique<engine::RenderSystem>(world, *own.graphics));
     world.SetRender(own.render);

@@ -43,6 +43,9 @@ struct EngineOptions {
   bool fullScreen = false;
   /// False: sound keeps time without opening a device, as in the driver and tests.
   bool soundDevice = true;
+  /// Mixes the sound in step with the clock into a buffer instead of a device (the driver's recordings); takes
+  /// precedence over `soundDevice`.
+  bool recordSound = false;
   OnlineSettings online;
 };
 

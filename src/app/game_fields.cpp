@@ -138,6 +138,16 @@ void AddGameFields() {
     const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
     return mission ? FieldValue{static_cast<double>(mission->Counter())} : kAbsent;
   });
+  DriverFields::Add("missionGoal", [](engine::World&) -> FieldValue {
+    const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+    const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+    return mission ? FieldValue{int64_t{mission->checkCounter}} : kAbsent;
+  });
+  DriverFields::Add("missionDone", [](engine::World&) -> FieldValue {
+    const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+    const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+    return mission ? FieldValue{mission->Done()} : kAbsent;
+  });
   // What the shops sold, so that a script can see a purchase kept: garage cars owned, location lots open, special
   // vehicles owned and the sum of their duration levels, and boosters bought for the next run.
   DriverFields::Add("carsOwned", [](engine::World&) -> FieldValue {

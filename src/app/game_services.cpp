@@ -19,8 +19,10 @@
 #include "game/portal/js_caller.h"
 #include "game/services/ad_services.h"
 #include "game/services/ui_video_placeholder_popup.h"
+#include "game/social/google_plus/google_plus_adapters.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "platform/device.h"
+#include "platform/java_bridge.h"
 #include "platform/local_ads.h"
 #include "platform/local_cloud_backend.h"
 #include "platform/local_native_helpers.h"
@@ -132,6 +134,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
       outside_(std::make_unique<platform::LoggedOutsideServices>()),
       cloud_(std::make_unique<platform::LocalCloudBackend>(dataFolder.empty() ? std::string()
                                                                               : dataFolder + "/cloud_backend.txt")),
+      java_(std::make_unique<platform::LocalJavaBridge>()),
       social_(std::make_unique<platform::LocalSocialNetwork>(dataFolder.empty() ? std::string()
                                                                                 : dataFolder + "/social_network.txt")) {
   com::pellora::JSCaller::UsePage(page_.get());
@@ -156,6 +159,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   PlayFabManager::UseDeviceId(device.UniqueId());
   world.AddSystem(std::make_unique<SocialNetworkPolling>(*social_));
   TorvaneFacebookManager::UseSettings({.network = social_.get(), .appId = "torvane-local"});
+  JavaNativeGooglePlusImplementation::UseBridge(java_.get());
   socialApi_ = MakeSocialApi(world, *http_, online, dataFolder);
   HttpPlSocialApiImplementation::UseService(socialApi_.get());
   PlSocialApiManager::UseKeys(online.socialApiKey, online.socialApiHmacKey);
@@ -187,6 +191,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
 
 GameServices::~GameServices() {
   TorvaneFacebookManager::UseSettings({});
+  JavaNativeGooglePlusImplementation::UseBridge(nullptr);
   HttpPlSocialApiImplementation::UseService(nullptr);
   PlSocialApiManager::UseKeys({}, {});
   PlayFabManager::UseBackend(nullptr);

@@ -14,6 +14,7 @@ class World;
 namespace platform {
 class CloudBackend;
 class Device;
+class JavaBridge;
 class ListedNotifications;
 class LocalAds;
 class LocalNativeHelpers;
@@ -49,6 +50,8 @@ class GameServices {
   std::unique_ptr<platform::LoggedOutsideServices> outside_;
   /// The cloud backend: kept on this machine, in the data folder, with invented rivals.
   std::unique_ptr<platform::CloudBackend> cloud_;
+  /// The Android side's Java classes: a desktop has none, so the Google+ sign-in's calls do nothing.
+  std::unique_ptr<platform::JavaBridge> java_;
   /// The social network: a local one, with invented friends, that never leaves the process.
   std::unique_ptr<platform::LocalSocialNetwork> social_;
   /// The publisher's social API: its server, or with no address a stand-in on this device.

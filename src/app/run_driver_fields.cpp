@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace app {
 namespace {
@@ -46,20 +47,32 @@ std::optional<RoadThing::Kind> KindOf(torvane::ObjectType type) {
     case ObjectType::RoadWork:
     case ObjectType::RoadBlock:
     case ObjectType::Mine: return RoadThing::Kind::Obstacle;
+    case ObjectType::StartGuardRail:
+    case ObjectType::CentralGuardRail:
+    case ObjectType::EndGuardRail: return RoadThing::Kind::Rough;
     default: return std::nullopt;
   }
+}
+
+/// Where the object's colliders start and end along the road, world units; none when it has no collider.
+std::optional<std::pair<float, float>> Extent(const engine::Node& node) {
+  std::optional<std::pair<float, float>> extent;
+  std::vector<engine::Collider*> colliders;
+  node.GetAll(colliders);
+  for (const engine::Collider* collider : colliders) {
+    const engine::Bounds bounds = collider->GetBounds();
+    if (!extent) extent.emplace(bounds.min.z, bounds.max.z);
+    extent->first = std::min(extent->first, bounds.min.z);
+    extent->second = std::max(extent->second, bounds.max.z);
+  }
+  return extent;
 }
 
 /// Half the length along the road of the object's colliders, or of a car when it has none.
 float HalfLength(const engine::Node& node) {
   constexpr float kCarHalfLength = 2.25f;
-  float half = 0;
-  std::vector<engine::Collider*> colliders;
-  node.GetAll(colliders);
-  for (const engine::Collider* collider : colliders) {
-    const engine::Bounds bounds = collider->GetBounds();
-    half = std::max(half, (bounds.max.z - bounds.min.z) * 0.5f);
-  }
+  const std::optional<std::pair<float, float>> extent = Extent(node);
+  const float half = extent ? (extent->second - extent->first) * 0.5f : 0.0f;
   return half > 0 ? half : kCarHalfLength;
 }
 
@@ -210,6 +223,14 @@ RoadView LookAtRoad(engine::World& world, float behind, float ahead) {
     if (!kind) continue;
     const engine::Node& node = *object->GetNode();
     const engine::Vec3 at = node.Position();
+    if (*kind == RoadThing::Kind::Rough) {
+      // A stretch of rough ground is long: what matters is where it starts and ends, not where its object stands.
+      const std::optional<std::pair<float, float>> extent = Extent(node);
+      if (!extent || extent->second - position.z < -behind || extent->first - position.z > ahead) continue;
+      const float middle = (extent->first + extent->second) * 0.5f - position.z;
+      view.things.push_back(RoadThing{*kind, at.x, middle, 0, (extent->second - extent->first) * 0.5f});
+      continue;
+    }
     const float along = at.z - position.z;
     if (along < -behind || along > ahead) continue;
     const engine::Rigidbody* thingBody = node.Get<engine::Rigidbody>();

@@ -15,13 +15,14 @@ namespace app {
 void AddRunDriverFields();
 
 /// Something on the road that a player sees from the car: a traffic car (or police, or a road block) to keep clear
-/// of, or a pick-up to take.
+/// of, a pick-up to take, or rough ground that slows the car (the central mud along its guard rail).
 struct RoadThing {
-  enum class Kind { Obstacle, Pickup };
+  enum class Kind { Obstacle, Pickup, Rough };
   Kind kind = Kind::Obstacle;
   /// Across the road, world units (the lanes lie at 0, ±3.2375 and ±6.475).
   float x = 0;
-  /// Along the road from the car's centre to the thing's centre, world units; negative when it is behind.
+  /// Along the road from the car's centre to the thing's centre (for rough ground, the middle of its stretch), world
+  /// units; negative when it is behind.
   float ahead = 0;
   /// Its forward speed, world units/s.
   float speed = 0;
@@ -40,7 +41,8 @@ struct RoadView {
   int lane = -1;
   /// Its half length along the road, world units.
   float carHalfLength = 0;
-  /// Traffic and pick-ups from `behind` units behind the car to `ahead` units in front, in no order.
+  /// Traffic, pick-ups and rough ground from `behind` units behind the car to `ahead` units in front, in no order;
+  /// rough ground counts when any of its stretch lies there.
   std::vector<RoadThing> things;
 };
 

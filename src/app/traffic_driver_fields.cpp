@@ -32,6 +32,9 @@ using torvane::ObjectType;
 /// How far ahead a car or truck counts as "ahead", and how close along the road one counts as alongside.
 constexpr float kAheadRange = 120;
 constexpr float kAlongside = 3;
+/// Police cars pass the car fast: one this close along the road is reached by a lane change started now.
+constexpr float kPoliceAlongside = 7;
+constexpr float kLaneSpacing = 3.2375f;
 /// A truck this close is being climbed or passed: the next one ahead counts.
 constexpr float kTruckMinAhead = 8;
 /// A truck of a chosen kind is offered only this far ahead, so that there is time to steer onto its ramp.
@@ -294,6 +297,23 @@ void AddTrafficDriverFields() {
     const PlayerKinematics* car = Car();
     const engine::Node* police = NearestAhead(0, [](engine::Node& node) { return TypeOf(node) == ObjectType::Police; });
     return police && car ? std::round(police->Position().z - CarPosition(*car).z) : -1.0;
+  });
+  // The lane of a police car still on the road that is about to run alongside the car in a lane next to it (a lane
+  // change then meets its side), -1 when none.
+  DriverFields::Add("policeBesideLane", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    if (!car) return int64_t{-1};
+    const float z = CarPosition(*car).z;
+    int64_t lane = -1;
+    ForEachPlaced([&](engine::Node& node) {
+      const OpponentKinematics* police = node.Get<OpponentKinematics>();
+      if (TypeOf(node) != ObjectType::Police || !police || police->IsExploded()) return;
+      // The lane it is in, not the one it steers to: a police car heads for the player's lane to block it.
+      const int64_t at = std::lround(node.Position().x / kLaneSpacing) + 2;
+      if (at < 0 || at > 4) return;  // parked off the road
+      if (std::abs(node.Position().z - z) < kPoliceAlongside && std::abs(at - car->CurrentLane()) == 1) lane = at;
+    });
+    return lane;
   });
   DriverFields::Add("helicopter", [](engine::World&) -> FieldValue {
     const HelicopterBehaviour* helicopter = Helicopter();

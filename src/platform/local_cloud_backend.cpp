@@ -81,6 +81,9 @@ void LocalCloudBackend::Seed(int rivalsPerBoard) {
     rival.displayName = std::string(kRivalNames[static_cast<size_t>(i) % kRivalNames.size()]);
     if (static_cast<size_t>(i) >= kRivalNames.size()) rival.displayName += fmt::format(" {}", i + 1);
     rival.avatarUrl = "null";
+    // Each rival plays on a device of their own and has linked the social network, whose picture service draws
+    // their avatar: the second linked id is the social one.
+    rival.linked.push_back(fmt::format("local-rival-device-{:02}", i + 1));
     rival.linked.push_back(fmt::format("local-rival-{:02}", i + 1));
     // From a few hundred metres up to a few kilometres, spread so that a new player climbs the board run by run.
     for (int board = 1; board <= kBoards; ++board) {

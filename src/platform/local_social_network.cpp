@@ -165,24 +165,57 @@ void LocalSocialNetwork::FetchPicture(const std::string& address,
 }
 
 engine::Image LocalSocialNetwork::DrawAvatar(const std::string& id) {
+  // Every id gets its own mix of backdrop, shirt, skin and hair from small palettes, so that a list of friends reads
+  // as different people.
+  static constexpr std::array<engine::Color, 8> kBackdrops{{{0.23f, 0.55f, 0.93f, 1},
+                                                            {0.96f, 0.55f, 0.2f, 1},
+                                                            {0.35f, 0.78f, 0.42f, 1},
+                                                            {0.85f, 0.3f, 0.45f, 1},
+                                                            {0.6f, 0.42f, 0.9f, 1},
+                                                            {0.16f, 0.72f, 0.75f, 1},
+                                                            {0.98f, 0.78f, 0.22f, 1},
+                                                            {0.45f, 0.5f, 0.62f, 1}}};
+  static constexpr std::array<engine::Color, 5> kShirts{{{0.12f, 0.16f, 0.3f, 1},
+                                                         {0.9f, 0.9f, 0.92f, 1},
+                                                         {0.75f, 0.15f, 0.18f, 1},
+                                                         {0.1f, 0.45f, 0.3f, 1},
+                                                         {0.95f, 0.6f, 0.1f, 1}}};
+  static constexpr std::array<engine::Color, 4> kSkins{
+      {{0.98f, 0.85f, 0.72f, 1}, {0.88f, 0.68f, 0.5f, 1}, {0.66f, 0.46f, 0.3f, 1}, {0.42f, 0.28f, 0.18f, 1}}};
+  static constexpr std::array<engine::Color, 4> kHair{
+      {{0.15f, 0.1f, 0.07f, 1}, {0.45f, 0.27f, 0.12f, 1}, {0.9f, 0.75f, 0.4f, 1}, {0.7f, 0.2f, 0.1f, 1}}};
   uint32_t hash = 2166136261u;
   for (char c : id) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-  const float hue = static_cast<float>(hash % 360) / 60.0f;
-  auto channel = [&](float offset) {
-    const float k = std::fmod(offset + hue, 6.0f);
-    return 1.0f - std::max(0.0f, std::min({k, 4.0f - k, 1.0f}));
+  hash ^= hash >> 13;
+  const engine::Color back = kBackdrops[hash % kBackdrops.size()];
+  const engine::Color shirt = kShirts[(hash / 8) % kShirts.size()];
+  const engine::Color skin = kSkins[(hash / 40) % kSkins.size()];
+  const engine::Color hair = kHair[(hash / 160) % kHair.size()];
+  const bool fullHair = (hash / 640) % 2 == 1;
+  // Row 0 is the top: the head sits above the shoulders.
+  auto colorAt = [&](float px, float py) {
+    const float head = std::hypot((px - 0.5f) / 0.9f, py - 0.4f);
+    const float shoulders = std::hypot((px - 0.5f) / 1.3f, py - 1.05f);
+    if (head < 0.2f && py < (fullHair ? 0.33f : 0.3f)) return hair;
+    if (head < 0.18f) return skin;
+    return shoulders < 0.38f ? shirt : back;
   };
-  const engine::Color back{0.35f + 0.45f * channel(5), 0.35f + 0.45f * channel(3), 0.35f + 0.45f * channel(1), 1};
-  const engine::Color figure{0.96f, 0.94f, 0.9f, 1};
+  // Four by four samples a pixel smooth the edges, so the picture stays clean when a row shows it larger.
+  constexpr int kSamples = 4;
   engine::Image image(kPictureSize, kPictureSize);
   const float size = kPictureSize;
   for (int y = 0; y < kPictureSize; ++y) {
     for (int x = 0; x < kPictureSize; ++x) {
-      const float px = (static_cast<float>(x) + 0.5f) / size;
-      const float py = (static_cast<float>(y) + 0.5f) / size;
-      const float head = std::hypot(px - 0.5f, py - 0.38f);
-      const float shoulders = std::hypot((px - 0.5f) / 1.25f, py - 1.02f);
-      image.SetPixel(x, y, head < 0.18f || shoulders < 0.36f ? figure : back);
+      engine::Vec4 sum(0);
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          sum += colorAt((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / size,
+                         (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / size)
+                     .ToVec4();
+        }
+      }
+      sum /= static_cast<float>(kSamples * kSamples);
+      image.SetPixel(x, y, engine::Color(sum.x, sum.y, sum.z, sum.w));
     }
   }
   return image;

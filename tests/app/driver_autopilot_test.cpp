@@ -15,8 +15,14 @@ constexpr float kCarSpeed = 70;      // units/s, about 250 km/h
 constexpr float kTrafficSpeed = 30;  // units/s: closing at 40
 
 /// A car in `lane` at full speed, with a traffic car `ahead` units in front in each of `traffic`'s lanes.
+/// Rough ground is given as its lane and the stretch's start and end ahead of the car.
+struct Rough {
+  int lane;
+  float start, end;
+};
+
 app::RoadView Road(int lane, std::vector<std::pair<int, float>> traffic,
-                   std::vector<std::pair<int, float>> pickups = {}) {
+                   std::vector<std::pair<int, float>> pickups = {}, std::vector<Rough> rough = {}) {
   app::RoadView view;
   view.steering = true;
   view.lane = lane;
@@ -26,6 +32,9 @@ app::RoadView Road(int lane, std::vector<std::pair<int, float>> traffic,
   for (auto [at, ahead] : traffic)
     view.things.push_back({Kind::Obstacle, LanePlanner::LaneX(at), ahead, kTrafficSpeed, 2.25f});
   for (auto [at, ahead] : pickups) view.things.push_back({Kind::Pickup, LanePlanner::LaneX(at), ahead, 0, 1.3f});
+  for (const Rough& r : rough) {
+    view.things.push_back({Kind::Rough, LanePlanner::LaneX(r.lane), (r.start + r.end) / 2, 0, (r.end - r.start) / 2});
+  }
   return view;
 }
 
@@ -45,6 +54,12 @@ TEST(Autopilot, AGoodDriverStaysBehindACarUntilTheLastMomentThenTakesTheOpenSide
       {"both sides about to close: leave early for the one open longer", Road(2, {{2, 40}, {1, 42}, {3, 45}}), 3},
       {"a pick-up in a clear neighbour lane", Road(2, {}, {{1, 60}}), 1},
       {"not a pick-up behind a car in its lane", Road(2, {{1, 40}}, {{1, 70}}), 2},
+      {"off the rough ground it drives on, to the smooth side", Road(2, {}, {}, {{2, -30, 80}, {1, -30, 80}}), 3},
+      {"out of a lane before rough ground comes", Road(2, {}, {}, {{2, 60, 200}}), 1},
+      {"rough ground far ahead is no reason yet", Road(2, {}, {}, {{2, 150, 300}}), 2},
+      {"onto rough ground rather than into a car", Road(3, {{3, 12}, {4, 9}}, {}, {{2, -30, 80}}), 2},
+      {"a dodge takes the smooth side", Road(3, {{3, 12}}, {}, {{2, -30, 80}}), 4},
+      {"not a pick-up on rough ground", Road(3, {}, {{2, 60}}, {{2, -30, 80}}), 3},
       {"no steering before the start",
        [] {
          app::RoadView view = Road(2, {{2, 10}});
@@ -66,6 +81,14 @@ TEST(Autopilot, MeasuresTheTimeToACarFromTheGapBetweenTheTwo) {
   EXPECT_EQ(LanePlanner::SecondsToObstacle(road, 3), 0) << "alongside";
   EXPECT_GT(LanePlanner::SecondsToObstacle(road, 4), 100) << "a slower car behind never comes";
   EXPECT_GT(LanePlanner::SecondsToObstacle(road, 0), 100);
+}
+
+TEST(Autopilot, MeasuresTheTimeToRoughGroundFromWhereTheCarsNoseMeetsIt) {
+  const app::RoadView road = Road(2, {}, {}, {{2, 72.1f, 200}, {3, -40, 1}, {4, -40, -3}});
+  // 72.1 less the car's half length of 2.1 is 70 units, a second at 70 units/s.
+  EXPECT_NEAR(LanePlanner::SecondsToRough(road, 2), 1.0f, 0.001f);
+  EXPECT_EQ(LanePlanner::SecondsToRough(road, 3), 0) << "on it";
+  EXPECT_GT(LanePlanner::SecondsToRough(road, 4), 100) << "behind, once the tail is off it";
 }
 
 }  // namespace

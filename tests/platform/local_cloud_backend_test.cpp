@@ -55,7 +55,8 @@ TEST_F(LocalCloudBackendTest, SeedsRivalsOnEveryBoardBestFirst) {
     for (size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i].position, static_cast<int32_t>(i));
       EXPECT_FALSE(rows[i].displayName.empty());
-      EXPECT_EQ(rows[i].linkedAccounts.size(), 1u);
+      ASSERT_EQ(rows[i].linkedAccounts.size(), 2u) << "a device and the social network";
+      EXPECT_TRUE(rows[i].linkedAccounts[1].platformUserId.starts_with("local-rival-"));
       EXPECT_TRUE(rows[i].statistics.contains("LEVEL"));
       if (i > 0) {
         EXPECT_GE(rows[i - 1].value, rows[i].value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace driver {
 namespace {
@@ -34,6 +35,9 @@ constexpr double kCarelessMin = 0.5;
 constexpr double kCarelessMax = 2.2;
 
 bool InLane(float x, int lane) { return std::abs(x - kLaneX[static_cast<size_t>(lane)]) < kSideReach; }
+
+/// Whether rough ground comes in the lane before the car has settled there, so that a good driver avoids it.
+bool RoughSoon(const app::RoadView& view, int lane) { return LanePlanner::SecondsToRough(view, lane) < kPlanSeconds; }
 
 /// Seconds until the car reaches the nearest pick-up in the lane, or kClear.
 float SecondsToPickup(const app::RoadView& view, int lane) {
@@ -71,23 +75,39 @@ float LanePlanner::SecondsToObstacle(const app::RoadView& view, int lane) {
   return soonest;
 }
 
+float LanePlanner::SecondsToRough(const app::RoadView& view, int lane) {
+  float soonest = kClear;
+  for (const app::RoadThing& thing : view.things) {
+    if (thing.kind != app::RoadThing::Kind::Rough || !InLane(thing.x, lane)) continue;
+    const float start = thing.ahead - thing.halfLength - view.carHalfLength;
+    const float end = thing.ahead + thing.halfLength + view.carHalfLength;
+    if (start <= 0 && end >= 0) return 0;
+    if (start > 0 && view.carSpeed > 0.1f) soonest = std::min(soonest, start / view.carSpeed);
+  }
+  return soonest;
+}
+
 int LanePlanner::Decide(const app::RoadView& view) {
   const int lane = std::clamp(view.lane, 0, kLanes - 1);
   if (!view.steering || std::abs(view.carX - LaneX(lane)) > kOnLane) return lane;
   const float here = SecondsToObstacle(view, lane);
 
-  // The neighbour that stays clear longest, and whether it is clear for the whole move.
+  // The best neighbour: one clear for the whole move, then smooth ground before rough, then the one that stays clear
+  // longest, and between equals the one with a pick-up nearer.
   int way = lane;
   float wayClear = -1;
+  bool wayRough = true;
+  auto rank = [&](int side, float clear, bool rough) {
+    return std::tuple{clear > kMoveSeconds, !rough, clear, -SecondsToPickup(view, side)};
+  };
   for (int side : {lane - 1, lane + 1}) {
     if (side < 0 || side >= kLanes) continue;
     const float clear = SecondsToObstacle(view, side);
-    // Between equals, the lane with a pick-up nearer.
-    const bool better = clear > wayClear || (clear == wayClear && SecondsToPickup(view, side) <
-                                                                      SecondsToPickup(view, way == lane ? side : way));
-    if (better) {
+    const bool rough = RoughSoon(view, side);
+    if (way == lane || rank(side, clear, rough) > rank(way, wayClear, wayRough)) {
       way = side;
       wayClear = clear;
+      wayRough = rough;
     }
   }
   const bool wayOpen = way != lane && wayClear > kMoveSeconds && wayClear > here;
@@ -95,6 +115,8 @@ int LanePlanner::Decide(const app::RoadView& view) {
   if (here < kDodgeSeconds) return wayOpen ? way : lane;
   // Stay for the slipstream only while a way out will still be open at the last moment.
   if (here < kPlanSeconds && !(wayClear > here + kMoveSeconds)) return wayOpen ? way : lane;
+  // Off rough ground, onto a smooth lane that stays clear.
+  if (RoughSoon(view, lane) && !wayRough && wayClear > kPlanSeconds) return way;
 
   // The lane is clear for now: take a neighbour's pick-up when it comes before anything in that lane.
   if (SecondsToPickup(view, lane) < std::min(here, kPickupSeconds)) return lane;
@@ -102,7 +124,10 @@ int LanePlanner::Decide(const app::RoadView& view) {
     if (side < 0 || side >= kLanes) continue;
     const float pickup = SecondsToPickup(view, side);
     const float clear = SecondsToObstacle(view, side);
-    if (pickup < kPickupSeconds && pickup > kMoveSeconds && pickup < clear && clear > kPlanSeconds) return side;
+    if (pickup < kPickupSeconds && pickup > kMoveSeconds && pickup < clear && clear > kPlanSeconds &&
+        !RoughSoon(view, side)) {
+      return side;
+    }
   }
   return lane;
 }

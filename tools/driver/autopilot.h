@@ -27,9 +27,12 @@ class LanePlanner {
   /// Seconds until the car, staying at its speed, meets an obstacle in `lane`; 0 when one is alongside, and a large
   /// number when the lane is clear.
   static float SecondsToObstacle(const app::RoadView& view, int lane);
-  /// The lane a good driver heads for next: the current one or a neighbour. It leaves a lane only when an obstacle
-  /// comes within the last moment (which is where the slipstream starts), goes for pick-ups that lie in a clear lane,
-  /// and never turns into a car alongside.
+  /// Seconds until the car, staying at its speed, is on rough ground in `lane`; 0 when it is on it now, and a large
+  /// number when the lane has none ahead.
+  static float SecondsToRough(const app::RoadView& view, int lane);
+  /// The lane a good driver heads for next: the current one or a neighbour. It leaves a lane when an obstacle comes
+  /// within the last moment (which is where the slipstream starts) or rough ground comes soon, goes for pick-ups that
+  /// lie in a clear lane, and never turns into a car alongside; rough ground is taken only to escape a crash.
   static int Decide(const app::RoadView& view);
 };
 

@@ -6,6 +6,7 @@
 #include "app/ui_driver_view.h"
 #include "driver/runner.h"
 #include "driver/script.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 
@@ -28,6 +29,7 @@ struct DriverFlags {
   std::string date;
   app::PixelSize size{960, 640};
   bool noRender = false;
+  std::string soundRecording;
 };
 
 void AddDriverFlags(CLI::App& parser, DriverFlags& flags) {
@@ -36,6 +38,8 @@ void AddDriverFlags(CLI::App& parser, DriverFlags& flags) {
   parser.get_option("--seed")->description("Seed of the random generator")->default_str("1");
   app::AddPixelSize(parser, "--size", flags.size, "Size of the off-screen picture");
   parser.add_flag("--no-render", flags.noRender, "Draw nothing (and make no graphics context)");
+  parser.add_option("--record-sound", flags.soundRecording, "Mix the sound on the driver's clock and write it here")
+      ->type_name("FILE.wav");
   parser.add_option("--date", flags.date, "Wall clock at the start, UTC (default: now)")
       ->type_name("2027-01-31T12:00:00Z")
       ->check(CLI::Validator(
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
   options.display = flags.noRender ? app::Display::None : app::Display::Offscreen;
   options.size = flags.size;
   options.soundDevice = false;
+  options.recordSound = !flags.soundRecording.empty();
   options.language = settings.language;
   options.online = settings.online;
   auto engine = app::Engine::Create(options);
@@ -133,7 +138,16 @@ int main(int argc, char** argv) {
   runner.SeedMonkey(options.seed);
   runner.SeedAutopilot(options.seed);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
-  if (auto ran = runner.Run(*script); !ran) return Fail(flags.script + ": ", ran.Error());
+  const auto ran = runner.Run(*script);
+  // What was heard is kept even when the script fails: it is often what shows why.
+  if (options.recordSound) {
+    const engine::AudioSystem* audio = (*engine)->GetWorld().Audio();
+    if (!audio || audio->Output() != engine::AudioOutput::Loopback) {
+      return Fail("", "no sound could be mixed for the recording");
+    }
+    if (auto written = audio->WriteRecording(flags.soundRecording); !written) return Fail("", written.Error());
+  }
+  if (!ran) return Fail(flags.script + ": ", ran.Error());
   // The runner fails at the first error it sees; this also counts any from before it started.
   if (const int errors = engine::Log::ErrorCount(); errors > 0) {
     return Fail(flags.script + ": ", fmt::format("the game logged {} error(s); the log above names them", errors));

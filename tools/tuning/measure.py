@@ -20,6 +20,7 @@ import concurrent.futures
 import hashlib
 import json
 import math
+import os
 import pathlib
 import shutil
 import statistics
@@ -92,9 +93,65 @@ class Config:
         self.levelup_increase = int(rank.get("increase"))
         self.levelup_every = int(rank.get("increase_every_levels"))
         self.level_bonuses = [dict(b.attrib) for b in root.find("level_bonuses")]
+        wheel = root.find("wheel")
+        self.wheel_pools = []
+        for pool in ("rich", "medium", "cheap"):
+            element = wheel.find(pool)
+            self.wheel_pools.append((0.0, [(i.get("type"), int(i.get("quantity"))) for i in element]))
+        rich, medium = (float(wheel.find(pool).get("perc")) / 100 for pool in ("rich", "medium"))
+        self.wheel_pools = [(odds, prizes) for odds, (_, prizes) in zip((rich, medium, 1 - rich - medium),
+                                                                          self.wheel_pools)]
+        days = sorted(root.find("daily_bonus").findall("bonus"), key=lambda b: int(b.get("bonusId")))
+        self.daily = [(b.get("type"), int(b.get("quantity")), [(r.get("type"), int(r.get("quantity"))) for r in b])
+                      for b in days]
+        self.mission_diamonds = int(mission.get("diamonds"))
+        self.mission_diamond_share = float(mission.get("diamond_perc")) / 100
+        self.fuel = int(general.find("visible_fuel").get("value"))
+        self.fuel_refill_minutes = float(general.find("fuel_refill").get("duration_minutes"))
 
     def levelup_diamonds(self, level):
-        return self.levelup_first + self.levelup_increase * ((level - 1) // self.levelup_every)
+        """The diamonds of reaching `level`, as the level-up popup pays them."""
+        return self.levelup_first + self.levelup_increase * (level // self.levelup_every)
+
+    def level_up_pay(self, level):
+        """What reaching `level` pays, as the level-up popup credits it: the level's bonus pack where it has one (a
+        car, fuel or a freeze pays no currency), else the level's diamonds."""
+        paid = {"coins": 0.0, "diamonds": 0.0, "spins": 0.0}
+        bonuses = [bonus for bonus in self.level_bonuses if int(bonus["level"]) == level]
+        if not bonuses:
+            paid["diamonds"] = self.levelup_diamonds(level)
+        for bonus in bonuses:
+            kind = {"CoinsPack": "coins", "GemsPack": "diamonds", "FreeSpinsPack": "spins"}.get(bonus["type"])
+            if kind:
+                paid[kind] += int(bonus["quantity"])
+        return paid
+
+    def spin_value(self):
+        """What one spin of the wheel pays on average: the pool by its odds, then any of its prizes alike (the
+        wheel shows a random subset, so each prize of a pool is as likely as another). A won spin is spun again."""
+        paid = {"coins": 0.0, "diamonds": 0.0}
+        again = 0.0
+        for odds, prizes in self.wheel_pools:
+            for kind, quantity in prizes:
+                share = odds / len(prizes)
+                if kind == "Coin":
+                    paid["coins"] += share * quantity
+                elif kind == "Diamond":
+                    paid["diamonds"] += share * quantity
+                elif kind == "ExtraSpin":
+                    again += share * quantity
+        return {kind: value / (1 - again) for kind, value in paid.items()}
+
+    def daily_value(self, day):
+        """The daily bonus of the streak's `day` (from 1): coins, diamonds and spins, a mystery by its average."""
+        paid = {"coins": 0.0, "diamonds": 0.0, "spins": 0.0}
+        kinds = {"Coin": "coins", "Diamond": "diamonds", "ExtraSpin": "spins"}
+        kind, quantity, mystery = self.daily[(day - 1) % len(self.daily)]
+        rewards = mystery if kind == "Mistery" else [(kind, quantity)]
+        for reward, amount in rewards:
+            if reward in kinds:
+                paid[kinds[reward]] += amount / len(rewards)
+        return paid
 
     def upgrade_cost(self, car, next_level):
         """The garage's price of one stat's next level, as the economy works it out."""
@@ -130,16 +187,27 @@ def run_driver(build, args, script, data_dir=None):
     return done.returncode, lines, reason
 
 
-def road_job(build, location, group, direction, number, level, pilot, seed):
+def write_atomically(path, text):
+    """Replaces the file in one step, so that a driver reading it never sees it half written."""
+    part = path.with_name(path.name + ".part")
+    part.write_text(text)
+    os.replace(part, path)
+
+
+def road_scene(build, location, group, direction, number, level):
+    """Writes the measuring scene of one car at one level in one location, and gives its name beside the content.
+    Every seed of the row runs the same scene: it is written once, before any of them starts."""
     work = build / "tuning"
     car = f"car_{number}_{group}_l{level}"
-    (work / f"{car}.xml").write_text(
-        (HERE / "run_car.xml").read_text().replace("@ID@", f"Car_{number}_{group}")
-        .replace("@FILE@", f"car_{number}_{group}").replace("@LEVEL@", str(level)))
+    write_atomically(work / f"{car}.xml", (HERE / "run_car.xml").read_text().replace("@ID@", f"Car_{number}_{group}")
+                     .replace("@FILE@", f"car_{number}_{group}").replace("@LEVEL@", str(level)))
     scene = f"run_{location}_{car}.xml"
-    (work / scene).write_text(
-        (HERE / "run_scene.xml").read_text().replace("@CAR@", f"../tuning/{car}.xml")
-        .replace("@LOCATION@", location).replace("@DIRECTION@", direction))
+    write_atomically(work / scene, (HERE / "run_scene.xml").read_text().replace("@CAR@", f"../tuning/{car}.xml")
+                     .replace("@LOCATION@", location).replace("@DIRECTION@", direction))
+    return scene
+
+
+def road_job(build, scene, pilot, seed):
     script = "\n".join([
         "until runState == Racing 10",
         f"autopilot {pilot}",
@@ -200,12 +268,13 @@ def measure(build, config, seeds, career_runs, career_seeds, jobs, locations):
         for number in range(1, 6):
             low, high = car_levels(group, number)
             for level in [low, high] if number == 1 else [low]:
+                scene = None
                 for pilot in PILOTS:
                     for seed in range(1, seeds + 1):
                         key = f"road {location} {number} {level} {pilot} {seed}"
                         if key not in results.rows:
-                            todo.append((key, road_job, (build, location, group, direction, number, level, pilot,
-                                                         seed)))
+                            scene = scene or road_scene(build, location, group, direction, number, level)
+                            todo.append((key, road_job, (build, scene, pilot, seed)))
     for pilot in PILOTS:
         for seed in range(1, career_seeds + 1):
             key = f"career {pilot} {seed} {career_runs}"
@@ -245,22 +314,21 @@ def career_summary(config, rows, pilot):
         if not key.startswith(f"career {pilot} "):
             continue
         states = value["states"]
-        for before, after, seconds in zip(states, states[1:], value["seconds"][1:]):
+        for before, after, seconds in zip(states, states[1:], value["seconds"]):
             total_before = xp_to_reach(before["level"]) + before["xp"]
             total_after = xp_to_reach(after["level"]) + after["xp"]
             gained = total_after - total_before
             runs += 1
             if gained >= config.mission_base:
                 passes += 1
-            levels = range(before["level"] + 1, after["level"] + 1)
-            level_diamonds = sum(config.levelup_diamonds(level) for level in levels)
-            level_diamonds += sum(int(b["quantity"]) for b in config.level_bonuses
-                                  if b["type"] == "GemsPack" and int(b["level"]) in levels)
-            level_coins = sum(int(b["quantity"]) for b in config.level_bonuses
-                              if b["type"] == "CoinsPack" and int(b["level"]) in levels)
+            paid = [config.level_up_pay(level) for level in range(before["level"] + 1, after["level"] + 1)]
+            level_diamonds = sum(p["diamonds"] for p in paid)
+            level_coins = sum(p["coins"] for p in paid)
             extra_diamonds.append(after["diamonds"] - before["diamonds"] - level_diamonds)
             extra_coins.append(after["coins"] - before["coins"] - after.get("runCoins", 0) - level_coins)
-            menu_seconds.append(seconds)
+            # With the tank dry the driver waits for fuel, where a player would be away: not play time.
+            if before.get("fuel", 1) >= 1:
+                menu_seconds.append(seconds)
             metres.append(after["distance"])
             run_coins.append(after["runCoins"])
     road = road_rows(rows, "Europe", 1, car_levels("europe", 1)[0], pilot)
@@ -283,9 +351,75 @@ def career_summary(config, rows, pilot):
     }
 
 
-def simulate(config, rows, pilot, career):
-    """A player who drives the newest location's best owned car and buys each unlock as soon as it can."""
-    coins, diamonds, total_xp, runs, minutes = config.initial_coins, config.initial_diamonds, 0, 0, 0.0
+class Wallet:
+    """What the model player holds, and every offline income besides the run itself: level-ups with their bonuses,
+    missions' diamonds, the daily bonus and the wheel's spins (spun as soon as they come)."""
+
+    def __init__(self, config):
+        self.config = config
+        self.coins, self.diamonds, self.spins = float(config.initial_coins), float(config.initial_diamonds), 0.0
+        self.spin = config.spin_value()
+
+    def add(self, paid):
+        self.coins += paid.get("coins", 0)
+        self.diamonds += paid.get("diamonds", 0)
+        self.spins += paid.get("spins", 0)
+        # Spins are spent at once; a fraction of a spin is its share of the average prize.
+        self.coins += self.spins * self.spin["coins"]
+        self.diamonds += self.spins * self.spin["diamonds"]
+        self.spins = 0.0
+
+    def level_up(self, level):
+        self.add(self.config.level_up_pay(level))
+
+    def pay(self, currency, price):
+        held = self.coins if currency == "coins" else self.diamonds
+        if held < price:
+            return False
+        if currency == "coins":
+            self.coins -= price
+        else:
+            self.diamonds -= price
+        return True
+
+
+class Calendar:
+    """Play in sessions of one tank of fuel (and what refills while playing), `sessions` of them a day; each new day
+    pays the daily bonus of its place in the five-day streak."""
+
+    def __init__(self, config, sessions):
+        self.config, self.sessions = config, sessions
+        self.fuel, self.refill, self.gift = float(config.fuel), 0.0, 3
+        self.day, self.session = 1, 1
+
+    def start_run(self, wallet):
+        """Spends a run's fuel, moving on to the next session or day first when the tank is dry."""
+        if self.fuel < 1 and self.gift:
+            self.fuel += self.gift  # the one-time gift when the tank first runs dry
+            self.gift = 0
+        if self.fuel < 1:
+            self.fuel, self.refill = float(self.config.fuel), 0.0
+            self.session += 1
+            if self.session > self.sessions:
+                self.session = 1
+                self.day += 1
+                wallet.add(self.config.daily_value(self.day))
+        self.fuel -= 1
+
+    def played(self, minutes):
+        self.refill += minutes / self.config.fuel_refill_minutes
+        while self.refill >= 1:
+            self.refill -= 1
+            self.fuel = min(self.fuel + 1, self.config.fuel)
+
+
+def simulate(config, rows, pilot, career, sessions):
+    """A player who drives the best owned car of the location that pays most and buys each unlock as soon as it
+    can: coins wherever a coin price exists, diamonds kept for what only diamonds buy."""
+    wallet = Wallet(config)
+    calendar = Calendar(config, sessions)
+    wallet.add(config.daily_value(1))
+    total_xp, runs, minutes = 0, 0, 0.0
     tier = 0
     owned = {("Europe", 1)}
     reached = {}
@@ -295,7 +429,7 @@ def simulate(config, rows, pilot, career):
     upgraded = False
 
     def mark(goal):
-        reached.setdefault(goal, (runs, minutes))
+        reached.setdefault(goal, (runs, minutes, calendar.day, min(level_of(total_xp), config.max_level)))
 
     mark("Europe car 1")
     while runs < 3000 and len(reached) < len(goals):
@@ -312,40 +446,30 @@ def simulate(config, rows, pilot, career):
         road = road_rows(rows, location, number, low, pilot)
         if not road:
             break
+        calendar.start_run(wallet)
         level = level_of(total_xp)
         metres = statistics.mean(r["metres"] for r in road) * career["metres_scale"]
         run_coins = statistics.mean(r["coins"] for r in road) * career["coins_scale"]
         seconds = statistics.mean(r["seconds"] for r in road)
         mission_xp = config.mission_base + config.mission_step * level
         total_xp += career["mission"] * mission_xp + (1 - career["mission"]) * metres * config.meters_xp
-        coins += run_coins + career["coins"]
-        diamonds += career["diamonds"]
+        wallet.add({"coins": run_coins + career["coins"],
+                    "diamonds": career["mission"] * config.mission_diamond_share * config.mission_diamonds})
         runs += 1
-        minutes += (seconds * career["metres_scale"] + career["menus"]) / 60
+        cycle = (seconds * career["metres_scale"] + career["menus"]) / 60
+        minutes += cycle
+        calendar.played(cycle)
         new_level = min(level_of(total_xp), config.max_level)
         for gained in range(level + 1, new_level + 1):
-            diamonds += config.levelup_diamonds(gained)
-            for bonus in config.level_bonuses:
-                if int(bonus["level"]) == gained and bonus["type"] == "CoinsPack":
-                    coins += int(bonus["quantity"])
-                if int(bonus["level"]) == gained and bonus["type"] == "GemsPack":
-                    diamonds += int(bonus["quantity"])
+            wallet.level_up(gained)
         level = new_level
         # Buy: the first upgrade, then the next location, the next car here, the special vehicles.
-        if not upgraded:
-            cost = config.upgrade_cost("Car_1_europe", car_levels("europe", 1)[0] + 1)
-            if coins >= cost:
-                coins -= cost
-                upgraded = True
-                mark("first upgrade")
-        if tier + 1 < len(LOCATIONS):
-            nxt = tier + 1
-            if level >= config.tier_levels[nxt] or diamonds >= config.tier_early[nxt] > 0:
-                if level < config.tier_levels[nxt]:
-                    diamonds -= config.tier_early[nxt]
-                tier = nxt
-                mark(f"location {LOCATIONS[tier][0]}")
-                continue
+        if not upgraded and wallet.pay("coins", config.upgrade_cost("Car_1_europe", car_levels("europe", 1)[0] + 1)):
+            upgraded = True
+            mark("first upgrade")
+        if tier + 1 < len(LOCATIONS) and level >= config.tier_levels[tier + 1]:
+            tier += 1
+            mark(f"location {LOCATIONS[tier][0]}")
         # The next car of each open location, the newest location first.
         for index in range(tier, -1, -1):
             location, group, _ = LOCATIONS[index]
@@ -354,35 +478,23 @@ def simulate(config, rows, pilot, career):
                 car = config.cars[f"Car_{number}_{group}"]
                 if level < int(car.get("unlock_xp_level", 0)):
                     break
-                prices = [(car["currencyBuyType"], int(car["buyCost"]))]
+                prices = {car["currencyBuyType"]: int(car["buyCost"])}
                 if "alternativeCost" in car:
-                    prices.append((car["alternativeCurrencyType"], int(car["alternativeCost"])))
-                # Coins first: diamonds are the scarcer currency.
-                prices.sort(key=lambda price: price[0] != "coins")
-                bought = False
-                for currency, price in prices:
-                    if currency == "coins" and coins >= price:
-                        coins -= price
-                        bought = True
-                    elif currency == "diamonds" and diamonds >= price:
-                        diamonds -= price
-                        bought = True
-                    if bought:
-                        break
-                if not bought:
+                    prices[car["alternativeCurrencyType"]] = int(car["alternativeCost"])
+                currency = "coins" if "coins" in prices else "diamonds"
+                if not wallet.pay(currency, prices[currency]):
                     break
                 owned.add((location, number))
                 mark(f"{location} car {number}")
         for name, special in specials:
             if f"special {name}" in reached or level < int(special["unlock_xp_level"]):
                 continue
-            if coins >= int(special["alternativeCost"]):
-                coins -= int(special["alternativeCost"])
+            if wallet.pay("coins", int(special["alternativeCost"])):
                 mark(f"special {name}")
     return goals, reached
 
 
-def print_tables(config, rows, seeds, locations):
+def print_tables(config, rows, seeds, locations, sessions):
     print(f"Configuration {config.hash}, {seeds} seeds per row.\n")
     print("| location | car | level | driver | metres (median, min-max) | seconds (median, max) | coins | xp | ended |")
     print("|---|---|---|---|---|---|---|---|---|")
@@ -403,6 +515,12 @@ def print_tables(config, rows, seeds, locations):
                     print(f"| {location} | {number} | {level} | {pilot} | {median(metres):.0f} ({min(metres):.0f}-"
                           f"{max(metres):.0f}) | {median(seconds):.0f} ({max(seconds):.0f}) | {median(coins):.0f} | "
                           f"{median(metres) * config.meters_xp:.0f} | {ended}/{len(road)} |")
+    failed = [(key, value["reason"]) for key, value in sorted(rows.items())
+              if key.startswith("road ") and not value["ended"]]
+    if failed:
+        print("\nRoad runs that did not end well:\n")
+        for key, reason in failed:
+            print(f"- {key[5:]}: {reason or 'no reason given'}")
     print("\nThe real menus, from a fresh profile (per run):\n")
     print("| driver | runs | metres (median) | coins (median) | against the road run | mission passed |"
           " coins beyond the run | diamonds beyond level-ups | seconds of run and menus |")
@@ -414,16 +532,17 @@ def print_tables(config, rows, seeds, locations):
         print(f"| {pilot} | {c['runs']} | {c['metres']:.0f} | {c['run_coins']:.0f} | metres x{c['metres_scale']:.2f}, "
               f"coins x{c['coins_scale']:.2f} | {c['mission'] * 100:.0f}% | {c['coins']:.0f} | {c['diamonds']:.2f} | "
               f"{c['seconds']:.0f} |")
-    print("\nRuns (and minutes of play) until each unlock:\n")
+    print(f"\nRuns until each unlock, with the minutes of play, the day (of {sessions} sessions of a tank of fuel) and"
+          " the player's level then:\n")
     print("| unlock | " + " | ".join(PILOTS) + " |")
     print("|---|" + "---|" * len(PILOTS))
-    sims = {pilot: simulate(config, rows, pilot, careers[pilot]) for pilot in PILOTS}
+    sims = {pilot: simulate(config, rows, pilot, careers[pilot], sessions) for pilot in PILOTS}
     goals = sims[PILOTS[0]][0]
     for goal in goals:
         cells = []
         for pilot in PILOTS:
             got = sims[pilot][1].get(goal)
-            cells.append(f"{got[0]} ({got[1]:.0f} min)" if got else "never")
+            cells.append(f"{got[0]} ({got[1]:.0f} min, day {got[2]}, level {got[3]})" if got else "never")
         print(f"| {goal} | " + " | ".join(cells) + " |")
 
 
@@ -434,6 +553,8 @@ def main():
     parser.add_argument("--career-runs", type=int, default=25)
     parser.add_argument("--career-seeds", type=int, default=3)
     parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--sessions-per-day", type=int, default=2,
+                        help="sessions of one tank of fuel a day, for the daily bonus")
     parser.add_argument("--locations", default=",".join(loc for loc, _, _ in LOCATIONS))
     options = parser.parse_args()
     build = pathlib.Path(options.build).resolve()
@@ -444,7 +565,7 @@ def main():
     config = Config(CONFIG)
     locations = options.locations.split(",")
     rows = measure(build, config, options.seeds, options.career_runs, options.career_seeds, options.jobs, locations)
-    print_tables(config, rows, options.seeds, locations)
+    print_tables(config, rows, options.seeds, locations, options.sessions_per_day)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """The TV news helicopter: a round sky-blue cabin with a big camera pod, a tail boom and a searchlight under its nose.
 
-Parts: `body`; `rotor` (spins about y at the mast top); `tail_rotor` (spins about x); `spotlight` (the lamp head,
-aimed by turning it about x); `cone` (a glowing beam to the road, meant to be drawn added over the scene or hidden).
+Parts: `body`; `tail_rotor` (spins about x); `spotlight` (the lamp head, aimed by turning it about x); `cone` (a
+glowing beam to the road, meant to be drawn added over the scene or hidden). The main rotor is a model of its own
+(news_helicopter_rotor), so that it can spin about y at the mast top, 2.15 above this model's origin.
 """
 from lib import traffic_parts as tp
 
@@ -35,10 +36,6 @@ def build(kit):
     body = kit.merge([cabin, glass, boom.at(0, 1.15, 0), fin, tail_plane, stripe, mast, hump, camera, lens, beacon]
                      + skids)
     model.add("body", body)
-    blade = kit.box((7.2, 0.05, 0.32), 0.01, "#2b2e36")
-    rotor = kit.merge([blade, blade.rot(y=90), kit.cylinder(0.22, 0.16, 8, 0, color=tp.TRIM)])
-    rotor = rotor.paint(WHITE, where=lambda c, n: abs(c[:, 0]) + abs(c[:, 2]) > 3.2)
-    model.add("rotor", rotor, at=(0, 2.15, 0))
     tail = kit.merge([kit.box((0.05, 1.2, 0.16), 0, WHITE), kit.box((0.05, 0.16, 1.2), 0, WHITE)])
     model.add("tail_rotor", tail, at=(0.12, 1.6, -4.35))
     lamp = kit.cylinder(0.24, 0.36, 8, 0.04, axis="z", color=tp.TRIM)

@@ -643,7 +643,8 @@ void SceneLoader::UnloadScene(std::string_view name) {
   }
 }
 
-std::vector<std::string> SceneLoader::CheckFile(std::string_view contentPath) {
+std::vector<std::string> SceneLoader::CheckFile(std::string_view contentPath,
+                                                const std::function<void(const Node& built)>& inspect) {
   auto document = ReadDocument(world_, std::string(contentPath));
   if (!document) return {document.Error()};
   // Built under an inactive holder, nothing of it runs a step or is found by a look-up, and it all goes at once.
@@ -656,6 +657,7 @@ std::vector<std::string> SceneLoader::CheckFile(std::string_view contentPath) {
     build.Finish();
     errors = build.TakeErrors();
   }
+  if (inspect) inspect(*holder);
   world_.DestroyNow(holder);
   return errors;
 }

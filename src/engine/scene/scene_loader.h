@@ -55,7 +55,8 @@ class SceneLoader {
   /// such a component calls LoadScene, which does its work at the end of the frame.
   Status LoadSceneNow(std::string_view name, LoadMode mode);
   void UnloadScene(std::string_view name);
-  std::vector<std::string> CheckFile(std::string_view contentPath);
+  std::vector<std::string> CheckFile(std::string_view contentPath,
+                                     const std::function<void(const Node& built)>& inspect);
   /// The prefab's tree under `parent`; errors are logged, and what could be built is returned.
   Node* Instantiate(const Prefab& prefab, Node* parent);
   Node* Clone(const Node& original, Node* parent, const Vec3* position, const Quat* rotation);

@@ -41,6 +41,14 @@ class FieldInfo {
   virtual FieldValueKind ValueKind() const { return FieldValueKind::Other; }
   /// The field inside `object` (a pointer to the described type) for the kinds above; null for Other.
   virtual void* ValueAddress(void* /*object*/) const { return nullptr; }
+  /// A field that holds assets of one type, alone or in a list: that type, and how many of its places hold none
+  /// (an empty list counts as one), so that content checks can find slots left unfilled. `type` is empty for
+  /// every other field.
+  struct AssetPlaces {
+    TypeKey type{};
+    int empty = 0;
+  };
+  virtual AssetPlaces Assets(const void* /*object*/) const { return {}; }
 
  protected:
   explicit FieldInfo(std::string_view name) : name_(name) {}
@@ -265,6 +273,17 @@ class TypeInfo final : public TypeInfoBase {
 
 namespace detail {
 
+template <class V>
+struct IsAssetPointer : std::false_type {};
+template <class A>
+requires std::is_base_of_v<Asset, A>
+struct IsAssetPointer<std::shared_ptr<A>> : std::true_type {
+};
+template <class V>
+struct IsAssetList : std::false_type {};
+template <class A>
+struct IsAssetList<std::vector<A>> : IsAssetPointer<A> {};
+
 template <class T, class V>
 class MemberField final : public FieldInfo {
  public:
@@ -292,6 +311,18 @@ class MemberField final : public FieldInfo {
   void* ValueAddress(void* object) const override {
     if (ValueKind() == FieldValueKind::Other) return nullptr;
     return &(static_cast<T*>(object)->*member_);
+  }
+  AssetPlaces Assets(const void* object) const override {
+    const V& value = static_cast<const T*>(object)->*member_;
+    if constexpr (IsAssetPointer<V>::value) {
+      return {KeyOf<typename V::element_type>(), value ? 0 : 1};
+    } else if constexpr (IsAssetList<V>::value) {
+      int empty = value.empty() ? 1 : 0;
+      for (const auto& item : value) empty += item ? 0 : 1;
+      return {KeyOf<typename V::value_type::element_type>(), empty};
+    } else {
+      return {};
+    }
   }
 
  private:

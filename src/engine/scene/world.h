@@ -139,8 +139,10 @@ class World {
   Status LoadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
   /// Destroys the objects that came from a scene file.
   void UnloadScene(std::string_view name);
-  /// Checks a scene or prefab file without keeping what it builds: every error with file and line.
-  std::vector<std::string> CheckFile(std::string_view contentPath);
+  /// Checks a scene or prefab file without keeping what it builds: every error with file and line. `inspect`, if
+  /// given, sees the built objects (inactive, under a holder) before they go.
+  std::vector<std::string> CheckFile(std::string_view contentPath,
+                                     const std::function<void(const Node& built)>& inspect = {});
 
   // ---- the frame ----
   /// Runs one frame, reading the frame clock.

@@ -18,8 +18,9 @@ Status World::LoadSceneNow(std::string_view name, LoadMode mode) {
 
 void World::UnloadScene(std::string_view name) { SceneLoader::Of(*this).UnloadScene(name); }
 
-std::vector<std::string> World::CheckFile(std::string_view contentPath) {
-  return SceneLoader::Of(*this).CheckFile(contentPath);
+std::vector<std::string> World::CheckFile(std::string_view contentPath,
+                                          const std::function<void(const Node& built)>& inspect) {
+  return SceneLoader::Of(*this).CheckFile(contentPath, inspect);
 }
 
 Node* World::Instantiate(std::string_view prefabPath, Node* parent) {

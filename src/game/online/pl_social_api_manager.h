@@ -133,7 +133,7 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   void DeleteNotification(const std::string& messageId);
   std::string GetLastReceivedNotifications() const;
   void GetUtcTime();
-  /// Shows any avatar picture as 58 by 58 units.
+  /// Shows any avatar picture 58 design pixels square (`social::FitAvatar`).
   static void ScaleAvatarSpriteRenderer(engine::SpriteRenderer* rend);
 
   const std::optional<FriendList>& Friends() const { return friends; }

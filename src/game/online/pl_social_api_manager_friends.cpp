@@ -6,16 +6,11 @@
 #include "game/online/pl_social_api_implementation.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/social/types/social_types.h"
 
 using PlSocialApiUtils::LoginType;
 using PlSocialApiUtils::ReceivedNotificationPtr;
-
-namespace {
-
-/// Avatars of any size show as this many units square.
-constexpr float kAvatarUnits = 58;
-
-}  // namespace
 
 // ---- friends ----
 
@@ -200,11 +195,21 @@ void PlSocialApiManager::GetSuccessfulNotification_AdditionalSenderData(
       }
     }
   }
-  // TODO: when the sender is a Facebook friend and TorvaneFacebookManager::IsLoggedIn, take the sender's name from
-  // TorvaneFacebookManager::FriendsDictionary and, after RequestPictures for the friend's network id, the picture
-  // from TorvaneFacebookManager::GetUsersPicture, once the social network's facade exists.
-  (void)sender;
-  FinalizeNotificationSuccess(message, callback);
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!sender || sender->Type() != LoginType::Facebook || !social || !social->IsLoggedIn()) {
+    FinalizeNotificationSuccess(message, callback);
+    return;
+  }
+  const std::string networkId = sender->LoginTypeId();
+  if (const std::string* name = social::FindFriend(social->FriendsDictionary(), networkId)) {
+    message->SetSenderName(*name);
+  }
+  RequestPictures({networkId}, {}, [this, message, callback, networkId] {
+    if (const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance()) {
+      if (social::Picture picture = network->GetUsersPicture(networkId)) message->SetSenderPicture(picture);
+    }
+    FinalizeNotificationSuccess(message, callback);
+  });
 }
 
 void PlSocialApiManager::FinalizeNotificationSuccess(
@@ -239,9 +244,8 @@ void PlSocialApiManager::GetUtcTime() {
 }
 
 void PlSocialApiManager::ScaleAvatarSpriteRenderer(engine::SpriteRenderer* rend) {
+  // 58 design pixels of the interface, whatever the picture's size and pixels per unit: an atlas avatar and a
+  // downloaded one then look alike.
   if (!rend || !rend->sprite) return;
-  const float width = rend->sprite->rect.z;
-  const float height = rend->sprite->rect.w;
-  if (width <= 0 || height <= 0) return;
-  rend->GetNode()->SetLocalScale(engine::Vec3(kAvatarUnits / width, kAvatarUnits / height, 1));
+  social::FitAvatar(*rend);
 }

@@ -8,6 +8,7 @@
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/rankings/ui_rankings_page.h"
+#include "game/social/google_plus/google_plus_manager.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
@@ -311,12 +312,16 @@ engine::Routine PlSocialApiManager::DownloadPicturesCoroutine(std::vector<std::s
   } else {
     *facebookDone = true;
   }
-  // No Google+ sign-in exists in this game, so its pictures are done at once.
-  (void)googlePlusIds;
-  const bool googleDone = true;
+  auto googleDone = std::make_shared<bool>(false);
+  GooglePlusManager* google = GooglePlusManager::Instance();
+  if (googlePlusIds.empty() || !google) {
+    *googleDone = true;
+  } else {
+    google->RequestOtherUsersPicure(googlePlusIds, [googleDone](bool) { *googleDone = true; });
+  }
   while (true) {
     if (requestsWereAborted) co_return;
-    if (*facebookDone && googleDone) {
+    if (*facebookDone && *googleDone) {
       if (downloadCompletedCallback) downloadCompletedCallback();
       co_return;
     }

@@ -1,10 +1,15 @@
 #include "game/online/play_fab_manager.h"
 
 #include "engine/base/log.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/type_info.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/social/torvane_facebook_manager.h"
+#include "platform/social_network.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -445,6 +450,13 @@ void PlayFabManager::GetLeaderBoard(int32_t map, std::function<void()> callBack)
       if (!listed) scores.push_back(MakeRow(entry));
     }
   }
+  // The chase and the pages ask for these pictures while they draw and show what is cached by then: fetching them
+  // now, before the run or the page needs them, lets the first rows show their own pictures.
+  for (const PlSocialApiUtils::ScoreDataPtr& row : scores) {
+    if (row->GetLoginType() == PlSocialApiUtils::LoginType::Facebook && !row->LoginTypeId().empty()) {
+      GetFbIcon(row->LoginTypeId(), {});
+    }
+  }
   if (callBack) callBack();
 }
 
@@ -472,6 +484,52 @@ const PlayFabManager::Entries* PlayFabManager::GetStageLB(const std::string& for
 
 const PlayFabManager::Entries* PlayFabManager::GetScoreLBStage(int32_t map, bool total) const {
   return GetStageLB(m_stageScoreName, map, total);
+}
+
+// ---- pictures ----
+
+void PlayFabManager::GetFbIcon(const std::string& idFB, std::function<void(const social::Picture&)> callBack) {
+  if (!m_IsLogin) return;
+  if (auto cached = pictureByID.find(idFB); cached != pictureByID.end()) {
+    if (callBack) callBack(cached->second);
+    return;
+  }
+  StartRoutine(GetFBAVT(idFB, std::move(callBack)));
+}
+
+social::Picture PlayFabManager::CachedFbIcon(const std::string& idFB) const {
+  auto cached = pictureByID.find(idFB);
+  return cached == pictureByID.end() ? nullptr : cached->second;
+}
+
+engine::Routine PlayFabManager::GetFBAVT(std::string idFB, std::function<void(const social::Picture&)> callBack) {
+  if (auto cached = pictureByID.find(idFB); cached != pictureByID.end()) {
+    if (callBack) callBack(cached->second);
+    co_return;
+  }
+  const platform::SocialNetwork* network = TorvaneFacebookManager::Settings().network;
+  if (!network) co_return;
+  struct Pending {
+    bool done = false;
+    social::FetchedPicture result;
+  };
+  auto pending = std::make_shared<Pending>();
+  social::FetchPicture(
+      fmt::format("{}{}/picture?width={}&height={}", network->PictureBaseAddress(), idFB, kFbIconPixels, kFbIconPixels),
+      [pending](const social::FetchedPicture& result) {
+        pending->result = result;
+        pending->done = true;
+      });
+  Pending* waiting = pending.get();
+  co_await engine::Until([waiting] { return waiting->done; });
+  if (pending->result.Failed() || !pending->result.picture) co_return;
+  // Only the square at the picture's origin is shown, whatever size the service sent.
+  social::Picture picture = pending->result.picture;
+  picture->rect.z = std::min(picture->rect.z, static_cast<float>(kFbIconPixels));
+  picture->rect.w = std::min(picture->rect.w, static_cast<float>(kFbIconPixels));
+  // A second download of the same id may have ended first: its picture stays.
+  const social::Picture& stored = pictureByID.emplace(idFB, std::move(picture)).first->second;
+  if (callBack) callBack(stored);
 }
 
 TORVANE_REGISTER(PlayFabManager);

@@ -3,6 +3,7 @@
 #include "engine/scene/routine.h"
 #include "game/core/singleton_parent.h"
 #include "game/online/types/pl_social_api_types.h"
+#include "game/social/types/social_types.h"
 #include "platform/cloud_backend.h"
 
 #include <functional>
@@ -25,6 +26,8 @@ class PlayFabManager : public SingletonParent<PlayFabManager> {
   static constexpr int kTopRows = 10;
   static constexpr int kAroundRows = 5;
   static constexpr float kLeaderboardWaitSeconds = 7.5f;
+  /// The side of a downloaded social-network picture, in pixels.
+  static constexpr int kFbIconPixels = 58;
 
   /// The backend every instance speaks to; null leaves the player logged out (no rows, nothing posted).
   static void UseBackend(platform::CloudBackend* backend);
@@ -91,6 +94,14 @@ class PlayFabManager : public SingletonParent<PlayFabManager> {
     GetLeaderBoard(mapTest, [] {});
   }
 
+  // ---- pictures ----
+  /// Hands the social-network user's 58-pixel picture to `callBack`: at once when it is cached, else once it has
+  /// been downloaded. Logged out, or a download that fails: `callBack` never runs.
+  void GetFbIcon(const std::string& idFB, std::function<void(const social::Picture&)> callBack);
+  engine::Routine GetFBAVT(std::string idFB, std::function<void(const social::Picture&)> callBack);
+  /// The cached picture of a social-network user; null when none is cached.
+  social::Picture CachedFbIcon(const std::string& idFB) const;
+
   /// The row that a backend entry becomes.
   static PlSocialApiUtils::ScoreDataPtr MakeRow(const platform::CloudLeaderboardEntry& entry);
 
@@ -122,6 +133,8 @@ class PlayFabManager : public SingletonParent<PlayFabManager> {
   std::map<std::string, Entries> m_LB_Cached;
   bool m_isFacebookLogin = false;
   ScoreList scores;
+  /// Social-network user id to picture; entries are never removed.
+  std::map<std::string, social::Picture> pictureByID;
   int32_t mapTest = 1;
   int32_t scoreTest = 1;
   int32_t levelTest = 1;

@@ -3,12 +3,14 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_info.h"
+#include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/social/ui_fb_gift_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kGiftPopup = "FBGiftReceivedPopup";
 constexpr const char* kFeedbackPopup = "FBFeedbackPopup";
+constexpr const char* kFriendsPopup = "FBFriendsPopup";
 const engine::Name kUpdateFacebookButtonText("UpdateFacebookButtonText");
 const engine::Name kHideLoadingPopup("HideLoadingPopup");
 
@@ -202,7 +205,11 @@ void TorvaneNotificationManager::OnNotificationReceivedSuccess(
   for (const PlSocialApiUtils::ReceivedNotificationPtr& message : list) {
     if (message) fuelNotificationList->push_back({message->SenderId(), message->MessageId()});
   }
-  if (const UIManager* ui = UIManager::Instance()) ui->Broadcast(kUpdateFacebookButtonText, true);
+  const UIManager* ui = UIManager::Instance();
+  if (ui) ui->Broadcast(kUpdateFacebookButtonText, true);
+  // Gifts that arrive while the friends popup is open (its first showing comes before the first fetch) follow at once.
+  const UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  if (front && front->GetNode()->GetName() == kFriendsPopup && PendingNotifications() > 0) ShowGiftReceivedPopup();
 }
 
 void TorvaneNotificationManager::OnNotificationReceivedFailed() {
@@ -223,11 +230,15 @@ void TorvaneNotificationManager::SetHomeButtonState(bool enabled) {
 void TorvaneNotificationManager::ShowGiftReceivedPopup() {
   Root();
   PlSocialApiManager* api = SocialApi();
+  const double now = GetWorld().Time().Time();
+  if (giftRequestInFlight && now - giftRequestSince < kGiftRequestLostSeconds) return;
   if (!api || PendingNotifications() == 0) {
     // Nothing to show: the chain ends here, and the home button must work again.
     SetHomeButtonState(true);
     return;
   }
+  giftRequestInFlight = true;
+  giftRequestSince = now;
   engine::Ref<TorvaneNotificationManager> self(this);
   api->ReceiveSingleNotification(
       fuelNotificationList->front().messageId,
@@ -241,6 +252,7 @@ void TorvaneNotificationManager::ShowGiftReceivedPopup() {
 
 void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
     const PlSocialApiUtils::ReceivedNotificationPtr& message) {
+  giftRequestInFlight = false;
   if (!message) {
     OnNotificationSingleReceivedFailed();
     return;
@@ -271,6 +283,7 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
 }
 
 void TorvaneNotificationManager::OnNotificationSingleReceivedFailed() {
+  giftRequestInFlight = false;
   engine::Log::Info("*** OnNotificationReceivedFailed");
   // The message cannot be shown: drop it, or the next chain would stall on it again.
   if (fuelNotificationList && !fuelNotificationList->empty())

@@ -97,5 +97,12 @@ class TorvaneNotificationManager : public Manager<TorvaneNotificationManager> {
   int giftsDoneToday = 0;
   std::optional<FuelGiftNotification> fuelGiftNotification;
   std::optional<std::vector<NotificationData>> fuelNotificationList;
+  static constexpr double kGiftRequestLostSeconds = 10;
   engine::Ref<UIRoot> uiRoot;
+  /// A gift is being read for the popup: a second call to show one waits for it, or the popup would be pushed twice
+  /// and stay in the stack after the chain ended.
+  bool giftRequestInFlight = false;
+  /// When that request went out, in the world's seconds: one that was aborted without an answer stops blocking after
+  /// `kGiftRequestLostSeconds`.
+  double giftRequestSince = 0;
 };

@@ -1,5 +1,6 @@
 #include "game/online/torvane_pl_social_api_data.h"
 
+#include "game/social/google_plus/google_plus_manager.h"
 #include "game/social/torvane_facebook_manager.h"
 
 #include "engine/render/sprite.h"
@@ -26,11 +27,21 @@ void TorvanePlSocialApiData::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-std::shared_ptr<engine::Sprite> TorvanePlSocialApiData::GetPicture() const {
-  // No Google+ sign-in exists in this game: only the social network's user has a picture of their own.
+void TorvanePlSocialApiData::OnFacebookPictureAvailable() {
   const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance();
-  if (network && network->IsLoggedIn() && socialNetworkUserPicture) return socialNetworkUserPicture;
-  return defaultUserPicture;
+  socialNetworkUserPicture = network ? network->UserPicture() : nullptr;
+}
+
+void TorvanePlSocialApiData::OnGooglePlusPictureAvailable() {
+  const GooglePlusManager* google = GooglePlusManager::Instance();
+  if (google && google->UserPicture()) socialNetworkUserPicture = google->UserPicture();
+}
+
+std::shared_ptr<engine::Sprite> TorvanePlSocialApiData::GetPicture() const {
+  const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance();
+  const GooglePlusManager* google = GooglePlusManager::Instance();
+  const bool loggedIn = (network && network->IsLoggedIn()) || (google && google->IsLoggedIn());
+  return loggedIn && socialNetworkUserPicture ? socialNetworkUserPicture : defaultUserPicture;
 }
 
 std::string TorvanePlSocialApiData::GetLeaderboardId(int locationIndex) const {

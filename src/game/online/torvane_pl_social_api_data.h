@@ -25,6 +25,10 @@ class TorvanePlSocialApiData : public engine::Component {
   void OnCreate();
   void OnDestroy();
 
+  /// Takes the social network's current user picture as the player's own, also when it has none yet.
+  void OnFacebookPictureAvailable();
+  /// Takes the Google+ user's picture as the player's own, when there is one.
+  void OnGooglePlusPictureAvailable();
   /// The player's own picture while a social network is logged in and has one; the default picture otherwise.
   std::shared_ptr<engine::Sprite> GetPicture() const;
   /// The leaderboard id of a location index (0 to 3); empty outside the list.

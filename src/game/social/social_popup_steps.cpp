@@ -1,5 +1,6 @@
 #include "game/social/social_popup_steps.h"
 
+#include "engine/base/log.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -11,6 +12,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <memory>
@@ -66,9 +68,7 @@ void HandOffToSocialApi(BoolCallback bound) {
     if (bound) bound(false);
     return;
   }
-  if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
-    data->socialNetworkUserPicture = social->UserPicture();
-  }
+  if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) data->OnFacebookPictureAvailable();
   // The social API's record stays the guest's, so its own log-in never asks for the mailbox: once the cloud bind
   // holds, the gifts and invites waiting for the player are fetched here.
   api->LoginWithFacebook(social->Token(), [bound](bool success) {
@@ -96,6 +96,26 @@ void LogInAndHandOff(BoolCallback done) {
         answer(true);
       },
       [answer] { answer(false); }, [answer] { answer(false); });
+}
+
+void ShareOnFeed(const std::string& message, BoolCallback posted) {
+  auto post = [message, posted] {
+    TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+    if (!social) return;
+    engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
+    social->Feed(message, posted);
+  };
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsLoggedIn()) {
+    post();
+    return;
+  }
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowFBLoginSequence([post](bool success) {
+      if (UIRoot* shell = UIRoot::Instance()) shell->HideLoadingPopup();
+      if (success) post();
+    });
+  }
 }
 
 }  // namespace social

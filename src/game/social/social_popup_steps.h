@@ -33,5 +33,9 @@ void HandOffToSocialApi(BoolCallback bound = {});
 /// Logs in to the social network and, on success, hands the account on to the social API; `done` runs once with
 /// the outcome, after a failure, an error or the log-in's time-out alike.
 void LogInAndHandOff(BoolCallback done);
+/// Posts `message` to the player's feed; when nobody is logged in, first runs the UI root's log-in sequence (whose
+/// loading popup it removes) and posts only when that succeeds. `posted` hears the post's outcome; it does not run
+/// when the log-in fails.
+void ShareOnFeed(const std::string& message, BoolCallback posted);
 
 }  // namespace social

@@ -125,7 +125,9 @@ TEST_F(GameStart, BringsUpThePersistentServicesInOrderAndHangsThemUnderTheLevelW
                                           "SocialApi",
                                           "PlayFabManager",
                                           "TorvaneSocial",
-                                          "TorvaneFBLoginPopupManager"};
+                                          "TorvaneFBLoginPopupManager",
+                                          "TorvaneFeeds",
+                                          "GooglePlusManager"};
   EXPECT_EQ(order, expected);
 
   // After the main scene: under its level root, the first session begun, the profile and the configuration in.

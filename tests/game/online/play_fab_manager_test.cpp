@@ -1,7 +1,10 @@
 #include "game/online/play_fab_manager.h"
 
+#include "engine/render/sprite.h"
 #include "engine/scene/node.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "platform/local_cloud_backend.h"
+#include "platform/scripted_social_network.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +143,47 @@ TEST_F(PlayFabManagerTest, PageRequestDuringRefreshWaitsForIt) {
   Step(450);
   EXPECT_TRUE(called);
   EXPECT_EQ(manager->Scores().size(), 15u);
+}
+
+TEST_F(PlayFabManagerTest, PlayersPicturesAreFetchedOnceCutToTheirSquareAndHandedOverAtOnceWhenCached) {
+  platform::ScriptedSocialNetwork network;
+  network.pictureBase = "pics/";
+  network.pictures["pics/f1/picture?width=58&height=58"] = engine::Image(64, 64);
+  TorvaneFacebookManager::UseSettings({.network = &network});
+  auto* manager = world->CreateNode("PlayFabManager")->Add<PlayFabManager>();
+  int answers = 0;
+  manager->GetFbIcon("f1", [&](const social::Picture&) { ++answers; });
+  network.AnswerAll();
+  EXPECT_TRUE(network.calls.empty()) << "logged out, nothing is fetched";
+  Step(60);
+  ASSERT_TRUE(manager->IsLogin());
+
+  social::Picture received;
+  manager->GetFbIcon("f1", [&](const social::Picture& picture) { received = picture; });
+  manager->GetFbIcon("nobody", [&](const social::Picture&) { ++answers; });
+  for (int i = 0; i < 3; ++i) {
+    network.AnswerAll();
+    Step(1);
+  }
+  ASSERT_NE(received, nullptr);
+  EXPECT_EQ(received->rect.z, 58) << "the square at the origin of a larger picture";
+  EXPECT_EQ(received->rect.w, 58);
+  EXPECT_EQ(answers, 0) << "a failed download calls nobody back";
+  EXPECT_EQ(manager->CachedFbIcon("nobody"), nullptr);
+
+  const size_t fetches = network.calls.size();
+  social::Picture again;
+  manager->GetFbIcon("f1", [&](const social::Picture& picture) { again = picture; });
+  EXPECT_EQ(again, received) << "a cached picture comes before the call returns";
+  EXPECT_EQ(network.calls.size(), fetches);
+
+  // A leaderboard read asks for its social players' pictures at once, before any page or run draws them.
+  manager->GetLeaderBoard(1, [] {});
+  size_t socialRows = 0;
+  for (const auto& row : manager->Scores()) socialRows += row->GetLoginType() == LoginType::Facebook;
+  EXPECT_GT(socialRows, 0u);
+  EXPECT_EQ(network.calls.size(), fetches + socialRows);
+  TorvaneFacebookManager::UseSettings({});
 }
 
 }  // namespace

@@ -232,6 +232,24 @@ TEST_F(SocialApiFlow, GiftChainShowsEachMessageAndDeletesItAndAFailedOneIsDroppe
   EXPECT_EQ(api.Count("DeleteNotification"), 1u);
 }
 
+TEST_F(SocialApiFlow, AGiftAskedForTwiceBeforeItsAnswerIsReadOnce) {
+  // The friends popup asks when it shows again under a closing gift, and the closing gift asks for the next one: a
+  // second read would open the gift popup twice and leave it in the stack after the last gift.
+  LogInAsGuest();
+  gifts = TorvaneNotificationManager::Instance();
+  gifts->CheckForFuelGiftNotifications();
+  api.slots->receiveAllNotificationsSuccessCallback(
+      {std::make_shared<ReceivedNotification>("m1", "f1", "Ann", 1, "gift_fuel_notification", "1"),
+       std::make_shared<ReceivedNotification>("m2", "f2", "Bo", 2, "gift_fuel_notification", "1")});
+  gifts->ShowGiftReceivedPopup();
+  gifts->ShowGiftReceivedPopup();
+  EXPECT_EQ(api.Count("ReceiveNotification"), 1u);
+
+  api.slots->receiveSingleNotificationFailCallback();
+  gifts->ShowGiftReceivedPopup();
+  EXPECT_EQ(api.Count("ReceiveNotification"), 2u) << "an answered read lets the next one go";
+}
+
 TEST_F(SocialApiFlow, InviteAndGiftCountsFollowTheirPeriods) {
   gifts = TorvaneNotificationManager::Instance();
   for (const char* name : {"A", "B", "C"}) gifts->AddToInvitedList(std::string("id") + name, name);

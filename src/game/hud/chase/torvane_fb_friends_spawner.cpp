@@ -1,14 +1,17 @@
 #include "game/hud/chase/torvane_fb_friends_spawner.h"
 
 #include "engine/physics/rigidbody.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
 #include "game/core/core_utils.h"
+#include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/social/types/social_types.h"
 
 #include <algorithm>
 
@@ -75,7 +78,10 @@ void TorvaneFBFriendsSpawner::PlaceFriendMarker(const std::string& /*facebookId*
   if (!marker) return;
   const float z = RoadZ(player.Get()) + kMarkerLeadMeters / TorvaneUtils::ToTorvaneMeters;
   marker->SetPositionAndRotation(engine::Vec3(0, 0, z), engine::Quat(1, 0, 0, 0));
-  // TODO: "player_sign/fb_user" shows the chase's current picture once the online services hand over pictures.
+  engine::Node* sign = marker->FindChild("player_sign/fb_user");
+  engine::SpriteRenderer* avatar = sign ? sign->Get<engine::SpriteRenderer>() : nullptr;
+  const TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance();
+  if (avatar && chase) social::ShowAvatar(*avatar, chase->NextOpponentsPicture());
   usedMarkers.emplace_back(marker);
 }
 

@@ -6,6 +6,8 @@
 #include "game/hud/chase/torvane_fb_friends_spawner.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/online/pl_social_api_manager.h"
+#include "game/online/play_fab_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/social/torvane_facebook_manager.h"
@@ -195,6 +197,7 @@ void TorvaneIngameHiScoreCheck::OnSwapAnimationFinished() {
     ScoreRow me;
     me.name = "you";
     me.rank = 1;
+    if (const PlSocialApiManager* social = PlSocialApiManager::Instance()) me.id = social->UserLoginData().Id();
     SetRank(Position::Focus, me, true);
   } else if (currentScoreToBeat) {
     ShowSlot(Position::Focus, true);
@@ -210,7 +213,7 @@ void TorvaneIngameHiScoreCheck::OnSwapAnimationFinished() {
 void TorvaneIngameHiScoreCheck::SetRank(Position position, const ScoreRow& row, bool shouldHideMeters) {
   UIIngameRanks* ranks = ingameRanks.Get();
   if (!ranks) return;
-  ranks->SetRank(position, row.rank, row.name, 0, nullptr);
+  ranks->SetRank(position, row.rank, row.name, 0, GetOpponentsPicture(row));
   ranks->ShowMeters(position, !shouldHideMeters);
 }
 
@@ -266,9 +269,38 @@ int64_t TorvaneIngameHiScoreCheck::MetersToBeatNextOpponent() const {
   return currentScoreToBeat->score - (uiSharedData ? uiSharedData->InterfaceDistance() : 0);
 }
 
-const engine::Sprite* TorvaneIngameHiScoreCheck::NextOpponentsPicture() const {
-  // TODO: the rows' pictures once the online services exist; every row shows the default picture until then.
-  return nullptr;
+std::shared_ptr<engine::Sprite> TorvaneIngameHiScoreCheck::NextOpponentsPicture() const {
+  const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+  if (!currentScoreToBeat) return data ? data->defaultUserPicture : nullptr;
+  return GetOpponentsPicture(*currentScoreToBeat);
+}
+
+std::shared_ptr<engine::Sprite> TorvaneIngameHiScoreCheck::GetOpponentsPicture(const ScoreRow& row) const {
+  const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+  if (!data) return nullptr;
+  const PlSocialApiManager* api = PlSocialApiManager::Instance();
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  const bool facebook = social && social->IsLoggedIn();
+  const bool mine = (api && !row.id.empty() && row.id == api->UserLoginData().Id()) ||
+                    (facebook && row.loginType == ScoreRow::LoginType::Facebook && row.loginTypeId == social->UserId());
+  if (mine) return data->GetPicture();
+  switch (row.loginType) {
+    case ScoreRow::LoginType::Facebook: {
+      // A picture that is not cached yet is asked for; this row shows the default until it is drawn again.
+      std::shared_ptr<engine::Sprite> picture;
+      if (PlayFabManager* cloud = PlayFabManager::Instance()) {
+        cloud->GetFbIcon(row.loginTypeId, [&picture](const std::shared_ptr<engine::Sprite>& icon) { picture = icon; });
+      }
+      return picture ? picture : data->defaultUserPicture;
+    }
+    case ScoreRow::LoginType::Guest:
+      if (row.id == PlSocialApiManager::FAKE_ID_00) return data->blueUserPicture;
+      if (row.id == PlSocialApiManager::FAKE_ID_01) return data->pinkUserPicture;
+      if (row.id == PlSocialApiManager::FAKE_ID_02) return data->greenUserPicture;
+      return data->defaultUserPicture;
+    case ScoreRow::LoginType::Google: return data->defaultUserPicture;
+  }
+  return data->defaultUserPicture;
 }
 
 bool TorvaneIngameHiScoreCheck::IsNextOpponentFacebookFriend() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ class TorvaneIngameHiScoreCheck : public engine::Component {
   std::string NextOpponentsName() const;
   int64_t NextOpponentsScore() const;
   int64_t MetersToBeatNextOpponent() const;
-  const engine::Sprite* NextOpponentsPicture() const;
+  /// The current row's picture (never null while the social data exists): see `GetOpponentsPicture`.
+  std::shared_ptr<engine::Sprite> NextOpponentsPicture() const;
   bool IsNextOpponentFacebookFriend() const;
   bool IsNextOpponentMe() const;
   void HideRanksTemporarily();
@@ -72,12 +74,14 @@ class TorvaneIngameHiScoreCheck : public engine::Component {
   void OnSwapAnimationFinished();
 
   /// The rows of this run's chase, best last, as handed by the leaderboard services.
-  /// TODO: filled from the social services' in-run scores once they exist; until then a run has none.
   void SetScores(std::vector<ScoreRow> rows);
 
  private:
   using Position = UIIngameRanks::Position;
   engine::Routine WaitForScores();
+  /// A row's picture: a social-network friend's as far as the cloud backend has it cached (its download is asked
+  /// for), the built-in opponents' own, the player's own for the player's row, else the default picture.
+  std::shared_ptr<engine::Sprite> GetOpponentsPicture(const ScoreRow& row) const;
   engine::Routine StartSwapAnimation();
   void TriggerSwap();
   void OnReachedLeaderboardTop(const ScoreRow& lastPassed);

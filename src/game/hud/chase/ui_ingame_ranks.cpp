@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/hud_text.h"
+#include "game/social/types/social_types.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIIngameRanks);
@@ -52,14 +53,14 @@ void UIIngameRanks::OnCreate() {
 }
 
 void UIIngameRanks::SetRank(Position position, int64_t rank, const std::string& name, int meters,
-                            const engine::Sprite* /*picture*/) {
+                            const std::shared_ptr<engine::Sprite>& picture) {
   Slot& slot = SlotAt(position);
   SetText(slot.rank.Get(), std::to_string(rank));
   std::string shown = hud::Translate(name);
   if (shown.size() > kMaxNameChars) shown.resize(kMaxNameChars);
   SetText(slot.name.Get(), shown);
   SetText(slot.meters.Get(), MetersText(meters));
-  // TODO: the row's picture on `picture` once the online services hand over pictures; the slot keeps its default.
+  if (engine::SpriteRenderer* avatar = slot.picture.Get()) social::ShowAvatar(*avatar, picture);
 }
 
 void UIIngameRanks::UpdateMeters(Position position, int meters) {

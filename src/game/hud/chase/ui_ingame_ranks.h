@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -30,7 +31,9 @@ class UIIngameRanks : public engine::Component {
   void OnCreate();
   void OnFrame();
 
-  void SetRank(Position position, int64_t rank, const std::string& name, int meters, const engine::Sprite* picture);
+  /// A null picture keeps the slot's current one.
+  void SetRank(Position position, int64_t rank, const std::string& name, int meters,
+               const std::shared_ptr<engine::Sprite>& picture);
   void UpdateMeters(Position position, int meters);
   void ShowMeters(Position position, bool show);
   void ShowRank(Position position, bool show);

@@ -1,6 +1,7 @@
 #include "game/hud/ranks/ui_rank_feedback_popup.h"
 
 #include "engine/animation/tween_system.h"
+#include "engine/base/log.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -10,9 +11,12 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/online/torvane_notification_manager.h"
 #include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/rank/torvane_rank_manager.h"
 #include "game/services/torvane_interstitials_manager.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
@@ -241,9 +245,11 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   // TODO: on "GaragePage", pop and send "ShowTierUnlockedPopup" when UIGaragePage::ShowParkingLotPopup, else pop and
   // send "ShowAdvicePopup" when UIGaragePage::CanShowAdvicePopup, once the garage's body is on main.
-  if (transitions) {
-    // TODO: with "FBFriendsPopup" in the stack, the notification manager's CheckForInviteAccepted after the close,
-    // once the social network exists.
+  if (transitions && ui && ui->IsPopupInStack("FBFriendsPopup")) {
+    transitions->ClosePopup([] {
+      if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) gifts->CheckForInviteAccepted();
+    });
+  } else if (transitions) {
     transitions->ClosePopup();
   } else if (ui) {
     ui->PopPopup();
@@ -262,12 +268,35 @@ void UIRankFeedbackPopup::Signal_OnShareRelease(UIButton* /*button*/) {
   if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
-  // TODO: the social network's log-in sequence, then SendFBMessage, once it exists.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsLoggedIn()) {
+    SendFBMessage();
+    return;
+  }
+  engine::Ref<UIRankFeedbackPopup> self(this);
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->ShowFBLoginSequence([self](bool success) {
+      if (UIRankFeedbackPopup* popup = self.Get()) popup->SuccessCallback(success);
+    });
+  }
 }
 
 void UIRankFeedbackPopup::SendFBMessage() {
-  // TODO: TorvaneFacebookManager::Feed with "facebook_feed_share_rank" + the level once the social network exists;
-  // its answer calls SuccessCallback.
+  TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social) return;
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  const std::string message =
+      hud::Translate("facebook_feed_share_rank") + std::to_string(profile ? profile->Level() : 1);
+  engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
+  engine::Ref<UIRankFeedbackPopup> self(this);
+  // One share per showing, whether the post went through or not.
+  social->Feed(message, [self](bool) {
+    UIRankFeedbackPopup* popup = self.Get();
+    if (!popup) return;
+    if (popup->shareButton) popup->shareButton->State(UIButton::StateType::Disabled);
+    SetActive(popup->FBIcon.Get(), true);
+    SetActive(popup->FBIconGhost.Get(), false);
+  });
 }
 
 void UIRankFeedbackPopup::SuccessCallback(bool success) {

@@ -10,8 +10,12 @@
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_bar.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/online/pl_social_api_manager.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/rank/torvane_rank_manager.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/social/types/social_types.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -35,6 +39,8 @@ using engine::Name;
 constexpr float kRewardBarScale = 9.35f;
 constexpr float kPopupBarScale = 12;
 constexpr float kFriendY = 0.06f;
+/// Friends whose ranks are closer than this stack their pictures.
+constexpr float kStackedFriendsRanks = 0.3f;
 constexpr float kCellMargin = 0.05f;
 constexpr int kNextPageStepEnter = 12;
 
@@ -170,7 +176,65 @@ void UIRankScroller::InitRankScroller(bool popup) {
   }
   list->EndAddElements();
   lastXPos = RankX(rank);
-  // TODO: the friends' pictures at their ranks once the social network's friend lists exist; offline there are none.
+  StopRoutine(engine::Name("WaitForFriendsReady"));
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (social && social->IsLoggedIn()) StartRoutine(WaitForFriendsReady(), engine::Name("WaitForFriendsReady"));
+}
+
+engine::Routine UIRankScroller::WaitForFriendsReady() {
+  PlSocialApiManager* api = PlSocialApiManager::Instance();
+  if (!api) co_return;
+  // The friends' levels and pictures are asked for here when no request has brought them in yet.
+  if (!api->FriendsRequestForRankBarReady() || !api->FriendsPicturesForRankBarReady()) {
+    api->GetFriendsLevelsForRankBar();
+  }
+  while (!api->FriendsRequestForRankBarReady() || !api->FriendsPicturesForRankBarReady()) {
+    co_await engine::EndOfFrame();
+    api = PlSocialApiManager::Instance();
+    if (!api) co_return;
+  }
+  if (UIScroller* list = scroller.Get()) {
+    list->BeginAddElements();
+    AddFriends(*api);
+    list->EndAddElements();
+  }
+}
+
+void UIRankScroller::AddFriends(const PlSocialApiManager& api) {
+  const auto& ranks = api.LastFriendsExperienceData();
+  const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!ranks || !api.Friends()) return;
+  std::shared_ptr<engine::Sprite> picture = data ? data->defaultUserPicture : nullptr;
+  int sortingOffset = 0;
+  float previousRank = -1;
+  for (const PlSocialApiUtils::FriendData& entry : *api.Friends()) {
+    const auto found = ranks->find(entry.Id());
+    const float friendRank = found == ranks->end() ? -1.0f : found->second;
+    if (entry.Type() == PlSocialApiUtils::LoginType::Facebook && social) {
+      picture = social->GetUsersPicture(entry.LoginTypeId());
+    }
+    if (friendRank <= static_cast<float>(startLevel) || friendRank >= static_cast<float>(endLevel)) continue;
+    // Friends close together stack, each drawn over the one before.
+    const bool increaseLayer = previousRank > 0 && friendRank - previousRank < kStackedFriendsRanks;
+    if (engine::Node* cell = AddItem(friendElementRef, RankX(friendRank), kFriendY)) {
+      if (increaseLayer) {
+        std::vector<engine::SpriteRenderer*> sprites;
+        cell->GetAllInChildren(sprites, true);
+        for (engine::SpriteRenderer* sprite : sprites) sprite->sortingOrder += sortingOffset * 2;
+        ++sortingOffset;
+      } else {
+        sortingOffset = 1;
+      }
+      if (UIRankPlayer* element = cell->Get<UIRankPlayer>()) {
+        element->Initialize(nullptr, "");
+        if (engine::SpriteRenderer* avatar = element->picture.Get(); avatar && picture) {
+          social::ShowAvatar(*avatar, picture);
+        }
+      }
+    }
+    previousRank = friendRank;
+  }
 }
 
 void UIRankScroller::OnFrame() {
@@ -187,7 +251,10 @@ void UIRankScroller::HideOutsideWindow() {
   for (engine::Ref<engine::Node>& item : scrollerItems) {
     engine::Node* node = item.Get();
     if (!node) continue;
-    const float x = node->LocalPosition().x + offset;
+    // A plain level's cell ends where its level stands, one level-width past its origin; the other cells stand
+    // centred on their level.
+    const float end = node->Get<UIRankElement>() ? deltaXPosition : 0.0f;
+    const float x = node->LocalPosition().x + offset + end;
     const bool inside = x >= area.xMin - kCellMargin && x <= area.xMax + kCellMargin;
     if (node->ActiveSelf() != inside) node->SetActive(inside);
   }

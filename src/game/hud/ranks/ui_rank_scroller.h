@@ -3,6 +3,7 @@
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/routine.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class SpriteRenderer;
 
 class UIButton;
 class UIRankPlayer;
+class PlSocialApiManager;
 class UIScroller;
 class UITextField;
 
@@ -66,6 +68,9 @@ class UIRankScroller : public engine::Component {
   void UpdatePlayerElement();
   void HideOutsideWindow();
   float CurrentRankValue() const;
+  /// Once the social API has the friends' levels and pictures, puts each friend's picture at the friend's rank.
+  engine::Routine WaitForFriendsReady();
+  void AddFriends(const PlSocialApiManager& api);
 
   std::vector<engine::Ref<engine::Node>> scrollerItems;
   engine::Ref<UIRankPlayer> playerElement;

@@ -1,6 +1,7 @@
 #include "game/hud/reward/ui_reward_page.h"
 
 #include "engine/animation/tween_system.h"
+#include "engine/base/log.h"
 #include "engine/io/preferences.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
@@ -27,6 +28,9 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/services/admob_control.h"
 #include "game/services/game_play_manager.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -36,6 +40,7 @@
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
+#include <cctype>
 
 TORVANE_REGISTER(UIRewardPage);
 
@@ -508,14 +513,39 @@ void UIRewardPage::Signal_OnExit(UIPage* /*page*/) {
 }
 
 void UIRewardPage::Signal_OnFBLoginRelease(UIButton* /*button*/) {
-  // TODO: TorvaneFacebookManager::Login behind "LoadingPopup" once the social network exists; offline nothing
-  // happens, so no loading popup is left behind.
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social || social->IsLoggedIn()) return;
+  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
+  social::LogInAndHandOff([](bool) {
+    if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+  });
 }
 
 void UIRewardPage::Signal_SendFBMessage(UIButton* /*button*/) {
   if (willBeRankUp) return;
-  // TODO: the UI root's log-in sequence, then TorvaneFacebookManager::Feed with "facebook_feed_distance", once the
-  // social network exists; only a successful post disables Share and greys its icon.
+  TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social || !social->IsLoggedIn()) {
+    if (UIRoot* root = UIRoot::Instance()) {
+      root->ShowFBLoginSequence([](bool) {
+        if (UIRoot* shell = UIRoot::Instance()) shell->HideLoadingPopup();
+      });
+    }
+    return;
+  }
+  std::string meters = hud::Translate("meters");
+  std::transform(meters.begin(), meters.end(), meters.begin(), [](unsigned char c) { return std::tolower(c); });
+  const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
+  const std::string message = hud::Translate("facebook_feed_distance") + std::to_string(distance) + " " + meters;
+  engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
+  engine::Ref<UIRewardPage> self(this);
+  // Only a story that went out disables Share and greys its icon: a failed one may be tried again.
+  social->Feed(message, [self](bool posted) {
+    UIRewardPage* page = self.Get();
+    if (!page || !posted) return;
+    if (UIButton* share = page->shareButton.Get()) share->State(UIButton::StateType::Disabled);
+    SetActive(page->FBIcon.Get(), false);
+    SetActive(page->FBIconGhost.Get(), true);
+  });
 }
 
 void UIRewardPage::Signal_OnSubmitScoreRelease(UIButton* /*button*/) { SetActive(SubmitScoreButton.Get(), false); }

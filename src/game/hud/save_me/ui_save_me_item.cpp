@@ -16,6 +16,7 @@
 #include "game/services/admob_control.h"
 #include "game/services/torvane_coins_service.h"
 #include "game/services/torvane_days_counter_for_advertising.h"
+#include "game/social/types/social_types.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
@@ -126,13 +127,13 @@ void UISaveMeItem::SetOpponentValues(bool active) {
   SetActive(GetNode()->FindChild("Hint"), true);
 }
 
-void UISaveMeItem::SetOpponentValues(bool active, const engine::Sprite* /*opponentIcon*/,
+void UISaveMeItem::SetOpponentValues(bool active, const std::shared_ptr<engine::Sprite>& opponentIcon,
                                      const std::string& opponentName, const std::string& opponentScore,
                                      const std::string& metersToGo) {
   SetActive(opponentPopup.Get(), active);
   SetActive(GetNode()->FindChild("Hint"), !active);
   if (!active) return;
-  // TODO: the opponent's picture on fbIconRenderer once the online services hand over pictures.
+  if (engine::SpriteRenderer* icon = fbIconRenderer.Get()) social::ShowAvatar(*icon, opponentIcon);
   SetText(opponentNameText.Get(), opponentName);
   SetText(opponentScoreText.Get(), opponentScore + " " + hud::Translate("meters_short"));
   SetText(metersMoreText.Get(), metersToGo + " " + hud::Translate("more_meters"));

@@ -6,6 +6,7 @@
 #include "game/config/data/currency_type.h"
 #include "game/hud/types/save_me_button_type.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -39,8 +40,9 @@ class UISaveMeItem : public engine::Component {
 
   void SetItemValues(int price, SaveMeButtonType type, int seconds, CurrencyType currency);
   void SetOpponentValues(bool active);
-  void SetOpponentValues(bool active, const engine::Sprite* opponentIcon, const std::string& opponentName,
-                         const std::string& opponentScore, const std::string& metersToGo);
+  void SetOpponentValues(bool active, const std::shared_ptr<engine::Sprite>& opponentIcon,
+                         const std::string& opponentName, const std::string& opponentScore,
+                         const std::string& metersToGo);
   /// "video" while the video variant shows, else "diamonds" or "coins".
   std::string GetSaveMeParam() const;
   /// The continue; `avoidPaying` for the video's reward.

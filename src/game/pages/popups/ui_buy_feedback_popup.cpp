@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "game/pages/common/page_services.h"
+#include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -34,8 +35,10 @@ void UIBuyFeedbackPopup::OnEnable() {
     share->text = pages::Text("share");
     share->ApplyParameters();
   }
-  // Sharing needs the social network; without it the OK button stands alone, centred.
-  SetShareButtonVisibility(false);
+  if (UIButton* share = shareButton.Get()) share->State(UIButton::StateType::Normal);
+  if (engine::Node* icon = FBIcon.Get()) icon->SetActive(true);
+  if (engine::Node* ghost = FBIconGhost.Get()) ghost->SetActive(false);
+  SetShareButtonVisibility(true);
 }
 
 void UIBuyFeedbackPopup::SetShareButtonVisibility(bool visible) {
@@ -47,9 +50,27 @@ void UIBuyFeedbackPopup::SetShareButtonVisibility(bool visible) {
   }
 }
 
+std::string UIBuyFeedbackPopup::FeedMessage() const {
+  switch (itemBougth) {
+    case ItemBought::Car: return pages::Text("facebook_feed_buy_car");
+    case ItemBought::ParkingLot: return pages::Text("facebook_feed_buy_tier") + feedItemName + "!";
+    case ItemBought::SpecialUnlock: return pages::Text("facebook_feed_unlock_special") + feedItemName + "!";
+    case ItemBought::Other: return {};
+  }
+  return {};
+}
+
 void UIBuyFeedbackPopup::Signal_OnShareRelease(UIButton*) {
   pages::Click();
-  // TODO: post the purchase (itemBougth, feedItemName) to the social network's feed once it exists.
+  engine::Ref<UIBuyFeedbackPopup> self(this);
+  // One share per showing, whether the post went through or not.
+  social::ShareOnFeed(FeedMessage(), [self](bool) {
+    UIBuyFeedbackPopup* popup = self.Get();
+    if (!popup) return;
+    if (UIButton* share = popup->shareButton.Get()) share->State(UIButton::StateType::Disabled);
+    if (engine::Node* icon = popup->FBIcon.Get()) icon->SetActive(false);
+    if (engine::Node* ghost = popup->FBIconGhost.Get()) ghost->SetActive(true);
+  });
 }
 
 void UIBuyFeedbackPopup::Signal_OnOkRelease(UIButton*) {

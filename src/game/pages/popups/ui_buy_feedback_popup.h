@@ -33,6 +33,8 @@ class UIBuyFeedbackPopup : public engine::Component {
   ItemBought BoughtItem() const { return itemBougth; }
   const std::string& FeedItemName() const { return feedItemName; }
 
+  /// The story a share posts for what was bought; empty for other purchases.
+  std::string FeedMessage() const;
   void Signal_OnShareRelease(UIButton* button);
   void Signal_OnOkRelease(UIButton* button);
   void OnBackButtonAction();

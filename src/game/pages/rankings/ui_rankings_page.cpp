@@ -3,6 +3,10 @@
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
+#include "game/social/google_plus/google_plus_manager.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/social/types/social_types.h"
 
 #include "engine/base/log.h"
 #include "engine/render/sprite_renderer.h"
@@ -68,6 +72,9 @@ void UIRankingsPage::Describe(engine::TypeInfo<UIRankingsPage>& type) {
       .Field("scrollerElement", &UIRankingsPage::scrollerElement)
       .Field("ToggleArea", &UIRankingsPage::ToggleArea)
       .Field("loginPanel", &UIRankingsPage::loginPanel)
+      .Field("loginButton", &UIRankingsPage::loginButton)
+      .Field("FBIcon", &UIRankingsPage::FBIcon)
+      .Field("FBIconGhost", &UIRankingsPage::FBIconGhost)
       .Field("scrollerMask", &UIRankingsPage::scrollerMask)
       .Handler("Signal_OnEnter", &UIRankingsPage::Signal_OnEnter)
       .Handler("Signal_OnExit", &UIRankingsPage::Signal_OnExit)
@@ -80,6 +87,7 @@ void UIRankingsPage::Describe(engine::TypeInfo<UIRankingsPage>& type) {
       .Handler("Signal_OnChangeAreaButton", &UIRankingsPage::Signal_OnChangeAreaButton)
       .Handler("Signal_OnChangeDataButton", &UIRankingsPage::Signal_OnChangeDataButton)
       .Handler("OnLocationReleased", &UIRankingsPage::OnLocationReleased)
+      .Handler("OnResizeDone", &UIRankingsPage::OnResizeDone)
       .Handler("HideLoadingPopup", &UIRankingsPage::HideLoadingPopup)
       .Handler("OnBackButtonAction", &UIRankingsPage::OnBackButtonAction)
       .Handler("ResetPageBeforeFriendsPopup", &UIRankingsPage::ResetPageBeforeFriendsPopup);
@@ -92,8 +100,16 @@ void UIRankingsPage::OnCreate() {
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   SetScoreTypeAndFilterToDefault();
-  // TODO: "OnResizeDone" on the resize signal of "btAccept/tfTextfield" under `loginPanel`, once the social log-in
-  // panel exists; the page keeps that panel hidden meanwhile.
+  engine::Node* panel = loginPanel.Get();
+  engine::Node* label = panel ? panel->FindChild("btAccept/tfTextfield") : nullptr;
+  if (UITextField* field = label ? label->Get<UITextField>() : nullptr) {
+    field->onResize.AddTarget(GetNode(), engine::Name("OnResizeDone"));
+  }
+}
+
+void UIRankingsPage::OnResizeDone(UITextField* /*field*/) {
+  social::PlaceIconOverButton(FBIcon.Get(), loginButton.Get());
+  social::PlaceIconOverButton(FBIconGhost.Get(), loginButton.Get());
 }
 
 void UIRankingsPage::OnEnable() {
@@ -282,8 +298,13 @@ std::vector<RankingRow> UIRankingsPage::LocalBoard() const {
     std::vector<RankingRow> rows;
     for (const PlSocialApiUtils::ScoreDataPtr& row : cloud->Scores()) {
       const bool own = row->Id() == cloud->PlayFabID();
-      rows.push_back({own ? std::string(kLocalPlayerId) : row->Id(), own ? pages::Text("rankings_you") : row->Name(),
-                      row->Score(), static_cast<int>(row->Rank()), own ? profile->Level() : row->Level()});
+      RankingRow shown{own ? std::string(kLocalPlayerId) : row->Id(), own ? pages::Text("rankings_you") : row->Name(),
+                       row->Score(), static_cast<int>(row->Rank()), own ? profile->Level() : row->Level()};
+      shown.networkId = row->LoginTypeId();
+      if (row->GetLoginType() == PlSocialApiUtils::LoginType::Facebook)
+        shown.network = RankingRow::Network::SocialNetwork;
+      if (row->GetLoginType() == PlSocialApiUtils::LoginType::Google) shown.network = RankingRow::Network::GooglePlus;
+      rows.push_back(std::move(shown));
     }
     return rows;
   }
@@ -402,5 +423,43 @@ void UIRankingsPage::FillRow(engine::Node* row, const RankingRow& data) {
   const bool own = data.id == kLocalPlayerId;
   pages::SetActive(row, "backgrounds/bg_you", own);
   pages::SetActive(row, "backgrounds/bg_normal", !own);
-  // TODO: the players' pictures (social network, cloud backend) once they exist; every row keeps the default.
+  ShowPicture(row, data, own);
+}
+
+void UIRankingsPage::ShowPicture(engine::Node* row, const RankingRow& data, bool own) {
+  engine::Node* avatarNode = row->FindChild("frame_avatar_facebook/fb_user");
+  engine::SpriteRenderer* avatar = avatarNode ? avatarNode->Get<engine::SpriteRenderer>() : nullptr;
+  const TorvanePlSocialApiData* social = TorvanePlSocialApiData::Instance();
+  if (!avatar || !social) return;
+  social::Picture picture = social->defaultUserPicture;
+  const TorvaneFacebookManager* network = TorvaneFacebookManager::Instance();
+  const GooglePlusManager* google = GooglePlusManager::Instance();
+  if (own && network && network->IsLoggedIn()) {
+    picture = social->GetPicture();
+  } else if (own && google && google->IsLoggedIn()) {
+    if (google->UserPicture()) picture = google->UserPicture();
+  } else if (data.network == RankingRow::Network::SocialNetwork) {
+    // A picture that is still downloading lands on the row when it comes, if the row is still there.
+    struct Answer {
+      bool returned = false;
+      social::Picture cached;
+    };
+    auto answer = std::make_shared<Answer>();
+    engine::Ref<engine::SpriteRenderer> target(avatar);
+    if (PlayFabManager* cloud = PlayFabManager::Instance()) {
+      cloud->GetFbIcon(data.networkId, [target, answer](const social::Picture& icon) {
+        if (!answer->returned) {
+          answer->cached = icon;
+        } else if (engine::SpriteRenderer* renderer = target.Get()) {
+          social::ShowAvatar(*renderer, icon);
+        }
+      });
+    }
+    answer->returned = true;
+    if (answer->cached) picture = answer->cached;
+  } else if (data.network == RankingRow::Network::GooglePlus && google) {
+    const auto& cached = google->OtherUsersPicturesByUserId();
+    if (auto found = cached.find(data.networkId); found != cached.end() && found->second) picture = found->second;
+  }
+  social::ShowAvatar(*avatar, picture);
 }

@@ -26,11 +26,15 @@ class UIToggleButton;
 
 /// One row of a leaderboard as the page shows it.
 struct RankingRow {
+  enum class Network { None, SocialNetwork, GooglePlus };
   std::string id;
   std::string name;
   int64_t score = 0;
   int rank = 0;
   int level = 0;
+  /// Where the player's picture comes from, and the player's id there.
+  Network network = Network::None;
+  std::string networkId;
 };
 
 /// The leaderboards page "RankingsPage": the best distances of one location as a scrolling list (rank, name,
@@ -69,6 +73,8 @@ class UIRankingsPage : public engine::Component {
   void Signal_OnChangeDataButton(UIButton* button);
   /// From the location buttons, 1..4.
   void OnLocationReleased(int locationIndex);
+  /// The log-in label changed size: both logos move over the left of the log-in button.
+  void OnResizeDone(UITextField* field);
   void RequestScores();
   /// Rebuilds the rows from the leaderboard of the shown location. The levels the social API found, by user id, do
   /// not change the rows: the backend's rows carry each player's level already.
@@ -93,6 +99,10 @@ class UIRankingsPage : public engine::Component {
   std::shared_ptr<engine::Prefab> scrollerElement;
   engine::Ref<UIToggleButton> ToggleArea;
   engine::Ref<engine::Node> loginPanel;
+  /// The log-in panel's button and the two network logos beside it.
+  engine::Ref<engine::Node> loginButton;
+  engine::Ref<engine::Node> FBIcon;
+  engine::Ref<engine::Node> FBIconGhost;
   engine::Ref<engine::Node> scrollerMask;
 
  private:
@@ -101,6 +111,9 @@ class UIRankingsPage : public engine::Component {
   /// Shows only the rows whose middle lies within the scroller's window, with a little margin.
   void ClipRows();
   void FillRow(engine::Node* row, const RankingRow& data);
+  /// The row's picture: the player's own, a friend's from the cloud backend's cache (landing later when it is still
+  /// downloading), a Google+ user's from its cache, else the default.
+  void ShowPicture(engine::Node* row, const RankingRow& data, bool own);
   void ResetIcons();
   void SelectTabs();
   void SetTab(ScoreFilter filter, const char* logLine);

@@ -139,6 +139,13 @@ void UIInAppPage::OnShopEnter(UIPage*) {
   if (TorvaneSounds* sounds = TorvaneSounds::Instance(); sounds && !sounds->IsInGameMusicPlaying()) {
     sounds->PlayInGameMusic();
   }
+  // The page's enter signal comes before its first enabling step: without the look-up here the first visit of a
+  // session leaves the camera where it was and the Play tap moves it into the shop's pose for the whole run.
+  if (!gameplayManager) {
+    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
+      gameplayManager = managers->Get<TorvaneGameplay>();
+    }
+  }
   if (TorvaneGameplay* gameplay = gameplayManager.Get()) {
     if (engine::Camera* camera = gameplay->MainCamera()) {
       camera->GetNode()->Send(engine::Name("OnResetCameraEvent"));

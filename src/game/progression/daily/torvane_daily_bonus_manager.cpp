@@ -8,6 +8,7 @@
 #include "game/core/core_utils.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
+#include "game/online/torvane_notification_manager.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/progression/types/location_cars.h"
 #include "game/run/boosters/torvane_booster.h"
@@ -90,7 +91,9 @@ void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
     if (!neverCounted) {
       forceActiveMissionsUpdate = true;
       newsBadgdesActive = true;
-      // TODO: the notification manager's ResetGiftAndInviteDone(daysPassed) once the social services exist.
+      if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) {
+        gifts->ResetGiftAndInviteDone(daysPassed);
+      }
     }
     if (daysPassed == 1 || dailyBonusDaysCounter < 0) {
       dailyBonusDaysCounter = std::max(dailyBonusDaysCounter, 0) + 1;

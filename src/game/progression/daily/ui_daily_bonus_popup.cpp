@@ -15,6 +15,7 @@
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/mission_texts.h"
+#include "game/progression/ui/car_picture.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -116,10 +117,9 @@ void UIDailyBonusPopup::SetCollectVisible(bool visible) {
 }
 
 std::string UIDailyBonusPopup::GetCarSprite() const {
-  // TODO: the car's own picture once the garage's car pictures are in an atlas; the car icon stands in.
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
-  if (daily && daily->CurrentRewardCar() != torvane::CarId::None) return "sprites/ui.json#icon_car";
-  return dailyBonusIcons[9];
+  const std::string picture = daily ? torvane::CarPicturePath(daily->CurrentRewardCar()) : std::string();
+  return picture.empty() ? dailyBonusIcons[9] : picture;
 }
 
 std::pair<std::string, float> UIDailyBonusPopup::DayIcon(const DailyBonusData& data) const {
@@ -134,7 +134,12 @@ std::pair<std::string, float> UIDailyBonusPopup::DayIcon(const DailyBonusData& d
       const size_t booster = daily ? static_cast<size_t>(daily->CurrentRewardBooster()) : 0;
       return {boosterIcons[std::min(booster, boosterIcons.size() - 1)], 1.0f};
     }
-    case DailyBonus::SpecialCar: return {GetCarSprite(), 1.0f};
+    case DailyBonus::SpecialCar: {
+      // A car's picture is 128 design pixels wide: at 0.75 it fills the card's 86 as an icon does.
+      std::string sprite = GetCarSprite();
+      const float scale = sprite == dailyBonusIcons[9] ? 0.7f : 0.75f;
+      return {std::move(sprite), scale};
+    }
     case DailyBonus::Mistery: return {misteryItemIcon, 1.0f};
   }
   return {misteryItemIcon, 1.0f};

@@ -236,7 +236,7 @@ float UILevelBar::GetLevelBarProgress() const { return animatedExperienceValue /
 
 void UILevelBar::UpdateAvatarPicture() {
   const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
-  const engine::Node* avatar = GetNode()->FindChild("Avatar");
+  const engine::Node* avatar = GetNode()->FindChild("AvatarSlot/Avatar");
   engine::SpriteRenderer* picture = avatar ? avatar->Get<engine::SpriteRenderer>() : nullptr;
   if (!data || !picture) return;
   picture->sprite = data->GetPicture();

@@ -1,8 +1,10 @@
 #include "game/progression/wheel/ui_wheel_popup.h"
 
+#include "engine/assets/asset.h"
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -13,7 +15,9 @@
 #include "game/core/time_manager.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/mission_texts.h"
+#include "game/progression/ui/car_picture.h"
 #include "game/progression/wheel/ui_wheel_item.h"
+#include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -29,6 +33,8 @@ using torvane::WheelItemType;
 namespace {
 
 constexpr int kDotCount = 24;
+// A car's 128-pixel picture on a slice, a little wider than the slices' 62-pixel icons, as it has a margin.
+constexpr float kCarPictureScale = 0.006f;
 constexpr int kRunningDots = 6;
 // How far a passing peg throws the arrow back, and how fast it springs home (degrees, per second).
 constexpr float kArrowKick = 16;
@@ -151,11 +157,7 @@ void UIWheelPopup::RefreshWheelGraphic() {
         const UIWheelItem* kind = icon->Get<UIWheelItem>();
         icon->SetActive(kind && kind->kind == prize.item);
         if (!kind || kind->kind != WheelItemType::Car || prize.item != WheelItemType::Car) continue;
-        for (const CarSprite& car : carIcons) {
-          if (car.type != draw.NextCarToWin()) continue;
-          // TODO: give the car slice the car's own picture once the car pictures are in the atlas.
-          break;
-        }
+        if (engine::SpriteRenderer* renderer = icon->Get<engine::SpriteRenderer>()) ShowCarPicture(*renderer);
       }
     }
     SetText(node, "text",
@@ -163,6 +165,20 @@ void UIWheelPopup::RefreshWheelGraphic() {
             : prize.item == WheelItemType::Car      ? torvane::MissionText("car")
                                                     : torvane::FormatMissionNumber(prize.quantity));
   }
+}
+
+void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {
+  const torvane::CarId car = draw.NextCarToWin();
+  const std::string picture = torvane::CarPicturePath(car);
+  auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("not a garage car")
+                                : GetWorld().Assets().TryLoad(picture, engine::KeyOf<engine::Sprite>());
+  if (!loaded) {
+    engine::Log::Warning("UIWheelPopup: no picture of car {}: {}", engine::EnumName(car), loaded.Error());
+    return;
+  }
+  renderer.sprite = std::static_pointer_cast<engine::Sprite>(loaded.Value());
+  // The pictures are wider than the 96-pixel icons: keep the slice's icon width.
+  renderer.GetNode()->SetLocalScale(engine::Vec3(kCarPictureScale));
 }
 
 void UIWheelPopup::UpdateInterface() {
@@ -508,7 +524,16 @@ void UIWheelFeedbackPopup::Signal_OnOkRelease(UIButton*) {
 }
 
 void UIWheelFeedbackPopup::Signal_OnShareRelease(UIButton*) {
-  // TODO: share the prize on the social network once the social services exist.
+  if (TorvaneInterfaceSounds* sounds = Sounds()) {
+    sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
+  }
+  engine::Ref<UIWheelFeedbackPopup> self(this);
+  // One share per showing, whether the post went through or not.
+  social::ShareOnFeed(social::Translate("facebook_feed_share_wheel"), [self](bool) {
+    UIWheelFeedbackPopup* popup = self.Get();
+    engine::Node* share = popup ? popup->GetNode()->FindChild("content/ShareButton") : nullptr;
+    if (UIButton* button = share ? share->Get<UIButton>() : nullptr) button->State(UIButton::StateType::Disabled);
+  });
 }
 
 void UIWheelFeedbackPopup::OnBackButtonAction() {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class SpriteRenderer;
+}
 class UIButton;
 class UIPopup;
 class UITextField;
@@ -31,12 +34,6 @@ class UIWheelPopup : public engine::Component {
   static constexpr float kPegStart = 2;
   static constexpr float kPegSpacing = 15;
 
-  /// A car's picture on a car slice and in the daily popups.
-  struct CarSprite {
-    torvane::CarId type = torvane::CarId::None;
-    std::string icon;
-  };
-
   static void Describe(engine::TypeInfo<UIWheelPopup>& type);
   /// The slice under the arrow (at the top) when the wheel has turned `angle` degrees clockwise.
   static int SliceUnderArrow(float angle);
@@ -57,6 +54,8 @@ class UIWheelPopup : public engine::Component {
 
   void InitializeWheel();
   void RefreshWheelGraphic();
+  /// Puts the picture of the car to win on a car slice; a car without one keeps the slice's car icon.
+  void ShowCarPicture(engine::SpriteRenderer& renderer);
   void UpdateInterface();
   /// Starts a spin at `speed` degrees a second onto a drawn slice; false without a spin left.
   bool StartSpin(float speed, bool fromSwipe);
@@ -73,7 +72,6 @@ class UIWheelPopup : public engine::Component {
   void ResetSwipe();
   static bool ClockwiseTest(const engine::Vec2& start, const engine::Vec2& end, const engine::Vec2& center);
 
-  std::vector<CarSprite> carIcons;
   float dotsFrequency = 0.1f;
   float blinkingFrequency = 0.2f;
   float endSpinSeconds = 1.2f;

@@ -255,6 +255,8 @@ class TorvaneGameplay : public engine::Component {
   void UpdateClock(float dt);
   engine::Routine OnResetRestartFromSaveMe();
   void OnResetGameplayTime();
+  /// Makes the event of the location's unfinished mission likely in this run.
+  void ApplyMissionNeeds();
   float CheckpointSeconds(int counter) const;
 
   // The timers and effects.

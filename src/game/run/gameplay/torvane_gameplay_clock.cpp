@@ -8,6 +8,7 @@
 #include "game/audio/torvane_sounds.h"
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/online/torvane_notification_manager.h"
+#include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -100,8 +101,22 @@ void TorvaneGameplay::RaceStarted() {
     enemies->helicopterMultiplier = 1;
     enemies->policeMultiplier = 1;
   }
-  // TODO: once missions exist: an active, unfinished mission of the location tells the spawn manager its special
-  // vehicle, and forces a helicopter (category OnAir) or police (category DestroyPolice).
+  ApplyMissionNeeds();
+}
+
+void TorvaneGameplay::ApplyMissionNeeds() {
+  // An unfinished mission of the location makes its event likely: the trucks favour its special vehicle, and the
+  // enemies bring a helicopter (on-air missions) or police (police missions) early.
+  const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+  const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+  if (!mission || mission->Done()) return;
+  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) {
+    spawn->MoreSpecialVehiclesActivated(mission->SpecialVehicleNeeded());
+  }
+  TorvaneEnemiesManager* enemies = Get<TorvaneEnemiesManager>();
+  if (!enemies) return;
+  if (mission->category == torvane::MissionCategory::OnAir) enemies->ForceHelicopterSpawn();
+  if (mission->category == torvane::MissionCategory::DestroyPolice) enemies->ForcePoliceSpawn();
 }
 
 void TorvaneGameplay::OnResetGameplayTime() {

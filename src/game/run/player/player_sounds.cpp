@@ -99,9 +99,7 @@ void PlayerSounds::PlayPlayerSound(PlayerSoundsType type) {
   }
   if (!free) return;
   if (type == PlayerSoundsType::Hit && !hits.empty()) {
-    const int bound = 10000 % static_cast<int>(hits.size());
-    const int index = bound > 0 ? GetWorld().GetRandom().Range(0, bound) : 0;
-    free->SetClip(hits[static_cast<size_t>(index)]);
+    free->SetClip(hits[static_cast<size_t>(hitChoice.Range(0, static_cast<int>(hits.size())))]);
   } else if (type == PlayerSoundsType::TurboStart && turboStartClip) {
     free->SetClip(turboStartClip);
   }

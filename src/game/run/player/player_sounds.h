@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "engine/base/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
@@ -49,6 +50,9 @@ class PlayerSounds : public engine::Component {
  private:
   std::array<engine::Ref<engine::AudioSource>, kOneShotSources> playerSources{};
   engine::Ref<engine::AudioSource> engineSource;
+  // Which hit sounds is the car's own draw, apart from the world's generator, so that the sound heard never moves
+  // the seeded course of a run.
+  engine::Random hitChoice{0x7a11};
   float engineSourceDelayTimer = -1;
   engine::Ref<PlayerKinematics> playerKinematics;
 };

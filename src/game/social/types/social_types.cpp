@@ -6,6 +6,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "platform/social_network.h"
 
 #include <algorithm>
 
@@ -35,6 +37,44 @@ void FitAvatar(engine::SpriteRenderer& renderer) {
   const float unitsPerPixel = 1.0f / (sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1.0f);
   renderer.GetNode()->SetLocalScale(
       engine::Vec3(kAvatarSide / (sprite->rect.z * unitsPerPixel), kAvatarSide / (sprite->rect.w * unitsPerPixel), 1));
+}
+
+namespace {
+/// The drawn size of a sprite on a node without scale, in units.
+engine::Vec2 UnitSize(const engine::Sprite& sprite) {
+  const float unitsPerPixel = 1.0f / (sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1.0f);
+  return {sprite.rect.z * unitsPerPixel, sprite.rect.w * unitsPerPixel};
+}
+}  // namespace
+
+void ShowAvatar(engine::SpriteRenderer& renderer, const Picture& picture) {
+  if (!picture || picture->rect.z <= 0 || picture->rect.w <= 0) return;
+  const engine::Sprite* shown = renderer.sprite.get();
+  if (!shown || shown->rect.z <= 0 || shown->rect.w <= 0) {
+    renderer.sprite = picture;
+    FitAvatar(renderer);
+    return;
+  }
+  if (shown == picture.get()) return;
+  const engine::Vec3 scale = renderer.GetNode()->LocalScale();
+  const engine::Vec2 before = UnitSize(*shown);
+  const engine::Vec2 after = UnitSize(*picture);
+  renderer.sprite = picture;
+  renderer.GetNode()->SetLocalScale(engine::Vec3(scale.x * before.x / after.x, scale.y * before.y / after.y, scale.z));
+}
+
+void FetchPicture(const std::string& address, std::function<void(const FetchedPicture&)> done) {
+  platform::SocialNetwork* network = TorvaneFacebookManager::Settings().network;
+  if (!network) {
+    if (done) done({"no social network client", nullptr});
+    return;
+  }
+  network->FetchPicture(address,
+                        [done = std::move(done)](const std::string& error, std::optional<engine::Image> image) {
+                          FetchedPicture fetched{error, nullptr};
+                          if (error.empty() && image) fetched.picture = MakePicture(std::move(*image));
+                          if (done) done(fetched);
+                        });
 }
 
 std::string Translate(std::string_view key) {

@@ -30,6 +30,21 @@ inline constexpr float kAvatarSide = 0.58f;
 /// atlas avatar (two atlas pixels per design pixel) and a downloaded one (100 pixels per unit) then look alike.
 void FitAvatar(engine::SpriteRenderer& renderer);
 
+/// Puts `picture` on the renderer at the size of the avatar it replaces, so that a slot laid out around its default
+/// avatar keeps its look; a renderer with no avatar yet is fitted with `FitAvatar`. A null picture changes nothing.
+void ShowAvatar(engine::SpriteRenderer& renderer, const Picture& picture);
+
+/// How a picture fetch ended: the error text (empty on success) and the picture (null when the reply held none).
+struct FetchedPicture {
+  std::string error;
+  Picture picture;
+  bool Failed() const { return !error.empty(); }
+};
+
+/// Fetches a picture address through the social network's client, which also serves its own picture addresses;
+/// `done` runs once, later. Without a client it fails at once.
+void FetchPicture(const std::string& address, std::function<void(const FetchedPicture&)> done);
+
 /// The text of a key in the player's language; the key itself without a loader.
 std::string Translate(std::string_view key);
 

@@ -6,8 +6,10 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/online/torvane_notification_manager.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/pages/rankings/ui_rankings_page.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/services/analytic_controller.h"
 #include "game/social/social_popup_steps.h"
@@ -128,11 +130,23 @@ void UIButtonsBar::RefreshSpinWheelButton() {
 }
 
 void UIButtonsBar::UpdateFacebookButtonText() {
-  // TODO: when TorvaneFacebookManager::IsLoggedIn (social services, not on main yet): report FB_LOGIN, refresh the
-  // avatar and show the pending notifications (TorvaneNotificationManager::PendingNotifications) on the badge.
-  if (!FBFriendsItem || !TorvaneDataLoader::Instance()) return;
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!FBFriendsItem || !social || !TorvaneDataLoader::Instance()) return;
   FBFriendsItem->SetActive(true);
-  if (engine::Node* badge = FBFriendsItem->FindChild("Remaining")) badge->SetActive(false);
+  engine::Node* badge = FBFriendsItem->FindChild("Remaining");
+  if (!social->IsLoggedIn()) {
+    if (badge) badge->SetActive(false);
+    return;
+  }
+  if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) {
+    achievements->AchievementEvent(torvane::AchievementType::FB_LOGIN, 1);
+  }
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateAvatarPicture();
+  const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
+  const int pending = gifts ? gifts->PendingNotifications() : 0;
+  if (!badge) return;
+  badge->SetActive(pending > 0);
+  if (pending > 0) SetFieldText(badge->FindChild("tfRemaining"), std::to_string(pending));
 }
 
 void UIButtonsBar::OnReset() {

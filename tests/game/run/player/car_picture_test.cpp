@@ -28,6 +28,7 @@ class PictureFolder {
       fs::create_directory_symlink(fs::path(content) / "models", folder_ / "models");
       fs::create_directory_symlink(fs::path(content) / "prefabs", folder_ / "prefabs");
       fs::create_directory_symlink(fs::path(content) / "materials", folder_ / "materials");
+      fs::create_directory_symlink(fs::path(content) / "sounds", folder_ / "sounds");
     }
     if (source) fs::create_directory_symlink(fs::path(source) / "tests/data/track", folder_ / "track");
     ready_ = content && source;
