@@ -247,6 +247,10 @@ void AddGameFields() {
     const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
     return wheel ? int64_t{wheel->ShownSpins()} : kAbsent;
   });
+  DriverFields::Add("wheelPrizesShown", [](engine::World& world) -> FieldValue {
+    const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
+    return wheel ? int64_t{wheel->PrizesShown()} : kAbsent;
+  });
 }
 
 bool GiveToProfile(std::string_view currency, int64_t amount) {

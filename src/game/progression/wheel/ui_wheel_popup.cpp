@@ -85,7 +85,11 @@ int UIWheelPopup::SliceUnderArrow(float angle) {
   return static_cast<int>(std::floor(Wrap360(underArrow - kSliceStart) / kSliceDegrees)) % kSliceCount;
 }
 
-void UIWheelPopup::OnCreate() {
+void UIWheelPopup::OnCreate() { FindParts(); }
+
+void UIWheelPopup::FindParts() {
+  if (partsFound) return;
+  partsFound = true;
   engine::Node* node = GetNode();
   wheel = node->FindChild("content/wheel/inner");
   arrow = node->FindChild("content/wheel/red_arrow");
@@ -105,7 +109,6 @@ void UIWheelPopup::OnCreate() {
     extraSpinGained = std::max(1, extra[0]);
     extraSpinCost = std::max(0, extra[1]);
   }
-  draw.Configure();
   SetText(node, "content/texts/tfTitle", torvane::MissionText("spin_and_win"));
   SetText(node, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
   SetText(node, "content/texts/tfExtraSpin",
@@ -142,7 +145,12 @@ void UIWheelPopup::OnExitWheelPopup() {
 }
 
 void UIWheelPopup::InitializeWheel() {
+  // The popup's show can come before this component's own creation (the popup component beside it shows first).
+  FindParts();
   initialized = true;
+  // Read here rather than at creation: the popup is made with the interface, before the configuration is loaded,
+  // and a wheel drawn from empty pools would be kept for the whole day.
+  draw.Configure();
   draw.InitializeWheel();
   RefreshWheelGraphic();
 }
@@ -165,6 +173,21 @@ void UIWheelPopup::RefreshWheelGraphic() {
             : prize.item == WheelItemType::Car      ? torvane::MissionText("car")
                                                     : torvane::FormatMissionNumber(prize.quantity));
   }
+}
+
+int UIWheelPopup::PrizesShown() const {
+  int shown = 0;
+  for (const auto& slice : slices) {
+    const engine::Node* icons = slice ? slice->FindChild("icons") : nullptr;
+    if (!icons) continue;
+    for (const engine::Node* icon : icons->Children()) {
+      if (icon->ActiveSelf()) {
+        ++shown;
+        break;
+      }
+    }
+  }
+  return shown;
 }
 
 void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {

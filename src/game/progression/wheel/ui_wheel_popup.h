@@ -39,6 +39,10 @@ class UIWheelPopup : public engine::Component {
   static int SliceUnderArrow(float angle);
 
   void OnCreate();
+
+  /// The wheel's slices, pegs, texts and buttons under the popup.
+
+  void FindParts();
   /// Shows a wheel at once, so that the popup never appears empty, whichever way it was opened.
   void OnEnable();
   void OnFrame();
@@ -67,6 +71,8 @@ class UIWheelPopup : public engine::Component {
   int LastPrizeIndex() const { return lastPrizeIndex; }
   /// The spin count the "Spins left" label shows now.
   int ShownSpins() const { return shownSpins; }
+  /// How many slices show a prize's picture.
+  int PrizesShown() const;
   torvane::WheelDraw& Draw() { return draw; }
 
   // Flick input.
@@ -94,6 +100,7 @@ class UIWheelPopup : public engine::Component {
 
   torvane::WheelDraw draw;
   bool initialized = false;
+  bool partsFound = false;
   WheelStates state = WheelStates::RotateDots;
   engine::Ref<engine::Node> wheel;
   engine::Ref<engine::Node> arrow;
