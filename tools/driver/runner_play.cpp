@@ -39,8 +39,12 @@ constexpr std::array<std::string_view, 14> kDecline{"NoThanks",   "btNoThanks", 
 constexpr std::array<std::string_view, 9> kGoOn{"OkButton",       "ResumeButton", "ClaimButton",   "btClaim",  "btOk",
                                                 "ContinueButton", "btContinue",   "CollectButton", "btCollect"};
 constexpr std::array<std::string_view, 5> kPlay{"PlayButton", "btPlay", "Play", "PlayBt", "GoButton"};
-// In the garage, after declining to buy the car on show (a newly unlocked one is shown first): back to the one before.
-constexpr std::array<std::string_view, 1> kPreviousCar{"ArrowLeftButton"};
+// In the garage, when the car on show cannot be driven: the car before it in the same location, and the locations.
+constexpr std::string_view kPreviousCar = "ArrowLeftButton";
+constexpr std::array<std::string_view, 4> kLocations{"location1", "location2", "location3", "location4"};
+constexpr int kCarsPerLocation = 5;
+/// A Play in the garage that leaves the screen as it was for this long started nothing (a locked location).
+constexpr double kPlayIgnoredSeconds = 2;
 
 std::string_view LastName(std::string_view path) {
   const size_t slash = path.rfind('/');
@@ -60,6 +64,63 @@ constexpr int kRightmostLane = 4;
 bool IsUnder(std::string_view path, std::string_view object) {
   return path.find(fmt::format("/{}/", object)) != std::string_view::npos;
 }
+
+/// The popup object that one of the buttons belongs to ("RatePopup"), for a popup that the `popup` field does not
+/// report but a player sees and can answer; empty when there is none.
+std::string_view UnreportedPopup(const std::vector<app::ReachableButton>& buttons) {
+  constexpr std::string_view kSuffix = "Popup";
+  for (const app::ReachableButton& button : buttons) {
+    std::string_view path = button.path;
+    for (size_t end = path.find('/', 1); end != std::string_view::npos; end = path.find('/', end + 1)) {
+      const std::string_view head = path.substr(0, end);
+      const std::string_view name = LastName(head);
+      if (name.size() > kSuffix.size() && name.ends_with(kSuffix)) return name;
+    }
+  }
+  return {};
+}
+
+/// How a player who buys nothing finds a car to drive in the garage: when the car on show is not theirs, or its
+/// location is locked, the cars before it in turn, then each other location once, then the same again from there.
+/// A newly unlocked car or location is shown first, so a garage entered after a level-up starts on one for sale.
+class GarageSearch {
+ public:
+  /// Forgets the search when the garage is left: the next visit may start anywhere.
+  void Reset() { *this = GarageSearch(); }
+
+  /// The car on show was offered for sale and declined, or its Play started nothing.
+  void NotDrivable() { lookElsewhere_ = true; }
+  bool LookingElsewhere() const { return lookElsewhere_; }
+
+  /// The next tap of the search, or none when every reachable location has been tried.
+  std::optional<app::ReachableButton> Next(const std::vector<app::ReachableButton>& buttons) {
+    if (carsTried_ < kCarsPerLocation - 1) {
+      for (const app::ReachableButton& button : buttons) {
+        if (LastName(button.path) != kPreviousCar) continue;
+        ++carsTried_;
+        lookElsewhere_ = false;
+        return button;
+      }
+    }
+    // The location buttons show only the others: the one on show is not reachable.
+    for (std::string_view name : kLocations) {
+      if (std::find(locationsTried_.begin(), locationsTried_.end(), name) != locationsTried_.end()) continue;
+      for (const app::ReachableButton& button : buttons) {
+        if (LastName(button.path) != name || !IsUnder(button.path, "GaragePage")) continue;
+        locationsTried_.push_back(name);
+        carsTried_ = 0;
+        lookElsewhere_ = false;
+        return button;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool lookElsewhere_ = false;
+  int carsTried_ = 0;
+  std::vector<std::string_view> locationsTried_;
+};
 
 bool Spends(std::string_view path) {
   const std::string_view name = LastName(path);
@@ -101,8 +162,9 @@ Status Runner::Play(int runs) {
   std::string lastScreen;
   double sameScreen = 0;
   int freeDriveTaps = 0;
-  // Set when the garage's Play asked to buy the car on show and the offer was declined.
-  bool carNotOwned = false;
+  GarageSearch garage;
+  // The frame of the garage's last Play, while no popup or other page has come since; negative when none.
+  int64_t garagePlayFrame = -1;
   // A player steers: the good autopilot drives each run unless the script chose another way to drive.
   const AutopilotMode scriptedMode = autopilot_.Mode();
   const AutopilotMode drivingMode = scriptedMode == AutopilotMode::Off ? AutopilotMode::Good : scriptedMode;
@@ -155,13 +217,31 @@ Status Runner::Play(int runs) {
     freeDriveTaps = 0;
     const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
     std::optional<app::ReachableButton> choice;
-    if (page != "GaragePage") carNotOwned = false;
-    if (popup != "none") {
+    if (page != "GaragePage") garage.Reset();
+    if (page != "GaragePage" || popup != "none") garagePlayFrame = -1;
+    if (garagePlayFrame >= 0 && frames_ - garagePlayFrame >= FramesFor(kPlayIgnoredSeconds)) {
+      garagePlayFrame = -1;
+      garage.NotDrivable();
+    }
+    const std::string_view unreported =
+        popup == "none" && page != "IngamePage" ? UnreportedPopup(buttons) : std::string_view();
+    if (!unreported.empty()) {
+      choice = Pick(buttons, unreported, kDecline);
+      if (!choice) choice = Pick(buttons, unreported, kGoOn);
+    }
+    if (choice) {
+      // An unreported popup is answered first.
+    } else if (popup != "none") {
       choice = Pick(buttons, popup, kDecline);
-      if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") carNotOwned = true;
+      if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") garage.NotDrivable();
       if (!choice) choice = Pick(buttons, popup, kGoOn);
-    } else if (page == "GaragePage" && carNotOwned && (choice = Pick(buttons, "", kPreviousCar))) {
-      carNotOwned = false;
+    } else if (page == "GaragePage" && garage.LookingElsewhere()) {
+      choice = garage.Next(buttons);
+      if (!choice) {
+        return Status::Failure("no car to drive in the garage: every car in reach is for sale or locked");
+      }
+    } else if (page == "GaragePage" && garagePlayFrame >= 0) {
+      // Play was tapped: wait to see whether it leads anywhere.
     } else if (page != "IngamePage") {
       choice = Pick(buttons, page == "none" ? "" : page, kPlay);
       if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
@@ -170,13 +250,17 @@ Status Runner::Play(int runs) {
     if (choice && !QuitsTheGame(*choice)) {
       idle = 0;
       engine::Log::Info("play: tap {} (page {}, popup {})", choice->path, page, popup);
+      if (page == "GaragePage" && popup == "none" && LastName(choice->path) == "PlayButton") garagePlayFrame = frames_;
       const double x = choice->x + choice->width * 0.5;
       const double y = choice->y + choice->height * 0.5;
       if (Status tapped = Touch(x, y, x, y, 0); !tapped) return tapped;
       continue;
     }
     if (page != "IngamePage" && idle > kStuckSeconds) {
-      return Status::Failure(fmt::format("nothing to tap for {} s (page {}, popup {})", kStuckSeconds, page, popup));
+      std::string reachable;
+      for (const app::ReachableButton& button : buttons) reachable += (reachable.empty() ? "" : ", ") + button.path;
+      return Status::Failure(fmt::format("nothing to tap for {} s (page {}, popup {}; reachable: {})", kStuckSeconds,
+                                         page, popup, reachable.empty() ? "none" : reachable));
     }
     if (popup != "none" && idle > 10 * kThinkSeconds) {
       // A popup without a button of its own to decline or go on: the back key, as a player would.
