@@ -546,18 +546,21 @@ void PlayerKinematics::TurnNose(Vec3 velocity) {
 }
 
 void PlayerKinematics::CentralMudWobble(float dt) {
-  engine::Node* node = GetNode();
+  // The wobble works on the simulated pose: the object shows the drawn one, a part of a step behind, and writing that
+  // back would drag the car back along the road at every step.
+  engine::Rigidbody* body = Body();
+  if (!body) return;
   if (isOnCentralMud >= 1) {
     dirtTimer += dt;
-    node->Translate({0, yMaxHeightFactor * std::sin(dirtTimer * verticalHeightFrequency), 0}, true);
+    body->SetPosition(body->Position() + Vec3(0, yMaxHeightFactor * std::sin(dirtTimer * verticalHeightFrequency), 0));
     const float yaw = yMaxRotationFactor * (std::sin(dirtTimer * verticalRotationFrequency) - 0.5f);
-    node->SetRotation(engine::AngleAxis(yaw, engine::kUp));
+    body->SetRotation(engine::AngleAxis(yaw, engine::kUp));
   } else if (dirtTimer >= 0) {
     dirtTimer = -1;
-    Vec3 position = node->Position();
+    Vec3 position = body->Position();
     position.y = 0;
-    node->SetPosition(position);
-    node->SetRotation(engine::Quat(1, 0, 0, 0));
+    body->SetPosition(position);
+    body->SetRotation(engine::Quat(1, 0, 0, 0));
   }
 }
 
