@@ -2,7 +2,7 @@
 # Runs the pool and pass-through checks over many seeds, with both autopilots, and sums them up:
 #   tests/play/traffic/soak.sh [BUILD_DIR] [SEEDS]       (defaults: build/release, 200)
 # e.g. from the worktree, once, after a change to traffic or the run: tests/play/traffic/soak.sh build/release 200
-# Each run is one `torvane-drive` of pools_careless.drive or pools_good.drive with the seed replaced, three at a time.
+# Each run is one `torvane-drive` of pools_careless.drive or pools_good.drive with the seed replaced, SOAK_JOBS (2) at a time.
 # Prints one line per failed run (its seed and the driver's reason), then per autopilot: runs, failures, distances.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -26,7 +26,7 @@ export here build out
 
 for pilot in careless good; do
   for seed in $(seq 1 "$seeds"); do echo "$pilot $seed"; done
-done | xargs -P 3 -n 2 bash -c 'run_one "$0" "$1"'
+done | xargs -P "${SOAK_JOBS:-2}" -n 2 bash -c 'run_one "$0" "$1"'
 
 /usr/bin/python3 - "$out" "$seeds" <<'PY'
 import json, pathlib, statistics, sys

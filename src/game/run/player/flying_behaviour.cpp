@@ -1,5 +1,6 @@
 #include "game/run/player/flying_behaviour.h"
 
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "game/core/time_manager.h"
 
@@ -23,7 +24,10 @@ void FlyingBehaviour::OnFixedStep() {
   // The master source's frame delta, as the flight has always been timed: its speed follows the frame rate.
   const TimeManager* time = TimeManager::Instance();
   const float dt = time && time->MasterSource() ? time->MasterSource()->DeltaTime() : 0;
-  engine::Vec3 position = GetNode()->Position();
+  // The height is set on the simulated pose when the car has a body: the object shows the drawn one, a part of a step
+  // behind, and writing that back would drag the flying car back along the road at every step.
+  engine::Rigidbody* body = Get<engine::Rigidbody>();
+  engine::Vec3 position = body ? body->Position() : GetNode()->Position();
   switch (state) {
     case FlyingStates::TakeOff:
       position.y += verticalSpeed * dt;
@@ -42,5 +46,9 @@ void FlyingBehaviour::OnFixedStep() {
       break;
     case FlyingStates::None: break;
   }
-  GetNode()->SetPosition(position);
+  if (body) {
+    body->SetPosition(position);
+  } else {
+    GetNode()->SetPosition(position);
+  }
 }

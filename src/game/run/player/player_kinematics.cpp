@@ -638,7 +638,7 @@ void PlayerKinematics::OnFixedStep() {
   if (analogicInput) {
     Vec3 clamped = body->Position();
     clamped.x = std::clamp(clamped.x, LaneCentre(0), LaneCentre(4));
-    if (clamped.x != body->Position().x) GetNode()->SetPosition(clamped);
+    if (clamped.x != body->Position().x) body->SetPosition(clamped);
   }
 
   maxSpeed = std::min(maxSpeed + dt * maxSpeedInc, limitMaxSpeed);
@@ -657,10 +657,11 @@ void PlayerKinematics::OnFixedStep() {
   CentralMudWobble(dt);
   CentralLaneDraft(dt);
 
-  Vec3 onRoad = GetNode()->Position();
+  // Held on the road through the simulated pose, as the mud's wobble is: the drawn one lags it.
+  Vec3 onRoad = body->Position();
   if (std::abs(onRoad.x) > kRoadEdge) {
     onRoad.x = std::clamp(onRoad.x, -kRoadEdge, kRoadEdge);
-    GetNode()->SetPosition(onRoad);
+    body->SetPosition(onRoad);
   }
   prevVel = body->Velocity();
 }

@@ -219,3 +219,14 @@ void TankAreaBehaviour::OnTriggerExit(engine::Collider& other) {
     }
   }
 }
+
+void TankAreaBehaviour::OnDisable() {
+  // A zone that goes with its tank reports no leaving: the cars still inside would stay marked for the next tank's
+  // shots wherever they are by then.
+  for (auto* list : {&trafficListRight, &trafficListLeft}) {
+    for (const engine::Ref<engine::Node>& each : *list) {
+      if (engine::Node* car = each.Get()) car->Send(engine::Name("OnTankShotAreaExit"));
+    }
+    list->clear();
+  }
+}

@@ -72,6 +72,7 @@ class TankAreaBehaviour : public engine::Component {
 
   void OnTriggerEnter(engine::Collider& other);
   void OnTriggerExit(engine::Collider& other);
+  void OnDisable();
   bool SomeoneInside(bool right) const { return !(right ? trafficListRight : trafficListLeft).empty(); }
 
  private:

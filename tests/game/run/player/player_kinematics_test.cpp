@@ -1,4 +1,6 @@
 #include "car_fixture.h"
+#include "game/core/time_manager.h"
+#include "game/run/player/flying_behaviour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,46 @@ TEST_F(CarControl, OnTheMudAnInterpolatedCarCoversTheGroundItsSpeedShowsAndShake
   kinematics->OnExitCentralMud();
   world.Step(2);
   EXPECT_FLOAT_EQ(body->Position().y, 0) << "back on the road once off the mud";
+}
+
+/// Held on the road at its edge, and flying: both write the simulated pose, so an interpolated car still covers the
+/// ground its speed shows. Writing the drawn pose, which lags a part of a step, would drag it back at every step.
+TEST_F(CarControl, AtTheRoadEdgeAndInFlightAnInterpolatedCarCoversTheGroundItsSpeedShows) {
+  car->Add<TimeManager>();
+  auto* flying = car->Add<FlyingBehaviour>();
+  flying->flyingHeight = 5;
+  flying->verticalSpeed = 10;
+  body->SetInterpolate(true);
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  world.Step(30);
+  struct Case {
+    const char* name;
+    bool shoveOffTheRoad;
+    bool fly;
+  };
+  for (const Case c : {Case{"shoved past the edge", true, false}, Case{"taking off and flying", false, true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.fly) flying->StartFlying();
+    const float from = body->Position().z;
+    float byVelocity = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      if (c.shoveOffTheRoad) {
+        engine::Vec3 shoved = body->Position();
+        shoved.x = PlayerKinematics::kRoadEdge + 1.5f;
+        body->SetPosition(shoved);
+      }
+      world.Step();
+      byVelocity += body->Velocity().z / 60;
+    }
+    EXPECT_NEAR(body->Position().z - from, byVelocity, byVelocity * 0.03f) << "one second";
+    world.Step(2);  // at least one physics step after the last shove
+    EXPECT_LE(std::abs(body->Position().x), PlayerKinematics::kRoadEdge + 0.01f) << "held on the road";
+    if (c.fly) {
+      EXPECT_EQ(flying->State(), FlyingBehaviour::FlyingStates::Flying);
+      EXPECT_FLOAT_EQ(body->Position().y, flying->flyingHeight);
+    }
+  }
 }
 
 TEST_F(CarControl, ACheckpointDuringTheStopCancelsIt) {

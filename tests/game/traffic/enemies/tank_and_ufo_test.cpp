@@ -81,6 +81,39 @@ TEST_F(TankRun, ATapDuringALaneChangeWaitsForTheTankToSettleAndTheMiddleLaneIsNe
   EXPECT_FALSE(middle->IsExploded());
 }
 
+/// The tank's blast zone as the prefab gives it: a trigger on its own kinematic body, 10 to 60 ahead of the tank.
+/// A shot blows up every car inside on its side, and the zone that goes with its tank lets go of the cars still in it.
+TEST_F(TankRun, AShotBlowsUpTheCarsInTheBlastZoneOnItsSideAndTheZoneLetsGoWhenItGoes) {
+  engine::Node* zone = world->CreateNode("TankBlastZone", Car()->GetNode());
+  zone->SetLocalPosition({0, 0, 35});
+  zone->Add<engine::Rigidbody>()->SetKinematic(true);
+  engine::BoxCollider* box = zone->Add<engine::BoxCollider>();
+  box->SetCenter({0, 1, 0});
+  box->SetSize({18, 2, 50});
+  box->SetTrigger(true);
+  zone->Add<TankAreaBehaviour>();
+  OpponentKinematics* nearRight = CarInLane(3, 25);
+  OpponentKinematics* farRight = CarInLane(4, 45);
+  OpponentKinematics* middle = CarInLane(2, 35);
+  OpponentKinematics* left = CarInLane(0, 35);
+  ASSERT_TRUE(nearRight && farRight && middle && left);
+  world.Step(3);
+  for (const OpponentKinematics* car : {nearRight, farRight, middle, left}) EXPECT_TRUE(car->InsideTankShotArea());
+  EXPECT_FALSE(nearRight->IsExploded()) << "the zone alone destroys nothing";
+
+  Tap(true);
+  ASSERT_TRUE(StepUntil([&] { return tank->ShotsFired() == 1; }, 2));
+  EXPECT_TRUE(nearRight->IsExploded());
+  EXPECT_TRUE(farRight->IsExploded()) << "inside the zone on the shot's side";
+  EXPECT_FALSE(middle->IsExploded()) << "the middle lane is never hit";
+  EXPECT_FALSE(left->IsExploded()) << "the other side";
+
+  zone->SetActive(false);  // the tank ends
+  EXPECT_FALSE(left->InsideTankShotArea()) << "no longer marked once the zone is gone";
+  EXPECT_FALSE(middle->InsideTankShotArea());
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
 /// A beam over the road: a kinematic trigger with the UFO's beam, under a body that pulses.
 class UfoRun : public QuickRun {
  protected:
