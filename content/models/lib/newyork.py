@@ -44,7 +44,7 @@ def surface(kit, z0, z1, style, seed=0):
     parts = [road.slab(kit, length, s["asphalt"], z0),
              road.markings(kit, length, z0, s.get("dash", 2.4), s.get("gap", 2.6), s.get("paint", road.PAINT), False),
              road.wear(kit, length, s["wear"], z0),
-             road.kerbs(kit, length, s["kerbs"], z0, block=s.get("block", 2.0))]
+             road.kerbs(kit, length, s["kerbs"], z0, s.get("kerb_height", 0.18), s.get("block", 2.0))]
     for side, key in ((-1, "left"), (1, "right")):
         color = s.get(key, road.PAINT)
         if s.get("double") == key:
