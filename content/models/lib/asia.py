@@ -239,13 +239,13 @@ def balustrade(kit, side, z0, z1):
     length, mid = z1 - z0, (z0 + z1) / 2
     x = side * 9.2
     parts = [kit.box((0.45, 0.25, length), 0, WHITE).at(x, 0.12, mid),
-             kit.box((0.3, 0.16, length), 0.03, LANTERN).at(x, 1.05, mid),
+             kit.box((0.3, 0.16, length), 0, LANTERN).at(x, 1.05, mid),
              kit.box((0.18, 0.1, length), 0, LANTERN_DARK).at(x, 0.55, mid)]
-    for z in np.arange(z0 + 0.75, z1, 1.5):
-        parts.append(kit.box((0.32, 1.0, 0.32), 0.03, LANTERN).at(x, 0.6, z))
-        parts.append(kit.box((0.38, 0.16, 0.38), 0.04, JADE).at(x, 1.2, z))
+    for z in np.arange(z0 + 1.0, z1, 2.0):
+        parts.append(kit.box((0.32, 1.0, 0.32), 0, LANTERN).at(x, 0.6, z))
+        parts.append(kit.box((0.38, 0.16, 0.38), 0, JADE).at(x, 1.2, z))
     for z in np.arange(z0 + 4.0, z1, 8.0):
-        parts.append(kit.box((0.5, 3.4, 0.5), 0.05, LANTERN).at(x, 1.7, z))
+        parts.append(kit.box((0.5, 3.4, 0.5), 0, LANTERN).at(x, 1.7, z))
         parts.append(kit.extrude([(-0.6, 0), (0.6, 0), (0, 0.5)], 0.9, 0, axis="z", color=JADE).at(x, 3.45, z))
         parts.append(lantern(kit, x - side * 0.55, 2.9, z))
     return kit.merge(parts)
@@ -268,7 +268,7 @@ def dress_bridge(kit, z0, z1, variant=0, seed=0):
         parts.append(balustrade(kit, s, z0, z1))
         parts.append(kit.box((0.6, 1.6, length), 0, "#e6e1d6").at(s * 9.85, -0.7, mid))  # deck edge beam
         parts.append(kit.box((0.64, 0.25, length), 0, LANTERN).at(s * 9.85, -0.3, mid))
-        for z in np.arange(z0 + 1.0, z1, 3.0):  # the stays: white cables climbing from the deck edge out of view
+        for z in np.arange(z0 + 1.0, z1, 4.0):  # the stays: white cables climbing from the deck edge out of view
             parts.append(kit.bar((s * 9.85, 0.3, z), (s * 9.85, 18.0, z + 14.0), 0.1, color="#f6f6f2"))
             parts.append(kit.box((0.35, 0.3, 0.35), 0, "#d8d4ca").at(s * 9.85, 0.25, z))
         for z in np.arange(z0 + 2.0, z1, 6.0):  # wakes and ripples on the water

@@ -74,7 +74,7 @@ def block(kit, name, length, stretches, location, features=()):
     `location` is a dict: styles (ambient -> road style), dress (ambient -> dress(kit, z0, z1, variant, seed)) and
     feature (kind -> feature(kit, z)).
     """
-    model = new_model(name)
+    model = road.seen_model(kit, name, 0.55, 0.85, 1.5)
     surfaces, scenery = [], []
     for k, (z0, z1, ambient, variant) in enumerate(stretches):
         surfaces.append(surface(kit, z0, z1, location["styles"][ambient], seed=k * 7 + variant * 3 + int(z0)))

@@ -239,7 +239,7 @@ def cliff(kit, side, z0, z1, rng, inner=9.9, variant=0):
         out = rng.random() * 0.7
         for k, (y0, y1, color) in enumerate(bands):
             x = inner + out + k * 0.45 + rng.random() * 0.25
-            parts.append(kit.box((3.0, y1 - y0 + 0.05, l + 0.05), 0.12, color).at(side * (x + 1.5), (y0 + y1) / 2, z + l / 2))
+            parts.append(kit.box((3.0, y1 - y0 + 0.05, l + 0.05), 0, color).at(side * (x + 1.5), (y0 + y1) / 2, z + l / 2))
         parts.append(kit.box((0.08, 0.18, l), 0, "#7f3a22").at(side * (inner + out - 0.03), 1.4, z + l / 2))
         z += l
     # fallen rock and red scree heaped at the foot
@@ -320,8 +320,8 @@ def awning_store(kit, side, z0, z1, tint, stripe, rng):
     """A false-front store on the boardwalk under a striped awning that reaches out over the walk."""
     face = side * 12.2
     mid, length = (z0 + z1) / 2, z1 - z0
-    parts = [kit.box((5.0, 4.2, length - 0.15), 0.05, tint).at(face + side * 2.5, 2.1 + 0.35, mid),
-             kit.box((0.3, 6.2, length - 0.15), 0.05, tint).at(face + side * 0.15, 3.1 + 0.35, mid),
+    parts = [kit.box((5.0, 4.2, length - 0.15), 0, tint).at(face + side * 2.5, 2.1 + 0.35, mid),
+             kit.box((0.3, 6.2, length - 0.15), 0, tint).at(face + side * 0.15, 3.1 + 0.35, mid),
              kit.box((0.36, 0.3, length), 0, CREAM).at(face - side * 0.05, 6.3 + 0.35, mid),
              kit.box((0.34, 0.8, length * 0.6), 0, CREAM).at(face - side * 0.05, 5.1 + 0.35, mid),
              kit.box((0.12, 1.7, 1.2), 0, WOOD_DARK).at(face - side * 0.02, 1.2, mid)]
@@ -342,7 +342,7 @@ def awning_store(kit, side, z0, z1, tint, stripe, rng):
 
 
 def barrel(kit, x, z, color=WOOD):
-    return kit.merge([kit.cylinder(0.34, 0.9, 8, 0.04, color=color).at(0, 0.45, 0),
+    return kit.merge([kit.cylinder(0.34, 0.9, 8, 0, color=color).at(0, 0.45, 0),
                       kit.cylinder(0.36, 0.08, 8, 0, color=IRON).at(0, 0.7, 0),
                       kit.cylinder(0.36, 0.08, 8, 0, color=IRON).at(0, 0.2, 0)]).at(x, 0, z)
 
@@ -398,11 +398,11 @@ def dress_town(kit, z0, z1, variant=0, seed=0):
 
 def timber_set(kit, side, z):
     """A mine-style frame against the rock: a post, a brace leaning in under the roof and a lamp on a bracket."""
-    return kit.merge([kit.box((0.45, 8.6, 0.45), 0.05, TIMBER).at(side * 9.55, 4.3, z),
+    return kit.merge([kit.box((0.45, 8.6, 0.45), 0, TIMBER).at(side * 9.55, 4.3, z),
                       kit.bar((side * 9.55, 5.4, z), (side * 9.0, 8.6, z), 0.4, 0.4, color=TIMBER_DARK),
                       kit.box((0.6, 0.5, 0.6), 0, "#2a2522").at(side * 9.5, 0.25, z),
                       kit.box((0.5, 0.14, 0.14), 0, IRON).at(side * 9.25, 4.9, z),
-                      kit.sphere(0.22, 7, 3).glow("#ffc45a").at(side * 9.05, 4.75, z),
+                      kit.box((0.34, 0.3, 0.34), 0).glow("#ffc45a").at(side * 9.05, 4.75, z),
                       kit.box((0.36, 0.1, 0.36), 0, IRON).at(side * 9.05, 5.0, z)])
 
 
@@ -421,11 +421,11 @@ def dress_tunnel(kit, z0, z1, variant=0, seed=0):
             for k, (y0, y1) in enumerate(((0.0, 3.2), (3.2, 6.2), (6.2, 9.6))):
                 x = 9.8 + rng.random() * 0.35 - k * 0.25
                 color = (BORE_DARK, BORE, BORE_DARK)[(k + int(z)) % 3]
-                parts.append(kit.box((1.6, y1 - y0 + 0.05, l + 0.04), 0.1, color).at(s * (x + 0.8), (y0 + y1) / 2, z + l / 2))
+                parts.append(kit.box((1.6, y1 - y0 + 0.05, l + 0.04), 0, color).at(s * (x + 0.8), (y0 + y1) / 2, z + l / 2))
             z += l
         parts.append(kit.box((0.1, 0.1, length), 0, "#1e1a18").at(s * 9.2, 6.1, mid))  # the lamp wire
         for z in np.arange(z0 + 1.0, z1, 2.0):
-            parts.append(kit.sphere(0.13, 6, 2).glow("#ffd27a").at(s * 9.2, 5.85, z))
+            parts.append(kit.box((0.2, 0.24, 0.2), 0).glow("#ffd27a").at(s * 9.2, 5.85, z))
         for z in np.arange(z0 + 2.0, z1, 4.0):
             parts.append(timber_set(kit, s, z))
         for z in np.arange(z0, z1, 4.0):  # turquoise and ochre reflectors on the kerb face
@@ -514,7 +514,7 @@ ROAD = dict(asphalt="#66625e", wear="#5f5b57", kerbs=(CREAM, OCHRE), block=3.0, 
 STYLES = {
     "neutral": ROAD,
     # red-stained tarmac, cream dashes, a double yellow, kerbs of the canyon's own rock
-    "canyon": dict(ROAD, asphalt="#6b4538", wear="#734b3d", kerbs=(ROCK_DARK, ROCK), block=1.5, left=PAINT_YELLOW,
+    "canyon": dict(ROAD, asphalt="#6b4538", wear="#70493c", kerbs=(ROCK_DARK, ROCK), block=1.5, left=PAINT_YELLOW,
                    right=PAINT_YELLOW, paint="#f4e2c0", marks=_canyon_marks),
     # pale, sun-bleached tarmac with yellow dashes, white edges and sand-coloured kerbs
     "desert": dict(ROAD, asphalt="#8e877b", wear="#9c9588", kerbs=(SAND, DUST), kerb_height=0.05, block=4.0, paint=PAINT_YELLOW,
