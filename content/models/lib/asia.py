@@ -204,11 +204,97 @@ def dress_downtown(kit, z0, z1, variant=0, seed=0):
 
 
 def dress_tunnel(kit, z0, z1, variant=0, seed=0):
-    return ny.tunnel_walls(kit, z0, z1, variant, seed, tile="#e6efe9", band=JADE, stripe=LANTERN, lamp_color="#fff4e6")
+    """A dark bore lined in charcoal panels: a jade light line along the foot of each wall, lantern-red refuge lamps,
+    the lining curving in over the kerbs; variant 1 adds red emergency niches and fan housings."""
+    length, mid = z1 - z0, (z0 + z1) / 2
+    parts = [ny.ground(kit, z0, z1, HALF, 9.5, "#4a4e55", 0.14)]
+    for s in SIDES:
+        parts += [
+            kit.box((1.2, 5.6, length), 0, "#3a3f47").at(s * 10.1, 2.8, mid),
+            kit.bar((s * 9.5, 5.6, z0), (s * 9.5, 5.6, z1), 1.2, 0.2, color="#30343b"),
+            kit.box((0.1, 0.16, length), 0).glow("#5ff0c0").at(s * 9.46, 0.5, mid),  # the jade light line
+            kit.box((0.1, 0.5, length), 0, JADE_DARK).at(s * 9.47, 1.3, mid),
+            kit.box((0.1, 0.08, length), 0, LANTERN).at(s * 9.46, 1.62, mid),
+        ]
+        # the lining leans in over the walk towards the roof, out of the way of the road
+        parts.append(kit.extrude([(0, 0), (0.1, 0), (0.7, 3.4), (0, 3.4)], length, 0, axis="z", color="#2e3238").scaled(
+            -s, 1, 1).at(s * 9.5, 5.7, mid))
+        for z in np.arange(z0, z1, 4.0):  # panel joints and lamps that flick past
+            parts.append(kit.box((0.08, 4.0, 0.1), 0, "#23262b").at(s * 9.45, 3.4, z))
+            parts.append(kit.box((0.2, 0.26, 2.4), 0).glow("#fff1dc").at(s * 9.3, 6.4, z + 2.0))
+            parts.append(kit.box((0.24, 0.36, 2.6), 0, "#1d2025").at(s * 9.36, 6.4, z + 2.0))
+        for z in np.arange(z0 + 6.0, z1, 12.0):  # red lantern lamps over the refuges
+            parts.append(lantern(kit, s * 9.1, 3.2, z))
+            parts.append(kit.box((0.14, 0.9, 0.5), 0).glow("#9ff0c8").at(s * 9.45, 2.3, z))
+        if variant == 1:
+            for z in np.arange(z0 + 12.0, z1, 24.0):
+                parts.append(kit.box((0.16, 2.4, 2.0), 0, LANTERN_DARK).at(s * 9.42, 1.5, z))
+                parts.append(kit.box((0.18, 0.5, 1.2), 0).glow("#ff5040").at(s * 9.4, 3.0, z))
+                parts.append(kit.cylinder(0.9, 3.0, 10, 0.05, axis="z", color="#6a7078").at(s * 8.95, 7.6, z + 8.0))
+    return kit.merge(parts)
+
+
+def balustrade(kit, side, z0, z1):
+    """A lacquer-red stone balustrade on the kerb: posts with jade caps and a rail, a lantern post every eight."""
+    length, mid = z1 - z0, (z0 + z1) / 2
+    x = side * 9.2
+    parts = [kit.box((0.45, 0.25, length), 0, WHITE).at(x, 0.12, mid),
+             kit.box((0.3, 0.16, length), 0, LANTERN).at(x, 1.05, mid),
+             kit.box((0.18, 0.1, length), 0, LANTERN_DARK).at(x, 0.55, mid)]
+    for z in np.arange(z0 + 1.0, z1, 2.0):
+        parts.append(kit.box((0.32, 1.0, 0.32), 0, LANTERN).at(x, 0.6, z))
+        parts.append(kit.box((0.38, 0.16, 0.38), 0, JADE).at(x, 1.2, z))
+    for z in np.arange(z0 + 4.0, z1, 8.0):
+        parts.append(kit.box((0.5, 3.4, 0.5), 0, LANTERN).at(x, 1.7, z))
+        parts.append(kit.extrude([(-0.6, 0), (0.6, 0), (0, 0.5)], 0.9, 0, axis="z", color=JADE).at(x, 3.45, z))
+        parts.append(lantern(kit, x - side * 0.55, 2.9, z))
+    return kit.merge(parts)
+
+
+def sampan(kit, x, z, rng):
+    hull = kit.box((1.6, 0.6, 5.0), 0.25, ("#8a5a36", LANTERN, "#3a6f8a")[int(rng.integers(0, 3))]).at(0, 0.3, 0)
+    roof = kit.cylinder(0.8, 2.2, 8, 0, axis="z", color="#d9b878").scaled(1, 0.6, 1).at(0, 0.8, 0.3)
+    return kit.merge([hull, roof]).at(x, -5.7, z)
 
 
 def dress_bridge(kit, z0, z1, variant=0, seed=0):
-    return ny.dress_bridge(kit, z0, z1, variant, seed, LANTERN, LANTERN_DARK, LANTERN, "#b9b3a6", "#ffe8f0", "#f3e9e0")
+    """A low deck over jade water: red balustrades on the kerbs, white stay cables rising out of sight, boats and wakes
+    right below the edge; variant 1 stands a white pylon with lantern-red bands in the middle of the stretch."""
+    rng = np.random.default_rng(seed)
+    length, mid = z1 - z0, (z0 + z1) / 2
+    parts = [ny.ground(kit, z0, z1, HALF, 9.6, "#c9c3b6", 0.12),
+             ny.ground(kit, z0, z1, 9.6, 60, "#2f9a8c", -6.0), ny.ground(kit, z0, z1, 24, 60, "#24806f", -5.98)]
+    for s in SIDES:
+        parts.append(balustrade(kit, s, z0, z1))
+        parts.append(kit.box((0.6, 1.6, length), 0, "#e6e1d6").at(s * 9.85, -0.7, mid))  # deck edge beam
+        parts.append(kit.box((0.64, 0.25, length), 0, LANTERN).at(s * 9.85, -0.3, mid))
+        for z in np.arange(z0 + 1.0, z1, 4.0):  # the stays: white cables climbing from the deck edge out of view
+            parts.append(kit.bar((s * 9.85, 0.3, z), (s * 9.85, 18.0, z + 14.0), 0.1, color="#f6f6f2"))
+            parts.append(kit.box((0.35, 0.3, 0.35), 0, "#d8d4ca").at(s * 9.85, 0.25, z))
+        for z in np.arange(z0 + 2.0, z1, 6.0):  # wakes and ripples on the water
+            parts.append(kit.box((2.5 + rng.random() * 3, 0.02, 0.25), 0, "#8fe0cc").at(s * (12 + rng.random() * 10), -5.97,
+                                                                                           z + rng.random() * 3))
+        for z in np.arange(z0 + 8.0, z1, 24.0):
+            if rng.random() < 0.7:
+                parts.append(sampan(kit, s * (13 + rng.random() * 6), z + rng.random() * 6, rng))
+    if variant == 1 and length >= 24:
+        for s in SIDES:
+            parts.append(kit.box((1.6, 24.0, 2.4), 0.1, WHITE).at(s * 11.0, 6.0, mid))
+            for y in (2.0, 6.5):
+                parts.append(kit.box((1.7, 0.5, 2.5), 0, LANTERN).at(s * 11.0, y, mid))
+            parts.append(kit.box((0.2, 0.8, 1.6), 0).glow("#ffe8f0").at(s * 10.18, 4.2, mid))
+    return kit.merge(parts)
+
+
+def bridge_end(kit, z, facing):
+    """Where the deck meets the land: the pylons of the approach and, on the way off, the embankment's face that closes
+    the drop to the water."""
+    parts = [ny.bridge_end(kit, z, facing, STONE, WHITE, JADE)]
+    if facing > 0:
+        for s in SIDES:
+            parts.append(kit.box((50.4, 6.2, 0.6), 0, STONE).at(s * (9.6 + 25.2), -3.06, z + 0.3))
+            parts.append(kit.box((50.4, 0.3, 0.62), 0, LANTERN).at(s * (9.6 + 25.2), -0.4, z + 0.3))
+    return kit.merge(parts)
 
 
 def gate(kit, z, kind):
@@ -227,7 +313,7 @@ def gate(kit, z, kind):
     return kit.merge(parts)
 
 
-def _marks(kit, z0, z1, rng, arrows=True):
+def _marks(kit, z0, z1, rng, arrows=True, chevrons=True):
     parts = []
     for z in np.arange(z0 + 4.0, z1 - 3.0, 12.0):
         parts.append(road.manhole(kit, road.BETWEEN[int(rng.integers(0, 4))] + rng.random() - 0.5, z, "#4a4f5a"))
@@ -239,7 +325,7 @@ def _marks(kit, z0, z1, rng, arrows=True):
                 parts.append(ny.arrow(kit, x, z, WHITE, 0.8))
                 parts.append(kit.box((0.7, 0.02, 0.7), 0, WHITE).rot(y=45).scaled(0.7, 1, 1.6).at(x, 0.012, z + 5.0))
                 parts.append(kit.box((0.5, 0.03, 0.5), 0, "#4b4f58").rot(y=45).scaled(0.7, 1, 1.6).at(x, 0.014, z + 5.0))
-    for s in SIDES:  # chevrons along both edges
+    for s in SIDES if chevrons else ():  # chevrons along both edges
         for z in np.arange(z0 + 1.0, z1, 3.0):
             parts.append(kit.box((0.5, 0.02, 0.14), 0, LANTERN).rot(y=s * 35).at(s * (HALF - 1.0), 0.012, z))
     return kit.merge(parts)
@@ -255,14 +341,36 @@ def _downtown_marks(kit, z0, z1, rng):
     return kit.merge(parts)
 
 
+def _tunnel_marks(kit, z0, z1, rng):
+    return kit.merge([_marks(kit, z0, z1, rng, arrows=False, chevrons=False)] + [
+        kit.box((0.22, 0.03, 0.34), 0).glow("#5ff0c0").at(x, 0.01, z) for x in road.BETWEEN for z in np.arange(z0 + 1.0, z1, 5.0)])
+
+
+def _bridge_marks(kit, z0, z1, rng):
+    """Expansion joints across the deck every twelve, and the slabs' seams between them."""
+    parts = []
+    for z in np.arange(z0, z1, 12.0):
+        parts.append(kit.box((road.WIDTH - 0.2, 0.025, 0.4), 0, "#5a5d63").at(0, 0.008, z + 0.3))
+        for x in np.arange(-7.5, 7.6, 1.5):
+            parts.append(kit.box((0.6, 0.03, 0.08), 0, "#2c2f35").at(x, 0.012, z + 0.3))
+    for z in np.arange(z0 + 3.0, z1, 3.0):
+        if (z - z0) % 12.0:
+            parts.append(kit.box((road.WIDTH - 0.2, 0.016, 0.05), 0, "#7a7b79").at(0, 0.004, z))
+    return kit.merge(parts)
+
+
 ROAD = dict(asphalt="#50545d", wear="#4a4e57", kerbs=(WHITE, LANTERN), block=1.2, left=WHITE, right=WHITE, dash=3.0,
             gap=3.0, marks=_marks)
 STYLES = {
     "neutral": dict(ROAD, marks=lambda kit, z0, z1, rng: _marks(kit, z0, z1, rng, False)),
     "old_city": dict(ROAD, asphalt="#57555a", wear="#504e53", kerbs=(STONE, "#a9a294"), block=1.0),
     "downtown": dict(ROAD, marks=_downtown_marks),
-    "tunnel": dict(ROAD, asphalt="#3f434b", wear="#3a3e45", kerbs=(JADE, WHITE), dash=4.0, gap=1.0, marks=ny.tunnel_marks),
-    "bridge": dict(ROAD, asphalt="#4c5058", kerbs=(LANTERN, WHITE), block=2.0, marks=ny.bridge_marks),
+    # the darkest tarmac, long dashes and jade studs
+    "tunnel": dict(ROAD, asphalt="#2a2d33", wear="#30333a", kerbs=(JADE_DARK, "#3a3f47"), dash=4.0, gap=1.0,
+                   marks=_tunnel_marks),
+    # a pale concrete deck with red and white kerbs and joints across it
+    "bridge": dict(ROAD, asphalt="#7f8281", wear="#878a88", kerbs=(LANTERN, WHITE), block=1.0,
+                   left=LANTERN, right=LANTERN, marks=_bridge_marks),
 }
 LOCATION = {
     "styles": STYLES,
@@ -270,8 +378,8 @@ LOCATION = {
               "bridge": dress_bridge},
     "feature": {"old_city_in": lambda kit, z: gate(kit, z, "old_city"), "old_city_out": lambda kit, z: gate(kit, z, "old_city"),
                 "downtown_in": lambda kit, z: gate(kit, z, "downtown"), "downtown_out": lambda kit, z: gate(kit, z, "downtown"),
-                "bridge_in": lambda kit, z: ny.bridge_end(kit, z, -1, STONE, WHITE, JADE),
-                "bridge_out": lambda kit, z: ny.bridge_end(kit, z, 1, STONE, WHITE, JADE),
+                "bridge_in": lambda kit, z: bridge_end(kit, z, -1),
+                "bridge_out": lambda kit, z: bridge_end(kit, z, 1),
                 "tunnel_in": lambda kit, z: ny.portal(kit, z, -1, PLASTER, LANTERN, JADE, LANTERN, LAWN),
                 "tunnel_out": lambda kit, z: ny.portal(kit, z, 1, PLASTER, LANTERN, JADE, LANTERN, LAWN)},
 }

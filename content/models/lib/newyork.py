@@ -44,7 +44,7 @@ def surface(kit, z0, z1, style, seed=0):
     parts = [road.slab(kit, length, s["asphalt"], z0),
              road.markings(kit, length, z0, s.get("dash", 2.4), s.get("gap", 2.6), s.get("paint", road.PAINT), False),
              road.wear(kit, length, s["wear"], z0),
-             road.kerbs(kit, length, s["kerbs"], z0, block=s.get("block", 2.0))]
+             road.kerbs(kit, length, s["kerbs"], z0, s.get("kerb_height", 0.18), s.get("block", 2.0))]
     for side, key in ((-1, "left"), (1, "right")):
         color = s.get(key, road.PAINT)
         if s.get("double") == key:
@@ -74,7 +74,7 @@ def block(kit, name, length, stretches, location, features=()):
     `location` is a dict: styles (ambient -> road style), dress (ambient -> dress(kit, z0, z1, variant, seed)) and
     feature (kind -> feature(kit, z)).
     """
-    model = new_model(name)
+    model = road.seen_model(kit, name, 0.55, 0.85, 1.5)
     surfaces, scenery = [], []
     for k, (z0, z1, ambient, variant) in enumerate(stretches):
         surfaces.append(surface(kit, z0, z1, location["styles"][ambient], seed=k * 7 + variant * 3 + int(z0)))
