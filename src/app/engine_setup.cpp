@@ -62,8 +62,10 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
     // Either failure is already one line that says what to do.
     auto graphics =
         options.display == Display::Window
-            ? engine::GraphicsContext::CreateWindow(
-                  {.width = options.size.width, .height = options.size.height, .fullScreen = options.fullScreen})
+            ? engine::GraphicsContext::CreateWindow({.width = options.size.width,
+                                                     .height = options.size.height,
+                                                     .fullScreen = options.fullScreen,
+                                                     .iconFile = options.contentFolder + "/icons/torvane.png"})
             : engine::GraphicsContext::CreateOffscreen(options.size.width, options.size.height);
     if (!graphics) return Made::Failure(graphics.Error());
     parts->graphics = std::move(*graphics);

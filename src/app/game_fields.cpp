@@ -8,12 +8,15 @@
 #include "game/config/profile/progress_links.h"
 #include "game/config/unlocking/unlocking_manager.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
+#include "game/hud/reward/ui_new_missions_panel.h"
+#include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/shell/ui_root.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +48,14 @@ void AddGameFields() {
   });
   DriverFields::Add("level", [](engine::World&) {
     return FromProfile([](const PlayerPersistentData& p) -> FieldValue { return int64_t{p.Level()}; });
+  });
+  // Experience earned over all levels, so that a payment reads the same across a level-up.
+  DriverFields::Add("xpEarned", [](engine::World&) {
+    return FromProfile([](const PlayerPersistentData& p) -> FieldValue {
+      int64_t earned = p.Experience();
+      for (int level = 1; level < p.Level(); ++level) earned += p.GetExperienceThresholdByLevel(level);
+      return earned;
+    });
   });
   DriverFields::Add("xpThreshold", [](engine::World&) {
     return FromProfile(
@@ -143,6 +154,24 @@ void AddGameFields() {
     const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
     return mission ? FieldValue{int64_t{mission->checkCounter}} : kAbsent;
   });
+  // The reward the reward page's mission panel shows, as a number; -1 with no page or no number on it.
+  DriverFields::Add("missionRewardShown", [](engine::World&) -> FieldValue {
+    const UIRewardPage* page = UIRewardPage::Active();
+    const UINewMissionsPanel* panel = page ? page->missionRewardPanel.Get() : nullptr;
+    const UITextField* value = panel ? panel->rewardValue.Get() : nullptr;
+    if (!value) return kAbsent;
+    int64_t shown = 0;
+    bool any = false;
+    for (const char c : value->text) {
+      if (c >= '0' && c <= '9') {
+        shown = shown * 10 + (c - '0');
+        any = true;
+      } else if (any && c != ',' && c != '.') {
+        break;
+      }
+    }
+    return any ? shown : kAbsent;
+  });
   DriverFields::Add("missionDone", [](engine::World&) -> FieldValue {
     const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
     const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
@@ -213,6 +242,10 @@ void AddGameFields() {
   DriverFields::Add("wheelSlice", [](engine::World& world) -> FieldValue {
     const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
     return wheel ? int64_t{wheel->LastPrizeIndex()} : kAbsent;
+  });
+  DriverFields::Add("wheelSpinsShown", [](engine::World& world) -> FieldValue {
+    const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
+    return wheel ? int64_t{wheel->ShownSpins()} : kAbsent;
   });
 }
 

@@ -164,7 +164,11 @@ std::string DefaultContentFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return "content";
-  return (program.parent_path() / "content").string();
+  // Beside the program in a build folder; under share/ when installed.
+  const std::filesystem::path beside = program.parent_path() / "content";
+  const std::filesystem::path installed = program.parent_path().parent_path() / "share" / "torvane" / "content";
+  if (!std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error)) return installed.string();
+  return beside.string();
 }
 
 const char* GameVersion() { return TORVANE_VERSION; }

@@ -128,6 +128,46 @@ TEST_F(DriverRunner, TouchesCountPixelsFromTheTopLeftAndKeysLastAFrame) {
   EXPECT_EQ(recorder_->touches, expected);
 }
 
+/// Writes down each finger's phase, frame by frame.
+class FingerRecorder : public engine::Component {
+  TORVANE_COMPONENT(FingerRecorder, engine::Component)
+
+ public:
+  void OnLateFrame() {
+    std::string frame;
+    for (const engine::Touch& touch : GetWorld().Input()->Touches()) {
+      static constexpr const char* kPhases[] = {"began", "moved", "held", "ended", "canceled"};
+      frame +=
+          fmt::format("{}{} {}", frame.empty() ? "" : ", ", touch.fingerId, kPhases[static_cast<int>(touch.phase)]);
+    }
+    if (!frame.empty()) frames.push_back(frame);
+  }
+  std::vector<std::string> frames;
+};
+
+TEST_F(DriverRunner, FingersHeldByTouchStayDownAcrossCommandsAndTapsUseAFreeOne) {
+  auto* fingers = engine_->GetWorld().CreateNode("Fingers")->Add<FingerRecorder>();
+  ASSERT_TRUE(
+      Run("touch down 0 100 300\ntouch down 1 800 300\ntap 480 320\ntouch move 0 120 300\n"
+          "touch up 0\ntouch up 1"));
+  const std::vector<std::string> expected{
+      "0 began",
+      "0 held, 1 began",
+      "0 held, 1 held, 2 began",  // the tap takes the lowest finger not held
+      "0 held, 1 held, 2 ended",
+      "0 moved, 1 held",
+      "0 ended, 1 held",
+      "1 ended",
+  };
+  EXPECT_EQ(fingers->frames, expected);
+
+  const auto twice = Run("touch down 3 10 10\ntouch down 3 20 20");
+  ASSERT_FALSE(twice);
+  EXPECT_NE(twice.Error().find("line 2: touch down 3 20 20: finger 3 is already down"), std::string::npos)
+      << twice.Error();
+  EXPECT_FALSE(Run("touch up 4"));
+}
+
 TEST_F(DriverRunner, StatePrintsEveryFieldAsOneJsonLine) {
   ASSERT_TRUE(Run("state\nstats\nbuttons"));
   const auto lines = Printed();
@@ -159,6 +199,14 @@ TEST_F(DriverRunner, ANotedValueLetsAScriptCheckChangesRatherThanTotals) {
   EXPECT_EQ(wrong.Error(), "line 3: expect frames == noted-6: frames is 126");
   const engine::Status unnoted = Run("expect objects == noted");
   EXPECT_NE(unnoted.Error().find("no \"note objects\" came before"), std::string::npos) << unnoted.Error();
+  // Notes of other fields add up: a second before, the frame count and twice it were noted.
+  app::DriverFields::Add(
+      "twice", [this](engine::World&) -> app::FieldValue { return static_cast<int64_t>(recorder_->frames * 2); });
+  ASSERT_TRUE(
+      Run("note frames\nnote twice\nwait 1\nexpect frames == noted.twice-noted+60\n"
+          "expect twice == noted.frames+noted.frames+120"));
+  const engine::Status other = Run("expect frames == noted.nothing");
+  EXPECT_NE(other.Error().find("no \"note nothing\" came before"), std::string::npos) << other.Error();
 }
 
 TEST_F(DriverRunner, FailsOnAFalseExpectationAnUnknownFieldOrALoggedError) {

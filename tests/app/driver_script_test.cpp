@@ -89,13 +89,20 @@ TEST(DriverScript, AMistakeNamesItsLineBeforeAnythingRuns) {
       {"shot picture.jpg", ".png"},
       {"state now", "takes no arguments"},
       {"expect page == \"Start", "unclosed quote"},
-      {"expect coins == noted*2", "noted, noted+N or noted-N"},
-      {"expect coins == noted+", "noted, noted+N or noted-N"},
+      {"expect coins == noted*2", "sum of noted"},
+      {"expect coins == noted+", "sum of noted"},
+      {"expect coins == noted.", "sum of noted"},
+      {"expect coins == noted+5x", "sum of noted"},
       {"note", "expected one field"},
       {"give gold 5", "coins, diamonds, spins or xp"},
       {"give coins", "usage"},
       {"give coins -5", "whole number, 0 or more"},
       {"give diamonds 2.5", "whole number, 0 or more"},
+      {"touch press 1 2 3", "down, move or up"},
+      {"touch down 1 2", "FINGER X Y"},
+      {"touch up 1 200 300", "one finger"},
+      {"touch down 10 1 2", "from 0 to 9"},
+      {"touch move 1.5 1 2", "from 0 to 9"},
   };
   for (const auto& [line, why] : cases) {
     const auto script = ParseScript("state\n# comment\n" + line + "\nstate\n");

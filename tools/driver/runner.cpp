@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -157,6 +158,7 @@ Status Runner::Execute(const Command& command) {
       return Touch(x, y, x, y, 0);
     }
     case CommandKind::Swipe: return Touch(n[0], n[1], n[2], n[3], n[4]);
+    case CommandKind::Finger: return Finger(command);
     case CommandKind::Key: return Key(command.word, true, true);
     case CommandKind::Hold: return Key(command.word, true, false);
     case CommandKind::Release: return Key(command.word, false, true);
@@ -195,9 +197,14 @@ Status Runner::Check(const Command& command, bool& holds, std::string& actualTex
   const app::FieldValue actual = field->read(engine_.GetWorld());
   std::string expected = command.value;
   if (command.relativeToNote) {
-    const auto noted = notes_.find(command.word);
-    if (noted == notes_.end()) return Status::Failure(fmt::format("no \"note {}\" came before", command.word));
-    expected = fmt::format("{}", noted->second + command.notedOffset);
+    double sum = command.notedOffset;
+    for (const Command::NotedTerm& term : command.notedTerms) {
+      const std::string& name = term.field.empty() ? command.word : term.field;
+      const auto noted = notes_.find(name);
+      if (noted == notes_.end()) return Status::Failure(fmt::format("no \"note {}\" came before", name));
+      sum += term.sign * noted->second;
+    }
+    expected = fmt::format("{}", sum);
   }
   auto compared = CompareField(actual, command.op, expected);
   if (!compared) return Status::Failure(compared.Error());
@@ -245,18 +252,22 @@ Status Runner::Steer(const Command& command) {
     return std::nullopt;
   };
   const int64_t limit = FramesFor(command.numbers[0]);
+  bool tappedOnce = false;
   for (int64_t frame = 0; frame < limit; ++frame) {
     const std::optional<int64_t> want = read(*target);
     const std::optional<int64_t> now = read(*lane);
     if (!want || !now) return Status::Failure(fmt::format("{} and lane must be whole numbers", command.word));
     if (*want >= 0 && *want == *now) return {};
     if (!firstError_.empty()) return {};
+    // A target that goes once the car has moved for it (a car rammed off the road) ends the steer.
+    if (*want < 0 && tappedOnce) return {};
     if (*want < 0) {
       StepFrame();
       continue;
     }
     // One tap per lane, then a few frames for the car to take it.
     if (Status tapped = Key(*want < *now ? "left" : "right", true, true); !tapped) return tapped;
+    tappedOnce = true;
     for (int settle = 0; settle < kSteerSettleFrames; ++settle) StepFrame();
     frame += kSteerSettleFrames + 2;
   }
@@ -267,14 +278,42 @@ Status Runner::Touch(double x1, double y1, double x2, double y2, double seconds)
   engine::InputSystem& input = *engine_.GetWorld().Input();
   const engine::Vec2 from = input.FromTopLeft({static_cast<float>(x1), static_cast<float>(y1)});
   const engine::Vec2 to = input.FromTopLeft({static_cast<float>(x2), static_cast<float>(y2)});
-  input.PressTouch(0, from);
+  const auto free = std::find(fingersDown_.begin(), fingersDown_.end(), false);
+  if (free == fingersDown_.end()) return Status::Failure("every finger is held by a touch down");
+  const int finger = static_cast<int>(free - fingersDown_.begin());
+  input.PressTouch(finger, from);
   StepFrame();
   const int64_t moves = FramesFor(seconds);
   for (int64_t move = 1; move <= moves; ++move) {
-    input.MoveTouch(0, glm::mix(from, to, static_cast<float>(move) / static_cast<float>(moves)));
+    input.MoveTouch(finger, glm::mix(from, to, static_cast<float>(move) / static_cast<float>(moves)));
     StepFrame();
   }
-  input.ReleaseTouch(0, to);
+  input.ReleaseTouch(finger, to);
+  StepFrame();
+  return {};
+}
+
+Status Runner::Finger(const Command& command) {
+  engine::InputSystem& input = *engine_.GetWorld().Input();
+  const auto finger = static_cast<int>(command.numbers[0]);
+  bool& down = fingersDown_[static_cast<size_t>(finger)];
+  const bool pressing = command.word == "down";
+  if (pressing == down) {
+    return Status::Failure(fmt::format("finger {} is {}", finger, down ? "already down" : "not down"));
+  }
+  if (command.word == "up") {
+    input.ReleaseTouch(finger);
+    down = false;
+  } else {
+    const engine::Vec2 at =
+        input.FromTopLeft({static_cast<float>(command.numbers[1]), static_cast<float>(command.numbers[2])});
+    if (pressing) {
+      input.PressTouch(finger, at);
+      down = true;
+    } else {
+      input.MoveTouch(finger, at);
+    }
+  }
   StepFrame();
   return {};
 }

@@ -7,6 +7,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/result.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -58,9 +59,11 @@ class Runner {
   engine::Status Steer(const Command& command);
   engine::Status Note(const Command& command);
   engine::Status Check(const Command& command, bool& holds, std::string& actualText);
-  /// Finger 0 goes down at the first point (pixels from the top left), moves to the second over `seconds`, and comes up
-  /// there, one frame after the last move.
+  /// A free finger (the lowest that no `touch down` holds) goes down at the first point (pixels from the top left),
+  /// moves to the second over `seconds`, and comes up there, one frame after the last move.
   engine::Status Touch(double x1, double y1, double x2, double y2, double seconds);
+  /// `touch down|move|up FINGER [X Y]`: one finger changes and a frame passes; the others stay as they are.
+  engine::Status Finger(const Command& command);
   /// Presses and/or releases a key, each followed by a frame.
   engine::Status Key(const std::string& name, bool press, bool release);
   void Away(double hours);
@@ -89,6 +92,8 @@ class Runner {
   bool quit_ = false;
   /// What `note FIELD` kept, by field.
   std::map<std::string, double> notes_;
+  /// The fingers that a `touch down` holds now.
+  std::array<bool, kScriptFingers> fingersDown_{};
   FrameStats stats_;
   Autopilot autopilot_{1};
   int64_t statsFrames_ = 0;

@@ -25,6 +25,7 @@ constexpr std::array kSyntax{
     Syntax{"expect", CommandKind::Expect, "expect FIELD OP VALUE"},
     Syntax{"tap", CommandKind::TapAt, "tap NAME | tap X Y"},
     Syntax{"swipe", CommandKind::Swipe, "swipe X1 Y1 X2 Y2 [SECONDS]"},
+    Syntax{"touch", CommandKind::Finger, "touch down|move FINGER X Y | touch up FINGER"},
     Syntax{"key", CommandKind::Key, "key left|right|back|LETTER"},
     Syntax{"hold", CommandKind::Hold, "hold left|right|back|LETTER"},
     Syntax{"release", CommandKind::Release, "release left|right|back|LETTER"},
@@ -84,6 +85,36 @@ std::optional<double> Number(std::string_view text) {
   return value;
 }
 
+/// Reads "noted", "noted.FIELD" and numbers joined by + and -, the first term a note.
+bool ParseNotedSum(std::string_view text, Command& command) {
+  command.relativeToNote = true;
+  double sign = 1;
+  bool first = true;
+  while (!text.empty()) {
+    if (!first) {
+      if (text[0] != '+' && text[0] != '-') return false;
+      sign = text[0] == '-' ? -1 : 1;
+      text.remove_prefix(1);
+    }
+    const size_t end = std::min(text.find_first_of("+-"), text.size());
+    const std::string_view term = text.substr(0, end);
+    text.remove_prefix(end);
+    if (term == "noted" || term.starts_with("noted.")) {
+      const std::string_view field = term.size() > 6 ? term.substr(6) : std::string_view();
+      if (term.size() == 6) return false;  // "noted." names no field
+      command.notedTerms.push_back({std::string(field), sign});
+    } else if (first) {
+      return false;
+    } else if (const auto number = Number(term)) {
+      command.notedOffset += sign * *number;
+    } else {
+      return false;
+    }
+    first = false;
+  }
+  return !command.notedTerms.empty();
+}
+
 bool IsKeyName(std::string_view name) {
   if (name == "left" || name == "right" || name == "back") return true;
   return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
@@ -131,12 +162,9 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       command.op = op->op;
       command.value = words[3];
       if (command.value.starts_with("noted")) {
-        const std::string_view rest = std::string_view(command.value).substr(5);
-        command.relativeToNote = true;
-        if (!rest.empty()) {
-          const auto offset = (rest[0] == '+' || rest[0] == '-') ? Number(rest.substr(1)) : std::nullopt;
-          if (!offset) return fmt::format("\"{}\" is not noted, noted+N or noted-N", command.value);
-          command.notedOffset = rest[0] == '-' ? -*offset : *offset;
+        if (!ParseNotedSum(command.value, command)) {
+          return fmt::format("\"{}\" is not a sum of noted, noted.FIELD and numbers (noted+N, noted-noted.FIELD)",
+                             command.value);
         }
       }
       if (count == 4) {
@@ -160,6 +188,18 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       if (auto error = numbersFrom(1, count); !error.empty()) return error;
       if (count == 4) command.numbers.push_back(kDefaultSwipeSeconds);
       return command.numbers[4] > 0 ? std::string() : "a swipe takes more than 0 seconds";
+    case CommandKind::Finger: {
+      if (count < 2) return "expected down, move or up and a finger";
+      const std::string& action = words[1];
+      if (action != "down" && action != "move" && action != "up") return "expected down, move or up";
+      command.word = action;
+      if (count != (action == "up" ? 2u : 4u)) return action == "up" ? "expected one finger" : "expected FINGER X Y";
+      if (auto error = numbersFrom(2, count); !error.empty()) return error;
+      const double finger = command.numbers[0];
+      return finger >= 0 && finger < kScriptFingers && finger == std::floor(finger)
+                 ? std::string()
+                 : fmt::format("a finger is a whole number from 0 to {}", kScriptFingers - 1);
+    }
     case CommandKind::Key:
     case CommandKind::Hold:
     case CommandKind::Release:

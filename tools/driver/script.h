@@ -18,6 +18,7 @@ enum class CommandKind {
   TapAt,      // tap X Y
   TapButton,  // tap NAME
   Swipe,      // swipe X1 Y1 X2 Y2 [SECONDS]
+  Finger,     // touch down|move FINGER X Y · touch up FINGER: one finger of several, held across commands
   Key,        // key NAME
   Hold,       // hold NAME
   Release,    // release NAME
@@ -30,7 +31,7 @@ enum class CommandKind {
   State,
   Buttons,
   Stats,
-  Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's
+  Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's (or it reads -1 after a tap)
   Note,   // note FIELD: remember the number it shows now, for values written "noted", "noted+N" or "noted-N"
   Give,   // give coins|diamonds|spins N: the profile gains that much and is saved, standing in for long play
 };
@@ -43,22 +44,30 @@ struct Command {
   int line = 0;
   /// The line as written, for failure reports.
   std::string source;
-  /// Seconds, hours, runs or pixel coordinates, in the order written.
+  /// Seconds, hours, runs, a finger or pixel coordinates, in the order written.
   std::vector<double> numbers;
-  /// The field, button, key, file or autopilot mode.
+  /// The field, button, key, file, autopilot mode or finger action (down, move, up).
   std::string word;
   CompareOp op = CompareOp::Equal;
   /// The value compared with, as written (quotes removed).
   std::string value;
-  /// For a value written "noted", "noted+N" or "noted-N": compared with the number that `note FIELD` last kept for
-  /// this field, plus `notedOffset`.
+  /// For a value written with notes, such as "noted", "noted+N", "noted-N" or "noted+noted.runCoins-2": compared
+  /// with the sum of the numbers that `note` last kept, for this field ("noted") or another ("noted.FIELD"), each
+  /// with its sign, plus `notedOffset`.
   bool relativeToNote = false;
+  struct NotedTerm {
+    std::string field;  // empty: the field compared
+    double sign = 1;
+  };
+  std::vector<NotedTerm> notedTerms;
   double notedOffset = 0;
 };
 
 inline constexpr double kDefaultUntilSeconds = 30;
 inline constexpr double kDefaultSteerSeconds = 10;
 inline constexpr double kDefaultSwipeSeconds = 0.25;
+/// Fingers a script may hold at once with `touch`, numbered from 0.
+inline constexpr int kScriptFingers = 10;
 
 /// Parses a whole script, so that a mistake on line 40 is reported before line 1 runs. Blank lines and lines that
 /// start with `#` are skipped. A failure reads "line N: why".

@@ -98,7 +98,7 @@ def mirrors(kit, x, y, z, color):
 
 
 def exhaust(kit, x, y, z, radius=0.07):
-    pipe = kit.cylinder(radius, 0.24, 8, 0.02, axis="z", color=CHROME).at(x, y, z)
+    pipe = kit.cylinder(radius, 0.24, 6, 0, axis="z", color=CHROME).at(x, y, z)
     return pipe.paint("#241a12", where=lambda c, n: n[:, 2] < -0.9)
 
 
@@ -116,7 +116,7 @@ def wheels(kit, model, radius, width, axle_x, axles, rim=CHROME, hub="#8a93a3", 
 def flare(kit, centre, radius, x, color, thickness=0.08, width=0.12, bottom=0.2):
     """A fender flare hugging one arch on the side at x: a half ring standing proud of the body."""
     outer, inner = radius + width, radius + 0.01
-    steps = 4
+    steps = 3
     ring = []
     for k in range(steps + 1):
         a = np.pi * k / steps

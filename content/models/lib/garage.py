@@ -4,7 +4,7 @@ Built on lib/car.py; each car adds its own cabin and its one memorable detail.
 """
 import numpy as np
 
-from lib import car
+from lib import car, traffic_parts
 
 PLATE = "#f7f4ea"
 
@@ -107,7 +107,7 @@ def wing(kit, span, chord, y, z, color, strut_color, strut_x, strut_from, end_pl
 
 def roof_light_bar(kit, count, spacing, y, z, housing=car.TRIM, color=car.HEAD):
     """A row of round lamps facing forward on a bar across the roof."""
-    parts = [kit.box((spacing * count + 0.1, 0.08, 0.1), 0.02, housing).at(0, y, z)]
+    parts = [kit.box((spacing * count + 0.1, 0.08, 0.1), 0, housing).at(0, y, z)]
     for k in range(count):
         x = (k - (count - 1) / 2) * spacing
         parts.append(car.round_lamp(kit, spacing * 0.38, color, (x, y + 0.12, z + 0.02), ring=housing))
@@ -119,7 +119,7 @@ def exhausts(kit, xs, y, z, radius=0.07):
 
 
 def checker(kit, width, y, z0, z1, dark, light, cells=8, height=0.12):
-    """A chequered band along both flanks: two rows of alternating squares."""
+    """A chequered band along both flanks: two rows of alternating squares, each a flat quad on the paint."""
     parts = []
     step = (z1 - z0) / cells
     for s in (-1, 1):
@@ -127,8 +127,8 @@ def checker(kit, width, y, z0, z1, dark, light, cells=8, height=0.12):
             for row in (0, 1):
                 color = dark if (k + row) % 2 == 0 else light
                 z = z0 + step * (k + 0.5)
-                parts.append(kit.box((0.02, height / 2, step), 0, color).at(s * (width / 2 + 0.006),
-                                                                             y + (row - 0.5) * height / 2, z))
+                square = traffic_parts.face(kit, (height / 2, step), "x", s, color)
+                parts.append(square.at(s * (width / 2 + 0.006), y + (row - 0.5) * height / 2, z))
     return kit.merge(parts)
 
 
@@ -146,7 +146,7 @@ def mirror_pair(kit, x, y, z, color):
 
 
 def whitewall(kit, model, radius, width, axle_x, axles, wall="#f4f1e6", rim=car.CHROME, hub="#8a93a3",
-              segments=12):
+              segments=10):
     """Four wheels whose tyres carry a white band on their outer faces."""
     rear, front = axles
     for name, x, z in (("wheel_fl", -1, front), ("wheel_fr", 1, front), ("wheel_rl", -1, rear),

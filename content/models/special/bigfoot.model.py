@@ -60,11 +60,11 @@ def knob(kit, size):
 
 
 def tyre(kit):
-    wheel = kit.wheel(RADIUS, TYRE_WIDTH, rim=YELLOW, hub=BODY, segments=12)
+    wheel = kit.wheel(RADIUS, TYRE_WIDTH, rim=YELLOW, hub=BODY, segments=10)
     # Knobbly tread: a block on every facet, staggered from side to side.
     knobs = []
-    for k in range(12):
-        a = 2 * math.pi * (k + 0.5) / 12
+    for k in range(10):
+        a = 2 * math.pi * (k + 0.5) / 10
         block = knob(kit, (TYRE_WIDTH * 0.62, 0.12, 0.26)).at(0, RADIUS - 0.0, 0).rot(x=math.degrees(a))
         knobs.append(block.at((0.13 if k % 2 else -0.13), 0, 0))
     return kit.merge([wheel] + knobs)

@@ -77,5 +77,5 @@ def build(kit):
     model.add("body", body(kit))
     model.add("ladder", ladder(kit), at=(0, 2.22, -1.6))
     model.add("beacons", beacons(kit), at=(0, 2.62, 2.5))
-    car.wheels(kit, model, RADIUS, 0.42, AXLE_X, AXLES, rim=METAL, hub=RED, segments=12)
+    car.wheels(kit, model, RADIUS, 0.42, AXLE_X, AXLES, rim=METAL, hub=RED, segments=10)
     return model

@@ -1,7 +1,8 @@
 """The UFO: a cream and mint flying saucer under a glass dome, hovering with a glowing underside.
 
-Parts: "saucer" (the hull and dome, its origin at the centre of the rim, 1.4 above the road), its child
-"rotor_ring" (a ring of glowing pods that spins about y) and "beam" (a glowing disc under the hull, pulse it).
+Parts: "saucer" (the hull and dome, its origin at the centre of the rim, 1.4 above the road) and its child "beam" (a
+glowing disc under the hull). The ring of glowing pods round the rim is a model of its own, ufo_ring, so that the
+prefab can spin it about y on a node at the rim's centre.
 """
 import math
 
@@ -39,15 +40,6 @@ def saucer(kit):
     return kit.merge([hull, dome, pilot, antenna] + eyes + extras)
 
 
-def rotor_ring(kit):
-    parts = [kit.lathe([(2.0, -0.1), (2.42, -0.06), (2.42, 0.04), (2.0, 0.0)], 20, DARK)]
-    for k in range(10):
-        a = 2 * math.pi * k / 10
-        pod = kit.sphere(0.15, 8, 4).glow(("#ffe45a", "#5affd0")[k % 2])
-        parts.append(pod.at(2.3 * math.cos(a), -0.04, 2.3 * math.sin(a)))
-    return kit.merge(parts)
-
-
 def beam(kit):
     return kit.lathe([(0.0, 0.0), (0.75, 0.0), (0.6, 0.12), (0.0, 0.12)], 14).glow("#b8ffe6")
 
@@ -55,6 +47,5 @@ def beam(kit):
 def build(kit):
     model = kit.model("special_ufo", ao=0.6, ground=1.0)
     top = model.add("saucer", saucer(kit), at=(0, HOVER, 0))
-    top.add("rotor_ring", rotor_ring(kit))
     top.add("beam", beam(kit), at=(0, -0.6, 0))
     return model

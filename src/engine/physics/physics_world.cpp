@@ -613,7 +613,14 @@ int PhysicsWorld::Impl::SubStepsFor(float seconds) const {
   for (Rigidbody* body : bodies) {
     const BodyState& state = Access::State(*body);
     if (!state.inWorld || body->IsKinematic()) continue;
-    fastest = std::max(fastest, glm::length(state.velocity));
+    // The step's first sub-step adds what was gathered at once: a body knocked aside by an impulse moves at its new
+    // speed in this step, and would sink into a neighbour before any contact holds it if only its old speed counted.
+    const float mass = body->Mass();
+    const float inverseMass = std::isfinite(mass) && mass > 0 ? 1.0f / mass : 0.0f;
+    const Vec3 gathered =
+        state.impulse * inverseMass + state.velocityChange + (state.force * inverseMass + state.acceleration) * seconds;
+    const Vec3 velocity = state.velocity + Masked(gathered, state.body->getLinearFactor());
+    fastest = std::max(fastest, glm::length(velocity));
   }
   const float travel = fastest * seconds;
   const int count = static_cast<int>(std::ceil(travel / (minExtent * kSubStepTravel)));

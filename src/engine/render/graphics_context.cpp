@@ -2,12 +2,15 @@
 
 #include "engine/base/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/image.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -66,6 +69,30 @@ struct Target {
     *this = {};
   }
 };
+
+}  // namespace
+
+namespace {
+
+void SetWindowIcon(SDL_Window* window, const std::string& file) {
+  std::ifstream stream(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  auto image =
+      bytes.empty() ? Result<Image>::Failure(file + ": cannot read the window's icon") : Image::DecodePng(bytes, file);
+  if (!image) {
+    Log::Warning("{}", image.Error());
+    return;
+  }
+  Image& pixels = image.Value();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.width, pixels.height, 32,
+                                                            pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Warning("{}: cannot make the window's icon ({})", file, SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 
 }  // namespace
 
@@ -164,6 +191,7 @@ Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateWindow(const Win
   if (!impl->window) {
     return R::Failure(fmt::format("cannot open a window ({}): run on a desktop with a display", SDL_GetError()));
   }
+  if (!options.iconFile.empty()) SetWindowIcon(impl->window, options.iconFile);
   impl->sdlContext = SDL_GL_CreateContext(impl->window);
   if (!impl->sdlContext) {
     return R::Failure(

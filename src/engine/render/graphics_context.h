@@ -16,6 +16,8 @@ struct WindowOptions {
   bool fullScreen = false;
   bool vsync = true;
   bool resizable = true;
+  /// A PNG shown as the window's icon; empty or unreadable: the desktop's default (a warning says why).
+  std::string iconFile;
 };
 
 /// An OpenGL ES 3.0 context and the framebuffer that drawing goes to: either a window's, or an off-screen one of a

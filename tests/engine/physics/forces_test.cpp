@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace engine::testing {
@@ -152,6 +153,38 @@ TEST_F(PhysicsTest, AKinematicBodyMovedByMovePositionSweepsAndPushes) {
   }
   EXPECT_NEAR(pusher->Position().z, 0.5f, 1e-4f);
   EXPECT_GT(pushed->Position().z, 1.3f);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+/// A car knocked sideways by an impulse into a car driving alongside: the step that carries the impulse is split by
+/// the speed the impulse gives, so the contact catches the car before it sinks deep into the other (cars of a road:
+/// 2 x 1.5 x 4.5, rotation and height frozen).
+TEST_F(PhysicsTest, AnImpulseIntoANeighbourSplitsTheStepSoTheCarDoesNotSinkIn) {
+  const Vec3 car{2, 1.5f, 4.5f};
+  const float gap = 0.1f, forward = 58, mass = 100, impulse = 2500;
+  Rigidbody* hit = BodyBox("hit", {0, 0.75f, 0}, car);
+  Rigidbody* beside = BodyBox("beside", {car.x + gap, 0.75f, 0}, car);
+  for (Rigidbody* body : {hit, beside}) {
+    body->SetMass(mass);
+    body->SetConstraints(kFreezeRotation | kFreezePositionY);
+    body->SetVelocity({0, 0, forward});
+  }
+  Step();
+  hit->AddForce({impulse, 0, 0}, ForceMode::Impulse);
+  Step();
+  EXPECT_GT(physics->LastSubSteps(), 1) << "the impulse's speed counts for the step that carries it";
+  float deepest = 0;
+  for (int step = 0; step < 10; ++step) {
+    deepest = std::max(deepest, car.x - (beside->Position().x - hit->Position().x));
+    Step();
+  }
+  const float sidewaysPerStep = impulse / mass * kStep;
+  EXPECT_LT(deepest, sidewaysPerStep / 2) << "a car does not sink half a step's move into its neighbour";
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ def load(kit):
     # Three lantern drums roped into the bed, and a crate.
     parts = []
     for x, z in ((-0.36, -0.2), (0.36, -0.5), (-0.3, -1.1)):
-        parts.append(kit.cylinder(0.26, 0.44, 8, 0, axis="y", color=LANTERN).at(x, 1.02, z))
-        parts.append(kit.cylinder(0.27, 0.05, 8, 0, axis="y", color="#f2c14a").at(x, 0.9, z))
+        parts.append(kit.cylinder(0.26, 0.44, 6, 0, axis="y", color=LANTERN).at(x, 1.02, z))
+        parts.append(kit.cylinder(0.27, 0.05, 6, 0, axis="y", color="#f2c14a").at(x, 0.9, z))
     parts.append(kit.box((0.5, 0.36, 0.46), 0.03, WOOD).at(0.4, 0.98, -1.18))
     return kit.merge(parts)
 
@@ -61,5 +61,5 @@ def ends(kit):
 def build(kit):
     model = traffic_parts.model(kit, "asia_car_1", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), load(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.26, AXLE_X, AXLES, rim=CREAM, hub=BODY, segments=12)
+    car.wheels(kit, model, RADIUS, 0.26, AXLE_X, AXLES, rim=CREAM, hub=BODY, segments=10)
     return model

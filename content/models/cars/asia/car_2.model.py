@@ -66,5 +66,5 @@ def ends(kit):
 def build(kit):
     model = traffic_parts.model(kit, "asia_car_2", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.28, AXLE_X, AXLES, rim=PEARL, hub=BODY, segments=12)
+    car.wheels(kit, model, RADIUS, 0.28, AXLE_X, AXLES, rim=PEARL, hub=BODY, segments=10)
     return model

@@ -56,5 +56,5 @@ def ends(kit):
 def build(kit):
     model = traffic_parts.model(kit, "asia_car_4", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=GOLD, hub=DARK, segments=12)
+    car.wheels(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=GOLD, hub=DARK, segments=10)
     return model

@@ -41,7 +41,7 @@ def cabin(kit):
     for s in (-1, 1):
         necks.append(kit.bar((s * 0.5, 0.96, -1.8), (s * 0.5, 1.3, -1.96), 0.05, 0.14, color=RED))
         necks.append(kit.bar((s * 0.5, 1.3, -1.96), (s * 0.5, 1.44, -2.12), 0.05, 0.1, color=RED))
-        necks.append(kit.box((0.05, 0.26, 0.5), 0.015, RED).at(s * 1.05, 1.4, -2.1))
+        necks.append(kit.box((0.05, 0.26, 0.5), 0, RED).at(s * 1.05, 1.4, -2.1))
     return kit.merge([glass, blade] + necks)
 
 

@@ -57,5 +57,5 @@ def ends(kit):
 def build(kit):
     model = traffic_parts.model(kit, "europe_car_1", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, TYRE_WIDTH, AXLE_X, AXLES, rim=CREAM, hub=BODY, segments=12)
+    car.wheels(kit, model, RADIUS, TYRE_WIDTH, AXLE_X, AXLES, rim=CREAM, hub=BODY, segments=10)
     return model

@@ -17,7 +17,7 @@ def body(kit):
                   (-1.7, 0.9), (-2.04, 0.84), (-2.12, 0.6), (-2.04, 0.3)])
     shell = car.shell(kit, profile, WIDTH, BODY, AXLES, RADIUS, reach=0.58, bevel=0.13)
     # Front arches swell above the bonnet, like a classic roadster's wings.
-    wings = [kit.capsule(0.2, 1.2, 8, 2, axis="z", color=BODY).scaled(1.1, 0.8, 1).at(s * 0.7, 0.84, AXLES[1] - 0.02)
+    wings = [kit.capsule(0.2, 1.2, 6, 2, axis="z", color=BODY).scaled(1.1, 0.8, 1).at(s * 0.7, 0.84, AXLES[1] - 0.02)
              for s in (-1, 1)]
     return kit.merge([shell] + wings)
 
@@ -26,7 +26,7 @@ def cockpit(kit):
     parts = [kit.box((1.44, 0.04, 1.2), 0, TUB).at(0, 0.905, -0.55)]
     parts.append(kit.box((1.52, 0.06, 0.06), 0.0, CREAM).at(0, 0.92, 0.06))  # dash rim
     for s in (-1, 1):
-        seat = kit.box((0.54, 0.5, 0.14), 0.05, CREAM).rot(x=-12).at(s * 0.36, 1.06, -0.96)
+        seat = kit.box((0.54, 0.5, 0.14), 0, CREAM).rot(x=-12).at(s * 0.36, 1.06, -0.96)
         cushion = kit.box((0.54, 0.06, 0.46), 0, CREAM).at(s * 0.36, 0.93, -0.66)
         hump = kit.loft([(-1.02, kit.rounded_rect(0.42, 0.36, 0.14, 1)),
                          (-1.9, kit.rounded_rect(0.3, 0.08, 0.03, 1))]).paint(BODY).at(s * 0.36, 0.9, 0)

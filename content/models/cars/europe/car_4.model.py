@@ -65,6 +65,6 @@ def details(kit):
 def build(kit):
     model = kit.model("europe_car_4", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), details(kit)]))
-    car.wheels(kit, model, RADIUS, TYRE_WIDTH, AXLE_X, AXLES, rim="#c7ccd6", hub=CREAM, segments=12,
+    car.wheels(kit, model, RADIUS, TYRE_WIDTH, AXLE_X, AXLES, rim="#c7ccd6", hub=CREAM, segments=10,
                rear_radius=0.4, rear_width=0.38)
     return model

@@ -44,5 +44,5 @@ def ends(kit):
 def build(kit):
     model = traffic_parts.model(kit, "newyork_car_1", ground=0.7)  # written without the faces buried in the body
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=car.CHROME, hub=DARK, segments=12)
+    car.wheels(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=car.CHROME, hub=DARK, segments=10)
     return model

@@ -37,7 +37,7 @@ def cabin(kit):
     rack += [kit.bar((-0.72, 1.68, z), (0.72, 1.68, z), 0.05, color=car.CHROME) for z in (0.0, -0.9, -1.8)]
     trunk = kit.box((0.9, 0.3, 0.62), 0.05, "#2f5d8a").at(0, 1.86, -0.45)
     strap = kit.box((0.94, 0.32, 0.06), 0, "#d9b060").at(0, 1.86, -0.45)
-    tent = kit.cylinder(0.14, 1.1, 8, 0.03, axis="x", color="#e07a2a").at(0, 1.84, -1.4)
+    tent = kit.cylinder(0.14, 1.1, 6, 0, axis="x", color="#e07a2a").at(0, 1.84, -1.4)
     return kit.merge([glass, trunk, strap, tent] + rack)
 
 

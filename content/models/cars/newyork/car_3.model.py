@@ -32,7 +32,7 @@ def cabin(kit):
     glass = car.cabin(kit, stations, CREAM, pillar=0.12)
     # The landau roof: cream vinyl over the rear half, wide blind quarters with a small oval opera window each.
     # They lean in with the glass they cover.
-    quarters = [kit.box((0.04, 0.5, 0.56), 0.01, CREAM).rot(z=s * 15).at(s * 0.785, 1.17, -0.76) for s in (-1, 1)]
+    quarters = [kit.box((0.04, 0.5, 0.56), 0, CREAM).rot(z=s * 15).at(s * 0.785, 1.17, -0.76) for s in (-1, 1)]
     opera = [kit.box((0.03, 0.13, 0.2), 0).glass(car.GLASS).rot(z=s * 15).at(s * 0.8, 1.21, -0.8) for s in (-1, 1)]
     top = kit.box((1.22, 0.05, 0.8), 0.02, CREAM).at(0, 1.5, -0.62)
     return kit.merge([glass, top] + quarters + opera)

@@ -1,4 +1,5 @@
-"""New York's super car: a wide midnight-violet muscle racer with a chrome blower through the bonnet and a big wing."""
+"""New York's super car: a wide midnight-violet muscle racer with a chrome blower through the bonnet and a
+kicked-up ducktail edged in neon."""
 from lib import car, garage, traffic_parts
 
 BODY = "#4a2a9a"
@@ -47,8 +48,16 @@ def ends(kit):
         garage.plate(kit, 0.52, -2.34),
         car.mirrors(kit, 0.74, 0.9, 0.55, BODY),
         garage.exhausts(kit, (-0.7, -0.52, 0.52, 0.7), 0.3, -2.3, 0.07),
-        garage.wing(kit, 2.0, 0.34, 1.36, -2.02, DARK, DARK, 0.6, 1.0, plate_color=BODY),
+        ducktail(kit),
     ])
+
+
+def ducktail(kit):
+    """The tail deck sweeping up into a lip across the car, its trailing edge lit cyan."""
+    lip = kit.extrude([(-1.6, 0.98), (-2.2, 1.0), (-2.4, 1.24), (-2.3, 1.27), (-1.9, 1.1)], WIDTH - 0.12, bevel=0.03,
+                      axis="x", color=BODY)
+    edge = kit.box((WIDTH - 0.2, 0.04, 0.05), 0).glow(NEON).at(0, 1.25, -2.39)
+    return kit.merge([lip.paint(DARK, where=lambda c, n: n[:, 2] < -0.6), edge])
 
 
 def build(kit):

@@ -40,7 +40,7 @@ def ends(kit):
         car.exhaust(kit, 0.6, 0.26, -2.44),
     ]
     for s in (-1, 1):  # rocket tail lamps at the foot of each fin
-        parts.append(kit.cylinder(0.08, 0.16, 8, 0.02, axis="z", color=car.CHROME).glow(
+        parts.append(kit.cylinder(0.08, 0.16, 6, 0, axis="z", color=car.CHROME).glow(
             car.TAIL, where=lambda c, n: n[:, 2] < -0.9).at(s * (WIDTH / 2 - 0.1), 1.0, -2.5))
         parts.append(kit.box((0.34, 0.14, 0.06), 0.02, car.CHROME).glow(car.TAIL, where=lambda c, n: n[:, 2] < -0.9)
                      .at(s * 0.66, 0.7, -2.46))

@@ -34,7 +34,7 @@ def cabin(kit):
     # The snorkel up the right pillar, and the spare wheel on the back door.
     snorkel = kit.bar((0.98, 1.0, 0.86), (0.98, 1.86, 0.5), 0.1, color=DARK)
     cap = kit.box((0.16, 0.12, 0.2), 0, DARK).at(0.98, 1.9, 0.5)
-    spare = kit.wheel(0.4, 0.26, tyre=car.TYRE, rim=SAND, hub=BODY, segments=8, detail=False).rot(y=90).at(0, 1.1, -2.26)
+    spare = kit.wheel(0.4, 0.26, tyre=car.TYRE, rim=SAND, hub=BODY, segments=6, detail=False).rot(y=90).at(0, 1.1, -2.26)
     return kit.merge([glass, lights, snorkel, cap, spare])
 
 
@@ -42,7 +42,7 @@ def ends(kit):
     return kit.merge([
         garage.bumpers(kit, WIDTH + 0.16, 2.16, -2.16, 0.56, DARK, height=0.22),
         kit.cylinder(0.09, 0.6, 6, 0, axis="x", color=car.CHROME).at(0, 0.56, 2.3),  # winch
-        garage.grille(kit, 1.0, 0.34, 0.86, 2.11, DARK, frame=SAND, bars=3),
+        garage.grille(kit, 1.0, 0.34, 0.86, 2.11, DARK, frame=SAND, bars=2),
         garage.head_lamps(kit, "round", 0.72, 0.9, 2.11, 0.13),
         garage.tail_lamps(kit, "tall", 0.88, 0.9, -2.12, 0.12),
         garage.plate(kit, 0.76, -2.12),

@@ -52,6 +52,6 @@ def ends(kit):
 def build(kit):
     model = traffic_parts.model(kit, "usa_car_4", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim="#c9ced8", hub=RUST, segments=12,
+    car.wheels(kit, model, RADIUS, 0.32, AXLE_X, AXLES, rim="#c9ced8", hub=RUST, segments=10,
                rear_radius=REAR_RADIUS, rear_width=0.4)
     return model

@@ -1,4 +1,5 @@
-"""The USA's super car: a long low turquoise and white hyper-muscle wedge with glowing bolts on its flanks."""
+"""The USA's super car: a long low turquoise and white hyper-muscle wedge with glowing bolts on its flanks
+and twin jet fins over its tail."""
 from lib import car, garage, traffic_parts
 
 BODY = "#14c8d0"
@@ -30,9 +31,7 @@ def body(kit):
 def cabin(kit):
     stations = [(0.8, 1.4, 1.34, 0.76, 0.82), (0.2, 1.5, 1.1, 0.78, 1.12), (-0.5, 1.5, 1.08, 0.82, 1.12),
                 (-1.5, 1.36, 1.02, 0.98, 1.04)]
-    glass = car.cabin(kit, stations, WHITE, pillar=0.08)
-    fin = kit.extrude([(-0.5, 0.0), (-2.1, 0.0), (-2.1, 0.2)], 0.05, 0, axis="x", color=WHITE).at(0, 1.06, 0)
-    return kit.merge([glass, fin])
+    return car.cabin(kit, stations, WHITE, pillar=0.08)
 
 
 def ends(kit):
@@ -45,13 +44,24 @@ def ends(kit):
         garage.plate(kit, 0.58, -2.42),
         car.mirrors(kit, 0.72, 0.9, 0.6, BODY),
         garage.exhausts(kit, (-0.2, 0.2), 0.42, -2.4, 0.09),
-        garage.wing(kit, 2.06, 0.36, 1.3, -2.1, WHITE, DARK, 0.55, 1.0, plate_color=BODY),
+        fins(kit),
     ])
+
+
+def fins(kit):
+    """Two swept fins rising off the rear quarters, each tipped with a tail lamp, in place of a wing."""
+    parts = []
+    for s in (-1, 1):
+        fin = kit.extrude([(-1.2, 0.96), (-2.36, 0.96), (-2.44, 1.56), (-2.22, 1.58)], 0.08, bevel=0.02, axis="x",
+                          color=WHITE).rot(z=s * -6).at(s * 0.78, 0, 0)
+        parts.append(fin.paint(BODY, where=lambda c, n: c[:, 1] > 1.38))
+        parts.append(kit.box((0.1, 0.16, 0.05), 0).glow(car.TAIL).at(s * 0.83, 1.44, -2.43))
+    return kit.merge(parts)
 
 
 def build(kit):
     model = traffic_parts.model(kit, "usa_car_5", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim=WHITE, hub=BODY, segments=12,
+    car.wheels(kit, model, RADIUS, 0.34, AXLE_X, AXLES, rim=WHITE, hub=BODY, segments=10,
                rear_radius=REAR_RADIUS, rear_width=0.44)
     return model

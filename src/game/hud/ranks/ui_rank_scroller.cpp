@@ -251,7 +251,10 @@ void UIRankScroller::HideOutsideWindow() {
   for (engine::Ref<engine::Node>& item : scrollerItems) {
     engine::Node* node = item.Get();
     if (!node) continue;
-    const float x = node->LocalPosition().x + offset;
+    // A plain level's cell ends where its level stands, one level-width past its origin; the other cells stand
+    // centred on their level.
+    const float end = node->Get<UIRankElement>() ? deltaXPosition : 0.0f;
+    const float x = node->LocalPosition().x + offset + end;
     const bool inside = x >= area.xMin - kCellMargin && x <= area.xMax + kCellMargin;
     if (node->ActiveSelf() != inside) node->SetActive(inside);
   }

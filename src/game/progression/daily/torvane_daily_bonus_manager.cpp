@@ -60,11 +60,12 @@ void TorvaneDailyBonusManager::OnDestroy() {
 
 void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() {
   SetupDailyBonus(false);
-  // The garage asks for the daily popup as the game comes back to the front, a moment before the new session has
-  // counted the day; so a day counted while the garage is in front asks again.
+  // The title and the garage ask for the daily popup as the game comes back to the front, a moment before the new
+  // session has counted the day; so a day counted while either is in front asks again.
   const UIManager* ui = UIManager::Instance();
   const bool due = DailyPopupHasToShow() || DailyBonusSequencePopupHasToShow();
-  if (due && ui && ui->ActivePageName() == "GaragePage" && !ui->FrontPopup()) RequestPopup();
+  const bool menu = ui && (ui->ActivePageName() == "GaragePage" || ui->ActivePageName() == "StartPage");
+  if (due && menu && !ui->FrontPopup()) RequestPopup();
 }
 
 void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {

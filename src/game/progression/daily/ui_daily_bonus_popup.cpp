@@ -225,7 +225,9 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
 
 void UIDailyBonusPopup::OnFrame() {
   const KVX::Core::TimeSource* master = Master();
-  const float dt = master ? master->DeltaTime() : Time().Delta();
+  // The popup never pauses the game, but may open over a paused one: the reveal then runs on real time.
+  const float masterDt = master ? master->DeltaTime() : 0.0f;
+  const float dt = masterDt > 0 ? masterDt : Time().UnscaledDelta();
   if (alphaFade != 0) {
     UIDailyBonusDay* day = Day(currentDayIdx);
     engine::Node* icon = day ? day->Child("icon") : nullptr;
@@ -238,7 +240,11 @@ void UIDailyBonusPopup::OnFrame() {
         alphaValue = 0;
         if (misteryReward) {
           SetDayIcon(renderer, *misteryReward, true);
-          SetText(day ? day->Field("tfPrize") : nullptr, std::to_string(misteryReward->quantity));
+          // A car or a booster is one of a kind: its picture says it all.
+          const bool single =
+              misteryReward->bonusType == DailyBonus::SpecialCar || misteryReward->bonusType == DailyBonus::Boost;
+          SetText(day ? day->Field("tfPrize") : nullptr,
+                  single ? std::string() : torvane::FormatMissionNumber(misteryReward->quantity));
         }
         alphaFade = 1;
       } else if (alphaValue >= 1) {

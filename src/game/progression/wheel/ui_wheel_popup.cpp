@@ -186,6 +186,7 @@ void UIWheelPopup::UpdateInterface() {
   if (UITextField* text = spinRemainingText.Get(); text && profile) {
     text->text = torvane::MissionText("spins_left") + " " + std::to_string(profile->ExtraSpin());
     text->ApplyParameters();
+    shownSpins = profile->ExtraSpin();
   }
   const bool idle = state == WheelStates::RotateDots;
   for (UIButton* button : {spinButton.Get(), extraSpinButton.Get()}) {
@@ -302,6 +303,11 @@ void UIWheelPopup::OnFrame() {
   const float dt = std::max(0.0f, MasterDelta(*this) > 0 ? MasterDelta(*this) : Time().UnscaledDelta());
   if (arrowKick > 0) arrowKick = std::max(0.0f, arrowKick - kArrowReturn * 60 * dt);
   if (engine::Node* node = arrow.Get()) node->SetLocalEulerAngles(engine::Vec3(0, 0, arrowKick));
+  // Spins also arrive from outside the wheel (the no-more-spins offer, the shop, a level-up, a gift) while it is open.
+  if (const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+      profile && profile->ExtraSpin() != shownSpins) {
+    UpdateInterface();
+  }
   switch (state) {
     case WheelStates::RotateDots:
       StepIdleLights(dt);

@@ -65,6 +65,8 @@ class UIWheelPopup : public engine::Component {
   float WheelAngle() const { return wheelAngle; }
   int GoalSlice() const { return goalSlice; }
   int LastPrizeIndex() const { return lastPrizeIndex; }
+  /// The spin count the "Spins left" label shows now.
+  int ShownSpins() const { return shownSpins; }
   torvane::WheelDraw& Draw() { return draw; }
 
   // Flick input.
@@ -102,6 +104,8 @@ class UIWheelPopup : public engine::Component {
   engine::Ref<UIButton> extraSpinButton;
   int extraSpinGained = 1;
   int extraSpinCost = 5;
+  /// The spin count the label shows, -1 before it shows any.
+  int shownSpins = -1;
 
   float wheelAngle = 0;
   float wheelSpeed = 0;

@@ -20,6 +20,7 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/track/level/level_root.h"
+#include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/ui/flyers/ui_flyer.h"
 #include "game/ui/manager/ui_manager.h"
@@ -44,6 +45,12 @@ void TorvaneGameplay::Describe(engine::TypeInfo<TorvaneGameplay>& type) {
       .Field("blinkCarSound", &TorvaneGameplay::blinkCarSound)
       .Field("helpingHandDistance", &TorvaneGameplay::helpingHandDistance)
       .Field("logIsEnabled", &TorvaneGameplay::logIsEnabled)
+      .Field("slipstreamFX_1", &TorvaneGameplay::slipstreamFX1)
+      .Field("slipstreamFX_2", &TorvaneGameplay::slipstreamFX2)
+      .Field("slipstreamFX_3", &TorvaneGameplay::slipstreamFX3)
+      .Field("slipstreamFX_4", &TorvaneGameplay::slipstreamFX4)
+      .Field("slipstreamFX_5", &TorvaneGameplay::slipstreamFX5)
+      .Field("slipstreamFX_6", &TorvaneGameplay::slipstreamFX6)
       .Handler("LoadNewLevel", &TorvaneGameplay::LoadNewLevel)
       .Handler("ReactivatePlayer", &TorvaneGameplay::ReactivatePlayer)
       .Handler("ResetEnvironment", &TorvaneGameplay::ResetEnvironment)
@@ -168,7 +175,7 @@ void TorvaneGameplay::SwitchToPaused() {
 void TorvaneGameplay::SwitchToRacing() {
   if (gameState == GameplayStates::ReadyToRace) BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
   if (UISharedData* shared = uiSharedData.Get()) shared->ResetScoreMultiplier();
-  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->TurboTrafficMultiplier(1);
+  if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->TurboTrafficMultiplier(1);
   gameState = GameplayStates::Racing;
 }
 
@@ -223,7 +230,7 @@ void TorvaneGameplay::StartReadyGoSequence() {
     engine::Log::Error("TorvaneGameplay::StartReadyGoSequence: no \"SimpleFlyer\" to play; the run cannot start");
   }
   TorvaneBooster::Instance().ActivateEquippedBoosters();
-  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->SpawnTrafficRandomly(0, 4, 28);
+  if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->SpawnTrafficRandomly(0, 4, 28);
 }
 
 void TorvaneGameplay::ReactivatePlayer() {
@@ -326,6 +333,29 @@ void TorvaneGameplay::FindManagers() {
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
   cameraManager = GetWorld().FindWithTag(kMainCameraTag);
-  // TODO: spawnManager and enemiesManager (TorvaneSpawnManager, TorvaneEnemiesManager) of the object tagged
-  // "GameplayManagers" once traffic exists.
+  FindTrafficManagers();
+}
+
+void TorvaneGameplay::FindTrafficManagers() {
+  if (engine::Node* managers = GetWorld().FindWithTag(kGameplayManagersTag)) {
+    spawnManager = managers->Get<TorvaneSpawnManager>();
+    enemiesManager = managers->Get<TorvaneEnemiesManager>();
+  }
+}
+
+TorvaneSpawnManager* TorvaneGameplay::SpawnManager() {
+  if (!spawnManager) FindTrafficManagers();
+  return spawnManager.Get();
+}
+
+TorvaneEnemiesManager* TorvaneGameplay::EnemiesManager() {
+  if (!enemiesManager) FindTrafficManagers();
+  return enemiesManager.Get();
+}
+
+engine::Node* TorvaneGameplay::SlipstreamTemplate(int index) const {
+  const std::array<const engine::Ref<engine::Node>*, 6> templates{&slipstreamFX1, &slipstreamFX2, &slipstreamFX3,
+                                                                  &slipstreamFX4, &slipstreamFX5, &slipstreamFX6};
+  if (index < 0 || index >= static_cast<int>(templates.size())) return nullptr;
+  return templates[static_cast<size_t>(index)]->Get();
 }

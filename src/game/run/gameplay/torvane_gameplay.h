@@ -24,8 +24,10 @@ namespace KVX::Core {
 class TimeSource;
 }
 class PlayerKinematics;
+class TorvaneEnemiesManager;
 class TorvaneEnvironment;
 class TorvaneInterfaceSounds;
+class TorvaneSpawnManager;
 class UISharedData;
 
 /// The in-run manager, on the object tagged "GameplayManagers": the run's state machine, its clock and checkpoints,
@@ -191,6 +193,11 @@ class TorvaneGameplay : public engine::Component {
   const CarTemplate& BaseParkingLotCar() const { return carBaseSelectedRef; }
   PlayerKinematics* Player() const { return player.Get(); }
   engine::Camera* MainCamera();
+  /// The traffic's managers beside this one on "GameplayManagers"; null in a scene without traffic.
+  TorvaneSpawnManager* SpawnManager();
+  TorvaneEnemiesManager* EnemiesManager();
+  /// The rear air-line template `index` (0 .. 5) that a car naming none of its own takes; may be null.
+  engine::Node* SlipstreamTemplate(int index) const;
 
   // Scene values.
   std::vector<CarTemplate> carsList;
@@ -201,6 +208,8 @@ class TorvaneGameplay : public engine::Component {
   std::shared_ptr<engine::AudioClip> blinkCarSound;
   float helpingHandDistance = 30;
   bool logIsEnabled = false;
+  /// The slipstream's rear air lines, "slipstreamFX_1" .. "_6" in scenes, by growing strength.
+  engine::Ref<engine::Node> slipstreamFX1, slipstreamFX2, slipstreamFX3, slipstreamFX4, slipstreamFX5, slipstreamFX6;
 
   // Set by the pages.
   bool restartFromSaveMe = false;
@@ -274,6 +283,7 @@ class TorvaneGameplay : public engine::Component {
   engine::Routine LoadEnvironment(bool preload);
   void InitializeGameplay();
   void FindManagers();
+  void FindTrafficManagers();
   engine::Node* LevelRootNode() const;
   engine::Node* InstantiateCar(const CarTemplate& carTemplate);
   /// The master time source's delta; 0 without a time manager.
@@ -291,8 +301,8 @@ class TorvaneGameplay : public engine::Component {
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<engine::Node> cameraManager;
   engine::Ref<engine::Camera> mainCamera;
-  engine::Ref<engine::Component> spawnManager;
-  engine::Ref<engine::Component> enemiesManager;
+  engine::Ref<TorvaneSpawnManager> spawnManager;
+  engine::Ref<TorvaneEnemiesManager> enemiesManager;
   engine::Ref<TorvaneEnvironment> environmentManager;
   engine::Ref<UISharedData> uiSharedData;
   engine::Ref<engine::Node> environmentSceneGo;

@@ -92,11 +92,11 @@ void TorvaneGameplay::RaceStarted() {
   startWithTurbo = false;
   startWithSpecialCar = false;
   TruckBehaviour::randomTruckFromInAppPage = TruckBehaviour::TrasformType::None;
-  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) {
+  if (TorvaneSpawnManager* spawn = SpawnManager()) {
     spawn->ResetSpecialVehiclesActivated();
     spawn->ResetAvailableSpecialVehicles();
   }
-  if (TorvaneEnemiesManager* enemies = Get<TorvaneEnemiesManager>()) {
+  if (TorvaneEnemiesManager* enemies = EnemiesManager()) {
     enemies->forcePoliceSpawn = false;
     enemies->helicopterMultiplier = 1;
     enemies->policeMultiplier = 1;
@@ -110,10 +110,8 @@ void TorvaneGameplay::ApplyMissionNeeds() {
   const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
   const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
   if (!mission || mission->Done()) return;
-  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) {
-    spawn->MoreSpecialVehiclesActivated(mission->SpecialVehicleNeeded());
-  }
-  TorvaneEnemiesManager* enemies = Get<TorvaneEnemiesManager>();
+  if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->MoreSpecialVehiclesActivated(mission->SpecialVehicleNeeded());
+  TorvaneEnemiesManager* enemies = EnemiesManager();
   if (!enemies) return;
   if (mission->category == torvane::MissionCategory::OnAir) enemies->ForceHelicopterSpawn();
   if (mission->category == torvane::MissionCategory::DestroyPolice) enemies->ForcePoliceSpawn();
@@ -154,7 +152,7 @@ void TorvaneGameplay::OnUpdateGameplayTime(bool justStarted) {
 }
 
 bool TorvaneGameplay::CheckpointCheck() const {
-  const TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance();
+  const TorvaneSpawnManager* spawn = spawnManager.Get();
   const PlayerKinematics* car = player.Get();
   if (!spawn || !car) return false;
   const engine::Rigidbody* body = car->Body();

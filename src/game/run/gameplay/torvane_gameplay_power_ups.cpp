@@ -106,7 +106,7 @@ void TorvaneGameplay::ActivateTurbo() {
     const FollowCharacter::ShakeData shake{turboDuration, kTurboShakeNoise, kTurboShakeSmoothing};
     cameraManager->Send(engine::Name("StartShakeCamera"), engine::Arg::Of(shake));
   }
-  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->TurboTrafficMultiplier(0.002f);
+  if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->TurboTrafficMultiplier(0.002f);
 }
 
 void TorvaneGameplay::ActivateTruckTurbo(bool active) {
@@ -127,7 +127,7 @@ void TorvaneGameplay::UpdateTurbo(float dt) {
   turboRatio = turboDuration > 0 ? turboRatio - dt / turboDuration : 0;
   SendToPlayerCar(engine::Name("OnTurboUpdate"), turboRatio);
   if (turboRatio < kTurboTrafficEases) {
-    if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) spawn->TurboTrafficMultiplier(1);
+    if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->TurboTrafficMultiplier(1);
   }
   if (turboRatio < kTutorialTrucksFrom) {
     if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->CanSpawnTrucks();
@@ -202,7 +202,7 @@ void TorvaneGameplay::ResetRunParameter() {
 
 void TorvaneGameplay::IsHelicopterActive(bool active) {
   isHelicopterActive = active;
-  if (TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance(); spawn && !active) spawn->MoreTrucksDectivated();
+  if (TorvaneSpawnManager* spawn = SpawnManager(); spawn && !active) spawn->MoreTrucksDectivated();
 }
 
 void TorvaneGameplay::StopBlink() {

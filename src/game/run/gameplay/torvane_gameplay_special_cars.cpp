@@ -13,6 +13,8 @@
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
+#include "game/traffic/trucks/truck_behaviour.h"
 
 #include <array>
 #include <vector>
@@ -145,19 +147,12 @@ void TorvaneGameplay::LeaveTank() {
 }
 
 void TorvaneGameplay::RandomSpecialCar() {
-  // TODO: take TruckBehaviour::randomTruckFromInAppPage (the booster shop's choice, then set back to -1), and without
-  // one TorvaneSpawnManager::GetNextSpecialVehicles(), once traffic exists. Until then the draw is among the
-  // vehicles that are not locked, as the spawn manager's is.
-  std::vector<TrasformType> available;
-  if (UnlockingManager* unlocking = UnlockingManager::Instance()) {
-    for (int i = 0; i < torvane::kSpecialVehicleCount; ++i) {
-      if (!unlocking->IsCarLocked(static_cast<TrasformType>(i))) available.push_back(static_cast<TrasformType>(i));
-    }
+  // The booster shop's choice; a start that skipped the shop takes the vehicle traffic would carry next.
+  TrasformType type = TruckBehaviour::randomTruckFromInAppPage;
+  TruckBehaviour::randomTruckFromInAppPage = TrasformType::None;
+  if (type == TrasformType::None) {
+    if (TorvaneSpawnManager* spawn = SpawnManager()) type = spawn->GetNextSpecialVehicles();
   }
-  const TrasformType type =
-      available.empty()
-          ? TrasformType::None
-          : available[static_cast<size_t>(GetWorld().GetRandom().Range(0, static_cast<int>(available.size())))];
   PlayerKinematics* oldCar = player.Get();
   if (type == TrasformType::None || !oldCar) return;  // no vehicle to give: the run keeps its own car
   isPlayerSpecialCar = true;

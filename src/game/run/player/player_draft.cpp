@@ -364,8 +364,9 @@ engine::Node* PlayerDraft::SetUpEffect(int templateIndex) {
 const engine::Node* PlayerDraft::TemplateOf(int templateIndex) const {
   const std::array<const engine::Ref<engine::Node>*, kEffectTemplates> templates{
       &slipstreamFX1, &slipstreamFX2, &slipstreamFX3, &slipstreamFX4, &slipstreamFX5, &slipstreamFX6};
-  // TODO: the run manager's slipstreamFX_1 .. _6 when the car names none, once the run manager holds them.
-  return templates[static_cast<size_t>(templateIndex)]->Get();
+  if (const engine::Node* own = templates[static_cast<size_t>(templateIndex)]->Get()) return own;
+  const TorvaneGameplay* gameplay = gameplayManager ? gameplayManager.Get() : TorvaneGameplay::Instance();
+  return gameplay ? gameplay->SlipstreamTemplate(templateIndex) : nullptr;
 }
 
 void PlayerDraft::StartEffect(int templateIndex, int strength) {

@@ -68,7 +68,8 @@ class PlayerDraft : public engine::Component {
   std::vector<float> horizontalOffsetNY{0.65f, 0.65f, 0.65f, 0.65f, 0.65f};
   std::vector<float> horizontalOffsetUS{0.65f, 0.65f, 0.65f, 0.65f, 0.65f};
   std::vector<float> horizontalOffsetAS{0.65f, 0.65f, 0.65f, 0.65f, 0.65f};
-  /// The six rear air-line templates, "slipstreamFX_1" .. "_6" in scenes.
+  /// The six rear air-line templates, "slipstreamFX_1" .. "_6" in scenes; one the car leaves empty comes from the
+  /// run manager's templates of the same names.
   engine::Ref<engine::Node> slipstreamFX1, slipstreamFX2, slipstreamFX3, slipstreamFX4, slipstreamFX5, slipstreamFX6;
 
  private:

@@ -19,6 +19,7 @@
 #include "game/track/road/neverending_player.h"
 #include "game/track/road/token.h"
 #include "game/track/vehicles/vehicle_utils.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,8 +127,8 @@ void PlayerKinematics::FindReferences() {
   if (engine::Node* managers = world.FindWithTag(kGameplayManagersTag)) {
     gameplayManager = managers->Get<TorvaneGameplay>();
     environmentManager = managers->Get<TorvaneEnvironment>();
+    spawnManager = managers->Get<TorvaneSpawnManager>();
   }
-  // TODO: the spawn manager, once traffic exists; the landing shock and the police read it.
   cameraRef = world.FindWithTag(kMainCameraTag);
 }
 
@@ -546,18 +547,21 @@ void PlayerKinematics::TurnNose(Vec3 velocity) {
 }
 
 void PlayerKinematics::CentralMudWobble(float dt) {
-  engine::Node* node = GetNode();
+  // The wobble works on the simulated pose: the object shows the drawn one, a part of a step behind, and writing that
+  // back would drag the car back along the road at every step.
+  engine::Rigidbody* body = Body();
+  if (!body) return;
   if (isOnCentralMud >= 1) {
     dirtTimer += dt;
-    node->Translate({0, yMaxHeightFactor * std::sin(dirtTimer * verticalHeightFrequency), 0}, true);
+    body->SetPosition(body->Position() + Vec3(0, yMaxHeightFactor * std::sin(dirtTimer * verticalHeightFrequency), 0));
     const float yaw = yMaxRotationFactor * (std::sin(dirtTimer * verticalRotationFrequency) - 0.5f);
-    node->SetRotation(engine::AngleAxis(yaw, engine::kUp));
+    body->SetRotation(engine::AngleAxis(yaw, engine::kUp));
   } else if (dirtTimer >= 0) {
     dirtTimer = -1;
-    Vec3 position = node->Position();
+    Vec3 position = body->Position();
     position.y = 0;
-    node->SetPosition(position);
-    node->SetRotation(engine::Quat(1, 0, 0, 0));
+    body->SetPosition(position);
+    body->SetRotation(engine::Quat(1, 0, 0, 0));
   }
 }
 

@@ -18,6 +18,7 @@ class NeverendingPlayer;
 class PlayerDraft;
 class TorvaneGameplay;
 class TorvaneEnvironment;
+class TorvaneSpawnManager;
 
 /// The player car's control, on the object tagged "Player". Each physics step it turns the steering into a target
 /// lane among five, pushes the body sideways toward that lane's centre and forward toward a target speed (upgrades,
@@ -223,6 +224,7 @@ class PlayerKinematics : public engine::Component {
   // references found at set-up
   mutable engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneEnvironment> environmentManager;
+  engine::Ref<TorvaneSpawnManager> spawnManager;
   engine::Ref<engine::Node> cameraRef;
   engine::Ref<NeverendingPlayer> playerData;
   engine::Ref<PlayerDraft> playerDraft;

@@ -17,12 +17,14 @@
 #include "game/track/camera/follow_character.h"
 #include "game/track/level/level_root.h"
 #include "game/track/vehicles/vehicle_utils.h"
+#include "game/traffic/opponents/opponent_kinematics.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/traffic/trucks/truck_behaviour.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 using engine::Name;
 using engine::Vec3;
@@ -46,6 +48,10 @@ constexpr float kLaneMatch = 1.5f;  // units from a lane centre for a flight's l
 constexpr float kMudSlowdown = 0.8f;
 const FollowCharacter::ShakeData kLandingShake{0.8f, 0.8f, 0};
 const FollowCharacter::ShakeData kMudShake{10, 0.3f, 0};
+// The landing shock's victims: pooled traffic cars carry the pool type in their names, police their tag.
+constexpr std::string_view kTrafficVehicleName = "TrafficVehicle";
+const engine::Name kPoliceTag("Police");
+constexpr float kRadiansToDegrees = 57.29578f;
 
 }  // namespace
 
@@ -178,18 +184,22 @@ void PlayerKinematics::EndJump() {
 }
 
 void PlayerKinematics::LandingShock() {
-  // The landing throws every car near the landing point away from it, to its own side.
-  const TorvaneSpawnManager* spawner = TorvaneSpawnManager::Instance();
+  // The landing throws the traffic and police near the landing point away from it; trucks stand firm.
+  if (!spawnManager) FindReferences();
+  const TorvaneSpawnManager* spawner = spawnManager.Get();
   if (!spawner) return;
   const engine::Vec3 landing = GetNode()->Position();
   for (const engine::Ref<engine::Node>& opponent : spawner->ActiveOpponents()) {
     engine::Node* car = opponent.Get();
-    if (!car || !car->ActiveInHierarchy()) continue;
+    if (!car || !car->ActiveInHierarchy() || !car->Get<OpponentKinematics>()) continue;
+    if (car->GetName().find(kTrafficVehicleName) == std::string::npos && car->Tag() != kPoliceTag) continue;
     const engine::Vec3 at = car->Position();
-    if (glm::length(at - landing) > radiusExplosionEndJump) continue;
+    if (glm::length(at - landing) >= radiusExplosionEndJump) continue;
+    // The angle between the two positions seen from the world's origin, in degrees, converted once more as if it
+    // were radians: the push direction comes out scattered, and that scatter is the wreck's look.
     const float lengths = glm::length(at) * glm::length(landing);
     const float cosine = lengths > 0 ? std::clamp(glm::dot(at, landing) / lengths, -1.0f, 1.0f) : 1.0f;
-    float angle = std::acos(cosine) * 57.29578f;
+    float angle = glm::degrees(std::acos(cosine)) * kRadiansToDegrees;
     if (at.x < landing.x) angle = -angle;
     car->Send(engine::Name("OnPlayerEndJump"), angle);
   }

@@ -10,6 +10,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
+#include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 
@@ -59,7 +60,8 @@ void UISharedData::UpdateSharedData() {
 }
 
 int UISharedData::SpawnCheckpointDistance() const {
-  // TODO: TorvaneSpawnManager::checkpointDistance once traffic exists; the configuration gives the same spacing.
+  if (const TorvaneSpawnManager* spawn = TorvaneSpawnManager::Instance()) return spawn->checkpointDistance;
+  // A run without traffic places no checkpoints; the configured spacing still measures its distance.
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   return loader ? loader->GetCheckpointDistance() : 0;
 }

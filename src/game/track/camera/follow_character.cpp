@@ -57,6 +57,7 @@ void ReadView(const std::array<float, 3>& values, bool& active, float& enter, fl
 
 void FollowCharacter::Describe(engine::TypeInfo<FollowCharacter>& type) {
   type.Field("player", &FollowCharacter::player)
+      .Field("jumpFollow", &FollowCharacter::jumpFollow)
       .Field("sourceOffset", &FollowCharacter::sourceOffset)
       .Field("targetOffset", &FollowCharacter::targetOffset)
       .Field("slideshowSourceOffset", &FollowCharacter::slideshowSourceOffset)
@@ -145,7 +146,9 @@ void FollowCharacter::OnFollowCharaExec(float) {
   if (!player) return;
   const float dt = Time().FixedDelta();
   const float now = Now();
-  const Vector3 pivot(0, 0, player->Position().z);
+  const bool airborne = kinematics && (kinematics->IsLifting() || kinematics->IsJumping());
+  const float rise = airborne ? jumpFollow * std::max(0.0f, player->Position().y) : 0;
+  const Vector3 pivot(0, rise, player->Position().z);
   const engine::Rigidbody* body = kinematics ? kinematics->Body() : nullptr;
   offset.z = body ? kSpeedLag * body->Velocity().z : 0;
   // Both eases of a frame read one clock: when the first ends the easing, the second already lands on its goal.

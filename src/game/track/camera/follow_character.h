@@ -66,6 +66,9 @@ class FollowCharacter : public engine::Component {
   bool DefaultPosition() const { return defaultPosition; }
 
   engine::Ref<engine::Node> player;
+  /// The share of the car's height that the camera rises by while the car is lifted or jumps, so that a ramp's
+  /// peak keeps the car and the road it lands on in view.
+  float jumpFollow = 0.8f;
   engine::Vec3 sourceOffset{0, 2.5f, -3.4f};
   engine::Vec3 targetOffset{0, 1.7f, 0};
   engine::Vec3 slideshowSourceOffset{4, 5, -2};

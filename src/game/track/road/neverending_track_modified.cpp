@@ -87,8 +87,8 @@ void NeverendingTrackModified::OnCreate() {
     blockCount += count;
     lightmapCount += static_cast<int>(ambient.lightmaps.size());
   }
-  // TODO: install `lightmaps` as the global light maps once the renderer draws baked light maps; until then each
-  // ambient's offset is kept but no renderer has a light-map index to shift.
+  // The merged list and each ambient's offset into it are kept for the blocks' instances. The scenery's baked light
+  // is in its vertex colours, so no renderer carries a light-map index to shift and nothing is installed.
   BuildCaches();
 }
 

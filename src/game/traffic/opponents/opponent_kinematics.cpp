@@ -4,6 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -11,6 +12,7 @@
 #include "game/traffic/opponents/road_layers.h"
 #include "game/traffic/police/police_behaviour.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -89,8 +91,14 @@ void OpponentKinematics::OnCreate() {
     arrowRight = node->FindChild("arrow_right");
   }
   police = node->Get<PoliceBehaviour>();
-  // TODO: coinsForCrashNormal/Special from TorvaneDataLoader::GetCrashData() entries 0 and 1, and the "opponent"
-  // physics through ApplyPhysicParameters, once the loader exposes them; the scene values hold until then.
+  if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
+    const std::array<int, 2> crash = loader->GetCrashData();
+    coinsForCrashNormal = crash[0];
+    coinsForCrashSpecial = crash[1];
+  }
+  // TODO: the configuration's "opponent" set through ApplyPhysicParameters. One set for every opponent would give
+  // the trucks the cars' pace in place of their templates' slower one, which the ramps are timed to; the traffic's
+  // tuning moves into the configuration first, and until then each template's values drive.
 }
 
 void OpponentKinematics::ApplyPhysicParameters(const PhysicParameters& parameters) {

@@ -1,11 +1,13 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/track/level/level_root.h"
 #include "game/traffic/opponents/opponent_kinematics.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,7 @@ constexpr int kLeft = -1;
 constexpr int kRight = 1;
 constexpr int kLastLane = 4;
 constexpr float kArrowScale = 0.5f;
+constexpr engine::Color kIndicatorYellow{1, 0.92f, 0.016f};
 
 }  // namespace
 
@@ -27,7 +30,12 @@ void OpponentKinematics::ResetLaneChange() {
   for (engine::Node* arrow : {arrowLeft.Get(), arrowRight.Get()}) {
     if (!arrow) continue;
     arrow->SetLocalScale(engine::Vec3(kArrowScale, kArrowScale, kArrowScale));
-    // TODO: the indicators' material colour is set to yellow once renderers offer a per-object tint.
+    // Each indicator takes its own copy of its material, so the yellow touches no other part of the car.
+    std::vector<engine::MeshRenderer*> renderers;
+    arrow->GetAllInChildren(renderers, true);
+    for (engine::MeshRenderer* renderer : renderers) {
+      if (engine::Material* material = renderer->GetMaterial(0)) material->color = kIndicatorYellow;
+    }
   }
 }
 

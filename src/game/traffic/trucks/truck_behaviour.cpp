@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_sounds.h"
 #include "game/config/unlocking/unlocking_manager.h"
+#include "game/pages/trucks/locked_behaviour.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/special/change_car_behaviour.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
@@ -330,8 +331,7 @@ void TruckBehaviour::InitializeTruckForGarage(int vehicle) {
         break;
       default: break;
     }
-    // TODO: LockedBehaviour::OnObjectLocked(lockedMaterialData[type].lockedMaterial, the model's mesh renderers)
-    // once the special-vehicles page lands.
+    DressModel(*model, type, true);
   } else {
     SetRendererOn(GetNode(), true);
     if (lights) lights->SetActive(true);
@@ -345,7 +345,21 @@ void TruckBehaviour::InitializeTruckForGarage(int vehicle) {
     for (const GaragePlace& place : kGaragePlaces) {
       if (place.type == type) model->SetLocalPosition(place.position);
     }
-    // TODO: LockedBehaviour::OnObjectLocked(lockedMaterialData[type].defaultMaterial, the model's mesh renderers)
-    // once the special-vehicles page lands.
+    DressModel(*model, type, false);
+  }
+}
+
+void TruckBehaviour::DressModel(engine::Node& model, TrasformType type, bool locked) {
+  LockedBehaviour* dresser = model.Get<LockedBehaviour>();
+  if (!dresser) dresser = model.Add<LockedBehaviour>();
+  const int index = static_cast<int>(type);
+  if (index < 0 || index >= static_cast<int>(lockedMaterialData.size())) return;
+  const SpecialVehicleMaterials& materials = lockedMaterialData[static_cast<size_t>(index)];
+  std::vector<engine::MeshRenderer*> renderers;
+  model.GetAllInChildren(renderers, true);
+  if (locked) {
+    dresser->OnObjectLocked(materials.lockedMaterial, renderers);
+  } else {
+    dresser->OnObjectUnlocked(materials.defaultMaterial, renderers);
   }
 }

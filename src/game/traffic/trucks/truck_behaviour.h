@@ -74,6 +74,8 @@ class TruckBehaviour : public engine::Component {
   PlayerKinematics* Player();
   std::shared_ptr<engine::Prefab> TemplateOf(TrasformType type) const;
   void BuildFakeCar(TrasformType type);
+  /// The special-vehicles page's look of a model: its locked materials or its own, from `lockedMaterialData`.
+  void DressModel(engine::Node& model, TrasformType type, bool locked);
   void SetTruckCollider(bool enabled);
   engine::Routine NearCarCheck();
 

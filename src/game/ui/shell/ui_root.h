@@ -226,7 +226,7 @@ class UIRoot : public Manager<UIRoot> {
   UIButton* PlusButtonOf(std::string_view item, engine::Ref<UIButton>& cache);
   void SetPlusButtons(bool enabled);
   engine::Routine DelaySequence();
-  engine::Routine ShowDelayedDailyBonusPopup(float seconds);
+  engine::Routine ShowDelayedDailyBonusPopup(float seconds, std::string page);
   engine::Routine AfterPopupClosed();
   engine::Routine ChangePage(std::string from, std::string to, float extraDelay);
   std::string Translate(std::string_view key) const;

@@ -191,15 +191,19 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
 void UIRoot::ShowDailyBonusPopup() {
   UIManager* ui = UIManager::Instance();
   const bool onStartPage = ui && ui->ActivePageName() == "StartPage";
-  StartRoutine(ShowDelayedDailyBonusPopup(onStartPage ? kDailyBonusDelayOnStartPage : 0));
+  StartRoutine(ShowDelayedDailyBonusPopup(onStartPage ? kDailyBonusDelayOnStartPage : 0,
+                                          ui ? std::string(ui->ActivePageName()) : std::string()));
 }
 
-engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds) {
+engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string page) {
   if (seconds > 0) {
     co_await engine::Seconds(seconds);
   } else {
     co_await engine::NextFrame();
   }
+  // A player who left the page meanwhile (Play on the title) is not stopped in a run by a reward: the day stays due
+  // and the next page that asks shows it.
+  if (const UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != page) co_return;
   GetReferences();
   if (gameplayManager) gameplayManager->checkForDailyBonusAfterPause = false;
   TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();

@@ -89,6 +89,30 @@ TEST_F(CarControl, AnInterpolatedCarIsDrawnMovingEvenlyAtItsSpeed) {
   EXPECT_NEAR(longest, speed / 60, speed / 60 * 0.05f);
 }
 
+/// The mud shakes the car up and down and yaws it, but the car still covers the ground its speed shows: the wobble
+/// must not write the drawn pose, which lags the simulated one, back into the body.
+TEST_F(CarControl, OnTheMudAnInterpolatedCarCoversTheGroundItsSpeedShowsAndShakes) {
+  body->SetInterpolate(true);
+  kinematics->OnStartPlayerRun();
+  Drive(Vmax());
+  kinematics->OnEnterCentralMud();
+  world.Step(30);
+  const float from = body->Position().z;
+  float byVelocity = 0, lowest = 1e9f, highest = -1e9f;
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Step();
+    byVelocity += body->Velocity().z / 60;
+    lowest = std::min(lowest, body->Position().y);
+    highest = std::max(highest, body->Position().y);
+  }
+  EXPECT_TRUE(kinematics->IsOnDirt());
+  EXPECT_NEAR(body->Position().z - from, byVelocity, byVelocity * 0.03f) << "one second on the mud";
+  EXPECT_GT(highest - lowest, 0.01f) << "the car shakes on the mud";
+  kinematics->OnExitCentralMud();
+  world.Step(2);
+  EXPECT_FLOAT_EQ(body->Position().y, 0) << "back on the road once off the mud";
+}
+
 TEST_F(CarControl, ACheckpointDuringTheStopCancelsIt) {
   kinematics->OnStartPlayerRun();
   Drive(Vmax());
