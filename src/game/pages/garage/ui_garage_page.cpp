@@ -35,6 +35,7 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/services/admob_control.h"
+#include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
@@ -307,10 +308,14 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   SetTitle();
   FillCarInfo(false);
   UIManager* ui = UIManager::Instance();
+  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+  if (TorvaneFBLoginPopupManager* pacing = TorvaneFBLoginPopupManager::Instance()) {
+    if ((!ui || ui->FrontPopup() == nullptr) && fuel && fuel->Fuel() >= 1) pacing->CheckFBPopupCanShow(true);
+    pacing->justEnteredInGarage = false;
+  }
   const bool noPopup = !ui || ui->FrontPopup() == nullptr;
   if (showParkingLotUnlockedPopup && noPopup) ShowTierUnlockedPopup();
   if (showCarUnlockedPopup && (!ui || ui->FrontPopup() == nullptr)) ShowCarUnlockedPopup();
-  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   if ((!ui || ui->FrontPopup() == nullptr) && fuel && fuel->Fuel() >= 1) CheckForAdvicePopup();
   EaseToSelected();
   if (engine::Node* bar = ButtonsBar()) bar->Send(engine::Name("UpdateBarStatus"));
