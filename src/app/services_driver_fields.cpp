@@ -8,12 +8,17 @@
 #include "game/services/ad_services.h"
 #include "game/services/game_play_manager.h"
 #include "game/services/torvane_days_counter_for_advertising.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "platform/local_notifications.h"
 
 namespace app {
 
 void AddServicesDriverFields() {
   // Application starts, as the ads and the rating prompt count them.
+  DriverFields::Add("socialLoggedIn", [](engine::World&) -> FieldValue {
+    const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+    return social && social->IsLoggedIn();
+  });
   DriverFields::Add("plays", [](engine::World&) -> FieldValue {
     const engine::Preferences* preferences = GetAdServices().preferences;
     return int64_t{preferences ? preferences->GetInt(GamePlayManager::kPlayCountKey, 0) : 0};

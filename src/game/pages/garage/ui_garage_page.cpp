@@ -35,6 +35,8 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/services/admob_control.h"
+#include "game/social/social_popup_steps.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/ui/input/ui_button.h"
@@ -129,6 +131,7 @@ void UIGaragePage::Describe(engine::TypeInfo<UIGaragePage>& type) {
       .Handler("InitializeButtonsBarStatus", &UIGaragePage::InitializeButtonsBarStatus)
       .Handler("Signal_OnTrucksPageRelease", &UIGaragePage::Signal_OnTrucksPageRelease)
       .Handler("HideLoadingPopup", &UIGaragePage::HideLoadingPopup)
+      .Handler("Signal_OnFBLoginRelease", &UIGaragePage::Signal_OnFBLoginRelease)
       .Handler("Signal_OnBuyCarButtonPressed", &UIGaragePage::Signal_OnBuyCarButtonPressed)
       .Handler("Signal_OnBuyAlternativeCarButtonPressed", &UIGaragePage::Signal_OnBuyAlternativeCarButtonPressed)
       .Handler("Signal_OnStatButtonPressed", &UIGaragePage::Signal_OnStatButtonPressed)
@@ -361,6 +364,20 @@ void UIGaragePage::OnRefreshRentedCars() {
 
 void UIGaragePage::Signal_OnTrucksPageRelease(UIButton*) {
   if (UIManager* ui = UIManager::Instance()) ui->GoToPage("TrucksPage");
+}
+
+void UIGaragePage::Signal_OnFBLoginRelease(UIButton*) {
+  const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  if (!social || social->IsLoggedIn()) return;
+  if (UIManager* ui = UIManager::Instance(); ui && !ui->IsPopupInStack("LoadingPopup")) {
+    ui->PushPopup("LoadingPopup", true);
+    if (UIPopup* front = ui->FrontPopup())
+      front->GetNode()->Send(engine::Name("SetText"), engine::ArgOf(std::string()));
+  }
+  engine::Ref<UIGaragePage> self(this);
+  social::LogInAndHandOff([self](bool) {
+    if (UIGaragePage* page = self.Get()) page->HideLoadingPopup();
+  });
 }
 
 void UIGaragePage::HideLoadingPopup() {

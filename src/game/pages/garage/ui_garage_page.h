@@ -90,6 +90,8 @@ class UIGaragePage : public engine::Component {
   void InitializeButtonsBarStatus();
   void Signal_OnTrucksPageRelease(UIButton* button);
   void HideLoadingPopup();
+  /// The social log-in offer's Log in, sent by name: logs in behind the loading popup.
+  void Signal_OnFBLoginRelease(UIButton* button);
   // purchases and upgrades
   void Signal_OnBuyCarButtonPressed(UIButton* button);
   void Signal_OnBuyAlternativeCarButtonPressed(UIButton* button);
