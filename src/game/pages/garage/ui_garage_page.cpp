@@ -369,11 +369,7 @@ void UIGaragePage::Signal_OnTrucksPageRelease(UIButton*) {
 void UIGaragePage::Signal_OnFBLoginRelease(UIButton*) {
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (!social || social->IsLoggedIn()) return;
-  if (UIManager* ui = UIManager::Instance(); ui && !ui->IsPopupInStack("LoadingPopup")) {
-    ui->PushPopup("LoadingPopup", true);
-    if (UIPopup* front = ui->FrontPopup())
-      front->GetNode()->Send(engine::Name("SetText"), engine::ArgOf(std::string()));
-  }
+  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
   engine::Ref<UIGaragePage> self(this);
   social::LogInAndHandOff([self](bool) {
     if (UIGaragePage* page = self.Get()) page->HideLoadingPopup();

@@ -183,10 +183,7 @@ void UIStartPage::UpdateTierScroller() {
 }
 
 void UIStartPage::ShowLoadingPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui || ui->IsPopupInStack("LoadingPopup")) return;
-  ui->PushPopup("LoadingPopup", true);
-  if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), engine::ArgOf(std::string()));
+  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
 }
 
 void UIStartPage::HideLoadingPopup() {
