@@ -1,3 +1,4 @@
+#include "content_files.h"
 #include "engine/scene/world.h"
 #include "support/test_world.h"
 
@@ -5,13 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every scene and prefab that ships is read as the game reads it, with every component, field, reference, asset
 // and signal target checked: a fault anywhere is an error that names its file and line.
@@ -19,16 +17,7 @@ TEST(AllContent, EverySceneAndPrefabLoadsWithoutAnError) {
   const char* content = std::getenv("TORVANE_CONTENT");
   ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
   engine::testing::TestWorld world(content);
-  std::vector<std::string> files;
-  for (const char* folder : {"scenes", "prefabs"}) {
-    const fs::path root = fs::path(content) / folder;
-    if (!fs::exists(root)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".xml") {
-        files.push_back(fs::relative(entry.path(), content).string());
-      }
-    }
-  }
+  const std::vector<std::string> files = content_test::ScenesAndPrefabs(content);
   ASSERT_FALSE(files.empty());
   std::vector<std::string> errors;
   for (const std::string& file : files) {

@@ -1,3 +1,4 @@
+#include "content_files.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
@@ -10,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string PathOf(const engine::Node& node) {
   std::string path(node.GetName());
@@ -58,15 +56,9 @@ TEST(AllContent, EverySoundSlotHasAClip) {
   engine::testing::TestWorld world(content);
   std::vector<std::string> empty;
   int checked = 0;
-  for (const char* folder : {"scenes", "prefabs"}) {
-    const fs::path root = fs::path(content) / folder;
-    if (!fs::exists(root)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
-      const std::string file = fs::relative(entry.path(), content).string();
-      world->CheckFile(file, [&](const engine::Node& built) { FindEmptySoundSlots(built, file, empty); });
-      ++checked;
-    }
+  for (const std::string& file : content_test::ScenesAndPrefabs(content)) {
+    world->CheckFile(file, [&](const engine::Node& built) { FindEmptySoundSlots(built, file, empty); });
+    ++checked;
   }
   ASSERT_GT(checked, 0);
   EXPECT_TRUE(empty.empty()) << empty.size() << " empty sound slots in " << checked << " files:\n"
