@@ -91,14 +91,19 @@ def drift(kit, x, z, width, length, color, turn=0.0):
 
 # What the run's cameras can never see ------------------------------------------------------------------------
 #
-# Every camera in a run stands behind the car, at least 2.5 above the road and within 14 of its middle, and looks
-# along +z. From there a face turned toward +z, a face turned down below 2 units, a face turned away from the road
-# beyond 16 units, and the thin edges of paint lying on the asphalt are never in front of the lens. A block is
-# shaded with all its faces, so the darkening stays as it was, and only then loses those.
+# Every camera in a run stands behind the car, 1.5 to 20 above the road and within 8 of its middle, and looks along
+# +z. From there a face turned toward +z, a face turned down below 2 units, a face turned away from the road beyond
+# those cameras (every camera is behind its plane), and the thin edges of paint lying on the asphalt are never in
+# front of the lens; back faces are culled, so dropping them changes no pixel. A block is shaded with all its faces,
+# so the darkening stays as it was, and only then loses those.
+
+CAMERA_X = 8.0
+CAMERA_Y = (1.5, 20.0)
 
 
-def _seen(positions, triangles):
-    """A mask over `triangles` (k, 3 indices into `positions`) of the faces a run's camera can see."""
+def _seen(positions, triangles, turned=False):
+    """A mask over `triangles` (k, 3 indices into `positions`) of the faces a run's camera can see; `turned` keeps
+    the faces turned along +z too, for a piece that is also laid facing back."""
     if len(triangles) == 0:
         return np.zeros(0, bool)
     p = positions[triangles]
@@ -106,23 +111,31 @@ def _seen(positions, triangles):
     n /= np.maximum(np.linalg.norm(n, axis=1, keepdims=True), 1e-12)
     lo, hi = p.min(axis=1), p.max(axis=1)
     axis = 0.999
-    away = n[:, 2] > axis
+    away = (n[:, 2] > axis) & (not turned)
     under = (n[:, 1] < -axis) & (hi[:, 1] < 2.0)
-    behind = (np.abs(n[:, 0]) > axis) & (np.sign(n[:, 0]) * lo[:, 0] > 16.0)
+    # A face whose plane has every camera behind it. Along z only a face turned forward can say so, as cameras
+    # stand anywhere behind; the nearest camera to its plane is the corner of their x and y range it leans toward.
+    sideways = (n[:, 2] > -1e-4) if not turned else (np.abs(n[:, 2]) < 1e-4)
+    nearest = CAMERA_X * np.abs(n[:, 0]) + np.maximum(n[:, 1] * CAMERA_Y[0], n[:, 1] * CAMERA_Y[1])
+    behind = sideways & (nearest < np.einsum("ij,ij->i", n, p.mean(axis=1)) - 0.05)
     paint_edge = (np.abs(n[:, 1]) < 1e-3) & (hi[:, 1] < 0.05) & (hi[:, 1] - lo[:, 1] < 0.036)
     return ~(away | under | behind | paint_edge)
 
 
-def seen_model(kit, name, ao=1.0, ground=0.55, ground_height=None):
-    """A model for road blocks: shaded like any other, then written without the faces a run never shows."""
+def seen_model(kit, name, ao=1.0, ground=0.55, ground_height=None, one_material=True, turned=False):
+    """A model for road blocks and road props: shaded like any other, then written without the faces a run never
+    shows. A block is drawn with one material, so its faces go in one list, one draw; `one_material=False` keeps
+    paint, glass and glow apart for a prop that has a material for each."""
 
     class Block(kit.Model):
         def finished(self):
             out = super().finished()
             for part, frame, s in out:
                 world = s.positions @ frame[:3, :3].T + frame[:3, 3]
-                s.triangles = {m: t[_seen(world, t)] for m, t in s.triangles.items()}
+                s.triangles = {m: t[_seen(world, t, turned)] for m, t in s.triangles.items()}
                 s.triangles = {m: t for m, t in s.triangles.items() if len(t)}
+                if one_material and s.triangles:
+                    s.triangles = {kit.PAINT: np.concatenate(list(s.triangles.values()))}
             return out
 
     return Block(name, ao, ground, ground_height)
