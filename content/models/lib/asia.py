@@ -46,9 +46,8 @@ def stone_lantern(kit, x, z):
 
 
 def lantern(kit, x, y, z, color=LANTERN):
-    return kit.merge([kit.sphere(0.32, 7, 3).glow(color).scaled(1, 1.2, 1).at(0, 0, 0),
-                      kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, 0.4, 0), kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, -0.4, 0)
-                      ]).at(x, y, z)
+    return kit.merge([kit.sphere(0.32, 6, 3).glow(color).scaled(1, 1.2, 1).at(0, 0, 0),
+                      kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, 0.4, 0)]).at(x, y, z)
 
 
 def tile_roof(kit, x, y, z, depth, length, color=JADE, ridge=JADE_DARK, lift=0.5):
@@ -73,9 +72,10 @@ def shophouse(kit, side, z0, z1, tint, rng):
              kit.box((0.15, 0.9, length * 0.55), 0, (LANTERN, JADE_DARK, "#e8b23a")[int(rng.integers(0, 3))]).at(
                  face - side * 0.05, 3.8, mid),
              kit.box((0.18, 0.5, length * 0.4), 0, "#f6e2a8").at(face - side * 0.06, 3.8, mid)]
-    for z in np.arange(z0 + 0.3, z1, 3.0):
+    for k, z in enumerate(np.arange(z0 + 0.3, z1, 3.0)):
         parts.append(kit.box((0.26, 3.0, 0.26), 0, LANTERN).at(face - side * 1.9, 1.5, z))
-        parts.append(lantern(kit, face - side * 1.5, 2.5, z + 1.5))
+        if k % 2 == 0:
+            parts.append(lantern(kit, face - side * 1.5, 2.5, z + 1.5))
     for z in np.arange(z0 + 1.5, z1 - 0.5, 2.4):
         parts.append(kit.box((0.12, 1.1, 1.2), 0, WOOD).at(face - side * 0.02, 4.6, z))
         parts.append(kit.box((0.12, 0.9, 0.9), 0).glass("#f6d9a0").at(face - side * 0.05, 4.6, z))

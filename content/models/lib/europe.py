@@ -316,7 +316,7 @@ def villa_wall(kit, side, z0, z1, seed=0):
             parts.append(kit.box((0.6, 1.5, b - a), 0, CREAM).at(face, 0.75, (a + b) / 2))
             parts.append(kit.box((0.8, 0.16, b - a), 0, TERRACOTTA).at(face, 1.58, (a + b) / 2))
     for z in (z0 + 0.3, gate[0], gate[1], z1 - 0.3):
-        parts.append(kit.box((0.9, 2.1, 0.9), 0.08, STONE).at(face, 1.05, z))
+        parts.append(kit.box((0.9, 2.1, 0.9), 0, STONE).at(face, 1.05, z))
         parts.append(kit.box((1.0, 0.18, 1.0), 0, TERRACOTTA).at(face, 2.18, z))
     for z in (gate[0], gate[1]):
         parts.append(kit.lathe([(0, 0), (0.3, 0.1), (0.36, 0.4), (0.2, 0.55), (0.3, 0.7), (0, 0.7)], 6,

@@ -347,7 +347,7 @@ def dress_city(kit, z0, z1, variant=0, seed=0):
 
 def container(kit, x, y, z, color, length=6.0):
     """A shipping box lying along z with ribbed sides and a darker door end."""
-    parts = [kit.box((2.4, 2.5, length), 0.04, color).at(0, 1.25, 0)]
+    parts = [kit.box((2.4, 2.5, length), 0, color).at(0, 1.25, 0)]
     shade = kit.rgb(color) * 0.78
     dark = "#%02x%02x%02x" % tuple(int(v * 255) for v in shade)
     for dz in np.arange(-length / 2 + 0.75, length / 2, 1.5):

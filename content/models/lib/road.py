@@ -94,7 +94,8 @@ def drift(kit, x, z, width, length, color, turn=0.0):
 # Every camera in a run stands behind the car, 1.5 to 20 above the road and within 8 of its middle, and looks along
 # +z. From there a face turned toward +z, a face turned down below 2 units, a face turned away from the road beyond
 # those cameras (every camera is behind its plane), and the thin edges of paint lying on the asphalt are never in
-# front of the lens; back faces are culled, so dropping them changes no pixel. A block is shaded with all its faces,
+# front of the lens; back faces are culled, so dropping them changes no pixel. The sides of joints and strips under
+# 2 cm tall, wherever they lie, are under two pixels high from the nearest camera: they go too. A block is shaded with all its faces,
 # so the darkening stays as it was, and only then loses those.
 
 CAMERA_X = 8.0
@@ -118,7 +119,8 @@ def _seen(positions, triangles, turned=False):
     sideways = (n[:, 2] > -1e-4) if not turned else (np.abs(n[:, 2]) < 1e-4)
     nearest = CAMERA_X * np.abs(n[:, 0]) + np.maximum(n[:, 1] * CAMERA_Y[0], n[:, 1] * CAMERA_Y[1])
     behind = sideways & (nearest < np.einsum("ij,ij->i", n, p.mean(axis=1)) - 0.05)
-    paint_edge = (np.abs(n[:, 1]) < 1e-3) & (hi[:, 1] < 0.05) & (hi[:, 1] - lo[:, 1] < 0.036)
+    upright = np.abs(n[:, 1]) < 1e-3
+    paint_edge = upright & (((hi[:, 1] < 0.05) & (hi[:, 1] - lo[:, 1] < 0.036)) | (hi[:, 1] - lo[:, 1] < 0.02))
     return ~(away | under | behind | paint_edge)
 
 
