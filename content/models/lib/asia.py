@@ -331,8 +331,21 @@ def _marks(kit, z0, z1, rng, arrows=True, chevrons=True):
     return kit.merge(parts)
 
 
+def _old_city_marks(kit, z0, z1, rng):
+    """Stone slabs with their joints, and blossom petals blown against both kerbs."""
+    parts = [_marks(kit, z0, z1, rng, chevrons=False), road.joints(kit, z0, z1, 1.6, "#5c5b56", width=0.1)]
+    for z in np.arange(z0 + 0.7, z1, 1.3):
+        for s in SIDES:
+            x = s * (HALF - 0.9 - rng.random() * 1.6)
+            w = 0.25 + rng.random() * 0.3
+            parts.append(road.flat(kit, x - w / 2, x + w / 2, z, z + 0.22 + rng.random() * 0.2,
+                                   (BLOSSOM, BLOSSOM_LIGHT)[int(rng.integers(0, 2))], road.BAND_TOP))
+    return kit.merge(parts)
+
+
 def _downtown_marks(kit, z0, z1, rng):
-    parts = [_marks(kit, z0, z1, rng, arrows=False)]
+    parts = [_marks(kit, z0, z1, rng, arrows=False, chevrons=False),
+             road.side_bands(kit, z0, z1, 7.45, 8.05, "#c8323c", ticks=WHITE)]  # red bus lanes
     if z1 - z0 >= 40:
         parts.append(road.crossing(kit, z0 + 26.0, 4.0, stripe=0.5))
         parts.append(ny.stop_line(kit, z0 + 23.0))
@@ -363,8 +376,11 @@ ROAD = dict(asphalt="#50545d", wear="#4a4e57", kerbs=(WHITE, LANTERN), block=1.2
             gap=3.0, marks=_marks)
 STYLES = {
     "neutral": dict(ROAD, marks=lambda kit, z0, z1, rng: _marks(kit, z0, z1, rng, False)),
-    "old_city": dict(ROAD, asphalt="#57555a", wear="#504e53", kerbs=(STONE, "#a9a294"), block=1.0),
-    "downtown": dict(ROAD, marks=_downtown_marks),
+    # warm grey stone slabs between lantern-red and stone kerbs, petals along the edges
+    "old_city": dict(ROAD, asphalt="#8d8b85", wear=None, pieces=5, kerbs=(LANTERN, STONE), block=1.0,
+                     marks=_old_city_marks),
+    # dark, fresh tarmac with red bus lanes along both edges
+    "downtown": dict(ROAD, asphalt="#3c404c", wear="#373b46", marks=_downtown_marks),
     # the darkest tarmac, long dashes and jade studs
     "tunnel": dict(ROAD, asphalt="#2a2d33", wear="#30333a", kerbs=(JADE_DARK, "#3a3f47"), dash=4.0, gap=1.0,
                    marks=_tunnel_marks),

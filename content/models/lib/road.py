@@ -13,8 +13,12 @@ BETWEEN = tuple((a + b) / 2 for a, b in zip(LANES, LANES[1:]))
 PAINT = "#f6f2e4"
 
 
-def slab(kit, length, color, z0=0.0):
-    return kit.box((WIDTH, 0.3, length), 0, color).at(0, -0.15, z0 + length / 2)
+def slab(kit, length, color, z0=0.0, pieces=1):
+    """The asphalt. Its darkening is baked at its corners; a slab in several pieces across gets corners inside too,
+    so that the kerbs' shade stays at the edges instead of spreading over a pale road."""
+    edges = np.linspace(-HALF, HALF, pieces + 1)
+    return kit.merge([kit.box((b - a, 0.3, length), 0, color).at((a + b) / 2, -0.15, z0 + length / 2)
+                      for a, b in zip(edges, edges[1:])])
 
 
 def markings(kit, length, z0=0.0, dash=2.4, gap=2.6, color=PAINT, edges=True):
@@ -141,3 +145,32 @@ def seen_model(kit, name, ao=1.0, ground=0.55, ground_height=None, one_material=
             return out
 
     return Block(name, ao, ground, ground_height)
+
+
+# Paint and paving that lie on the asphalt, stacked so that no two share a height: the slab's top is 0, wear and
+# patches reach 0.013, lane paint 0.02 and crossings 0.022. Depth steps of 4 mm stay apart as far as the fog's end.
+JOINT_TOP = 0.004
+BAND_TOP = 0.016
+TICK_TOP = 0.026
+
+
+def flat(kit, x0, x1, z0, z1, color, top):
+    """A strip lying on the road between x0 and x1, z0 and z1, its top at `top`: only its top is ever drawn."""
+    return kit.box((abs(x1 - x0), 0.01, z1 - z0), 0, color).at((x0 + x1) / 2, top - 0.005, (z0 + z1) / 2)
+
+
+def joints(kit, z0, z1, step, color, width=0.06, x0=-HALF + 0.5, x1=HALF - 0.5):
+    """Lines across the road every `step`: the seams of setts, slabs or deck plates."""
+    return kit.merge([flat(kit, x0, x1, z - width / 2, z + width / 2, color, JOINT_TOP)
+                      for z in np.arange(z0 + step / 2, z1, step)])
+
+
+def side_bands(kit, z0, z1, inner, outer, color, ticks=None, tick_step=6.0):
+    """A coloured lane along both edges from x = inner to outer (cycle or bus lanes), with optional pale ticks."""
+    parts = [flat(kit, s * inner, s * outer, z0, z1, color, BAND_TOP) for s in (-1, 1)]
+    if ticks:
+        mid = (inner + outer) / 2
+        for s in (-1, 1):
+            parts += [flat(kit, s * mid - 0.12, s * mid + 0.12, z, z + 1.0, ticks, TICK_TOP)
+                      for z in np.arange(z0 + tick_step / 2, z1 - 1.0, tick_step)]
+    return kit.merge(parts)
