@@ -22,8 +22,9 @@ def fixture():
     walls standing inside the cameras' range."""
     model = road.seen_model(kit, "fixture", ao=0.0, ground=1.0)
     model.add("road", kit.merge([
-        road.slab(kit, 12.0, "#55575f", pieces=2), road.markings(kit, 12.0), road.kerbs(kit, 12.0, ("#ffffff", "#cc3333")),
-        road.patch(kit, 2.0, 5.0, 2.0, 3.0, "#44464d"), road.side_bands(kit, 0.0, 12.0, 7.45, 8.05, "#3fae55", ticks="#ffffff")]))
+        road.slab(kit, 12.0, "#55575f", pieces=2), road.markings(kit, 12.0),
+        road.kerbs(kit, 12.0, ("#ffffff", "#cc3333")), road.patch(kit, 2.0, 5.0, 2.0, 3.0, "#44464d"),
+        road.side_bands(kit, 0.0, 12.0, 7.45, 8.05, "#3fae55", ticks="#ffffff")]))
     deck = kit.box((4.0, 0.35, 12.0), 0, "#a07548").at(-10.75, 0.175, 6.0)
     joints = [kit.box((4.0, 0.012, 0.05), 0, "#6a4a30").at(-10.75, 0.354, z) for z in np.arange(0.5, 12.0, 0.6)]
     houses = [kit.box((5.0, 4.0, 4.0), 0, "#e0683c").at(s * 13.0, 2.0, z) for s in (-1, 1) for z in (2.5, 9.0)]
