@@ -26,9 +26,8 @@ def body(kit):
     for s in (-1, 1):
         x = s * (WIDTH / 2)
         # Teardrop wings over the front wheels, swelling out of the flanks and trailing off into the doors.
-        wing = kit.capsule(0.26, 1.5, 8, 2, axis="z", color=BODY).scaled(0.75, 0.9, 1)
-        parts.append(wing.at(x - s * 0.06, 0.74, AXLES[1] - 0.18))
-        for k in range(3):  # gold speed lines trailing from each wing
+        parts.append(teardrop(kit, s))
+        for k in range(2):  # gold speed lines trailing from each wing
             parts.append(kit.box((0.03, 0.035, 0.5 - k * 0.1), 0, GOLD).at(x + s * 0.005, 0.66 + k * 0.08,
                                                                              0.2 - k * 0.05))
         # The oxblood sweep: a tapering band from the front wing back along the flank to the tail.
@@ -36,6 +35,17 @@ def body(kit):
         parts.append(kit.extrude(sweep, 0.02, 0, axis="x", color=OXBLOOD).at(x + s * 0.005, 0, 0))
         parts.append(skirt(kit, s * (AXLE_X + 0.17)))
     return kit.merge(parts)
+
+
+def teardrop(kit, side):
+    """A front wing: round at the lamp, fullest over the wheel, thinning back into the door."""
+    def ring(cx, cy, rx, ry):
+        return [(side * cx + rx * np.cos(a), cy + ry * np.sin(a)) for a in np.linspace(0, 2 * np.pi, 9)[:-1]]
+
+    x = WIDTH / 2 - 0.08
+    return kit.loft([(2.24, ring(x, 0.74, 0.1, 0.1)), (2.06, ring(x, 0.74, 0.18, 0.2)),
+                     (1.7, ring(x, 0.72, 0.2, 0.24)), (1.1, ring(x, 0.68, 0.18, 0.22)),
+                     (0.2, ring(x, 0.6, 0.06, 0.08))]).paint(BODY)
 
 
 def skirt(kit, x):
@@ -65,7 +75,7 @@ def ends(kit):
                      car.mirrors(kit, WIDTH / 2, 1.04, 0.6, GOLD),
                      garage.exhausts(kit, (-0.4, 0.4), 0.22, REAR + 0.14)]
     for s in (-1, 1):  # round lamps set in the noses of the wings
-        parts.append(car.round_lamp(kit, 0.15, car.HEAD, (s * 0.89, 0.76, AXLES[1] + 0.58)))
+        parts.append(car.round_lamp(kit, 0.13, car.HEAD, (s * (WIDTH / 2 - 0.08), 0.74, 2.22)))
     parts.append(garage.indicators(kit, 0.5, 0.36, FRONT + 0.04))
     return kit.merge(parts)
 
