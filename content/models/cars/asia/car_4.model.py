@@ -59,9 +59,10 @@ def ends(kit):
         car.mirrors(kit, 0.74, 0.98, 0.3, BODY),
         garage.exhausts(kit, (-0.36, 0.36), 0.26, REAR + 0.04, 0.07),
     ]
+    # A dark mask across the nose, the narrow jade eyes looking out of it.
+    parts.append(kit.box((WIDTH - 0.3, 0.16, 0.14), 0, DARK).rot(x=-30).at(0, 0.52, FRONT - 0.07))
     for s in (-1, 1):
-        # Narrow jade eyes under the leaning brow of the nose.
-        parts.append(car.lamp(kit, (0.5, 0.06, 0.16), JADE, (s * 0.6, 0.52, FRONT - 0.04), tilt=-30))
+        parts.append(car.lamp(kit, (0.5, 0.06, 0.16), JADE, (s * 0.56, 0.53, FRONT - 0.04), tilt=-30))
         parts.append(car.round_lamp(kit, 0.09, car.TAIL, (s * 0.8, 0.72, REAR - 0.03), ring=DARK, facing=-1))
     return kit.merge(parts)
 
