@@ -49,12 +49,12 @@ def sage(kit, x, z, r=0.6, color=SAGE):
 
 
 def cactus(kit, x, z, height=3.2, arms=2):
-    parts = [kit.capsule(0.32, height, 7, 2, color=CACTUS).at(0, height / 2, 0)]
+    parts = [kit.capsule(0.32, height, 6, 2, color=CACTUS).at(0, height / 2, 0)]
     for k in range(arms):
         s = 1 if k % 2 == 0 else -1
         y = height * (0.4 + 0.15 * k)
         parts.append(kit.bar((0, y, 0), (s * 0.8, y, 0), 0.36, color=CACTUS))
-        parts.append(kit.capsule(0.26, 1.4, 6, 2, color="#5aa858").at(s * 0.8, y + 0.6, 0))
+        parts.append(kit.capsule(0.26, 1.4, 5, 2, color="#5aa858").at(s * 0.8, y + 0.6, 0))
     return kit.merge(parts).at(x, 0, z)
 
 
@@ -212,7 +212,7 @@ BORE_DARK = "#3c322d"
 
 def delineator(kit, x, z, cap="#e8362f"):
     """A white roadside post with a reflector: flicks past every few units."""
-    return kit.merge([kit.box((0.16, 1.1, 0.16), 0.02, "#f4f1ea").at(0, 0.55, 0),
+    return kit.merge([kit.box((0.16, 1.1, 0.16), 0, "#f4f1ea").at(0, 0.55, 0),
                       kit.box((0.18, 0.22, 0.18), 0, cap).at(0, 1.0, 0),
                       kit.box((0.06, 0.14, 0.12), 0).glow("#ffb24a").at(-math.copysign(0.09, x), 0.8, 0)]).at(x, 0, z)
 
