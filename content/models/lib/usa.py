@@ -146,13 +146,13 @@ def store(kit, side, z0, z1, tint, trim, rng):
 def house(kit, side, z0, z1, tint, rng):
     face = side * 15.0
     mid, length = (z0 + z1) / 2, z1 - z0
-    parts = [kit.box((6.0, 3.6, length - 3.0), 0.06, tint).at(face + side * 3.0, 1.8, mid),
-             kit.extrude([(-3.6, 0), (3.6, 0), (0, 1.8)], length - 2.4, 0.05, axis="z", color=RUST).at(face + side * 3.0, 3.6, mid),
+    parts = [kit.box((6.0, 3.6, length - 3.0), 0, tint).at(face + side * 3.0, 1.8, mid),
+             kit.extrude([(-3.6, 0), (3.6, 0), (0, 1.8)], length - 2.4, 0, axis="z", color=RUST).at(face + side * 3.0, 3.6, mid),
              kit.box((0.12, 2.0, 1.0), 0, TEAL_DARK).at(face - side * 0.02, 1.0, mid),
              kit.box((2.0, 0.02, 1.2), 0, "#cbb89a").at(side * 12.5, 0.06, mid)]
     for dz in (-2.4, 2.4):
         parts.append(kit.box((0.12, 1.2, 1.4), 0).glass(GLASS).at(face - side * 0.02, 1.9, mid + dz))
-    for z in np.arange(z0 + 0.4, z1, 0.8):  # a white picket fence
+    for z in np.arange(z0 + 0.5, z1, 1.2):  # a white picket fence
         if abs(z - mid) > 0.8:
             parts.append(kit.box((0.08, 0.9, 0.2), 0, "#fbfbf6").at(side * 11.2, 0.45, z))
     parts.append(kit.box((0.06, 0.1, length), 0, "#fbfbf6").at(side * 11.2, 0.6, mid))
