@@ -77,8 +77,9 @@ def shophouse(kit, side, z0, z1, tint, rng):
         if k % 2 == 0:
             parts.append(lantern(kit, face - side * 1.5, 2.5, z + 1.5))
     for z in np.arange(z0 + 1.5, z1 - 0.5, 2.4):
-        parts.append(kit.box((0.12, 1.1, 1.2), 0, WOOD).at(face - side * 0.02, 4.6, z))
-        parts.append(kit.box((0.12, 0.9, 0.9), 0).glass("#f6d9a0").at(face - side * 0.05, 4.6, z))
+        # A lit paper window in a wooden frame: one box, its face glass, its rim wood.
+        parts.append(kit.box((0.14, 1.1, 1.2), 0, WOOD).glass("#f6d9a0", lambda c, n: np.abs(n[:, 0]) > 0.9).at(
+            face - side * 0.04, 4.6, z))
     return kit.merge(parts)
 
 
@@ -334,11 +335,11 @@ def _marks(kit, z0, z1, rng, arrows=True, chevrons=True):
 def _old_city_marks(kit, z0, z1, rng):
     """Stone slabs with their joints, and blossom petals blown against both kerbs."""
     parts = [_marks(kit, z0, z1, rng, chevrons=False), road.joints(kit, z0, z1, 1.6, "#5c5b56", width=0.1)]
-    for z in np.arange(z0 + 0.7, z1, 1.3):
+    for z in np.arange(z0 + 0.5, z1, 0.9):
         for s in SIDES:
-            x = s * (HALF - 0.9 - rng.random() * 1.6)
-            w = 0.25 + rng.random() * 0.3
-            parts.append(road.flat(kit, x - w / 2, x + w / 2, z, z + 0.22 + rng.random() * 0.2,
+            x = s * (HALF - 0.9 - rng.random() ** 2 * 4.0)
+            w = 0.35 + rng.random() * 0.4
+            parts.append(road.flat(kit, x - w / 2, x + w / 2, z, z + 0.3 + rng.random() * 0.3,
                                    (BLOSSOM, BLOSSOM_LIGHT)[int(rng.integers(0, 2))], road.BAND_TOP))
     return kit.merge(parts)
 
@@ -377,8 +378,8 @@ ROAD = dict(asphalt="#50545d", wear="#4a4e57", kerbs=(WHITE, LANTERN), block=1.2
 STYLES = {
     "neutral": dict(ROAD, marks=lambda kit, z0, z1, rng: _marks(kit, z0, z1, rng, False)),
     # warm grey stone slabs between lantern-red and stone kerbs, petals along the edges
-    "old_city": dict(ROAD, asphalt="#8d8b85", wear=None, pieces=5, kerbs=(LANTERN, STONE), block=1.0,
-                     marks=_old_city_marks),
+    "old_city": dict(ROAD, asphalt="#8e9388", wear=None, pieces=5, kerbs=(LANTERN, STONE), block=1.0,
+                     paint="#f3c34a", left=LANTERN, right=LANTERN, marks=_old_city_marks),
     # dark, fresh tarmac with red bus lanes along both edges
     "downtown": dict(ROAD, asphalt="#3c404c", wear="#373b46", marks=_downtown_marks),
     # the darkest tarmac, long dashes and jade studs

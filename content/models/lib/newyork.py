@@ -136,8 +136,8 @@ def lamp(kit, x, z, facing, color=STEEL_DARK, light="#ffe6a0", height=5.2):
 
 
 def hydrant(kit, x, z, color=TAXI):
-    return kit.merge([kit.cylinder(0.17, 0.7, 8, 0, color=color).at(0, 0.35, 0),
-                      kit.sphere(0.19, 8, 3, color).at(0, 0.72, 0),
+    return kit.merge([kit.cylinder(0.17, 0.7, 6, 0, color=color).at(0, 0.35, 0),
+                      kit.sphere(0.19, 6, 2, color).at(0, 0.72, 0),
                       kit.bar((-0.3, 0.45, 0), (0.3, 0.45, 0), 0.14, color=color)]).at(x, 0, z)
 
 
@@ -152,8 +152,8 @@ def news_boxes(kit, x, z, rng):
 
 
 def trash_can(kit, x, z):
-    return kit.merge([kit.cylinder(0.3, 0.9, 8, 0, color="#3e6a4c").at(0, 0.45, 0),
-                      kit.cylinder(0.33, 0.08, 8, 0, color="#2c4f38").at(0, 0.9, 0)]).at(x, 0, z)
+    return kit.merge([kit.cylinder(0.3, 0.9, 6, 0, color="#3e6a4c").at(0, 0.45, 0),
+                      kit.cylinder(0.33, 0.08, 6, 0, color="#2c4f38").at(0, 0.9, 0)]).at(x, 0, z)
 
 
 def street_tree(kit, x, z, size=1.0):
@@ -170,7 +170,7 @@ def steam_stack(kit, x, z):
     """The orange and white striped chimney over a steam vent, with its cloud."""
     parts = [kit.cylinder(0.32, 0.5, 6, 0, color=("#ff7a1a", CREAM)[k % 2]).at(0, 0.25 + k * 0.5, 0) for k in range(4)]
     for k, (dx, dy, r) in enumerate(((0.0, 2.4, 0.55), (0.3, 2.9, 0.7), (-0.2, 3.5, 0.8))):
-        parts.append(kit.sphere(r, 7, 3, "#f4f6f8").at(dx, dy, k * 0.2))
+        parts.append(kit.sphere(r, 6, 2, "#f4f6f8").at(dx, dy, k * 0.2))
     return kit.merge(parts).at(x, 0, z)
 
 

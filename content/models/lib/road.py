@@ -38,14 +38,19 @@ def markings(kit, length, z0=0.0, dash=2.4, gap=2.6, color=PAINT, edges=True):
 
 
 def kerbs(kit, length, colors, z0=0.0, height=0.18, block=2.0, width=0.5, bevel=0.0):
-    """Kerb blocks along both edges, alternating through `colors`."""
+    """Kerbs along both edges: one stone each side in the first of `colors`, its top laid with blocks of the others
+    in turn, so that the rhythm flicks past at a few triangles a block."""
     out = []
     count = max(1, int(round(length / block)))
     size = length / count
+    top = height - 0.02
     for side in (-1, 1):
+        x = side * (HALF - width / 2)
+        out.append(kit.box((width, height, length), bevel, colors[0]).at(x, top - height / 2, z0 + length / 2))
         for k in range(count):
-            out.append(kit.box((width, height, size - 0.04), bevel, colors[k % len(colors)]).at(
-                side * (HALF - width / 2), height / 2 - 0.02, z0 + size * (k + 0.5)))
+            if k % len(colors):
+                out.append(kit.box((width, 0.01, size - 0.04), 0, colors[k % len(colors)]).at(
+                    x, top + 0.001, z0 + size * (k + 0.5)))
     return kit.merge(out)
 
 
