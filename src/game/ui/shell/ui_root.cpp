@@ -510,7 +510,10 @@ void UIRoot::CreateUICamera() {
 }
 
 void UIRoot::MatchCamerasToBackground() {
-  const bool shown = changingBackground && changingBackground->ActiveInHierarchy();
+  // A run may start with the background's pieces still on (the in-run page's exit turns its frame back on), but a
+  // run never shows it.
+  const bool racing = UIHUDGO && UIHUDGO->ActiveInHierarchy();
+  const bool shown = changingBackground && changingBackground->ActiveInHierarchy() && !racing;
   if (shown && !uiCamera) CreateUICamera();
   if (engine::Camera* garage = uiCamera.Get(); garage && garage->Enabled() != shown) garage->SetEnabled(shown);
   if (!mainCamera) {

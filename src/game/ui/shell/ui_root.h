@@ -123,8 +123,8 @@ class UIRoot : public Manager<UIRoot> {
   void SetupBackground(Environments currEnv);
   void CreateUICamera();
   void DestroyGarageCamera();
-  /// While the off-game background shows, the garage camera draws it first and the run's camera clears only depth
-  /// over it; otherwise the garage camera rests and the run's camera clears to its sky.
+  /// While the off-game background shows, outside the in-run page, the garage camera draws it first and the run's
+  /// camera clears only depth over it; otherwise the garage camera rests and the run's camera clears to its sky.
   void MatchCamerasToBackground();
 
   // ---- the run ----

@@ -112,20 +112,26 @@ TEST_F(Root, TheRunsCameraClearsOnlyDepthWhileTheOffgameBackgroundShowsAndItsSky
   root->SetupBackground(Environments::Europe);
   auto* garage = world->Find("uiCameraGarage")->Get<engine::Camera>();
   ASSERT_NE(garage, nullptr);
+  engine::Node* hud = world->CreateNode("IngamePage", root->GetNode());
+  root->UIHUDGO = hud;
   struct Case {
     bool central;
     bool shown;
-    engine::ClearMode mainClear;
+    bool racing;
+    bool visible;
   };
-  // The reward page shows the background after a run, with nobody else touching the run's camera.
-  for (const Case& each : {Case{true, true, engine::ClearMode::Depth}, Case{true, false, engine::ClearMode::Color},
-                           Case{false, true, engine::ClearMode::Color}, Case{true, true, engine::ClearMode::Depth}}) {
+  // The reward page shows the background after a run, with nobody else touching the run's camera; a run that
+  // starts with the background's pieces left on still clears to its sky.
+  for (const Case& each :
+       {Case{true, true, false, true}, Case{true, false, false, false}, Case{false, true, false, false},
+        Case{true, true, true, false}, Case{true, true, false, true}}) {
     root->ActivateBackground(each.central);
     root->ShowOffgameBG(each.shown);
+    hud->SetActive(each.racing);
     world.Step();
-    const bool visible = each.central && each.shown;
-    EXPECT_EQ(main->clear, each.mainClear) << each.central << each.shown;
-    EXPECT_EQ(garage->Enabled(), visible) << "the garage camera draws only the background";
+    EXPECT_EQ(main->clear, each.visible ? engine::ClearMode::Depth : engine::ClearMode::Color)
+        << each.central << each.shown << each.racing;
+    EXPECT_EQ(garage->Enabled(), each.visible) << "the garage camera draws only the background";
   }
   EXPECT_LT(garage->depth, main->depth) << "the background is drawn before the run's view";
 }
