@@ -329,7 +329,7 @@ def awning_store(kit, side, z0, z1, tint, stripe, rng):
         if length > 6:
             parts.append(kit.box((0.12, 1.3, 1.5), 0).glass(GLASS).at(face - side * 0.02, 1.7, mid + dz))
     # the awning: stripes running out from the wall, sloping down to a scalloped valance
-    n = max(4, int(length / 0.9))
+    n = max(4, int(length / 1.6))
     w = (length - 0.4) / n
     for k in range(n):
         c = stripe if k % 2 == 0 else CREAM
@@ -342,9 +342,8 @@ def awning_store(kit, side, z0, z1, tint, stripe, rng):
 
 
 def barrel(kit, x, z, color=WOOD):
-    return kit.merge([kit.cylinder(0.34, 0.9, 8, 0, color=color).at(0, 0.45, 0),
-                      kit.cylinder(0.36, 0.08, 8, 0, color=IRON).at(0, 0.7, 0),
-                      kit.cylinder(0.36, 0.08, 8, 0, color=IRON).at(0, 0.2, 0)]).at(x, 0, z)
+    return kit.merge([kit.cylinder(0.34, 0.9, 7, 0, color=color).at(0, 0.45, 0),
+                      kit.cylinder(0.36, 0.08, 7, 0, color=IRON).at(0, 0.66, 0)]).at(x, 0, z)
 
 
 def hitching_rail(kit, x, z):

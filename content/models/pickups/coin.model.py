@@ -15,15 +15,15 @@ def flower(kit, depth):
         a = math.pi / 2 + k * math.pi / 10
         r = 0.16 + 0.14 * abs(math.cos(k * math.pi / 4)) ** 0.0 * (1.0 if k % 4 in (0, 1) else 0.55)
         points.append((r * math.cos(a), r * math.sin(a)))
-    return kit.extrude(points, depth, bevel=0.015, axis="z").glow(FLOWER)
+    return kit.extrude(points, depth, axis="z").glow(FLOWER)
 
 
 def build(kit):
     half = THICKNESS / 2
-    profile = [(0, -half * 0.6), (RADIUS * 0.76, -half * 0.6), (RADIUS * 0.82, -half), (RADIUS * 0.97, -half),
-               (RADIUS, -half * 0.55), (RADIUS, half * 0.55), (RADIUS * 0.97, half), (RADIUS * 0.82, half),
-               (RADIUS * 0.76, half * 0.6), (0, half * 0.6)]
-    body = kit.lathe(profile, 18, GOLD).rot(x=90).smooth(40)
+    # A raised rim round a sunken face: the fewest rings that still read as a coin at a glance, for a road of them.
+    profile = [(0, -half * 0.6), (RADIUS * 0.8, -half * 0.6), (RADIUS * 0.86, -half), (RADIUS, -half * 0.55),
+               (RADIUS, half * 0.55), (RADIUS * 0.86, half), (RADIUS * 0.8, half * 0.6), (0, half * 0.6)]
+    body = kit.lathe(profile, 14, GOLD).rot(x=90).smooth(40)
     body = body.paint(DEEP, where=lambda c, n: abs(n[:, 2]) < 0.35)
     spin = kit.merge([body, flower(kit, THICKNESS * 0.6 + 0.05)])
     model = kit.model("pickup_coin", ao=0.15, ground=1.0)
