@@ -70,9 +70,10 @@ class Texture final : public Asset {
   /// and counts as a use. Does nothing without a context.
   void Prepare();
 
-  /// A texture read from a file that no draw has used for this many drawn frames (5 s at 60 a second) leaves the
-  /// GPU: the pictures of a page that has been closed that long.
-  static constexpr uint64_t kIdleFramesOnGpu = 300;
+  /// A texture read from a file that no draw has used for this many drawn frames (a minute at 60 a second) leaves
+  /// the GPU: the pictures of a page that has been closed that long. Coming back costs a decode as the page opens,
+  /// so pages a player moves between keep theirs.
+  static constexpr uint64_t kIdleFramesOnGpu = 3600;
   /// Counts a drawn frame: the clock by which textures read from files count as idle.
   static void CountFrame() { ++framesCounted_; }
   /// Deletes the GPU copy of every texture read from a file that was not used in the last `idleFrames` counted
