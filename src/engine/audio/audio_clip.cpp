@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -39,6 +40,20 @@ Result<std::unique_ptr<AudioClipFile>> OpenFile(const std::string& path) {
   return file;
 }
 
+/// Every sample of an opened file, interleaved. A file whose header promises more than its data holds gives what it
+/// has.
+Result<std::vector<int16_t>> DecodeWhole(AudioClipFile& file) {
+  using R = Result<std::vector<int16_t>>;
+  std::vector<int16_t> samples(static_cast<size_t>(file.info.frames * file.info.channels));
+  const sf_count_t read = sf_readf_short(file.handle, samples.data(), file.info.frames);
+  if (sf_error(file.handle) != SF_ERR_NO_ERROR) {
+    return R::Failure(fmt::format("{}: cannot decode sound: {}", file.path, sf_strerror(file.handle)));
+  }
+  if (read <= 0) return R::Failure(fmt::format("{}: cannot decode sound: no samples", file.path));
+  samples.resize(static_cast<size_t>(read * file.info.channels));
+  return samples;
+}
+
 }  // namespace
 
 Result<std::shared_ptr<AudioClip>> AudioClip::Open(const std::string& filePath) {
@@ -53,19 +68,23 @@ Result<std::shared_ptr<AudioClip>> AudioClip::Open(const std::string& filePath) 
   clip->streamed_ = clip->Length() > kStreamLongerThanSeconds;
   if (clip->streamed_) return clip;
 
-  clip->samples_.resize(static_cast<size_t>(clip->frames_ * clip->channels_));
-  sf_count_t read = sf_readf_short(file.handle, clip->samples_.data(), clip->frames_);
-  if (sf_error(file.handle) != SF_ERR_NO_ERROR) {
-    return Result<std::shared_ptr<AudioClip>>::Failure(
-        fmt::format("{}: cannot decode sound: {}", filePath, sf_strerror(file.handle)));
-  }
-  if (read <= 0) {
-    return Result<std::shared_ptr<AudioClip>>::Failure(fmt::format("{}: cannot decode sound: no samples", filePath));
-  }
-  // A file whose header promises more than its data holds is played as far as it goes.
-  clip->frames_ = read;
-  clip->samples_.resize(static_cast<size_t>(read * clip->channels_));
+  // Decoded even when no device will take the samples: a broken file is then reported as it loads, and the length
+  // is what the data holds.
+  auto samples = DecodeWhole(file);
+  if (!samples) return Result<std::shared_ptr<AudioClip>>::Failure(samples.Error());
+  clip->frames_ = static_cast<int64_t>(samples.Value().size()) / clip->channels_;
+  if (devicesOpen_ > 0) clip->samples_ = std::move(samples.Value());
   return clip;
+}
+
+Result<std::vector<int16_t>> AudioClip::TakeSamples() {
+  using R = Result<std::vector<int16_t>>;
+  if (filePath_.empty()) return samples_;
+  if (streamed_) return R::Failure(fmt::format("{}: a streamed clip is read piece by piece", filePath_));
+  if (!samples_.empty()) return std::exchange(samples_, {});
+  auto opened = OpenFile(filePath_);
+  if (!opened) return R::Failure(opened.Error());
+  return DecodeWhole(*opened.Value());
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::span<const float> interleaved, int channels, int sampleRate) {

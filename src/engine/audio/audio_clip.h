@@ -16,7 +16,9 @@ struct AudioClipFile;
 
 /// A sound, loaded from a baked Ogg or WAV file ("sounds/ui/click.ogg") or made in code. A short clip is decoded
 /// whole into 16-bit samples; a long one (music) keeps only its file and is read piece by piece while it plays, so a
-/// three-minute tune costs a few kilobytes until it sounds.
+/// three-minute tune costs a few kilobytes until it sounds. A short clip read from a file holds its samples only until
+/// a sound device takes them (the device keeps the copy that plays), and none at all while no device is open: without
+/// one, a clip needs only its length.
 class AudioClip final : public Asset {
  public:
   /// Clips longer than this stream from their file instead of being decoded whole.
@@ -33,8 +35,13 @@ class AudioClip final : public Asset {
   /// Seconds at pitch 1.
   double Length() const { return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0; }
   bool Streamed() const { return streamed_; }
-  /// The decoded samples, interleaved; empty for a streamed clip.
+  /// The decoded samples the clip holds, interleaved: always those of a clip made in code; for a short clip read from
+  /// a file, only from its loading until a device takes them. Empty for a streamed clip.
   std::span<const int16_t> Samples() const { return samples_; }
+  /// The samples for a device's copy. A clip read from a file hands over those it holds and lets go of them, or
+  /// decodes its file again (for a device opened after it loaded); a clip made in code gives a copy of its own.
+  /// A failure names the file.
+  Result<std::vector<int16_t>> TakeSamples();
   /// The file it reads from ("" for a clip made in code).
   const std::string& FilePath() const { return filePath_; }
 
@@ -42,7 +49,11 @@ class AudioClip final : public Asset {
   Result<std::unique_ptr<AudioClipStream>> OpenStream() const;
 
  private:
+  friend struct AudioDevice;
   AudioClip() = default;
+  /// Sound devices open now in the process: while there are none, clips read from files keep no samples.
+  static inline int devicesOpen_ = 0;
+
   std::string filePath_;
   std::vector<int16_t> samples_;
   int64_t frames_ = 0;

@@ -55,7 +55,11 @@ struct AudioDevice {
   std::unordered_set<std::string> failedFiles;  // each broken file is reported once
   std::vector<int16_t> scratch;
 
+  // Clips read from files keep their samples for the device only while one is open.
+  AudioDevice() { ++AudioClip::devicesOpen_; }
+  AudioDevice(const AudioDevice&) = delete;
   ~AudioDevice() {
+    --AudioClip::devicesOpen_;
     if (context) {
       alcMakeContextCurrent(context);
       for (auto& voice : voices) {
@@ -103,7 +107,8 @@ struct AudioDevice {
     voice.wantsPlay = false;
   }
 
-  /// The clip's samples on the device, uploaded on first use and kept while the clip lives.
+  /// The clip's samples on the device, uploaded on first use and kept while the clip lives; 0 (reported once) when
+  /// its file no longer decodes.
   ALuint BufferFor(const std::shared_ptr<AudioClip>& clip) {
     auto found = buffers.find(clip.get());
     if (found != buffers.end() && !found->second.clip.expired()) return found->second.buffer;
@@ -111,11 +116,15 @@ struct AudioDevice {
       alDeleteBuffers(1, &found->second.buffer);
       buffers.erase(found);
     }
+    auto samples = clip->TakeSamples();
+    if (!samples) {
+      ReportOnce(clip->FilePath(), samples.Error());
+      return 0;
+    }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    const auto samples = clip->Samples();
-    alBufferData(buffer, FormatOf(clip->Channels()), samples.data(),
-                 static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip->SampleRate());
+    alBufferData(buffer, FormatOf(clip->Channels()), samples.Value().data(),
+                 static_cast<ALsizei>(samples.Value().size() * sizeof(int16_t)), clip->SampleRate());
     buffers[clip.get()] = {clip, buffer};
     return buffer;
   }

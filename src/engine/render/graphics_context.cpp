@@ -7,6 +7,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <fstream>
@@ -69,6 +70,16 @@ struct Target {
     *this = {};
   }
 };
+
+// The GPU copies of pictures and the pictures being decoded are large blocks that come and go as pages open and
+// close. From this size on they are mapped apart and so go back to the system when freed: left to itself, the
+// allocator raises this bound after each such free, and the blocks after it then stay in its heap for good.
+constexpr int kMappedBlockBytes = 256 * 1024;
+
+void MapLargeBlocksApart() {
+  static const bool set = mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes) != 0;
+  if (!set) Log::Warning("the allocator keeps its own bound for mapping large blocks apart");
+}
 
 }  // namespace
 
@@ -167,6 +178,7 @@ GraphicsContext::~GraphicsContext() = default;
 
 Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateWindow(const WindowOptions& options) {
   using R = Result<std::unique_ptr<GraphicsContext>>;
+  MapLargeBlocksApart();
   auto impl = std::make_unique<Impl>();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -205,6 +217,7 @@ Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateWindow(const Win
 
 Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(int width, int height) {
   using R = Result<std::unique_ptr<GraphicsContext>>;
+  MapLargeBlocksApart();
   if (width <= 0 || height <= 0) return R::Failure(fmt::format("off-screen size {}x{} is empty", width, height));
   auto impl = std::make_unique<Impl>();
   impl->size = {width, height};

@@ -71,4 +71,13 @@ Result<Image> Image::DecodePng(std::span<const uint8_t> bytes, std::string_view 
   return image;
 }
 
+Result<IVec2> Image::ReadSize(std::span<const uint8_t> bytes, std::string_view name) {
+  IVec2 size{0, 0};
+  int channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &size.x, &size.y, &channels)) {
+    return Result<IVec2>::Failure(fmt::format("{}: not a readable picture ({})", name, stbi_failure_reason()));
+  }
+  return size;
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ struct Image {
   Status WritePng(const std::string& path) const;
   /// Decodes PNG (or any format the image decoder knows) bytes; `name` goes into the error.
   static Result<Image> DecodePng(std::span<const uint8_t> bytes, std::string_view name);
+  /// The width and height a picture's header gives, without decoding it; `name` goes into the error.
+  static Result<IVec2> ReadSize(std::span<const uint8_t> bytes, std::string_view name);
 };
 
 }  // namespace engine

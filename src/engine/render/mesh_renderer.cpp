@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -48,6 +50,12 @@ Bounds MeshRenderer::WorldBounds() {
     boundsMeshVersion_ = mesh->Version();
   }
   return bounds_;
+}
+
+void MeshRenderer::PrepareTextures() {
+  for (const auto& material : materials) {
+    if (material && material->texture) material->texture->Prepare();
+  }
 }
 
 void MeshRenderer::Collect(DrawList& list, const ViewInfo&) {

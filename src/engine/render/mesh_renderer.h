@@ -33,6 +33,9 @@ class MeshRenderer final : public Renderer {
   void Collect(DrawList& list, const ViewInfo& view) override;
   bool CastsContactShadow() const override { return castShadow; }
 
+ protected:
+  void PrepareTextures() override;
+
  private:
   std::vector<bool> ownCopy_;  // materials[i] is this renderer's own
   Bounds bounds_;

@@ -268,11 +268,10 @@ void RegisterRenderLoaders() {
   AssetStore::RegisterLoader<Texture>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Texture>> {
     auto bytes = store.ReadBytes(path);
     if (!bytes) return Result<std::shared_ptr<Texture>>::Failure(bytes.Error());
-    auto image = Image::DecodePng(bytes.Value(), path);
-    if (!image) return Result<std::shared_ptr<Texture>>::Failure(image.Error());
-    auto texture = std::make_shared<Texture>(std::move(image.Value()));
-    texture->SetSourceFile(store.FullPath(path));
-    return texture;
+    // Only the size for now: the pixels are decoded as the texture first goes to the GPU, if it ever does.
+    const auto size = Image::ReadSize(bytes.Value(), path);
+    if (!size) return Result<std::shared_ptr<Texture>>::Failure(size.Error());
+    return Texture::FromFile(store.FullPath(path), size.Value().x, size.Value().y);
   });
   AssetStore::RegisterLoader<Mesh>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Mesh>> {
     auto bytes = store.ReadBytes(path);

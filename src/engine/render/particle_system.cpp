@@ -42,7 +42,12 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnEnable() {
+  Renderer::OnEnable();
   if (playOnAwake) Play();
+}
+
+void ParticleSystem::PrepareTextures() {
+  if (material && material->texture) material->texture->Prepare();
 }
 
 void ParticleSystem::OnFrame() {

@@ -72,6 +72,9 @@ class ParticleSystem final : public Renderer {
   Bounds WorldBounds() override;
   void Collect(DrawList& list, const ViewInfo& view) override;
 
+ protected:
+  void PrepareTextures() override;
+
  private:
   struct Particle {
     Vec3 position;

@@ -243,6 +243,8 @@ void RenderSystem::CollectRenderers() {
 
 void RenderSystem::Draw() {
   stats_ = {};
+  Texture::CountFrame();
+  Texture::LetGoOfIdle(Texture::kIdleFramesOnGpu);
   context_.BindDrawTarget();
   found_.clear();
   world_.FindAll(TypeOf<Camera>(), found_);

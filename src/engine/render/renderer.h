@@ -73,6 +73,14 @@ class Renderer : public Component {
   virtual void Collect(DrawList& list, const ViewInfo& view) = 0;
   /// Whether the blob shadow under it is wanted; its size follows the world bounds.
   virtual bool CastsContactShadow() const { return false; }
+
+  /// Sends the pictures it draws with to the GPU as it becomes enabled: an object that appears after they left it
+  /// (a texture read from a file does when idle) decodes them now, as it opens, rather than in a drawn frame.
+  void OnEnable() { PrepareTextures(); }
+
+ protected:
+  /// Calls Texture::Prepare on each texture it draws with.
+  virtual void PrepareTextures() {}
 };
 
 }  // namespace engine

@@ -81,6 +81,11 @@ void SpriteRenderer::Rebuild() {
   builtFlipY_ = flipY;
 }
 
+void SpriteRenderer::PrepareTextures() {
+  if (sprite && sprite->texture) sprite->texture->Prepare();
+  if (material && material->texture) material->texture->Prepare();
+}
+
 void SpriteRenderer::Collect(DrawList& list, const ViewInfo&) {
   if (!sprite) return;
   if (builtSprite_ != sprite.get() || builtMode_ != drawMode || builtSize_ != size || builtFlipX_ != flipX ||

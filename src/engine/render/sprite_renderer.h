@@ -38,6 +38,9 @@ class SpriteRenderer final : public Renderer {
   Bounds WorldBounds() override;
   void Collect(DrawList& list, const ViewInfo& view) override;
 
+ protected:
+  void PrepareTextures() override;
+
  private:
   void Rebuild();
   Mesh quad_;

@@ -3,6 +3,8 @@
 #include "engine/base/log.h"
 #include "engine/render/gl.h"
 
+#include <stb_image.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -22,7 +24,49 @@ std::shared_ptr<Texture> Texture::SingleChannel(int width, int height, TextureFi
   return texture;
 }
 
+namespace {
+
+/// Every live texture read from a file: those that may leave the GPU when idle.
+std::vector<Texture*>& FileTextures() {
+  static std::vector<Texture*> textures;
+  return textures;
+}
+
+}  // namespace
+
+void Texture::SetSourceFile(std::string filePath) {
+  if (sourceFile_.empty() && !filePath.empty()) FileTextures().push_back(this);
+  if (!sourceFile_.empty() && filePath.empty()) std::erase(FileTextures(), this);
+  sourceFile_ = std::move(filePath);
+}
+
+void Texture::LetGoOfIdle(uint64_t idleFrames) {
+  if (!gl::HasContext()) return;
+  for (Texture* texture : FileTextures()) {
+    if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= idleFrames) continue;
+    glDeleteTextures(1, &texture->handle_);
+    texture->handle_ = 0;
+  }
+}
+
+bool Texture::OnGpu() const { return handle_ && generation_ == gl::Generation() && !changed_; }
+
+void Texture::Prepare() {
+  if (!gl::HasContext()) return;
+  lastUsedFrame_ = framesCounted_;
+  if (!OnGpu()) UploadOutsideDrawing();
+}
+
+std::shared_ptr<Texture> Texture::FromFile(std::string filePath, int width, int height) {
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->SetSourceFile(std::move(filePath));
+  return texture;
+}
+
 Texture::~Texture() {
+  if (!sourceFile_.empty()) std::erase(FileTextures(), this);
   if (handle_ && generation_ == gl::Generation() && gl::HasContext()) glDeleteTextures(1, &handle_);
 }
 
@@ -38,6 +82,7 @@ void Texture::SetFilter(TextureFilter filter) {
 }
 
 uint32_t Texture::GpuHandle() {
+  lastUsedFrame_ = framesCounted_;
   if (handle_ && generation_ != gl::Generation()) handle_ = 0;  // made under a context that is gone
   if (!handle_) {
     glGenTextures(1, &handle_);
@@ -55,19 +100,25 @@ uint32_t Texture::GpuHandle() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
   samplingChanged_ = false;
-  if (changed_ && pixels_.empty() && !sourceFile_.empty() && !ReloadPixels()) changed_ = false;
-  if (changed_) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows go up as they are stored (top first): texture coordinate v = 0 is the picture's top row.
-    if (format_ == Format::R8) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-    } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    }
-    if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
-    changed_ = false;
-    if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
+  if (!changed_) return handle_;
+  changed_ = false;
+  // A file's pixels live only for this upload, straight from the decoder: a copy would add a picture to the peak.
+  DecodedPixels decoded(nullptr, stbi_image_free);
+  const uint8_t* pixels = pixels_.data();
+  if (pixels_.empty() && !sourceFile_.empty()) {
+    decoded = DecodeSourceFile();
+    if (!decoded) return handle_;
+    pixels = decoded.get();
   }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go up as they are stored (top first): texture coordinate v = 0 is the picture's top row.
+  if (format_ == Format::R8) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
+  if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+  if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
   return handle_;
 }
 
@@ -78,17 +129,18 @@ void Texture::UploadOutsideDrawing() {
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
-bool Texture::ReloadPixels() {
+Texture::DecodedPixels Texture::DecodeSourceFile() const {
+  DecodedPixels decoded(nullptr, stbi_image_free);
   std::ifstream file(sourceFile_, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  auto image = Image::DecodePng(bytes, sourceFile_);
-  if (!image || image.Value().width != width_ || image.Value().height != height_) {
-    Log::Error("{}: cannot read the picture again for a new context{}", sourceFile_,
-               image ? ": its size changed" : fmt::format(" ({})", image.Error()));
-    return false;
+  int width = 0, height = 0, channels = 0;
+  decoded.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4));
+  if (!decoded || width != width_ || height != height_) {
+    Log::Error("{}: cannot read the picture to draw it ({})", sourceFile_,
+               decoded ? "its size changed" : stbi_failure_reason());
+    decoded.reset();
   }
-  pixels_ = std::move(image.Value().rgba);
-  return true;
+  return decoded;
 }
 
 std::shared_ptr<Texture> WhiteTexture() {

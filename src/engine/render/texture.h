@@ -23,10 +23,11 @@ inline constexpr std::array<EnumEntry<TextureFilter>, 3> kTextureFilterNames{{{T
                                                                               {TextureFilter::Trilinear, "trilinear"}}};
 constexpr std::span<const EnumEntry<TextureFilter>> EnumNamesOf(TextureFilter) { return kTextureFilterNames; }
 
-/// A picture for drawing. The pixels stay in memory until they go to the GPU, on the first draw that uses them, so a
-/// world that never draws pays only for the decoding. Loaded from PNG ("textures/road.png"); repeat and trilinear by
-/// default. A texture read from a file lets go of its pixels once they are uploaded (the GPU holds the copy that is
-/// drawn) and decodes the file again only if a new context needs them.
+/// A picture for drawing, loaded from PNG ("textures/road.png") or made in code; repeat and trilinear by default.
+/// A texture read from a file knows only its size until it first goes to the GPU: the file is decoded then, sent,
+/// and its pixels let go at once (the GPU holds the copy that is drawn). It leaves the GPU again once no draw has used
+/// it for a while (the pictures of closed pages), and decodes the file anew when it is wanted again: as an object
+/// that draws with it becomes enabled, or else at its next draw. Pictures made in code keep their pixels.
 class Texture final : public Asset {
  public:
   enum class Format { Rgba8, R8 };
@@ -34,6 +35,8 @@ class Texture final : public Asset {
   Texture(Image image, TextureWrap wrap = TextureWrap::Repeat, TextureFilter filter = TextureFilter::Trilinear);
   /// A one-channel texture (glyph atlases), zero-filled.
   static std::shared_ptr<Texture> SingleChannel(int width, int height, TextureFilter filter);
+  /// A texture of the PNG file at `filePath`, of the size its header gives, that holds no pixels until it uploads.
+  static std::shared_ptr<Texture> FromFile(std::string filePath, int width, int height);
   ~Texture() override;
 
   int Width() const { return width_; }
@@ -44,27 +47,46 @@ class Texture final : public Asset {
   void SetWrap(TextureWrap wrap);
   void SetFilter(TextureFilter filter);
 
-  /// Bytes of the pixels, rows top-down; change them, then call MarkChanged. Empty once a texture read from a file
-  /// has been uploaded.
+  /// Bytes of the pixels, rows top-down; change them, then call MarkChanged. Empty for a texture read from a file,
+  /// but for the moment of its upload.
   std::vector<uint8_t>& Pixels() { return pixels_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   void MarkChanged() { changed_ = true; }
 
-  /// Names the PNG file the pixels came from: after each upload they are dropped, and read from there again when a
-  /// new context needs them. Pictures edited in code keep theirs.
-  void SetSourceFile(std::string filePath) { sourceFile_ = std::move(filePath); }
+  /// Names the PNG file the pixels came from: after each upload they are dropped, and read from there again when
+  /// the texture must upload again. Pictures edited in code keep theirs, and stay on the GPU.
+  void SetSourceFile(std::string filePath);
   /// Whether the pixels are in memory now.
   bool HoldsPixels() const { return !pixels_.empty(); }
+  /// Whether the current context holds the texture, up to date.
+  bool OnGpu() const;
 
   /// The GPU texture, uploaded now if it is new or changed. Needs a current context.
   uint32_t GpuHandle();
   /// Uploads now, outside drawing, and leaves the bound texture as it was: a texture read from a file is sent as soon
   /// as it is decoded, so that a load never holds many pictures in memory at once. Needs a current context.
   void UploadOutsideDrawing();
+  /// Makes sure the texture is on the GPU before it is next drawn, uploading it now (outside drawing) if it is not,
+  /// and counts as a use. Does nothing without a context.
+  void Prepare();
+
+  /// A texture read from a file that no draw has used for this many drawn frames (a minute at 60 a second) leaves
+  /// the GPU: the pictures of a page that has been closed that long. Coming back costs a decode as the page opens,
+  /// so pages a player moves between keep theirs.
+  static constexpr uint64_t kIdleFramesOnGpu = 3600;
+  /// Counts a drawn frame: the clock by which textures read from files count as idle.
+  static void CountFrame() { ++framesCounted_; }
+  /// Deletes the GPU copy of every texture read from a file that was not used in the last `idleFrames` counted
+  /// frames. Does nothing without a context.
+  static void LetGoOfIdle(uint64_t idleFrames);
 
  private:
   Texture() = default;
-  bool ReloadPixels();
+  using DecodedPixels = std::unique_ptr<uint8_t, void (*)(void*)>;
+  /// The source file's pixels, RGBA; null, with the error logged, if it cannot be read or no longer has this size.
+  DecodedPixels DecodeSourceFile() const;
+
+  static inline uint64_t framesCounted_ = 0;
 
   std::vector<uint8_t> pixels_;
   std::string sourceFile_;
@@ -75,6 +97,7 @@ class Texture final : public Asset {
   TextureFilter filter_ = TextureFilter::Trilinear;
   uint32_t handle_ = 0;
   uint32_t generation_ = 0;
+  uint64_t lastUsedFrame_ = 0;
   bool changed_ = true;
   bool samplingChanged_ = true;
 };

@@ -570,7 +570,9 @@ void SceneLoader::Finish(PendingLoad& load, std::vector<std::string> errors) {
   state->progress_ = 1;
   state->done_ = true;
   loads_.pop_front();
-  if (built) world_.NotifySceneLoaded();
+  if (!built) return;
+  LetGoOfBuiltFrom();
+  world_.NotifySceneLoaded();
 }
 
 Status SceneLoader::LoadSceneNow(std::string_view name, LoadMode mode) {
@@ -581,9 +583,15 @@ Status SceneLoader::LoadSceneNow(std::string_view name, LoadMode mode) {
   }
   std::vector<std::string> errors = BuildScene(*document, SceneNameOf(name), mode);
   for (const std::string& error : errors) Log::Error("{}", error);
+  LetGoOfBuiltFrom();
   world_.NotifySceneLoaded();
   if (!errors.empty()) return Status::Failure(JoinLines(errors));
   return {};
+}
+
+void SceneLoader::LetGoOfBuiltFrom() {
+  // Loads still pending hold what they have read ahead.
+  world_.Assets().UnloadUnused();
 }
 
 std::vector<std::string> SceneLoader::BuildScene(const XmlDocument& document, const std::string& sceneName,

@@ -79,6 +79,9 @@ class SceneLoader {
   std::vector<std::string> BuildScene(const XmlDocument& document, const std::string& sceneName, LoadMode mode);
   void UnloadAllButPersistent();
   void Finish(PendingLoad& load, std::vector<std::string> errors);
+  /// Once a scene is built, the store lets go of what nothing holds: chiefly the parsed documents of the prefabs it
+  /// was built from. A prefab that is instantiated again later is kept by whoever does so, or read anew.
+  void LetGoOfBuiltFrom();
   void EnsureStepper();
 
   World& world_;

@@ -133,7 +133,8 @@ class World {
 
   // ---- scenes ----
   /// Starts loading a scene file ("main" is content/scenes/main.xml). Single first unloads every object that is not
-  /// persistent. The load finishes over the next frames; every live component then hears OnSceneLoaded.
+  /// persistent. The load finishes over the next frames; the asset store then lets go of what nothing holds (the
+  /// prefab documents it was built from), and every live component hears OnSceneLoaded.
   std::shared_ptr<SceneLoad> LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   /// The same, finished before it returns.
   Status LoadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);

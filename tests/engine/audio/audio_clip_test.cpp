@@ -54,8 +54,11 @@ TEST(AudioClip, DecodesShortClipsWholeAndStreamsLongOnes) {
   EXPECT_FALSE(blip->Streamed());
   EXPECT_EQ(blip->Channels(), 1);
   EXPECT_NEAR(blip->Length(), 0.5, 1e-3);
-  EXPECT_EQ(blip->Samples().size(), 22050u);
-  EXPECT_NEAR(blip->Samples()[25] / 32767.0, 0.5 * std::sin(2 * std::numbers::pi * 440 * 25 / 44100), 1e-3);
+  EXPECT_TRUE(blip->Samples().empty()) << "no device is open to take them";
+  const auto samples = blip->TakeSamples();
+  ASSERT_TRUE(samples) << samples.Error();
+  EXPECT_EQ(samples.Value().size(), 22050u);
+  EXPECT_NEAR(samples.Value()[25] / 32767.0, 0.5 * std::sin(2 * std::numbers::pi * 440 * 25 / 44100), 1e-3);
 
   auto tune = store.Load<AudioClip>(ogg);
   ASSERT_NE(tune, nullptr);

@@ -59,6 +59,39 @@ TEST(AudioMix, ALoudMixIsLimitedRatherThanClipped) {
   EXPECT_LT(static_cast<double>(atTop) / static_cast<double>(mix.size()), 0.05);
 }
 
+TEST(AudioMix, AFileClipHandsItsSamplesToTheDeviceAndSoundsWhenLoadedBeforeOrAfterIt) {
+  const fs::path file = fs::temp_directory_path() / "torvane-audio-short-test.wav";
+  const auto samples = ToneSamples(1, 0.5f);
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr);
+  sf_write_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(out);
+
+  auto before = AudioClip::Open(file.string());  // no device yet: it keeps no samples and decodes again to play
+  ASSERT_TRUE(before) << before.Error();
+  EXPECT_TRUE(before.Value()->Samples().empty());
+  AudioWorld w(AudioOutput::Loopback);
+  auto after = AudioClip::Open(file.string());
+  ASSERT_TRUE(after) << after.Error();
+  EXPECT_EQ(after.Value()->Samples().size(), samples.size()) << "held for the device";
+  AudioSource* early = w.AddSource(before.Value());
+  early->Play();
+  w.Run(0.5);
+  early->Stop();
+  w.AddSource(after.Value(), w.world->CreateNode("Second"))->Play();
+  w.Run(0.5);
+  EXPECT_TRUE(after.Value()->Samples().empty()) << "the device holds the copy that plays";
+  const auto mix = w.audio.Recording();
+  const double first = Rms(mix, 0.1, 0.3);
+  EXPECT_GT(first, 0.1);
+  EXPECT_NEAR(Rms(mix, 0.6, 0.3) / first, 1.0, 0.05) << "the second sounds as loud as the first";
+  fs::remove(file);
+}
+
 TEST(AudioMix, AStreamedClipPlaysOnAcrossItsEndWhenLooping) {
   const fs::path file = fs::temp_directory_path() / "torvane-audio-stream-test.wav";
   const auto samples = ToneSamples(AudioClip::kStreamLongerThanSeconds + 1, 0.5f);

@@ -235,14 +235,15 @@ TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0.5f, 0.25f, 0)));
 }
 
-TEST_F(Assets, AFileTextureDropsItsPixelsOnceUploadedAndReadsThemBackWhenItMustUploadAgain) {
+TEST_F(Assets, AFileTextureHoldsItsPixelsOnlyWhileItUploadsAndReadsThemBackWhenItMustUploadAgain) {
   WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
   WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
   auto sky = std::make_shared<Material>();
   sky->shader = ShaderKind::Unlit;
   sky->texture = world->Assets().Load<Texture>("textures/sky.png");
   ASSERT_TRUE(sky->texture);
-  EXPECT_TRUE(sky->texture->HoldsPixels());  // until its first draw
+  EXPECT_FALSE(sky->texture->HoldsPixels()) << "decoded only as it goes to the GPU";
+  EXPECT_EQ(sky->texture->Width(), 8);
   AddCamera(Vec3(0, 0, -10));
   AddBox("sky", Vec3(0), Vec3(4, 4, 1), sky);
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
@@ -266,6 +267,45 @@ TEST_F(Assets, AFileTextureDropsItsPixelsOnceUploadedAndReadsThemBackWhenItMustU
   Texture made(Image(2, 2));
   made.UploadOutsideDrawing();
   EXPECT_TRUE(made.HoldsPixels());
+}
+
+TEST_F(Assets, AnIdleFileTextureLeavesTheGpuAndIsBackBeforeTheFirstFrameOfItsObject) {
+  WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
+  auto sky = std::make_shared<Material>();
+  sky->shader = ShaderKind::Unlit;
+  sky->texture = world->Assets().Load<Texture>("textures/sky.png");
+  ASSERT_TRUE(sky->texture);
+  auto made = std::make_shared<Material>();
+  made->shader = ShaderKind::Unlit;
+  Image red(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) red.SetPixel(x, y, Color(1, 0, 0));
+  made->texture = std::make_shared<Texture>(std::move(red));
+  AddCamera(Vec3(0, 0, -10));
+  Node* box = AddBox("sky", Vec3(-2, 0, 0), Vec3(2, 2, 1), sky)->GetNode();
+  Node* madeBox = AddBox("made", Vec3(2, 0, 0), Vec3(2, 2, 1), made)->GetNode();
+  const auto left = [&](const Image& frame) { return frame.Pixel(kWidth / 2 - 14, kHeight / 2); };
+  const auto right = [&](const Image& frame) { return frame.Pixel(kWidth / 2 + 14, kHeight / 2); };
+  ASSERT_TRUE(Near(left(Frame()), Color(0, 0, 1)));
+
+  // Hidden for a while: the picture from a file leaves the GPU, the one made in code does not.
+  box->SetActive(false);
+  madeBox->SetActive(false);
+  for (uint64_t frame = 0; frame < Texture::kIdleFramesOnGpu; ++frame) world.Step();
+  EXPECT_TRUE(sky->texture->OnGpu()) << "idle for exactly the limit";
+  world.Step();
+  EXPECT_FALSE(sky->texture->OnGpu());
+  EXPECT_TRUE(made->texture->OnGpu());
+
+  // Shown again: decoded and sent as the object is enabled, before any frame is drawn.
+  box->SetActive(true);
+  madeBox->SetActive(true);
+  EXPECT_TRUE(sky->texture->OnGpu());
+  EXPECT_FALSE(sky->texture->HoldsPixels());
+  const Image frame = Frame();
+  EXPECT_TRUE(Near(left(frame), Color(0, 0, 1)));
+  EXPECT_TRUE(Near(right(frame), Color(1, 0, 0)));
+  EXPECT_TRUE(world.errors.empty());
 }
 
 TEST_F(Assets, SpritesComeFromAnAtlasByName) {
