@@ -48,8 +48,15 @@ def sage(kit, x, z, r=0.6, color=SAGE):
     return kit.sphere(r, 6, 3, color).scaled(1.3, 0.6, 1.1).at(x, r * 0.3, z)
 
 
+def stem(kit, radius, length, segments, color):
+    """A cactus stem standing on y = 0 with a rounded top: a capsule without the half that would be underground."""
+    top = length - radius
+    profile = [(0, 0), (radius, 0), (radius, top), (radius * 0.7, top + radius * 0.7), (0, length)]
+    return kit.lathe(profile, segments, color)
+
+
 def cactus(kit, x, z, height=3.2, arms=2):
-    parts = [kit.capsule(0.32, height, 6, 2, color=CACTUS).at(0, height / 2, 0)]
+    parts = [stem(kit, 0.32, height, 6, CACTUS)]
     for k in range(arms):
         s = 1 if k % 2 == 0 else -1
         y = height * (0.4 + 0.15 * k)
