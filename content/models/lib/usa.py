@@ -48,8 +48,15 @@ def sage(kit, x, z, r=0.6, color=SAGE):
     return kit.sphere(r, 6, 3, color).scaled(1.3, 0.6, 1.1).at(x, r * 0.3, z)
 
 
+def stem(kit, radius, length, segments, color):
+    """A cactus stem standing on y = 0 with a rounded top: a capsule without the half that would be underground."""
+    top = length - radius
+    profile = [(0, 0), (radius, 0), (radius, top), (radius * 0.7, top + radius * 0.7), (0, length)]
+    return kit.lathe(profile, segments, color)
+
+
 def cactus(kit, x, z, height=3.2, arms=2):
-    parts = [kit.capsule(0.32, height, 6, 2, color=CACTUS).at(0, height / 2, 0)]
+    parts = [stem(kit, 0.32, height, 6, CACTUS)]
     for k in range(arms):
         s = 1 if k % 2 == 0 else -1
         y = height * (0.4 + 0.15 * k)
@@ -59,7 +66,7 @@ def cactus(kit, x, z, height=3.2, arms=2):
 
 
 def boulder(kit, x, z, r, color=ROCK):
-    return kit.sphere(r, 6, 3, color).scaled(1.3, 0.75, 1.0).at(x, r * 0.35, z)
+    return kit.sphere(r, 6, 2, color).scaled(1.3, 0.75, 1.0).at(x, r * 0.35, z)
 
 
 def strata(kit, side, z0, z1, inner, rng, heights=(3.0, 6.5, 10.0), dark=False):
@@ -254,7 +261,7 @@ def hoodoo(kit, x, z, rng):
     parts = []
     for k in range(4):
         w = 1.8 - k * 0.25
-        parts.append(kit.box((w, 1.7, w), 0.2, (ROCK_DARK, ROCK, ROCK_LIGHT, ROCK)[k]).rot(y=rng.random() * 40).at(
+        parts.append(kit.box((w, 1.7, w), 0, (ROCK_DARK, ROCK, ROCK_LIGHT, ROCK)[k]).rot(y=rng.random() * 40).at(
             k * 0.1, 0.85 + k * 1.6, 0))
     parts.append(kit.box((1.9, 0.5, 1.9), 0.15, SAND).at(0.4, 6.9, 0))
     return kit.merge(parts).at(x, 0, z)

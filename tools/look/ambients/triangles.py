@@ -18,7 +18,7 @@ import modelkit  # noqa: E402
 from modelkit.loader import load  # noqa: E402
 
 PRIMITIVES = ("bar", "box", "capsule", "cylinder", "extrude", "lathe", "loft", "rounded_box", "sphere", "wedge", "wheel")
-# Helpers that only pass a primitive on: the function that called them is the one to name.
+# Functions that only pass a primitive on: the function that called them is the one to name.
 PASSING = {"box", "merge", "<listcomp>", "<genexpr>"}
 counts = collections.Counter()
 
