@@ -46,9 +46,8 @@ def stone_lantern(kit, x, z):
 
 
 def lantern(kit, x, y, z, color=LANTERN):
-    return kit.merge([kit.sphere(0.32, 7, 3).glow(color).scaled(1, 1.2, 1).at(0, 0, 0),
-                      kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, 0.4, 0), kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, -0.4, 0)
-                      ]).at(x, y, z)
+    return kit.merge([kit.sphere(0.32, 6, 3).glow(color).scaled(1, 1.2, 1).at(0, 0, 0),
+                      kit.box((0.3, 0.08, 0.3), 0, "#2a2320").at(0, 0.4, 0)]).at(x, y, z)
 
 
 def tile_roof(kit, x, y, z, depth, length, color=JADE, ridge=JADE_DARK, lift=0.5):
@@ -73,12 +72,14 @@ def shophouse(kit, side, z0, z1, tint, rng):
              kit.box((0.15, 0.9, length * 0.55), 0, (LANTERN, JADE_DARK, "#e8b23a")[int(rng.integers(0, 3))]).at(
                  face - side * 0.05, 3.8, mid),
              kit.box((0.18, 0.5, length * 0.4), 0, "#f6e2a8").at(face - side * 0.06, 3.8, mid)]
-    for z in np.arange(z0 + 0.3, z1, 3.0):
+    for k, z in enumerate(np.arange(z0 + 0.3, z1, 3.0)):
         parts.append(kit.box((0.26, 3.0, 0.26), 0, LANTERN).at(face - side * 1.9, 1.5, z))
-        parts.append(lantern(kit, face - side * 1.5, 2.5, z + 1.5))
+        if k % 2 == 0:
+            parts.append(lantern(kit, face - side * 1.5, 2.5, z + 1.5))
     for z in np.arange(z0 + 1.5, z1 - 0.5, 2.4):
-        parts.append(kit.box((0.12, 1.1, 1.2), 0, WOOD).at(face - side * 0.02, 4.6, z))
-        parts.append(kit.box((0.12, 0.9, 0.9), 0).glass("#f6d9a0").at(face - side * 0.05, 4.6, z))
+        # A lit paper window in a wooden frame: one box, its face glass, its rim wood.
+        parts.append(kit.box((0.14, 1.1, 1.2), 0, WOOD).glass("#f6d9a0", lambda c, n: np.abs(n[:, 0]) > 0.9).at(
+            face - side * 0.04, 4.6, z))
     return kit.merge(parts)
 
 
@@ -331,8 +332,21 @@ def _marks(kit, z0, z1, rng, arrows=True, chevrons=True):
     return kit.merge(parts)
 
 
+def _old_city_marks(kit, z0, z1, rng):
+    """Stone slabs with their joints, and blossom petals blown against both kerbs."""
+    parts = [_marks(kit, z0, z1, rng, chevrons=False), road.joints(kit, z0, z1, 1.6, "#5c5b56", width=0.1)]
+    for z in np.arange(z0 + 0.5, z1, 0.9):
+        for s in SIDES:
+            x = s * (HALF - 0.9 - rng.random() ** 2 * 4.0)
+            w = 0.35 + rng.random() * 0.4
+            parts.append(road.flat(kit, x - w / 2, x + w / 2, z, z + 0.3 + rng.random() * 0.3,
+                                   (BLOSSOM, BLOSSOM_LIGHT)[int(rng.integers(0, 2))], road.BAND_TOP))
+    return kit.merge(parts)
+
+
 def _downtown_marks(kit, z0, z1, rng):
-    parts = [_marks(kit, z0, z1, rng, arrows=False)]
+    parts = [_marks(kit, z0, z1, rng, arrows=False, chevrons=False),
+             road.side_bands(kit, z0, z1, 7.45, 8.05, "#c8323c", ticks=WHITE)]  # red bus lanes
     if z1 - z0 >= 40:
         parts.append(road.crossing(kit, z0 + 26.0, 4.0, stripe=0.5))
         parts.append(ny.stop_line(kit, z0 + 23.0))
@@ -363,8 +377,11 @@ ROAD = dict(asphalt="#50545d", wear="#4a4e57", kerbs=(WHITE, LANTERN), block=1.2
             gap=3.0, marks=_marks)
 STYLES = {
     "neutral": dict(ROAD, marks=lambda kit, z0, z1, rng: _marks(kit, z0, z1, rng, False)),
-    "old_city": dict(ROAD, asphalt="#57555a", wear="#504e53", kerbs=(STONE, "#a9a294"), block=1.0),
-    "downtown": dict(ROAD, marks=_downtown_marks),
+    # warm grey stone slabs between lantern-red and stone kerbs, petals along the edges
+    "old_city": dict(ROAD, asphalt="#8e9388", wear=None, pieces=5, kerbs=(LANTERN, STONE), block=1.0,
+                     paint="#f3c34a", left=LANTERN, right=LANTERN, marks=_old_city_marks),
+    # dark, fresh tarmac with red bus lanes along both edges
+    "downtown": dict(ROAD, asphalt="#3c404c", wear="#373b46", marks=_downtown_marks),
     # the darkest tarmac, long dashes and jade studs
     "tunnel": dict(ROAD, asphalt="#2a2d33", wear="#30333a", kerbs=(JADE_DARK, "#3a3f47"), dash=4.0, gap=1.0,
                    marks=_tunnel_marks),

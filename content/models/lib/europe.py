@@ -316,7 +316,7 @@ def villa_wall(kit, side, z0, z1, seed=0):
             parts.append(kit.box((0.6, 1.5, b - a), 0, CREAM).at(face, 0.75, (a + b) / 2))
             parts.append(kit.box((0.8, 0.16, b - a), 0, TERRACOTTA).at(face, 1.58, (a + b) / 2))
     for z in (z0 + 0.3, gate[0], gate[1], z1 - 0.3):
-        parts.append(kit.box((0.9, 2.1, 0.9), 0.08, STONE).at(face, 1.05, z))
+        parts.append(kit.box((0.9, 2.1, 0.9), 0, STONE).at(face, 1.05, z))
         parts.append(kit.box((1.0, 0.18, 1.0), 0, TERRACOTTA).at(face, 2.18, z))
     for z in (gate[0], gate[1]):
         parts.append(kit.lathe([(0, 0), (0.3, 0.1), (0.36, 0.4), (0.2, 0.55), (0.3, 0.7), (0, 0.7)], 6,
@@ -360,13 +360,33 @@ def dress_uptown(kit, z0, z1, seed=4):
 
 # Roads and blocks -----------------------------------------------------------------------------------------------
 
+def _promenade(kit, z0, z1):
+    """Sky-blue cycle lanes along both edges, ticked in white: the seafront."""
+    return road.side_bands(kit, z0, z1, 7.45, 8.05, "#4aa8d8", ticks="#f4fbff")
+
+
+def _setts(kit, z0, z1):
+    """The old town's road of warm stone setts: dark joints across it, close enough to shimmer past."""
+    return road.joints(kit, z0, z1, 0.8, "#4f4038", width=0.09)
+
+
+def _avenue(kit, z0, z1):
+    """Green cycle lanes along both edges of the fresh black avenue."""
+    return road.side_bands(kit, z0, z1, 7.45, 8.05, "#3fae55", ticks="#f4fbf0")
+
+
 STYLES = {
     "plain": dict(asphalt="#62656e", wear="#5c5f68", patch="#6a6d77", kerbs=(CREAM, "#d8e8c0"), block=3.0),
-    "beach": dict(asphalt="#63666f", wear="#5b5e67", patch="#6a6d77", kerbs=(CREAM, "#e9d3a4"), block=3.0),
-    "city": dict(asphalt="#5d606b", wear="#595c66", patch="#6a6d77", kerbs=(STONE, "#d8c8a6"), block=1.6),
+    # sun-bleached, sandy tarmac between white and sea-blue kerbs
+    "beach": dict(asphalt="#8a8072", wear="#82786b", patch="#938979", kerbs=(FOAM, DEEP_SEA), block=1.5,
+                  paint=_promenade),
+    # warm stone setts between cream and terracotta kerbs
+    "city": dict(asphalt="#7d6b5e", wear="#76655a", patch="#857366", kerbs=(STONE, TERRACOTTA), block=1.0, pieces=5, paved=True,
+                 paint=_setts),
     # Between the walls: asphalt, patches and kerbs all a step darker, so the tunnel reads as shade from the camera.
     "tunnel": dict(asphalt="#2c2e34", wear="#282a30", patch="#25272c", kerbs=("#8a8476", "#a44c2c"), block=2.0),
-    "uptown": dict(asphalt="#60626c", wear="#5a5c66", patch="#6a6d77", kerbs=(CREAM, "#f2e2c0"), block=2.4),
+    # fresh black tarmac, cream and green kerbs
+    "uptown": dict(asphalt="#474a53", wear="#42454d", patch="#4e515a", kerbs=(CREAM, GREEN), block=2.4, paint=_avenue),
 }
 
 
@@ -375,8 +395,12 @@ def surface(kit, z0, z1, style, seed=0, marks=True):
     rng = np.random.default_rng(seed + 11)
     s = STYLES[style]
     length = z1 - z0
-    parts = [road.slab(kit, length, s["asphalt"], z0), road.markings(kit, length, z0), road.wear(kit, length, s["wear"], z0),
+    parts = [road.slab(kit, length, s["asphalt"], z0, s.get("pieces", 1)), road.markings(kit, length, z0),
              road.kerbs(kit, length, s["kerbs"], z0, block=s["block"])]
+    if not s.get("paved"):
+        parts.append(road.wear(kit, length, s["wear"], z0))
+    if "paint" in s:
+        parts.append(s["paint"](kit, z0, z1))
     if marks:
         for z in np.arange(z0 + 4.0, z1 - 2.0, 11.0):
             lane = road.BETWEEN[int(rng.integers(0, 4))] + (rng.random() - 0.5) * 1.2

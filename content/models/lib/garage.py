@@ -92,19 +92,6 @@ def grille(kit, width, height, y, z, color=car.ARCH, frame=None, bars=0):
     return kit.merge(parts)
 
 
-def wing(kit, span, chord, y, z, color, strut_color, strut_x, strut_from, end_plates=True, plate_color=None):
-    """A rear wing: a blade of `span` across x at height y over z, on two struts rising from y = strut_from."""
-    blade = kit.extrude([(-chord / 2, 0.0), (chord / 2, 0.04), (chord / 2 + 0.03, 0.08), (-chord / 2, 0.07)], span,
-                        bevel=0.015, axis="x", color=color).at(0, y, z)
-    parts = [blade]
-    for s in (-1, 1):
-        parts.append(kit.bar((s * strut_x, strut_from, z + 0.04), (s * strut_x, y + 0.02, z), 0.05, 0.14,
-                             color=strut_color))
-        if end_plates:
-            parts.append(kit.box((0.04, 0.22, chord + 0.1), 0.01, plate_color or color).at(s * span / 2, y + 0.04, z))
-    return kit.merge(parts)
-
-
 def roof_light_bar(kit, count, spacing, y, z, housing=car.TRIM, color=car.HEAD):
     """A row of round lamps facing forward on a bar across the roof."""
     parts = [kit.box((spacing * count + 0.1, 0.08, 0.1), 0, housing).at(0, y, z)]

@@ -35,19 +35,21 @@ def box(kit, size, color, x, y, z, bevel=0.0):
 def surface(kit, z0, z1, style, seed=0):
     """The road between z0 and z1 in a style: asphalt, lane dashes, edge lines, wear, kerbs and the small marks.
 
-    A style is a dict: asphalt, wear, kerbs (colours), block (kerb length), paint (dashes), left and right (edge
-    line colours), dash and gap, and `marks(kit, z0, z1, rng)`, the location's own marks on the surface.
+    A style is a dict: asphalt, wear (None for paving, which wears no tracks), kerbs (colours), block (kerb length),
+    pieces (of the slab across), paint (dashes), left and right (edge line colours, double on one side or "both"),
+    dash and gap, and `marks(kit, z0, z1, rng)`, the location's own marks on the surface.
     """
     rng = np.random.default_rng(seed + 17)
     s = style
     length = z1 - z0
-    parts = [road.slab(kit, length, s["asphalt"], z0),
+    parts = [road.slab(kit, length, s["asphalt"], z0, s.get("pieces", 1)),
              road.markings(kit, length, z0, s.get("dash", 2.4), s.get("gap", 2.6), s.get("paint", road.PAINT), False),
-             road.wear(kit, length, s["wear"], z0),
              road.kerbs(kit, length, s["kerbs"], z0, s.get("kerb_height", 0.18), s.get("block", 2.0))]
+    if s.get("wear"):
+        parts.append(road.wear(kit, length, s["wear"], z0))
     for side, key in ((-1, "left"), (1, "right")):
         color = s.get(key, road.PAINT)
-        if s.get("double") == key:
+        if s.get("double") in (key, "both"):
             for d in (-0.14, 0.14):
                 parts.append(kit.box((0.12, 0.02, length), 0, color).at(side * (HALF - 0.55) + d, 0.01, z0 + length / 2))
         else:
@@ -134,8 +136,8 @@ def lamp(kit, x, z, facing, color=STEEL_DARK, light="#ffe6a0", height=5.2):
 
 
 def hydrant(kit, x, z, color=TAXI):
-    return kit.merge([kit.cylinder(0.17, 0.7, 8, 0, color=color).at(0, 0.35, 0),
-                      kit.sphere(0.19, 8, 3, color).at(0, 0.72, 0),
+    return kit.merge([kit.cylinder(0.17, 0.7, 6, 0, color=color).at(0, 0.35, 0),
+                      kit.sphere(0.19, 6, 2, color).at(0, 0.72, 0),
                       kit.bar((-0.3, 0.45, 0), (0.3, 0.45, 0), 0.14, color=color)]).at(x, 0, z)
 
 
@@ -150,8 +152,8 @@ def news_boxes(kit, x, z, rng):
 
 
 def trash_can(kit, x, z):
-    return kit.merge([kit.cylinder(0.3, 0.9, 8, 0, color="#3e6a4c").at(0, 0.45, 0),
-                      kit.cylinder(0.33, 0.08, 8, 0, color="#2c4f38").at(0, 0.9, 0)]).at(x, 0, z)
+    return kit.merge([kit.cylinder(0.3, 0.9, 6, 0, color="#3e6a4c").at(0, 0.45, 0),
+                      kit.cylinder(0.33, 0.08, 6, 0, color="#2c4f38").at(0, 0.9, 0)]).at(x, 0, z)
 
 
 def street_tree(kit, x, z, size=1.0):
@@ -168,7 +170,7 @@ def steam_stack(kit, x, z):
     """The orange and white striped chimney over a steam vent, with its cloud."""
     parts = [kit.cylinder(0.32, 0.5, 6, 0, color=("#ff7a1a", CREAM)[k % 2]).at(0, 0.25 + k * 0.5, 0) for k in range(4)]
     for k, (dx, dy, r) in enumerate(((0.0, 2.4, 0.55), (0.3, 2.9, 0.7), (-0.2, 3.5, 0.8))):
-        parts.append(kit.sphere(r, 7, 3, "#f4f6f8").at(dx, dy, k * 0.2))
+        parts.append(kit.sphere(r, 6, 2, "#f4f6f8").at(dx, dy, k * 0.2))
     return kit.merge(parts).at(x, 0, z)
 
 
@@ -347,7 +349,7 @@ def dress_city(kit, z0, z1, variant=0, seed=0):
 
 def container(kit, x, y, z, color, length=6.0):
     """A shipping box lying along z with ribbed sides and a darker door end."""
-    parts = [kit.box((2.4, 2.5, length), 0.04, color).at(0, 1.25, 0)]
+    parts = [kit.box((2.4, 2.5, length), 0, color).at(0, 1.25, 0)]
     shade = kit.rgb(color) * 0.78
     dark = "#%02x%02x%02x" % tuple(int(v * 255) for v in shade)
     for dz in np.arange(-length / 2 + 0.75, length / 2, 1.5):
@@ -639,7 +641,12 @@ def tunnel_marks(kit, z0, z1, rng):
 
 
 def harbour_marks(kit, z0, z1, rng):
-    parts = [_marks(kit, z0, z1, rng, plates=False)]
+    parts = [_marks(kit, z0, z1, rng, plates=False), road.joints(kit, z0, z1, 6.0, "#6c6862", width=0.1)]
+    # The quay's tram line, sunk in the second lane: a dark groove inside each steel rail.
+    for dx in (-0.72, 0.72):
+        x = road.LANES[1] + dx
+        parts.append(road.flat(kit, x - 0.09, x + 0.09, z0, z1, "#b9bfc7", road.BAND_TOP))
+        parts.append(road.flat(kit, x - 0.03, x + 0.03, z0, z1, "#2e3034", road.TICK_TOP))
     for z in np.arange(z0 + 7.0, z1, 16.0):  # rails crossing the road to the quay
         for dz in (-0.75, 0.75):
             parts.append(kit.box((road.WIDTH - 0.2, 0.025, 0.1), 0, "#8d939c").at(0, 0.008, z + dz))
@@ -648,7 +655,7 @@ def harbour_marks(kit, z0, z1, rng):
 
 
 def bridge_marks(kit, z0, z1, rng):
-    parts = []
+    parts = [road.joints(kit, z0, z1, 2.0, "#3c4656", width=0.08)]  # the seams of the steel deck's plates
     for z in np.arange(z0, z1, 12.0):  # expansion joints across the deck
         parts.append(kit.box((road.WIDTH - 0.2, 0.025, 0.35), 0, "#8d939c").at(0, 0.008, z + 0.3))
         for x in np.arange(-7.5, 7.6, 1.5):
@@ -660,8 +667,11 @@ ROAD = dict(asphalt="#55575f", wear="#4e5058", kerbs=(GRANITE, "#a3a19b"), block
 STYLES = {
     "neutral": dict(ROAD, marks=lambda kit, z0, z1, rng: _marks(kit, z0, z1, rng, plates=False)),
     "city": dict(ROAD, marks=city_marks),
-    "harbour": dict(ROAD, asphalt="#5b5a5c", wear="#535256", kerbs=(TAXI, IRON), block=1.0, marks=harbour_marks),
-    "bridge": dict(ROAD, asphalt="#4e5159", wear="#484b53", kerbs=(STEEL, "#dfe6ee"), block=2.0, marks=bridge_marks),
+    # pale quay concrete in slabs, yellow and black kerbs, a tram line
+    "harbour": dict(ROAD, asphalt="#8c8881", wear="#837f78", kerbs=(TAXI, IRON), block=1.0, marks=harbour_marks),
+    # a steel-blue deck of plates between double yellow lines
+    "bridge": dict(ROAD, asphalt="#4b5a6e", wear="#455367", kerbs=(STEEL, "#dfe6ee"), block=2.0, right=TAXI,
+                   double="both", marks=bridge_marks),
     "tunnel": dict(ROAD, asphalt="#414349", wear="#3c3e44", kerbs=(CREAM, STEEL), block=2.0, dash=4.0, gap=1.0,
                    marks=tunnel_marks),
 }

@@ -437,7 +437,29 @@ class _Vehicle:
                 if np.any(~drop):
                     kept[m] = t[~drop]
             s.triangles = kept
+            if getattr(self, "glass_as_paint", False) and 1 in kept:
+                _paint_glass(s)
         return out
+
+
+# The windows' material only tints them; a vehicle drawn in traffic by the dozen carries that tint in its vertices
+# instead, so its glass and paint go in one draw.
+GLASS_TINT = np.array([0xD8, 0xE6, 0xFF]) / 255.0
+
+
+def _paint_glass(s):
+    glass = s.triangles.pop(1)
+    corners = np.unique(glass)
+    s.colors[corners] = s.colors[corners] * GLASS_TINT
+    s.triangles[0] = np.concatenate([s.triangles[0], glass]) if 0 in s.triangles else glass
+    s.triangles = dict(sorted(s.triangles.items()))
+
+
+def in_traffic(model):
+    """Marks a finished vehicle model as road traffic: its windows are written as tinted paint (see GLASS_TINT), so
+    its prefab lists two materials, paint and glow."""
+    model.glass_as_paint = True
+    return model
 
 
 def model(kit, name, ground=0.7, body="body"):

@@ -49,12 +49,12 @@ def sage(kit, x, z, r=0.6, color=SAGE):
 
 
 def cactus(kit, x, z, height=3.2, arms=2):
-    parts = [kit.capsule(0.32, height, 7, 2, color=CACTUS).at(0, height / 2, 0)]
+    parts = [kit.capsule(0.32, height, 6, 2, color=CACTUS).at(0, height / 2, 0)]
     for k in range(arms):
         s = 1 if k % 2 == 0 else -1
         y = height * (0.4 + 0.15 * k)
         parts.append(kit.bar((0, y, 0), (s * 0.8, y, 0), 0.36, color=CACTUS))
-        parts.append(kit.capsule(0.26, 1.4, 6, 2, color="#5aa858").at(s * 0.8, y + 0.6, 0))
+        parts.append(kit.capsule(0.26, 1.4, 5, 2, color="#5aa858").at(s * 0.8, y + 0.6, 0))
     return kit.merge(parts).at(x, 0, z)
 
 
@@ -146,13 +146,13 @@ def store(kit, side, z0, z1, tint, trim, rng):
 def house(kit, side, z0, z1, tint, rng):
     face = side * 15.0
     mid, length = (z0 + z1) / 2, z1 - z0
-    parts = [kit.box((6.0, 3.6, length - 3.0), 0.06, tint).at(face + side * 3.0, 1.8, mid),
-             kit.extrude([(-3.6, 0), (3.6, 0), (0, 1.8)], length - 2.4, 0.05, axis="z", color=RUST).at(face + side * 3.0, 3.6, mid),
+    parts = [kit.box((6.0, 3.6, length - 3.0), 0, tint).at(face + side * 3.0, 1.8, mid),
+             kit.extrude([(-3.6, 0), (3.6, 0), (0, 1.8)], length - 2.4, 0, axis="z", color=RUST).at(face + side * 3.0, 3.6, mid),
              kit.box((0.12, 2.0, 1.0), 0, TEAL_DARK).at(face - side * 0.02, 1.0, mid),
              kit.box((2.0, 0.02, 1.2), 0, "#cbb89a").at(side * 12.5, 0.06, mid)]
     for dz in (-2.4, 2.4):
         parts.append(kit.box((0.12, 1.2, 1.4), 0).glass(GLASS).at(face - side * 0.02, 1.9, mid + dz))
-    for z in np.arange(z0 + 0.4, z1, 0.8):  # a white picket fence
+    for z in np.arange(z0 + 0.5, z1, 1.2):  # a white picket fence
         if abs(z - mid) > 0.8:
             parts.append(kit.box((0.08, 0.9, 0.2), 0, "#fbfbf6").at(side * 11.2, 0.45, z))
     parts.append(kit.box((0.06, 0.1, length), 0, "#fbfbf6").at(side * 11.2, 0.6, mid))
@@ -212,7 +212,7 @@ BORE_DARK = "#3c322d"
 
 def delineator(kit, x, z, cap="#e8362f"):
     """A white roadside post with a reflector: flicks past every few units."""
-    return kit.merge([kit.box((0.16, 1.1, 0.16), 0.02, "#f4f1ea").at(0, 0.55, 0),
+    return kit.merge([kit.box((0.16, 1.1, 0.16), 0, "#f4f1ea").at(0, 0.55, 0),
                       kit.box((0.18, 0.22, 0.18), 0, cap).at(0, 1.0, 0),
                       kit.box((0.06, 0.14, 0.12), 0).glow("#ffb24a").at(-math.copysign(0.09, x), 0.8, 0)]).at(x, 0, z)
 
@@ -329,7 +329,7 @@ def awning_store(kit, side, z0, z1, tint, stripe, rng):
         if length > 6:
             parts.append(kit.box((0.12, 1.3, 1.5), 0).glass(GLASS).at(face - side * 0.02, 1.7, mid + dz))
     # the awning: stripes running out from the wall, sloping down to a scalloped valance
-    n = max(4, int(length / 0.9))
+    n = max(4, int(length / 1.6))
     w = (length - 0.4) / n
     for k in range(n):
         c = stripe if k % 2 == 0 else CREAM
@@ -342,9 +342,8 @@ def awning_store(kit, side, z0, z1, tint, stripe, rng):
 
 
 def barrel(kit, x, z, color=WOOD):
-    return kit.merge([kit.cylinder(0.34, 0.9, 8, 0, color=color).at(0, 0.45, 0),
-                      kit.cylinder(0.36, 0.08, 8, 0, color=IRON).at(0, 0.7, 0),
-                      kit.cylinder(0.36, 0.08, 8, 0, color=IRON).at(0, 0.2, 0)]).at(x, 0, z)
+    return kit.merge([kit.cylinder(0.34, 0.9, 7, 0, color=color).at(0, 0.45, 0),
+                      kit.cylinder(0.36, 0.08, 7, 0, color=IRON).at(0, 0.66, 0)]).at(x, 0, z)
 
 
 def hitching_rail(kit, x, z):

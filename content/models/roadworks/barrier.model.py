@@ -12,12 +12,12 @@ def build(kit):
     parts = []
     for y in (0.55, 1.0):
         for i in range(6):
-            parts.append(kit.box((0.5, 0.28, 0.1), 0.02, ORANGE if i % 2 == 0 else WHITE).at(-1.25 + i * 0.5, y, 0))
+            parts.append(kit.box((0.5, 0.28, 0.1), 0, ORANGE if i % 2 == 0 else WHITE).at(-1.25 + i * 0.5, y, 0))
     for x in (-1.2, 1.2):
         parts += [kit.bar((x, 0.0, -0.45), (x, 1.2, -0.06), 0.12, color=WOOD),
                   kit.bar((x, 0.0, 0.45), (x, 1.2, 0.06), 0.12, color=WOOD),
-                  kit.box((0.3, 0.12, 1.1), 0.03, "#3a3d45").at(x, 0.06, 0)]
-    parts.append(kit.box((0.2, 0.3, 0.2), 0.03, "#2b2e36").at(1.2, 1.3, 0))
+                  kit.box((0.3, 0.12, 1.1), 0, "#3a3d45").at(x, 0.06, 0)]
+    parts.append(kit.box((0.2, 0.3, 0.2), 0, "#2b2e36").at(1.2, 1.3, 0))
     model.add("body", kit.merge(parts))
     model.add("lamp", kit.cylinder(0.14, 0.12, 8, 0, axis="z").glow("#ffb21f"), at=(1.2, 1.36, -0.12))
     return model

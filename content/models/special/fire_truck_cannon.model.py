@@ -8,7 +8,8 @@ METAL = "#d0d5de"
 BRASS = "#f0c04a"
 DARK = "#24262c"
 
-NOZZLE_TIP = (0, 0.36, 0.86)
+SIZE = 1.4  # drawn larger than life, so that the chase camera, high behind the truck, can tell it and its turns
+NOZZLE_TIP = (0, 0.36 * SIZE, 0.86 * SIZE)
 
 
 def build(kit):
@@ -20,5 +21,5 @@ def build(kit):
     barrel = kit.cylinder(0.08, 0.66, 8, 0.02, axis="z", color=METAL).rot(x=-8).at(0, 0.31, 0.4)
     tip = kit.cylinder(0.1, 0.14, 8, 0, axis="z", color=BRASS).rot(x=-8).at(0, 0.355, 0.78)
     grip = kit.bar((0, 0.3, -0.04), (0, 0.18, -0.26), 0.05, color=DARK)
-    model.add("cannon", kit.merge([base, swivel, yoke, barrel, tip, grip]))
+    model.add("cannon", kit.merge([base, swivel, yoke, barrel, tip, grip]).scaled(SIZE))
     return model

@@ -19,8 +19,9 @@ using Access = PhysicsWorldAccess;
 // Points of a manifold closer than this count as touching. Bullet keeps points up to its breaking distance, so
 // resting bodies do not flicker between touching and not.
 constexpr float kTouchDistance = 0.02f;
-// A sub-step may carry a body at most this share of the smallest collider side.
-constexpr float kSubStepTravel = 0.8f;
+// A sub-step may carry a body at most this share of the smallest collider side: two bodies closing head-on cover
+// twice that between them, still under a side, so neither is carried past the other in one sub-step.
+constexpr float kSubStepTravel = 0.4f;
 constexpr int kSolverIterations = 5;
 // The mass that stands in for greater and infinite ones inside the solver.
 constexpr float kHugeMass = 1e9f;

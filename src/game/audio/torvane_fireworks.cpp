@@ -18,8 +18,9 @@ namespace {
 constexpr float kFirstBurstDelay = 0.5f;
 constexpr float kBurstIntervalMin = 0.1f;
 constexpr float kBurstIntervalMax = 0.2f;
-// Start sizes of the three fireworks of a burst.
-constexpr std::array<engine::Vec2, 3> kBurstSizes{engine::Vec2{1.75f, 2.75f}, {1.5f, 2.5f}, {1.75f, 2.75f}};
+// Start sizes of the sparks of the three fireworks of a burst, in interface units (100 design pixels): sparks,
+// not blots, beside a popup some 6 units wide.
+constexpr std::array<engine::Vec2, 3> kBurstSizes{engine::Vec2{0.16f, 0.24f}, {0.12f, 0.2f}, {0.16f, 0.24f}};
 }  // namespace
 
 void TorvaneFireworks::Describe(engine::TypeInfo<TorvaneFireworks>& type) {

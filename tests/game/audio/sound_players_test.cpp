@@ -238,7 +238,9 @@ TEST_F(Fireworks, FiveOfTwelveFireInTwoBurstsAfterHalfASecondWithTheSoundAtOnce)
   EXPECT_LE(fireworks->NextBurstTime(), 0);
   for (const auto& firework : fireworks->Fireworks()) {
     if (firework->IsPlaying()) {
-      EXPECT_GE(firework->startSize.x, 1.5f);
+      // A burst gives each firework a spark size of its own, not the prefab's.
+      EXPECT_GE(firework->startSize.x, 0.12f);
+      EXPECT_LE(firework->startSize.x, 0.24f);
     }
   }
 }

@@ -1,7 +1,10 @@
 #include "game/pages/trucks/ui_trucks_page.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "game/config/profile/profile_game.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/traffic/trucks/truck_behaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,30 @@ TEST_F(TrucksPage, TheAdviceCountsVisitsWhileAVehicleIsLockedAndComesOnceAfterTh
     game.Unlocking().BuySpecialCar(game.Unlocking().GetSpecialCarData(static_cast<TrasformType>(i))->type);
   page->CheckForSpecialTruckAdvise();
   EXPECT_EQ(EncryptedPlayerPrefs::GetInt(UITrucksPage::kAdviseKey), 0) << "nothing left to advise on";
+}
+
+TEST_F(TrucksPage, ADisplayTruckStandsStillWithoutEffectsOrABlobShadowAndADrivenOneGetsThemBack) {
+  engine::Node* truck = game.world->CreateNode("TruckTransform");
+  auto* box = truck->Add<engine::BoxCollider>();
+  auto* behaviour = truck->Add<TruckBehaviour>();
+  auto* body = truck->Add<engine::MeshRenderer>();
+  engine::Node* headlights = game.world->CreateNode("lights_headlights", truck);
+  engine::Node* cab = game.world->CreateNode("Cab", truck);
+  auto* cabRenderer = cab->Add<engine::MeshRenderer>();
+  body->castShadow = cabRenderer->castShadow = true;
+
+  page->ActivatePlayer(truck, false, static_cast<int>(TrasformType::Tank), true);
+  EXPECT_FALSE(box->Enabled());
+  EXPECT_FALSE(behaviour->Enabled());
+  EXPECT_FALSE(headlights->ActiveSelf());
+  EXPECT_FALSE(body->castShadow) << "the stage has no road for a blob shadow to lie on";
+  EXPECT_FALSE(cabRenderer->castShadow);
+
+  page->ActivatePlayer(truck, true, static_cast<int>(TrasformType::Tank), true);
+  EXPECT_TRUE(box->Enabled());
+  EXPECT_TRUE(behaviour->Enabled());
+  EXPECT_TRUE(headlights->ActiveSelf());
+  EXPECT_TRUE(body->castShadow && cabRenderer->castShadow);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
+#include "game/run/player/flying_behaviour.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/camera/follow_character.h"
 #include "support/test_world.h"
@@ -77,6 +78,32 @@ TEST_F(FollowCamera, InAJumpTheFixedPoseHangsBackByTheCarsSpeedWhateverItsHeight
     const Vector3 toTarget = (Vector3(0, 1.45f, 105.3f) - Vector3(0, 8.5f, 93.3f)).normalized();
     ExpectNear(follow->GetNode()->Forward(), toTarget);
   }
+}
+
+TEST_F(FollowCamera, AFlyingVehicleLiftsTheCameraWithItsHeightUntilTheCarThatTakesOverIsOnTheRoad) {
+  // The pose is kept, raised by the same share of the height as at a jump's peak: the vehicle stays clear of the
+  // top edge and the road ahead stays in the picture.
+  car->Add<engine::Rigidbody>()->SetUseGravity(false);
+  car->Add<PlayerKinematics>();
+  car->Add<FlyingBehaviour>()->StartFlying();
+  follow->OnChangePlayerCar();
+  const Vector3 toTarget = (Vector3(0, 1.45f, 105.3f) - Vector3(0, 8.5f, 93.3f)).normalized();
+  for (const float height : {1.5f, 5.0f}) {
+    car->SetPosition({8.75f, height, 100});
+    follow->OnFollowCharaExec(0);
+    ExpectNear(follow->GetNode()->Position(), {0, 8.5f + follow->jumpFollow * height, 93.3f});
+    ExpectNear(follow->GetNode()->Forward(), toTarget);
+  }
+
+  engine::Node* own = world->CreateNode("OwnCar");
+  own->Add<engine::Rigidbody>()->SetUseGravity(false);
+  own->Add<PlayerKinematics>();
+  car->SetTag(engine::Name("Untagged"));
+  own->SetTag(engine::Name("Player"));
+  own->SetPosition({0, 5, 100});
+  follow->OnChangePlayerCar();
+  follow->OnFollowCharaExec(0);
+  ExpectNear(follow->GetNode()->Position(), {0, 8.5f, 93.3f});
 }
 
 TEST_F(FollowCamera, AnEasingOfNoDurationOrALateFrameLandsOnTheGoal) {

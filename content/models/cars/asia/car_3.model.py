@@ -13,7 +13,7 @@ BOTTOM = 0.2
 
 def body(kit):
     outline = garage.profile(AXLES, 0.48, 0.8, BOTTOM, [
-        (2.02, BOTTOM), (2.16, 0.3), (2.12, 0.5), (1.9, 0.7), (0.7, 0.84), (-1.5, 0.86), (-2.06, 0.9),
+        (2.02, BOTTOM), (2.16, 0.3), (2.12, 0.5), (1.9, 0.76), (1.2, 0.86), (0.7, 0.88), (-1.5, 0.89), (-2.06, 0.92),
         (-2.12, 0.5), (-2.02, BOTTOM)])
     shell = garage.body(kit, outline, WIDTH, BODY, AXLES, RADIUS, bevel=0.09)
     parts = [shell]
@@ -22,16 +22,30 @@ def body(kit):
                                                                       (-1.4, 0.52)], GOLD))
         # The pop-up lamps: raised pods on the nose with glowing faces.
         pod = kit.box((0.42, 0.16, 0.12), 0.02, BODY).glow(car.HEAD, where=lambda c, n: n[:, 2] > 0.9)
-        parts.append(pod.at(s * 0.58, 0.82, 1.72))
+        parts.append(pod.at(s * 0.58, 0.86, 1.72))
     return kit.merge(parts)
 
 
 def cabin(kit):
-    stations = [(0.7, 1.56, 1.46, 0.82, 0.88), (0.1, 1.6, 1.26, 0.82, 1.32), (-0.7, 1.6, 1.26, 0.84, 1.32),
-                (-1.5, 1.56, 1.38, 0.86, 0.92)]
+    stations = [(0.7, 1.56, 1.46, 0.86, 0.92), (0.1, 1.6, 1.26, 0.86, 1.34), (-0.7, 1.6, 1.26, 0.87, 1.34),
+                (-1.5, 1.56, 1.38, 0.89, 0.95)]
     glass = car.cabin(kit, stations, BODY, pillar=0.1)
-    wing = garage.wing(kit, 1.7, 0.26, 1.08, -1.92, DARK, DARK, 0.55, 0.9, plate_color=GOLD)
-    return kit.merge([glass, wing])
+    return kit.merge([glass, wing(kit)])
+
+
+def wing(kit):
+    """The drift wing: a dark blade with a gold leading edge, on swept struts between two gold lightning-bolt end plates."""
+    y, z, span = 1.16, -1.9, 1.72
+    blade = kit.extrude([(-0.16, 0.0), (0.14, 0.04), (0.17, 0.08), (-0.16, 0.07)], span, bevel=0.015, axis="x",
+                        color=DARK).at(0, y, z)
+    edge = kit.bar((-span / 2, y + 0.085, z + 0.1), (span / 2, y + 0.085, z + 0.1), 0.08, 0.02, color=GOLD)
+    bolt = [(-0.06, 0.24), (0.14, 0.24), (0.03, 0.05), (0.13, 0.05), (-0.12, -0.26), (-0.02, -0.03), (-0.11, -0.03)]
+    parts = [blade, edge]
+    for s in (-1, 1):
+        plate = kit.extrude([(bz * 1.5, by * 1.4) for bz, by in bolt], 0.04, 0, axis="x", color=GOLD)
+        parts.append(plate.at(s * (span / 2 + 0.02), y + 0.06, z))
+        parts.append(kit.bar((s * 0.5, 0.9, z + 0.22), (s * 0.5, y + 0.01, z - 0.02), 0.05, 0.12, color=DARK))
+    return kit.merge(parts)
 
 
 def ends(kit):

@@ -1,60 +1,90 @@
-"""Asia's fourth car: a deep-jade long-bonnet grand tourer with a rounded fastback, round lamps in its wing tips, a gold
-waist line and gold wheels, and a lantern-red light bar across its ducktail."""
+"""Asia's fourth car: an indigo shark-nosed fastback with narrow jade eyes, a lantern-red roof tied on like a
+headband whose two ribbons stream back over the tail, and silver throwing-star wheels."""
+import numpy as np
+
 from lib import car, garage, traffic_parts
 
-BODY = "#157a5e"
-GOLD = "#e3b24a"
-DARK = "#142420"
-LANTERN = "#ff3b2a"
+BODY = "#3544a8"
+SASH = "#ee3430"
+JADE = "#3dffc0"
+DARK = "#161827"
+SILVER = "#e4e8ef"
 
-WIDTH = 1.9
-RADIUS = 0.36
-AXLES, AXLE_X = (-1.38, 1.5), 0.84
-BOTTOM = 0.2
+WIDTH = 1.92
+RADIUS = 0.37
+AXLES, AXLE_X = (-1.4, 1.46), 0.86
+BOTTOM = 0.18
+FRONT, REAR = 2.42, -2.28
 
 
 def body(kit):
-    # A long bonnet falling to a low, round nose; the cabin sits far back and the tail flicks up into a ducktail.
+    # The nose leans forward over its chin like a shark's; the tail is cut off square after a flicked-up lip.
     outline = garage.profile(AXLES, 0.5, 0.78, BOTTOM, [
-        (2.26, BOTTOM), (2.4, 0.32), (2.4, 0.52), (2.24, 0.68), (1.6, 0.8), (0.6, 0.86), (-0.4, 0.88),
-        (-1.7, 0.86), (-2.12, 0.9), (-2.24, 0.84), (-2.28, 0.4), (-2.2, BOTTOM)])
+        (FRONT - 0.26, BOTTOM), (FRONT - 0.14, 0.3), (FRONT, 0.5), (FRONT - 0.1, 0.62), (1.9, 0.84), (1.2, 0.9),
+        (0.4, 0.91), (-1.8, 0.92), (REAR + 0.06, 1.0), (REAR, 0.92), (REAR + 0.02, 0.42), (REAR + 0.12, BOTTOM)])
     shell = garage.body(kit, outline, WIDTH, BODY, AXLES, RADIUS, bevel=0.1)
-    waist = garage.flank_stripe(kit, WIDTH, 0.62, -2.14, 2.2, GOLD, 0.035)
-    # A dark strake down the bonnet's spine.
-    spine = kit.bar((0, 0.8, 1.9), (0, 0.87, 0.75), 0.16, 0.03, color=DARK)
-    return kit.merge([shell, waist, spine])
+    parts = [shell]
+    for s in (-1, 1):
+        x = s * (WIDTH / 2 + 0.01)
+        # A dark gill behind each front wheel, three slits stepping back.
+        for k in range(3):
+            parts.append(traffic_parts.face(kit, (0.05, 0.24), "x", s, DARK).rot(x=-25).at(x, 0.56, 0.72 - k * 0.14))
+    return kit.merge(parts)
 
 
 def cabin(kit):
-    # A small glasshouse set well back, the rear glass running in one curve into the deck.
-    stations = [(0.45, 1.5, 1.34, 0.86, 0.9), (-0.1, 1.5, 1.16, 0.86, 1.3), (-0.9, 1.5, 1.12, 0.87, 1.28),
-                (-1.95, 1.44, 1.1, 0.88, 0.94)]
+    # A low glasshouse set back, the rear glass falling in one line to the lip.
+    stations = [(0.5, 1.52, 1.4, 0.9, 0.94), (-0.05, 1.54, 1.14, 0.9, 1.3), (-0.85, 1.54, 1.12, 0.91, 1.3),
+                (-1.95, 1.48, 1.2, 0.92, 0.98)]
     glass = car.cabin(kit, stations, BODY, pillar=0.1)
-    return glass
+    band = kit.box((1.04, 0.05, 0.84), 0.015, SASH).at(0, 1.37, -0.44)
+    # The headband's two ribbons, knotted at the back of the roof and streaming down over the rear glass.
+    ribbons = []
+    for s in (-1, 1):
+        path = [(-0.84, 1.35, 0.12), (-1.25, 1.22, 0.24), (-1.65, 1.11, 0.2), (-2.0, 1.02, 0.3), (-2.22, 1.04, 0.36)]
+        for (z0, y0, x0), (z1, y1, x1) in zip(path, path[1:]):
+            ribbons.append(kit.bar((s * x0, y0, z0), (s * x1, y1, z1), 0.14, 0.03, color=SASH))
+    knot = kit.box((0.22, 0.08, 0.16), 0.02, SASH).at(0, 1.4, -0.84)
+    return kit.merge([glass, band, knot] + ribbons)
 
 
 def ends(kit):
-    lamps = []
+    parts = [
+        kit.box((WIDTH - 0.24, 0.05, 0.3), 0, DARK).at(0, 0.17, FRONT - 0.3),  # chin
+        garage.grille(kit, 1.1, 0.12, 0.32, FRONT - 0.2, DARK),
+        # The cut-off tail: a dark panel with a lantern-red light bar across it and two round lamps at its ends.
+        kit.box((WIDTH - 0.16, 0.26, 0.04), 0, DARK).at(0, 0.72, REAR - 0.01),
+        kit.box((1.3, 0.06, 0.05), 0).glow(car.TAIL).at(0, 0.76, REAR - 0.03),
+        garage.plate(kit, 0.46, REAR - 0.01),
+        car.mirrors(kit, 0.74, 0.98, 0.3, BODY),
+        garage.exhausts(kit, (-0.36, 0.36), 0.26, REAR + 0.04, 0.07),
+    ]
+    # A dark mask across the nose, the narrow jade eyes looking out of it.
+    parts.append(kit.box((WIDTH - 0.3, 0.16, 0.14), 0, DARK).rot(x=-30).at(0, 0.52, FRONT - 0.07))
     for s in (-1, 1):
-        # Round lamps set into the wings' tips.
-        lamps.append(car.round_lamp(kit, 0.12, car.HEAD, (s * 0.64, 0.6, 2.3)))
-    return kit.merge(lamps + [
-        kit.box((WIDTH - 0.2, 0.05, 0.28), 0, DARK).at(0, 0.18, 2.2),
-        # An oval mouth with a single gold bar.
-        garage.grille(kit, 0.9, 0.16, 0.4, 2.38, DARK),
-        kit.box((0.8, 0.03, 0.06), 0, GOLD).at(0, 0.4, 2.41),
-        # The ducktail's lantern-red bar and the gold bumper blades.
-        kit.box((1.5, 0.07, 0.06), 0.01).glow(LANTERN).at(0, 0.76, -2.25),
-        kit.box((0.5, 0.06, 0.12), 0.02, GOLD).at(-0.62, 0.36, -2.26),
-        kit.box((0.5, 0.06, 0.12), 0.02, GOLD).at(0.62, 0.36, -2.26),
-        garage.plate(kit, 0.52, -2.28),
-        car.mirrors(kit, 0.72, 0.96, 0.3, BODY),
-        garage.exhausts(kit, (-0.3, 0.3), 0.24, -2.24, 0.07),
-    ])
+        parts.append(car.lamp(kit, (0.5, 0.06, 0.16), JADE, (s * 0.56, 0.53, FRONT - 0.04), tilt=-30))
+        parts.append(car.round_lamp(kit, 0.09, car.TAIL, (s * 0.8, 0.72, REAR - 0.03), ring=DARK, facing=-1))
+    return kit.merge(parts)
+
+
+def shuriken(kit, radius, x):
+    """A four-pointed throwing star facing +x at the wheel's face."""
+    outline = []
+    for k in range(8):
+        a = np.pi / 4 * k
+        r = radius if k % 2 == 0 else radius * 0.3
+        outline.append((r * np.cos(a), r * np.sin(a)))
+    return kit.extrude(outline, 0.04, 0, axis="x", color=SILVER).at(x, 0, 0)
 
 
 def build(kit):
     model = traffic_parts.model(kit, "asia_car_4", ground=0.7)
     model.add("body", kit.merge([body(kit), cabin(kit), ends(kit)]))
-    car.wheels(kit, model, RADIUS, 0.3, AXLE_X, AXLES, rim=GOLD, hub=DARK, segments=10)
+    width = 0.32
+    rear, front = AXLES
+    for name, side, z in (("wheel_fl", -1, front), ("wheel_fr", 1, front), ("wheel_rl", -1, rear),
+                          ("wheel_rr", 1, rear)):
+        wheel = kit.wheel(RADIUS, width, tyre=car.TYRE, rim=DARK, hub=SILVER, segments=10)
+        wheel = kit.merge([wheel, shuriken(kit, RADIUS * 0.56, width * 0.32)])
+        model.add(name, wheel if side > 0 else wheel.mirrored("x"), at=(side * AXLE_X, RADIUS, z))
     return model

@@ -1,4 +1,5 @@
-"""The USA's fourth car: an ochre long-nosed fastback with a spread-wing decal on its bonnet and side pipes."""
+"""The USA's fourth car: an ochre long-nosed fastback with a fan of hawk's feathers painted over its bonnet and side
+pipes."""
 from lib import car, garage, traffic_parts
 
 BODY = "#e09a22"
@@ -17,14 +18,24 @@ def body(kit):
         (-1.6, 0.98), (-2.3, 0.96), (-2.38, 0.5), (-2.28, BOTTOM)], rear_half=0.54, rear_height=0.9)
     shell = garage.body(kit, outline, WIDTH, BODY, AXLES, RADIUS, bevel=0.09)
     parts = [shell]
-    # The hawk: two swept wings in rust spread over the bonnet from a body in the middle.
+    parts.append(hawk(kit))
     for s in (-1, 1):
-        for k, (z0, z1, x1) in enumerate(((1.9, 1.4, 0.78), (1.7, 1.1, 0.7), (1.5, 0.8, 0.58))):
-            parts.append(kit.bar((s * 0.08, 0.89, z0), (s * x1, 0.88, z1), 0.1 - k * 0.02, 0.02, color=RUST))
         parts.append(kit.cylinder(0.06, 1.6, 8, 0.01, axis="z", color=car.CHROME).at(s * (WIDTH / 2 + 0.06), 0.3,
                                                                                        -0.1))  # side pipe
-    parts.append(kit.bar((0, 0.9, 2.1), (0, 0.9, 1.2), 0.12, 0.02, color=RUST))
     return kit.merge(parts)
+
+
+def hawk(kit):
+    """The decal: five long rust hawk's feathers fanned out over the bonnet from its root at the screen, laid along
+    the bonnet's slope."""
+    def feather(length):
+        right = [(0.05, length * 0.75), (0.08, length * 0.4), (0.06, length * 0.12), (0.02, 0.0)]
+        outline = [(0.0, length)] + right + [(-x, z) for x, z in reversed(right)]
+        return kit.extrude(outline, 0.02, 0, axis="y", color=RUST)
+
+    fan = [feather(length).rot(y=angle) for angle, length in ((-34, 0.86), (-17, 1.04), (0, 1.2), (17, 1.04),
+                                                              (34, 0.86))]
+    return kit.merge(fan).rot(x=-2).at(0, 0.868, 0.68)
 
 
 def cabin(kit):

@@ -1,4 +1,4 @@
-"""Europe's beach block, 48 long: warm asphalt with sand drifting over the edge line, a promenade of palms on the
+"""Europe's beach block, 48 long: sun-bleached asphalt with sea-blue cycle lanes, sand drifting over the edge line, a promenade of palms on the
 left and parasols, huts and the sea on the right. Origin at the middle of the entry edge; the next block
 attaches at z = 48.
 """
@@ -8,9 +8,10 @@ LENGTH = 48.0
 
 
 def surface(kit):
-    parts = [road.slab(kit, LENGTH, "#63666f"), road.markings(kit, LENGTH), road.wear(kit, LENGTH, "#5b5e67"),
-             road.kerbs(kit, LENGTH, (europe.CREAM, "#e9d3a4"), block=3.0)]
-    parts += [road.patch(kit, -3.6, 11.0, 2.4, 4.0, "#585b64"), road.patch(kit, 4.0, 33.0, 2.0, 6.0, "#6c6f78")]
+    style = europe.STYLES["beach"]
+    parts = [road.slab(kit, LENGTH, style["asphalt"]), road.markings(kit, LENGTH), road.wear(kit, LENGTH, style["wear"]),
+             road.kerbs(kit, LENGTH, style["kerbs"], block=style["block"]), style["paint"](kit, 0.0, LENGTH)]
+    parts += [road.patch(kit, -3.6, 11.0, 2.4, 4.0, style["wear"]), road.patch(kit, 4.0, 33.0, 2.0, 6.0, style["patch"])]
     parts += [road.manhole(kit, 1.6, 20.0), road.manhole(kit, -4.9, 41.0)]
     # Sand blown over the right-hand edge.
     for z in (6.0, 22.0, 37.0):

@@ -43,4 +43,4 @@ def build(kit):
     ap.lamps(b.model, kit, None, ((0.16, 0.16, 0.06), 0.56, 0.66, -1.44), extra=[head])
     ap.single_front(b.model, kit, R, 0.22, FRONT, rim=ap.PEARL, segments=6)
     ap.rear_pair(b.model, kit, R, 0.22, 0.6, REAR, rim=ap.PEARL, segments=6)
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -17,4 +17,4 @@ def build(kit):
         b.add(horn.at(0, 2.28, z), kit.box((0.08, 0.22, 0.08), 0, ap.INK).at(0, 2.1, z - (0.08 if turn else -0.08)))
     # Back doors: a vertical split and a jade handle.
     b.add(kit.box((0.03, 1.1, 0.04), 0, ap.PINK_DEEP).at(0, 1.1, -1.72), kit.box((0.2, 0.06, 0.05), 0, ap.JADE).at(0.14, 1.05, -1.73))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -34,4 +34,4 @@ def build(kit):
     ap.lamps(b.model, kit, None, ((0.14, 0.14, 0.06), 0.5, 0.78, -1.42), extra=[head])
     ap.single_front(b.model, kit, R, 0.16, FRONT, rim=ap.PEARL, segments=6)
     ap.rear_pair(b.model, kit, R, 0.2, 0.58, REAR, rim=ap.PEARL, segments=6)
-    return b.finish()
+    return tp.in_traffic(b.finish())

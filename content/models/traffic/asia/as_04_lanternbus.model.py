@@ -18,4 +18,4 @@ def build(kit):
     for x in (-0.86, 0.86):
         b.add(kit.bar((x, 2.32, 1.5), (x, 2.6, 1.5), 0.04, color=ap.INK), kit.bar((x, 2.32, -2.6), (x, 2.6, -2.6), 0.04, color=ap.INK))
     b.add(ap.lantern(kit, 0.24, 2.48, 0, -2.6, lit=True))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -17,4 +17,4 @@ def build(kit):
     for x in (-0.45, 0.45):
         b.add(kit.cylinder(0.06, 0.2, 6, 0, axis="z", color=tp.CHROME).at(x, 0.3, -1.88))
     b.add(tp.stripe(kit, [(1.6, 0.84), (0.75, 0.88)], 0.25, 0.14, ap.RED))
-    return b.finish()
+    return tp.in_traffic(b.finish())

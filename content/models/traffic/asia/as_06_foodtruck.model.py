@@ -24,4 +24,4 @@ def build(kit):
     # The menu board across the back, shining above the tail.
     b.add(tp.face(kit, (1.6, 0.42), "z", -1, ap.INK).at(0, 2.0, -2.43))
     b.add(tp.lens(kit, 1.45, 0.3, -1).glow(ap.GOLD).at(0, 2.0, -2.445))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -18,4 +18,4 @@ def build(kit):
         b.add(kit.box((0.03, 0.04, 4.3), 0, ap.JADE).at(side * 0.96, 0.7, 0.0))
     b.add(kit.box((0.9, 0.04, 0.2), 0, ap.INK).at(0, 0.9, r + 0.12))
     b.add(kit.box((1.2, 0.06, 0.06), 0, ap.JADE).at(0, 0.52, d["front"] + 0.01))
-    return b.finish()
+    return tp.in_traffic(b.finish())

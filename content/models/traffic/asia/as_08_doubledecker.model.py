@@ -15,4 +15,4 @@ def build(kit):
     b.add(kit.box((1.5, 0.24, 0.03), 0).glow(ap.GOLD).at(0, 2.45, 5.05),
           kit.box((1.5, 0.24, 0.03), 0).glow(ap.GOLD).at(0, 2.45, -5.05))
     b.add(kit.box((0.6, 1.7, 0.04), 0, ap.JADE_DARK).at(-0.6, 1.2, -5.02))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -32,4 +32,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 1.12, 1.8, 2.5, tp.TRIM))
     ap.lamps(b.model, kit, ((0.3, 0.16, 0.08), 0.7, 0.8, 2.86), ((0.22, 0.2, 0.08), 0.8, 0.7, -2.72))
     tp.wheels(b.model, kit, R, 0.3, 0.78, AXLES, rim=ap.PEARL, segments=6)
-    return b.finish()
+    return tp.in_traffic(b.finish())

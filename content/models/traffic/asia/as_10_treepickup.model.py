@@ -16,4 +16,4 @@ def build(kit):
         crown = crown.paint(ap.PINK_DEEP, where=lambda c, n: n[:, 1] < -0.2)
         b.add(crown.at(x * 0.8, 2.05 * s + 0.25, z + 0.05))
     b.add(tp.face(kit, (1.5, 0.05), "z", -1, ap.GOLD).at(0, 0.78, -1.99))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -15,4 +15,4 @@ def build(kit):
     # A jade strip across the face and the tail, and a lit charge port.
     b.add(kit.box((1.0, 0.08, 0.04), 0, ap.JADE).at(0, 0.62, 1.5), kit.box((1.2, 0.08, 0.04), 0, ap.JADE).at(0, 0.64, -1.51))
     b.add(kit.box((0.03, 0.1, 0.14), 0).glow("#5fffd0").at(-0.81, 0.78, -0.95))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -33,4 +33,4 @@ def build(kit):
     model.add("body", kit.merge([body, glass, roll, spare, ends, dull]))
     tp.lights(model, kit, None, ((0.16, 0.2, 0.08), 0.62, 0.68, -1.36), head_round=(0.16, 0.52, 0.66, 1.36))
     tp.wheels(model, kit, R, 0.26, AX, AXLES, rim=CREAM)
-    return model
+    return tp.in_traffic(model)

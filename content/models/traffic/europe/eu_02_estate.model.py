@@ -16,4 +16,4 @@ def build(kit):
         b.add(kit.bar((x, 1.56, 0.0), (x, 1.56, -1.85), 0.06, color=tp.TRIM))
     pod = tp.block(kit, (1.0, 0.34, 1.7), 0.14, BOX).at(0, 1.72, -0.95)
     b.add(pod, kit.box((0.06, 0.05, 1.5), 0, "#fff0cf").at(0, 1.9, -0.95))
-    return b.finish()
+    return tp.in_traffic(b.finish())

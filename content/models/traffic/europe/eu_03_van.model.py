@@ -27,4 +27,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 1.02, 1.25, 0.95, tp.TRIM))
     tp.lights(b.model, kit, ((0.3, 0.16, 0.08), 0.62, 0.66, 2.1), ((0.18, 0.42, 0.08), 0.78, 0.82, -2.08))
     tp.wheels(b.model, kit, R, 0.3, 0.8, AXLES, rim=CREAM)
-    return b.finish()
+    return tp.in_traffic(b.finish())

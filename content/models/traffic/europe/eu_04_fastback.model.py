@@ -14,4 +14,4 @@ def build(kit):
     straps = [kit.box((0.06, 0.32, 0.57), 0, "#f5d27a").at(x, 1.0, -1.5) for x in (-0.22, 0.22)]
     b.add(case, *straps, kit.box((0.18, 0.05, 0.06), 0, tp.TRIM).at(0, 1.17, -1.5))
     b.add(kit.box((0.5, 0.12, 0.05), 0, tp.CHROME).at(0, 0.5, 1.96))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -35,4 +35,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 0.82, 1.2, 1.3, tp.TRIM))
     tp.lights(b.model, kit, None, ((0.16, 0.16, 0.06), 0.58, 0.5, -1.66), head_round=(0.11, 0.5, 0.7, 1.62))
     tp.wheels(b.model, kit, R, 0.24, 0.62, AXLES, rim=BED)
-    return b.finish()
+    return tp.in_traffic(b.finish())

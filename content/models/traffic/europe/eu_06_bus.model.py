@@ -34,4 +34,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 1.35, 2.3, 5.3, tp.TRIM))
     tp.lights(b.model, kit, ((0.34, 0.18, 0.08), 0.86, 0.78, 5.5), ((0.2, 0.5, 0.08), 1.0, 0.95, -5.5))
     tp.wheels(b.model, kit, R, 0.36, 1.0, AXLES, rim="#c8ccd2")
-    return b.finish()
+    return tp.in_traffic(b.finish())

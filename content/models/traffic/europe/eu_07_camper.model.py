@@ -36,4 +36,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 1.0, 1.2, 1.75, CREAM))
     tp.lights(b.model, kit, None, ((0.14, 0.26, 0.08), 0.76, 0.72, -2.03), head_round=(0.14, 0.6, 0.8, 2.04))
     tp.wheels(b.model, kit, R, 0.3, 0.78, AXLES, rim=CREAM)
-    return b.finish()
+    return tp.in_traffic(b.finish())

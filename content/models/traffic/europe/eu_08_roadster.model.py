@@ -27,4 +27,4 @@ def build(kit):
     b.add(tp.indicators(b.model, kit, 0.34, 0.6, -1.97, 1.9, size=(0.08, 0.08, 0.06), front_y=0.42, front_spread=0.6))
     tp.lights(b.model, kit, None, ((0.18, 0.16, 0.06), 0.55, 0.6, -1.94), head_round=(0.13, 0.58, 0.62, 1.86))
     tp.wheels(b.model, kit, R, 0.28, 0.74, AXLES, rim=SEAT)
-    return b.finish()
+    return tp.in_traffic(b.finish())

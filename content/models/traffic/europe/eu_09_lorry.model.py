@@ -30,4 +30,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 1.3, 2.2, 3.0, tp.TRIM))
     tp.lights(b.model, kit, ((0.36, 0.18, 0.08), 0.8, 0.8, 3.33), ((0.36, 0.2, 0.08), 0.8, 0.62, -4.0))
     tp.wheels(b.model, kit, R, 0.4, 0.95, AXLES, rim="#c8ccd2")
-    return b.finish()
+    return tp.in_traffic(b.finish())

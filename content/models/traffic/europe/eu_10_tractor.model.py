@@ -35,4 +35,4 @@ def build(kit):
     b.model.add("wheel_fr", front, at=(0.62, 0.42, 1.25))
     b.model.add("wheel_rl", rear.mirrored("x"), at=(-1.0, 0.78, -0.55))
     b.model.add("wheel_rr", rear, at=(1.0, 0.78, -0.55))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -28,4 +28,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 1.06, 1.25, 1.6, PINK))
     tp.lights(b.model, kit, None, ((0.16, 0.3, 0.08), 0.8, 1.05, -2.14), head_round=(0.14, 0.66, 0.66, 2.32))
     tp.wheels(b.model, kit, R, 0.3, 0.8, AXLES, rim=MINT)
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -9,4 +9,4 @@ def build(kit):
         for i in range(10):
             b.add(kit.box((0.04, 0.12, 0.2), 0, "#23252c" if i % 2 else "#f4f6fa").at(side * 0.96, 0.7, -0.9 + i * 0.2))
     b.add(tp.block(kit, (0.9, 0.26, 0.3), 0.05, "#23252c").at(0, 1.68, -0.3), kit.box((0.8, 0.2, 0.32), 0).glow("#fff4c0").at(0, 1.72, -0.3))
-    return b.finish()
+    return tp.in_traffic(b.finish())

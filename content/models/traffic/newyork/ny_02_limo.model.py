@@ -9,4 +9,4 @@ def build(kit):
         b.add(kit.box((0.04, 0.06, 6.0), 0, tp.CHROME).at(side * 0.975, 0.72, 0))
     b.add(kit.box((0.8, 0.03, 0.7), 0).glass("#5477a8").at(0, 1.56, -0.9))
     b.add(kit.box((0.6, 0.14, 0.05), 0, tp.CHROME).at(0, 0.56, 3.31))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -11,4 +11,4 @@ def build(kit):
     for z in (-1.8, -0.6, 0.6):
         b.add(tp.block(kit, (0.7, 0.16, 0.5), 0.04, "#d9dde3").at(0, 2.76, z))
     b.add(kit.box((2.23, 0.3, 3.6), 0, "#ffc21f").at(0, 1.05, -0.8))
-    return b.finish()
+    return tp.in_traffic(b.finish())

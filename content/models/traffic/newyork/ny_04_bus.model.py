@@ -9,4 +9,4 @@ def build(kit):
     b.add(kit.box((1.6, 0.3, 0.06), 0).glow("#ffb21f").at(0, 2.75, 5.4))
     b.add(tp.block(kit, (1.6, 0.3, 2.4), 0.12, "#e9e3d3").at(0, 3.15, -1.5),
           tp.block(kit, (1.6, 0.3, 1.6), 0.12, "#e9e3d3").at(0, 3.15, 2.2))
-    return b.finish()
+    return tp.in_traffic(b.finish())

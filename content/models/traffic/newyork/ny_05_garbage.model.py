@@ -13,4 +13,4 @@ def build(kit):
     hopper = kit.extrude([(0.0, 0.3), (0.0, 2.8), (-1.1, 2.4), (-1.3, 0.7)], 2.3, bevel=0.06, axis="x", color="#3a3d45")
     b.add(hopper.at(0, 0, -3.6), kit.box((1.8, 1.2, 0.05), 0, "#16171b").rot(x=10).at(0, 1.5, -4.75))
     b.add(kit.cylinder(0.12, 0.14, 6, 0).glow("#ffab1f").at(0.8, 2.72, 3.2), kit.cylinder(0.12, 0.14, 6, 0).glow("#ffab1f").at(-0.8, 2.72, 3.2))
-    return b.finish()
+    return tp.in_traffic(b.finish())

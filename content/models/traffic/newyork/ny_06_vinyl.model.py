@@ -8,4 +8,4 @@ def build(kit):
                tail_drop=0.04, rim="#f4f6fa", bumper=tp.CHROME, tail_size=(0.5, 0.14, 0.08))
     b.add(kit.box((1.3, 0.22, 0.05), 0, tp.CHROME).at(0, 0.52, 2.5))
     b.add(kit.box((0.05, 0.04, 1.8), 0, tp.CHROME).at(0, 0.89, 1.4))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -13,4 +13,4 @@ def build(kit):
     for i in range(6):  # the striped awning over the serving hatch
         b.add(tp.face(kit, (0.34, 0.5), "y", 1, "#f4f6fa" if i % 2 else "#d2452f").rot(z=-20).at(1.25, 2.05, -1.8 + i * 0.34))
     b.add(tp.face(kit, (0.6, 1.9), "x", 1).glass("#ffe6a0").at(1.075, 1.55, -0.95))
-    return b.finish()
+    return tp.in_traffic(b.finish())

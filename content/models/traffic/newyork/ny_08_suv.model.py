@@ -11,4 +11,4 @@ def build(kit):
     b.add(tp.block(kit, (0.9, 0.26, 1.7), 0.1, "#f4f6fa").at(0, 2.08, -0.95))
     b.add(kit.cylinder(0.38, 0.22, 10, 0.03, axis="z", color=tp.TYRE).at(0, 1.05, -2.45),
           kit.cylinder(0.2, 0.24, 8, 0, axis="z", color="#ffc21f").at(0, 1.05, -2.45))
-    return b.finish()
+    return tp.in_traffic(b.finish())

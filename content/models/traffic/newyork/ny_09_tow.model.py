@@ -12,4 +12,4 @@ def build(kit):
           kit.box((0.2, 0.22, 0.06), 0, "#23252c").at(0, 1.35, -2.8))
     b.add(tp.block(kit, (1.4, 0.12, 0.3), 0.03, "#23252c").at(0, 2.18, 0.9))
     b.add(kit.box((0.5, 0.14, 0.28), 0).glow("#ffab1f").at(-0.4, 2.3, 0.9), kit.box((0.5, 0.14, 0.28), 0).glow("#ffab1f").at(0.4, 2.3, 0.9))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -23,4 +23,4 @@ def build(kit):
     drum = kit.lathe([(0.0, -2.2), (0.55, -2.1), (1.15, -0.8), (1.15, 0.4), (0.5, 1.9), (0.0, 2.0)], 10, "#f1f1ec")
     drum = drum.paint("#2f64a8", where=lambda c, n: (c[:, 1] > -0.8) & (c[:, 1] < 0.4))
     b.model.add("drum", drum.rot(x=-80), at=(0, 2.3, -0.9))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -15,4 +15,4 @@ def build(kit):
     for side in (-1, 1):
         b.add(kit.bar((side * 1.18, 3.55, 5.1), (side * 1.18, 3.55, -5.1), 0.07, color="#ffc21f"))
     b.add(kit.bar((-1.18, 3.55, 5.1), (1.18, 3.55, 5.1), 0.07, color="#ffc21f"))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -12,4 +12,4 @@ def build(kit):
               tp.face(kit, (0.08, 0.8), "y", 1, "#9a7a2a").at(x, 1.595 + y, z))
     b.add(kit.bar((-0.85, 1.1, -0.1), (-0.85, 1.75, -0.1), 0.07, color=tp.CHROME), kit.bar((0.85, 1.1, -0.1), (0.85, 1.75, -0.1), 0.07, color=tp.CHROME),
           kit.bar((-0.85, 1.75, -0.1), (0.85, 1.75, -0.1), 0.07, color=tp.CHROME))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -12,4 +12,4 @@ def build(kit):
     for y in (1.2, 1.6, 2.0, 2.4, 2.8):
         b.add(kit.box((0.5, 0.05, 0.05), 0, "#c9ccd2").at(0.7, y, -4.24))
     b.add(tp.block(kit, (1.2, 0.26, 1.0), 0.06, "#e9e3d3").at(0, 3.33, -1.5))
-    return b.finish()
+    return tp.in_traffic(b.finish())

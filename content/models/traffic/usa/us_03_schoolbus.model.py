@@ -12,4 +12,4 @@ def build(kit):
     b.add(kit.box((2.0, 0.1, 9.0), 0, "#f4f1e6").at(0, 2.95, -0.4))
     for x in (-0.6, 0.6):
         b.add(kit.box((0.3, 0.16, 0.08), 0).glow("#ff3b30").at(x, 2.72, -4.82), kit.box((0.3, 0.16, 0.08), 0).glow("#ffab1f").at(x * 1.5, 2.72, -4.82))
-    return b.finish()
+    return tp.in_traffic(b.finish())

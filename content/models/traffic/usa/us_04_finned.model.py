@@ -11,4 +11,4 @@ def build(kit):
         b.add(fin.at(side * 0.92, 0, 0), kit.cylinder(0.08, 0.1, 6, 0, axis="z").glow("#ff2e3a").at(side * 0.92, 1.12, -2.68))
         b.add(kit.box((0.04, 0.05, 4.6), 0, tp.CHROME).at(side * 1.01, 0.66, 0.1))
     b.add(kit.box((1.5, 0.2, 0.05), 0, tp.CHROME).at(0, 0.5, 2.66))
-    return b.finish()
+    return tp.in_traffic(b.finish())

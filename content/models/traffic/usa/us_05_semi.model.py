@@ -26,4 +26,4 @@ def build(kit):
     b.add(tp.mirrors(kit, 1.32, 2.4, 3.4, tp.CHROME))
     tp.lights(b.model, kit, ((0.34, 0.18, 0.08), 0.85, 1.4, 5.2), ((0.3, 0.22, 0.08), 0.85, 1.2, -5.32))
     tp.wheels(b.model, kit, R, 0.42, 1.0, AXLES, rim="#e6e9ef")
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -12,4 +12,4 @@ def build(kit):
     b.add(kit.box((1.5, 0.05, 2.0), 0, tp.TRIM).at(0, 1.6, -0.9))
     for x, z, c in ((-0.35, -0.4, "#2cc4b5"), (0.35, -0.5, "#b5512a"), (0.0, -1.4, "#f4ecd8")):
         b.add(tp.block(kit, (0.6, 0.3, 0.8), 0.04, c).at(x, 1.78, z))
-    return b.finish()
+    return tp.in_traffic(b.finish())

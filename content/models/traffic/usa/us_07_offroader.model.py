@@ -14,4 +14,4 @@ def build(kit):
     b.add(spare.at(0, 1.2, -2.16))
     for side in (-1, 1):
         b.add(tp.block(kit, (0.22, 0.1, 2.3), 0.02, "#3a3d45").at(side * 1.0, 0.98, 0.0))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -10,4 +10,4 @@ def build(kit):
     for side in (-1, 1):
         for i, (z, h) in enumerate(((1.7, 0.24), (1.3, 0.3), (0.9, 0.2))):
             b.add(kit.bar((side * 0.91, 0.55, z), (side * 0.91, 0.55 + h, z - 0.5), 0.05, 0.12, color="#ffb21c"))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -17,4 +17,4 @@ def build(kit):
     b.add(tp.block(kit, (0.6, 0.08, 6.0), 0.02, "#3a3d45").at(0, 3.3, -1.0))
     for z in (-2.5, -1.0, 0.5):
         b.add(kit.cylinder(0.22, 0.2, 6, 0, color="#c9ccd2").at(0, 3.36, z))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -22,4 +22,4 @@ def build(kit):
     b.add(tp.indicators(b.model, kit, 0.4, 0.62, -1.68, 1.65, size=(0.1, 0.08, 0.06), front_y=0.55, front_spread=0.6))
     tp.lights(b.model, kit, None, ((0.14, 0.14, 0.06), 0.6, 0.62, -1.68), head_round=(0.12, 0.45, 0.8, 1.65))
     tp.wheels(b.model, kit, 0.42, 0.4, 0.85, (-1.05, 1.0), rim="#f4ecd8")
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -11,4 +11,4 @@ def build(kit):
     b.add(kit.cylinder(0.25, 0.05, 8, 0, axis="x").glass().at(1.06, 1.9, -1.2), kit.cylinder(0.25, 0.05, 8, 0, axis="x").glass().at(-1.06, 1.9, -1.2))
     canoe = kit.capsule(0.24, 3.8, 8, 2, axis="z", color="#2cc4b5").scaled(1.0, 0.6, 1.0).at(0, 2.55, -0.4)
     b.add(canoe, kit.box((0.9, 0.08, 0.1), 0, tp.TRIM).at(0, 2.38, 0.4), kit.box((0.9, 0.08, 0.1), 0, tp.TRIM).at(0, 2.38, -1.2))
-    return b.finish()
+    return tp.in_traffic(b.finish())

@@ -12,12 +12,14 @@
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/online/torvane_notification_manager.h"
+#include "game/pages/garage/ui_garage_page.h"
 #include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/rank/torvane_rank_manager.h"
 #include "game/services/torvane_interstitials_manager.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -243,9 +245,17 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   UIManager* ui = UIManager::Instance();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  // TODO: on "GaragePage", pop and send "ShowTierUnlockedPopup" when UIGaragePage::ShowParkingLotPopup, else pop and
-  // send "ShowAdvicePopup" when UIGaragePage::CanShowAdvicePopup, once the garage's body is on main.
-  if (transitions && ui && ui->IsPopupInStack("FBFriendsPopup")) {
+  UIPage* page = ui ? ui->ActivePage() : nullptr;
+  UIGaragePage* garage =
+      page && page->GetNode()->GetName() == "GaragePage" ? page->GetNode()->Get<UIGaragePage>() : nullptr;
+  // The garage's follow-ups open at once over the bare garage, so this popup goes without its exit choreography.
+  if (garage && garage->ShowParkingLotPopup()) {
+    ui->PopPopup();
+    garage->GetNode()->Send(Name("ShowTierUnlockedPopup"), {}, true);
+  } else if (garage && garage->CanShowAdvicePopup()) {
+    ui->PopPopup();
+    garage->GetNode()->Send(Name("ShowAdvicePopup"));
+  } else if (transitions && ui && ui->IsPopupInStack("FBFriendsPopup")) {
     transitions->ClosePopup([] {
       if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) gifts->CheckForInviteAccepted();
     });

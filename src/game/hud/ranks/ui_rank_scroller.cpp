@@ -14,6 +14,7 @@
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/rank/torvane_rank_manager.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/social/types/social_types.h"
 #include "game/ui/manager/ui_manager.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 TORVANE_REGISTER(UIRankScroller);
@@ -43,6 +45,8 @@ constexpr float kFriendY = 0.06f;
 constexpr float kStackedFriendsRanks = 0.3f;
 constexpr float kCellMargin = 0.05f;
 constexpr int kNextPageStepEnter = 12;
+/// Offset speed of the track, in its units a second, above which a release outside it does not close the popup.
+constexpr float kSlidingSpeed = 5;
 
 void SetText(UITextField* field, const std::string& text) {
   if (!field) return;
@@ -106,9 +110,26 @@ engine::Node* UIRankScroller::AddItem(const std::shared_ptr<engine::Prefab>& pre
 }
 
 float UIRankScroller::CurrentRankValue() const {
-  // TODO: on the reward page, the level + UILevelBar's animatedExperienceValue / totalBarWidth once the level bar
-  // lands, so that the marker follows the experience fill.
-  return PlayerRank();
+  if (isPopup) return PlayerRank();
+  // On the reward page the marker rides the level bar's fill while the run's experience flies in.
+  const UIRoot* root = UIRoot::Instance();
+  const UILevelBar* bar = root ? root->LevelBar() : nullptr;
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!bar || !profile || !bar->startedAnimation) return PlayerRank();
+  const float fill = std::clamp(bar->animatedExperienceValue / bar->totalBarWidth, 0.0f, 1.0f);
+  return static_cast<float>(profile->Level()) + fill;
+}
+
+engine::Vec2 UIRankScroller::CameraLocalPoint(const engine::Vec2& screen) const {
+  const UIManager* ui = UIManager::Instance();
+  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  return camera ? CameraLocal(camera->ScreenToWorldPoint(engine::Vec3(screen, 0))) : screen;
+}
+
+engine::Vec2 UIRankScroller::CameraLocal(const engine::Vec3& world) const {
+  const UIManager* ui = UIManager::Instance();
+  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  return engine::Vec2(camera ? camera->GetNode()->InverseTransformPoint(world) : world);
 }
 
 void UIRankScroller::InitRankScroller(bool popup) {
@@ -303,15 +324,11 @@ void UIRankScroller::GoToSecondStep() {
   tapTimer = -1;
 }
 
-void UIRankScroller::Signal_OnTapScrollBarPressed(UIButton* /*button*/) {
-  const UIManager* ui = UIManager::Instance();
-  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
-  if (!camera) return;
-  // TODO: the pointer's screen position; the press point is kept to tell a tap from a drag.
-  pressPoint = engine::Vec2(camera->GetNode()->Position());
+void UIRankScroller::Signal_OnTapScrollBarPressed(UIButton* button) {
+  if (button) pressPoint = CameraLocalPoint(button->mouseOrTouchPosition);
 }
 
-void UIRankScroller::Signal_OnTapScrollBar(UIButton* /*button*/) {
+void UIRankScroller::Signal_OnTapScrollBar(UIButton* button) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   if (ui->ActivePageName() == "RewardPage") {
@@ -320,8 +337,13 @@ void UIRankScroller::Signal_OnTapScrollBar(UIButton* /*button*/) {
   }
   if (ui->FrontPopupName() != "RankBarPopup") return;
   const UIScroller* list = scroller.Get();
-  const bool sliding = list && std::abs(list->OffsetVelocity().x) >= 5;
-  if (sliding) return;
+  const engine::Vec2 releasePoint = button ? CameraLocalPoint(button->mouseOrTouchPosition) : pressPoint;
+  const bool inside = list && list->ScrollArea().Contains(releasePoint - CameraLocal(list->GetNode()->Position()));
+  const engine::Vec2 moved = releasePoint - pressPoint;
+  // Inside the track only a tap closes, since a drag scrolls; outside, anything but a release of a fast slide.
+  const bool tap = glm::dot(moved, moved) < std::numeric_limits<float>::min();
+  const bool sliding = list && std::abs(list->OffsetVelocity().x) >= kSlidingSpeed;
+  if (inside ? !tap : sliding) return;
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->ClosePopup();
   } else {

@@ -68,6 +68,10 @@ class UIRankScroller : public engine::Component {
   void UpdatePlayerElement();
   void HideOutsideWindow();
   float CurrentRankValue() const;
+  /// A screen point through the interface camera into that camera's local space.
+  engine::Vec2 CameraLocalPoint(const engine::Vec2& screen) const;
+  /// A world point in the interface camera's local space.
+  engine::Vec2 CameraLocal(const engine::Vec3& world) const;
   /// Once the social API has the friends' levels and pictures, puts each friend's picture at the friend's rank.
   engine::Routine WaitForFriendsReady();
   void AddFriends(const PlSocialApiManager& api);

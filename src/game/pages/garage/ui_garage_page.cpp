@@ -289,9 +289,8 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
     camera->SetRotation(engine::FromEuler(kGarageCamEuler));
     if (engine::Camera* own = camera->Get<engine::Camera>()) {
       backupFOV = own->fieldOfView;
+      // The off-game backdrop behind the cars is the UI root's to draw; the run's camera clears over it to match.
       own->fieldOfView = 35;
-      // The off-game backdrop is drawn first, by the garage's own camera: the cars go over it, not over a clear.
-      own->clear = engine::ClearMode::Depth;
     }
   }
   SetupParkingLot();
@@ -333,7 +332,6 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
     if (auto* machine = camera->Get<FiniteStateMachine>()) machine->SetEnabled(true);
     if (engine::Camera* own = camera->Get<engine::Camera>()) {
       own->fieldOfView = backupFOV;
-      own->clear = engine::ClearMode::Color;
     }
     pages::ShowPageBorders(false);
     pages::ShowCommonPageElements(false, false, false, false, false);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 TORVANE_REGISTER(UITrucksPage);
 
@@ -266,15 +268,19 @@ void UITrucksPage::ActivatePlayer(engine::Node* playerRef, bool activate, int in
   playerRef->Broadcast(engine::Name("InitializeTruckForGarage"), index);
   TruckBehaviour* truck = playerRef->Get<TruckBehaviour>();
   if (truck) truck->SetEnabled(activate);
-  if (static_cast<TrasformType>(index) != TrasformType::Firetruck || !truck) return;
+  engine::Node* model = truck ? truck->FakeCarTransform() : nullptr;
   const std::shared_ptr<engine::Prefab>& lights = locked ? firemenLightsRefGrey : firemenLightsRef;
-  engine::Node* model = truck->FakeCarTransform();
-  if (!lights || !model) return;
-  if (engine::Node* bar = GetWorld().Instantiate(*lights, model)) {
-    bar->SetLocalPosition({0, 0, 0});
-    bar->SetLocalRotation(engine::Quat(1, 0, 0, 0));
-    bar->SetLocalScale(engine::Vec3(1));
+  if (static_cast<TrasformType>(index) == TrasformType::Firetruck && lights && model) {
+    if (engine::Node* bar = GetWorld().Instantiate(*lights, model)) {
+      bar->SetLocalPosition({0, 0, 0});
+      bar->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+      bar->SetLocalScale(engine::Vec3(1));
+    }
   }
+  // The stage has no road: a truck's blob shadow would lie on the road's height, as a smudge in the sky behind it.
+  std::vector<engine::MeshRenderer*> renderers;
+  playerRef->GetAllInChildren(renderers, true);
+  for (engine::MeshRenderer* renderer : renderers) renderer->castShadow = activate;
 }
 
 void UITrucksPage::UpdateVehiclesPositionScale() {

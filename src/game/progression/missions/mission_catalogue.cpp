@@ -159,7 +159,9 @@ const std::vector<MissionDefinition>& CatalogueMissionDefinitions() {
        "mission_drive_for",
        "mission_fast_lane",
        MissionType::CentralLaneUSAFor,
-       {2000, 250, 12000},
+       // Only the gaps in the central mud give this slipstream: a run that keeps to the lane makes some 500 to
+       // 1,200 m in it, so the first goal is met within a few runs.
+       {500, 100, 2500},
        {Environments::USA},
        CarId::None,
        MissionType::None,

@@ -109,7 +109,9 @@ void BonusBehaviour::MyFixedUpdate() {
   if (!isInRoadWorks) Drift(dt);
   Magnet();
   if (rotationSpeed != 0) node->Rotate(engine::Vec3(0, dt * rotationSpeed, 0), true);
-  if (verticalSpeed != 0) Bob();
+  // A caught pick-up is the magnet's in all three axes: the bob would hold it at the road's height, under a flying
+  // car that then never takes it, and a bunch of them would follow it until a car on the road took them all at once.
+  if (verticalSpeed != 0 && !magnetActivated) Bob();
 }
 
 void BonusBehaviour::Drift(float dt) {

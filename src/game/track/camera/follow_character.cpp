@@ -7,6 +7,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/math/kvx_easing.h"
 #include "game/core/time_manager.h"
+#include "game/run/player/flying_behaviour.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
 
@@ -84,6 +85,7 @@ FollowCharacter::FollowCharacter() = default;
 
 void FollowCharacter::OnCreate() {
   kinematics = player ? player->Get<PlayerKinematics>() : nullptr;
+  flight = player ? player->Get<FlyingBehaviour>() : nullptr;
   defaultSourceOffset = lastSourceOffset = goalSourceOffset = sourceOffset;
   defaultTargetOffset = lastTargetOffset = goalTargetOffset = targetOffset;
   currentShakeData = ShakeData{0, 0, 0};
@@ -146,7 +148,9 @@ void FollowCharacter::OnFollowCharaExec(float) {
   if (!player) return;
   const float dt = Time().FixedDelta();
   const float now = Now();
-  const bool airborne = kinematics && (kinematics->IsLifting() || kinematics->IsJumping());
+  // A flying vehicle is framed as a car at the peak of a jump: it stays clear of the top edge at its flight height.
+  const bool flying = flight && flight->IsFLying();
+  const bool airborne = flying || (kinematics && (kinematics->IsLifting() || kinematics->IsJumping()));
   const float rise = airborne ? jumpFollow * std::max(0.0f, player->Position().y) : 0;
   const Vector3 pivot(0, rise, player->Position().z);
   const engine::Rigidbody* body = kinematics ? kinematics->Body() : nullptr;
@@ -168,6 +172,7 @@ void FollowCharacter::OnFollowCharaExec(float) {
 void FollowCharacter::OnChangePlayerCar() {
   player = GetWorld().FindWithTag(engine::Name("Player"));
   kinematics = player ? player->Get<PlayerKinematics>() : nullptr;
+  flight = player ? player->Get<FlyingBehaviour>() : nullptr;
 }
 
 void FollowCharacter::OnTurboCameraEvent(bool active) {

@@ -95,10 +95,11 @@ void OpponentKinematics::OnCreate() {
     const std::array<int, 2> crash = loader->GetCrashData();
     coinsForCrashNormal = crash[0];
     coinsForCrashSpecial = crash[1];
+    // Every opponent, truck or police car too, drives by the configuration's one set; police set their own drive
+    // once called in. The current limit and the side acceleration to restore were taken above and keep the
+    // template's values until the first reset.
+    ApplyPhysicParameters(loader->GetOpponentPhysicData("opponent"));
   }
-  // TODO: the configuration's "opponent" set through ApplyPhysicParameters. One set for every opponent would give
-  // the trucks the cars' pace in place of their templates' slower one, which the ramps are timed to; the traffic's
-  // tuning moves into the configuration first, and until then each template's values drive.
 }
 
 void OpponentKinematics::ApplyPhysicParameters(const PhysicParameters& parameters) {

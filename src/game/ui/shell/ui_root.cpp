@@ -208,6 +208,8 @@ void UIRoot::OnCreate() {
 
 void UIRoot::OnBegin() { separator = Translate("num_separator"); }
 
+void UIRoot::OnLateFrame() { MatchCamerasToBackground(); }
+
 std::string UIRoot::Translate(std::string_view key) const {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   return loader ? loader->GetLocaleString(key) : std::string(key);
@@ -505,6 +507,22 @@ void UIRoot::CreateUICamera() {
   }
   uiCamera->size = static_cast<float>(ui->baseScreenHeight) * 0.5f / ui->pixelsPerUnit;
   uiCamera->farClip = ui->maxDepth;
+}
+
+void UIRoot::MatchCamerasToBackground() {
+  // A run may start with the background's pieces still on (the in-run page's exit turns its frame back on), but a
+  // run never shows it.
+  const bool racing = UIHUDGO && UIHUDGO->ActiveInHierarchy();
+  const bool shown = changingBackground && changingBackground->ActiveInHierarchy() && !racing;
+  if (shown && !uiCamera) CreateUICamera();
+  if (engine::Camera* garage = uiCamera.Get(); garage && garage->Enabled() != shown) garage->SetEnabled(shown);
+  if (!mainCamera) {
+    if (engine::Node* node = GetWorld().FindWithTag(engine::Name("MainCamera")))
+      mainCamera = node->Get<engine::Camera>();
+  }
+  if (engine::Camera* main = mainCamera.Get()) {
+    main->clear = shown && uiCamera ? engine::ClearMode::Depth : engine::ClearMode::Color;
+  }
 }
 
 void UIRoot::DestroyGarageCamera() {

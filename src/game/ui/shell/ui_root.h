@@ -59,6 +59,7 @@ class UIRoot : public Manager<UIRoot> {
 
   void OnCreate();
   void OnBegin();
+  void OnLateFrame();
 
   // ---- references ----
   /// Fills the run, the sounds and the player where they are unset.
@@ -122,6 +123,9 @@ class UIRoot : public Manager<UIRoot> {
   void SetupBackground(Environments currEnv);
   void CreateUICamera();
   void DestroyGarageCamera();
+  /// While the off-game background shows, outside the in-run page, the garage camera draws it first and the run's
+  /// camera clears only depth over it; otherwise the garage camera rests and the run's camera clears to its sky.
+  void MatchCamerasToBackground();
 
   // ---- the run ----
   void OnReadyEnded(UIFlyer* flyer);
@@ -190,6 +194,7 @@ class UIRoot : public Manager<UIRoot> {
   engine::Ref<engine::Node> UIExperienceBar;
   engine::Ref<engine::Node> OffgameBackground;
   engine::Ref<engine::Camera> uiCamera;
+  engine::Ref<engine::Camera> mainCamera;
   engine::Ref<engine::Node> player;
   engine::Ref<PlayerKinematics> playerKinematics;
   std::vector<std::shared_ptr<engine::Sprite>> backgroundCenterSprites;
@@ -210,6 +215,9 @@ class UIRoot : public Manager<UIRoot> {
   std::string alreadyUnlockedBaseId = "kbsunlck_bsid";
   std::function<void(bool)> successCallbackBackup;
 
+  /// The level bar of the top-left pieces, or null before they are in.
+  UILevelBar* LevelBar() const;
+
  private:
   static constexpr std::array<engine::EnumEntry<AreYouSureType>, 2> kAreYouSureNames{
       {{AreYouSureType::Restart, "Restart"}, {AreYouSureType::Exit, "Exit"}}};
@@ -217,7 +225,6 @@ class UIRoot : public Manager<UIRoot> {
   void SetChildActive(std::string_view path, bool active);
   engine::Node* Child(std::string_view path) const;
   int ExperienceMultiplier() const;
-  UILevelBar* LevelBar() const;
   /// The HUD page's offset when it is the active page, else zero.
   engine::Vec3 HudOffset() const;
   /// Plays "SimpleFlyer" saying `text` and adds this object's `onEndMethod` to its end.

@@ -1,3 +1,4 @@
+#include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/pickups/spawnable_object_type.h"
 #include "game/run/pools/run_content_fixture.h"
 #include "game/run/triggers/guard_rail_behaviour.h"
@@ -58,6 +59,18 @@ TEST_F(Pickups, BobOnlyTheHeightSoTheLaneAndTheDriftStay) {
   EXPECT_NEAR(bolt->Position().z, 40 + 125 / 3.6f, 1.0f) << "a second of drift at 125 km/h";
   EXPECT_GT(highest - lowest, 0.15f) << "it does bob";
   EXPECT_LE(highest - lowest, 0.4f + 1e-4f);
+}
+
+TEST_F(Pickups, ACoinTheMagnetCatchesRisesToAFlyingCarAndIsTaken) {
+  TorvaneGameplay* gameplay = world->FindWithTag(engine::Name("GameplayManagers"))->Add<TorvaneGameplay>();
+  gameplay->MagnetActive(true);
+  engine::Node* car = MakeCar(0);
+  car->Get<engine::Rigidbody>()->SetPosition({0, 5, 0});  // the plane's flying height, held by its constraints
+  engine::Node* coin = Place(ObjectType::BonusMoney, "prefabs/pickups/coin.xml", 15, 2);
+  for (int frame = 0; frame < 60 && listener->heard.empty(); ++frame) Step();
+  ASSERT_EQ(listener->heard.size(), 1u);
+  EXPECT_EQ(listener->heard[0].type, ObjectType::BonusMoney);
+  EXPECT_FALSE(coin->ActiveSelf());
 }
 
 TEST_F(Pickups, AnExtraTimeClockIsReportedWithoutAFlourishAndNoCarMeansNoCrash) {

@@ -122,6 +122,27 @@ TEST_F(SpawnRun, CarsLeftBehindGoBackToThePoolAndARunEndReturnsEverythingAndPark
   EXPECT_EQ(FreeIn(ObjectType::Helicopter), 1);
 }
 
+TEST_F(SpawnRun, EveryOpponentTakesTheConfiguredDriveAndKeepsItsTemplatesOnlyUntilItsFirstReset) {
+  const OpponentKinematics::PhysicParameters& set = TorvaneDataLoader::Instance()->GetOpponentPhysicData("opponent");
+  const std::string slowTruck =
+      "<OpponentKinematics forwardAcc=\"2\" maxSpeed=\"60\" maxSpeedBackwards=\"50\" sideAcc=\"120\" "
+      "isTruck=\"true\"/>";
+  ASSERT_NE(set.maxSpeed, 60);
+  engine::Node* truck = world->Instantiate(*RoadObject("Truck", slowTruck), root);
+  OpponentKinematics* kinematics = truck->Get<OpponentKinematics>();
+  EXPECT_EQ(kinematics->forwardAcc, set.acceleration);
+  EXPECT_EQ(kinematics->maxSpeed, set.maxSpeed);
+  EXPECT_EQ(kinematics->maxSpeedBackwards, set.maxSpeedWrongDirection);
+  EXPECT_EQ(kinematics->CurrentMaxSpeed(), 60);
+
+  // Its first frame resets it: it drives at the configured limit, and steers with the template's side acceleration,
+  // which a reset restores.
+  world.Step();
+  EXPECT_EQ(kinematics->CurrentMaxSpeed(), set.maxSpeed);
+  EXPECT_NEAR(kinematics->OpponentRigidbody()->Velocity().z, set.maxSpeed / 3.6f, 1.5f);
+  EXPECT_EQ(kinematics->SideAcc(), 120);
+}
+
 TEST_F(SpawnRun, EachTankStartSavesTheLocationsOwnLaneRule) {
   struct Step {
     torvane::Environments location;

@@ -41,7 +41,7 @@ TEST_F(SpawnRun, TheShippedScheduleFillsTheRoadWithEveryKindAndGivesEverythingBa
 
   // The car is carried along beside the road at a turbo's pace, so the schedule alone is seen.
   std::set<ObjectType> seen;
-  for (float distance = 0; distance < 2500; distance += 2) {
+  for (float distance = 0; distance < 4000; distance += 2) {
     engine::Vec3 position = Body()->Position();
     position.x = 30;
     position.z = startZ + distance;
@@ -53,15 +53,16 @@ TEST_F(SpawnRun, TheShippedScheduleFillsTheRoadWithEveryKindAndGivesEverythingBa
       }
     }
   }
-  ASSERT_GT(Car()->Distance(), 2400);
-  for (ObjectType type : {ObjectType::TrafficVehicle, ObjectType::Checkpoint, ObjectType::BonusMoney,
-                          ObjectType::TruckNormal, ObjectType::TruckTurbo, ObjectType::TruckTransform}) {
+  ASSERT_GT(Car()->Distance(), 3900);
+  // The shield and the magnet come too: a spacing in the bolt's or a truck's steps would lose every one of them.
+  for (ObjectType type :
+       {ObjectType::TrafficVehicle, ObjectType::Checkpoint, ObjectType::BonusMoney, ObjectType::BonusTurbo,
+        ObjectType::BonusTime, ObjectType::BonusMagnet, ObjectType::BonusShield, ObjectType::TruckNormal,
+        ObjectType::TruckTurbo, ObjectType::TruckTransform}) {
     EXPECT_TRUE(seen.count(type)) << engine::EnumName(type);
   }
   // Behind the car nothing is kept for long.
   for (const engine::Ref<engine::Node>& each : spawn->ActiveOpponents()) {
-    // TODO: the shipped checkpoint has no rigid body, so it is never despawned; drop this skip once it has one.
-    if (each->Get<SpawnableObjectType>()->type == ObjectType::Checkpoint) continue;
     EXPECT_GT(each->Position().z - Body()->Position().z, -60) << each->GetName();
   }
 

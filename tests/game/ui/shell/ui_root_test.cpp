@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/config/profile/player_persistent_data.h"
@@ -102,6 +103,56 @@ TEST_F(Root, TheTimeOutSignLeadsToTheSaveMeOfferOnScaledTimeAndQuittingDropsIt) 
   EXPECT_EQ(manager->ActivePageName(), "GaragePage");
   world.Step(240);
   EXPECT_FALSE(manager->IsPopupInStack("SaveMePopup"));
+}
+
+TEST_F(Root, TheRunsCameraClearsOnlyDepthWhileTheOffgameBackgroundShowsAndItsSkyOtherwise) {
+  engine::Node* mainNode = world->CreateNode("Main Camera");
+  mainNode->SetTag(engine::Name("MainCamera"));
+  auto* main = mainNode->Add<engine::Camera>();
+  root->SetupBackground(Environments::Europe);
+  auto* garage = world->Find("uiCameraGarage")->Get<engine::Camera>();
+  ASSERT_NE(garage, nullptr);
+  engine::Node* hud = world->CreateNode("IngamePage", root->GetNode());
+  root->UIHUDGO = hud;
+  struct Case {
+    bool central;
+    bool shown;
+    bool racing;
+    bool visible;
+  };
+  // The reward page shows the background after a run, with nobody else touching the run's camera; a run that
+  // starts with the background's pieces left on still clears to its sky.
+  for (const Case& each :
+       {Case{true, true, false, true}, Case{true, false, false, false}, Case{false, true, false, false},
+        Case{true, true, true, false}, Case{true, true, false, true}}) {
+    root->ActivateBackground(each.central);
+    root->ShowOffgameBG(each.shown);
+    hud->SetActive(each.racing);
+    world.Step();
+    EXPECT_EQ(main->clear, each.visible ? engine::ClearMode::Depth : engine::ClearMode::Color)
+        << each.central << each.shown << each.racing;
+    EXPECT_EQ(garage->Enabled(), each.visible) << "the garage camera draws only the background";
+  }
+  EXPECT_LT(garage->depth, main->depth) << "the background is drawn before the run's view";
+}
+
+TEST_F(Root, EveryOffgameBackgroundPieceLiesWithinTheDepthOfTheCameraThatDrawsIt) {
+  root->SetupBackground(Environments::Europe);
+  const engine::Camera* garage = world->Find("uiCameraGarage")->Get<engine::Camera>();
+  const engine::Camera* interface = manager->UICamera();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_NE(interface, nullptr);
+  std::vector<engine::SpriteRenderer*> sprites;
+  root->GetNode()->FindChild("OffgameBG")->GetAllInChildren(sprites, true);
+  ASSERT_FALSE(sprites.empty());
+  for (const engine::SpriteRenderer* sprite : sprites) {
+    engine::Node* node = sprite->GetNode();
+    const engine::Camera* camera = node->Layer() == kUILayer ? interface : garage;
+    const float z = camera->GetNode()->InverseTransformPoint(node->Position()).z;
+    const engine::Vec2 range = camera->DepthRange();
+    EXPECT_TRUE(z >= range.x && z <= range.y)
+        << node->GetName() << " at z " << z << " under " << node->Parent()->GetName();
+  }
 }
 
 TEST_F(Root, PageMarksAndLocationButtonsRefuseWhatTheyCannotShow) {

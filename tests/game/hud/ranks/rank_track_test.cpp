@@ -1,0 +1,172 @@
+#include "engine/io/xml.h"
+#include "engine/scene/node.h"
+#include "engine/scene/prefab.h"
+#include "game/hud/ranks/ui_rank_feedback_popup.h"
+#include "game/hud/ranks/ui_rank_scroller.h"
+#include "game/pages/garage/ui_garage_page.h"
+#include "game/progression/progression_game.h"
+#include "game/progression/ui/ui_level_bar.h"
+#include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/ui_root.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using engine::Vec2;
+
+/// The save game with a UI manager at the origin (100 design pixels a unit, so the 960 x 640 screen spans 9.6 x 6.4
+/// units around it), pages and popups made on demand under it.
+class RankTrack : public ::testing::Test {
+ protected:
+  RankTrack() {
+    UIManager::ResetInstance();
+    game.StartAll();
+    engine::Node* node = game.world->CreateNode("UIManager");
+    node->SetActive(false);
+    manager = node->Add<UIManager>();
+    manager->pixelsPerUnit = 100;
+    node->SetActive(true);
+    game.Step(1);
+  }
+  ~RankTrack() override {
+    UIRoot::ResetInstance();
+    UIManager::ResetInstance();
+  }
+
+  engine::Node* Under(const std::string& name, engine::Node* parent = nullptr) {
+    return game.world->CreateNode(name, parent ? parent : manager->GetNode());
+  }
+  UIPopup* AddPopup(const std::string& name) {
+    engine::Node* node = Under(name);
+    node->SetActive(false);
+    auto* popup = node->Add<UIPopup>();
+    // A popup registers with the manager once it has first been active.
+    node->SetActive(true);
+    node->SetActive(false);
+    return popup;
+  }
+  /// A rank track with a one-level-wide cell per level from x 0, whose marker is a bare `UIRankPlayer`.
+  UIRankScroller* AddTrack(engine::Node* parent) {
+    engine::Node* node = Under("RankPanel", parent);
+    auto* track = node->Add<UIRankScroller>();
+    auto* list = Under("List", node)->Add<UIScroller>();
+    list->ScrollArea(UIRect::FromPositionAndSize(-2, -0.5f, 12, 1));
+    track->scroller = list;
+    auto marker =
+        engine::XmlDocument::Parse(R"(<prefab><node name="Marker"><UIRankPlayer/></node></prefab>)", "marker.xml");
+    track->playerElementRef = std::make_shared<engine::Prefab>(std::move(marker.Value()));
+    return track;
+  }
+  UIButton* Pointer() {
+    if (!pointer) pointer = Under("TapButton")->Add<UIButton>();
+    return pointer;
+  }
+
+  torvane::testing::ProgressionGame game;
+  UIManager* manager = nullptr;
+  UIButton* pointer = nullptr;
+};
+
+TEST_F(RankTrack, InItsPopupATapClosesButADragOnTheTrackOrAReleaseOffItDuringAFastSlideDoesNot) {
+  struct Case {
+    const char* what;
+    Vec2 press, release;
+    float slide;
+    bool closes;
+  };
+  // The track lies across the screen's middle: y 320 is on it, y 600 above it.
+  for (const Case& each : {Case{"a tap on the track", {480, 320}, {480, 320}, 0, true},
+                           Case{"a drag along the track", {480, 320}, {560, 320}, 0, false},
+                           Case{"a release off the track", {480, 600}, {480, 600}, 0, true},
+                           Case{"a release off the track while it slides", {480, 600}, {480, 600}, 8, false}}) {
+    AddPopup("Below");
+    UIPopup* popup = AddPopup("RankBarPopup");
+    UIRankScroller* track = AddTrack(popup->GetNode());
+    manager->PushPopup("Below");
+    manager->PushPopup("RankBarPopup");
+    track->InitRankScroller(true);
+    game.Step(1);
+
+    Pointer()->mouseOrTouchPosition = each.press;
+    track->Signal_OnTapScrollBarPressed(pointer);
+    track->Scroller()->OffsetVelocity(Vec2(each.slide, 0));
+    pointer->mouseOrTouchPosition = each.release;
+    track->Signal_OnTapScrollBar(pointer);
+    EXPECT_EQ(manager->FrontPopupName(), each.closes ? "Below" : "RankBarPopup") << each.what;
+
+    while (manager->PopPopup()) {
+    }
+    game.world->DestroyNow(popup->GetNode());
+    game.world->DestroyNow(game.world->FindPath("UIManager/Below"));
+  }
+}
+
+TEST_F(RankTrack, OnTheRewardPageTheMarkerRidesTheLevelBarsFillAndRestsAtTheRankOtherwise) {
+  engine::Node* ui = Under("UI");
+  auto* bar = Under("LevelBar", Under("TopLeftObjects", ui))->Add<UILevelBar>();
+  ui->Add<UIRoot>();
+  UIRankScroller* track = AddTrack(nullptr);
+  track->InitRankScroller(false);
+  engine::Node* marker = game.world->Find("Marker");
+  ASSERT_NE(marker, nullptr);
+  ASSERT_EQ(track->StartLevel(), 1) << "a new player stands at level 1 exactly";
+
+  struct Case {
+    bool filling;
+    float fill;  // of the bar's width
+    float markerX;
+  };
+  bar->totalBarWidth = 2;
+  for (const Case& each : {Case{true, 0.25f, 0.25f}, Case{true, 0.75f, 0.75f}, Case{false, 0.75f, 0}}) {
+    bar->startedAnimation = each.filling;
+    bar->animatedExperienceValue = each.fill * bar->totalBarWidth;
+    game.Step(1);
+    EXPECT_NEAR(marker->LocalPosition().x, each.markerX, 1e-4f) << each.filling << " " << each.fill;
+  }
+}
+
+TEST_F(RankTrack, TheLevelUpPopupHandsOverToTheGaragesLotNewsOnlyOnTheGarage) {
+  AddPopup("Below");
+  AddPopup("SingleButtonFeedbackPopup");
+  UIPopup* rankUp = AddPopup("RankFeedbackPopup");
+  auto* popup = rankUp->GetNode()->Add<UIRankFeedbackPopup>();
+  engine::Node* garageNode = Under("GaragePage");
+  garageNode->SetActive(false);
+  garageNode->Add<UIPage>();
+  auto* garage = garageNode->Add<UIGaragePage>();
+  garageNode->SetActive(true);
+  Under("RewardPage")->Add<UIPage>();
+
+  struct Case {
+    const char* page;
+    bool lotNews;
+    const char* front;
+  };
+  for (const Case& each : {Case{"GaragePage", true, "SingleButtonFeedbackPopup"}, Case{"GaragePage", false, "Below"},
+                           Case{"RewardPage", true, "Below"}}) {
+    manager->GoToPage(each.page);
+    garage->ShowParkingLotPopup(each.lotNews);
+    manager->PushPopup("Below");
+    manager->PushPopup("RankFeedbackPopup");
+    popup->Signal_OnShow(rankUp);
+    popup->Signal_OnCollectRelease(nullptr);
+    game.Step(60);
+    EXPECT_EQ(manager->FrontPopupName(), each.front) << each.page << " " << each.lotNews;
+    EXPECT_FALSE(manager->IsPopupInStack("RankFeedbackPopup")) << each.page << " " << each.lotNews;
+    if (std::string(each.page) == "GaragePage") {
+      EXPECT_FALSE(garage->ShowParkingLotPopup()) << "the news is told once";
+    }
+    while (manager->PopPopup()) {
+    }
+  }
+}
+
+}  // namespace
