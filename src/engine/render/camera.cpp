@@ -28,6 +28,7 @@ void Camera::Describe(TypeInfo<Camera>& type) {
       .Field("cullingMask", &Camera::cullingMask)
       .Field("clear", &Camera::clear)
       .Field("background", &Camera::background)
+      .Field("testsEarlierDepth", &Camera::testsEarlierDepth)
       .Field("viewport", &Camera::viewport);
 }
 

@@ -44,6 +44,11 @@ class Camera final : public Component {
   Color background{0.19f, 0.3f, 0.47f, 1};
   /// x, y, width, height in viewport coordinates.
   Vec4 viewport{0, 0, 1, 1};
+  /// False for a camera whose draws lie in front of all that earlier cameras left in the depth buffer, as an
+  /// interface drawn over the world does: until one of its own draws writes depth, its draws skip the depth test,
+  /// which saves a software renderer a read of the depth buffer at every pixel they cover. A camera that clears the
+  /// depth buffer gets that saving whatever this says.
+  bool testsEarlierDepth = true;
 
   /// The target's size in pixels (960 x 640 where nothing draws).
   IVec2 ScreenSize() const;

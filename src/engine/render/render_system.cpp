@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -129,6 +130,9 @@ int BlendOf(const DrawItem& item) {
   return item.tint.a < 0.999f ? static_cast<int>(BlendMode::Alpha) : 0;
 }
 
+/// Whether a draw writes depth: a faded opaque material no longer does.
+bool WritesDepth(const DrawItem& item) { return item.material->depthWrite && BlendOf(item) == 0; }
+
 /// A text's outline colour, faded with the text.
 Color OutlineOf(const DrawItem& item) {
   return {item.outlineColor.r, item.outlineColor.g, item.outlineColor.b, item.outlineColor.a * item.tint.a};
@@ -162,32 +166,132 @@ constexpr Color kWhite{1, 1, 1, 1};
 /// How many draws a batch may look past for more of its kind.
 constexpr size_t kBatchLookAhead = 48;
 
-/// The rectangle a draw may cover in normalised device coordinates (min x, min y, max x, max y); all of the screen
-/// when part of it lies behind the eye.
-Vec4 ScreenSpan(const DrawItem& item, const Mat4& viewProjection) {
+/// Where a draw may land in normalised device coordinates: the rectangle it may cover (min x, min y, max x, max y;
+/// all of the screen when part of it lies behind the eye) and the range of its depth (all of it then too).
+void Extent(const DrawItem& item, const Mat4& viewProjection, Vec4& span, Vec2& depth) {
   const Bounds box = item.mesh->LocalBounds().Transformed(item.model);
-  if (box.Empty()) return {0, 0, -1, -1};
-  Vec4 span(1e9f, 1e9f, -1e9f, -1e9f);
+  if (box.Empty()) {
+    span = Vec4(0, 0, -1, -1);
+    depth = Vec2(1e9f, -1e9f);
+    return;
+  }
+  span = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
+  depth = Vec2(1e9f, -1e9f);
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 point(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
                      corner & 4 ? box.max.z : box.min.z);
     const Vec4 clip = viewProjection * Vec4(point, 1);
-    if (clip.w <= 1e-5f) return {-1e9f, -1e9f, 1e9f, 1e9f};
-    span = Vec4(std::min(span.x, clip.x / clip.w), std::min(span.y, clip.y / clip.w), std::max(span.z, clip.x / clip.w),
-                std::max(span.w, clip.y / clip.w));
+    if (clip.w <= 1e-5f) {
+      span = Vec4(-1e9f, -1e9f, 1e9f, 1e9f);
+      depth = Vec2(-1e9f, 1e9f);
+      return;
+    }
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    span = Vec4(std::min(span.x, ndc.x), std::min(span.y, ndc.y), std::max(span.z, ndc.x), std::max(span.w, ndc.y));
+    depth = Vec2(std::min(depth.x, ndc.z), std::max(depth.y, ndc.z));
   }
-  return span;
 }
+
+/// Nearest depth "none written since the buffer was clear", and "not known".
+constexpr float kNothingWritten = 2;
+constexpr float kDepthUnknown = -2;
+/// How much nearer than everything written a draw must be to skip its depth test, for the rounding of depths.
+constexpr float kDepthMargin = 1e-4f;
 
 /// Whether two spans share a point; touching counts, as an edge's pixels may go to either.
 bool Overlap(const Vec4& a, const Vec4& b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
+
+/// Where a rectangle of a mesh's xy plane lands on screen, when it stays a rectangle with its sides along the
+/// screen's and every point of it maps by scale and offset per axis (no perspective): screen = local * scale + offset.
+struct StraightMap {
+  Vec4 rect;  // normalised device coordinates: min x, min y, max x, max y
+  Vec2 scale, offset;
+};
+
+bool MapStraight(const Mat4& toClip, const Vec4& local, StraightMap& out) {
+  if (!(local.x < local.z && local.y < local.w)) return false;
+  Vec4 corners[4];
+  for (int corner = 0; corner < 4; ++corner) {
+    corners[corner] = toClip * Vec4(corner & 1 ? local.z : local.x, corner & 2 ? local.w : local.y, 0, 1);
+    const Vec4& clip = corners[corner];
+    if (clip.w <= 1e-5f || clip.z < -clip.w || clip.z > clip.w) return false;
+  }
+  constexpr float kStraight = 1e-5f;
+  for (int corner = 1; corner < 4; ++corner) {
+    if (std::abs(corners[corner].w - corners[0].w) > kStraight * corners[0].w) return false;
+  }
+  const auto at = [&](int corner) { return Vec2(corners[corner]) / corners[corner].w; };
+  const Vec2 a = at(0), b = at(1), c = at(2), d = at(3);  // (x0, y0), (x1, y0), (x0, y1), (x1, y1)
+  if (std::abs(a.x - c.x) > kStraight || std::abs(b.x - d.x) > kStraight || std::abs(a.y - b.y) > kStraight ||
+      std::abs(c.y - d.y) > kStraight) {
+    return false;
+  }
+  out.rect = Vec4(std::min(a.x, b.x), std::min(a.y, c.y), std::max(a.x, b.x), std::max(a.y, c.y));
+  out.scale = Vec2((b.x - a.x) / (local.z - local.x), (c.y - a.y) / (local.w - local.y));
+  out.offset = Vec2(a.x - out.scale.x * local.x, a.y - out.scale.y * local.y);
+  return out.scale.x != 0 && out.scale.y != 0;
+}
+
+/// Whether a draw overwrites what lies under its opaque area: untinted, in plain alpha (or none), through its
+/// depth test.
+bool Hides(const DrawItem& item) {
+  const Material& material = *item.material;
+  if (material.shader == ShaderKind::Text || material.color.a * item.tint.a < 1) return false;
+  const int blend = BlendOf(item);
+  return blend == 0 || blend == static_cast<int>(BlendMode::Alpha);
+}
+
+/// Whether a draw is a single untextured sprite quad of one colour, whose rectangle of its mesh's xy plane (set in
+/// `local`) can be cut into smaller ones that draw the same pixels.
+bool PlainQuad(const DrawItem& item, Vec4& local) {
+  const Material& material = *item.material;
+  if (material.shader != ShaderKind::Sprite || material.cull || TextureOf(item)) return false;
+  const Mesh& mesh = *item.mesh;
+  const SubMesh sub = mesh.GetSubMesh(item.subMesh);
+  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6 || sub.firstIndex != 0 || sub.indexCount != 6) {
+    return false;
+  }
+  const Vertex& first = mesh.vertices[0];
+  local = Vec4(first.position.x, first.position.y, first.position.x, first.position.y);
+  for (const Vertex& vertex : mesh.vertices) {
+    if (vertex.position.z != first.position.z || std::memcmp(vertex.color, first.color, 4) != 0) return false;
+    local = Vec4(std::min(local.x, vertex.position.x), std::min(local.y, vertex.position.y),
+                 std::max(local.z, vertex.position.x), std::max(local.w, vertex.position.y));
+  }
+  // Its corners are the rectangle's and its two triangles fill it.
+  float area = 0;
+  for (const Vertex& vertex : mesh.vertices) {
+    if ((vertex.position.x != local.x && vertex.position.x != local.z) ||
+        (vertex.position.y != local.y && vertex.position.y != local.w)) {
+      return false;
+    }
+  }
+  for (int triangle = 0; triangle < 2; ++triangle) {
+    const Vec3& p = mesh.vertices[mesh.indices[triangle * 3]].position;
+    const Vec3& q = mesh.vertices[mesh.indices[triangle * 3 + 1]].position;
+    const Vec3& r = mesh.vertices[mesh.indices[triangle * 3 + 2]].position;
+    area += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+  }
+  return area > 0 && std::abs(area - (local.z - local.x) * (local.w - local.y)) <= 1e-4f * area;
+}
+
+bool Inside(const Vec4& span, const Vec4& rect) {
+  return span.x <= span.z && span.x >= rect.x && span.y >= rect.y && span.z <= rect.z && span.w <= rect.w;
+}
+
+float OverlapArea(const Vec4& a, const Vec4& b) {
+  return std::max(0.0f, std::min(a.z, b.z) - std::max(a.x, b.x)) *
+         std::max(0.0f, std::min(a.w, b.w) - std::max(a.y, b.y));
+}
+
+constexpr Vec4 kNoRect{0, 0, -1, -1};
 
 }  // namespace
 
 struct RenderSystem::Gpu {
   // Each mesh shader comes with and without its texture: most meshes take their colour from the vertices alone,
-  // and a software renderer pays for every sample.
-  Program lit, unlit, litPlain, unlitPlain, text;
+  // and a software renderer pays for every sample. Sprites have no fog, and shaders of their own without it.
+  Program lit, unlit, litPlain, unlitPlain, sprite, spritePlain, text;
   Mesh shadowQuad;
   uint32_t cameraStamp = 0;
   // The pass's light and air.
@@ -198,6 +302,10 @@ struct RenderSystem::Gpu {
   // GL state as last set, to skip redundant calls.
   const Program* program = nullptr;
   int blend = -1, cull = -1, depthWrite = -1, depthTest = -1;
+  // The nearest depth (normalised device z) in the buffer that this camera's draws test against: what they wrote
+  // since it was cleared or, for a camera that does not test earlier depth, since it began. A draw that writes none
+  // and lies wholly nearer passes the depth test everywhere, and skips it.
+  float nearestDepth = kDepthUnknown;
   GLuint texture = ~0u;
   // Vertex buffers of the frame's batches, kept from frame to frame so that a steady frame allocates nothing.
   std::vector<std::unique_ptr<Mesh>> batches;
@@ -207,6 +315,7 @@ struct RenderSystem::Gpu {
     switch (shader) {
       case ShaderKind::Lit: return textured ? lit : litPlain;
       case ShaderKind::Text: return text;
+      case ShaderKind::Sprite: return textured ? sprite : spritePlain;
       default: return textured ? unlit : unlitPlain;
     }
   }
@@ -214,17 +323,20 @@ struct RenderSystem::Gpu {
 
 RenderSystem::RenderSystem(World& world, GraphicsContext& context)
     : world_(world), context_(context), gpu_(std::make_unique<Gpu>()) {
-  gpu_->lit = Link("#define LIT\n#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  gpu_->unlit = Link("#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  gpu_->litPlain = Link("#define LIT\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  gpu_->unlitPlain = Link("", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->lit = Link("#define LIT\n#define TEXTURED\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->unlit = Link("#define TEXTURED\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->litPlain = Link("#define LIT\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->unlitPlain = Link("#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->sprite = Link("#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  gpu_->spritePlain = Link("", shaders::kMeshVertex, shaders::kMeshFragment);
   gpu_->text = Link("", shaders::kMeshVertex, shaders::kTextFragment);
   gpu_->shadowQuad.AddPlane(Vec3(0), Vec2(1, 1), Color(1, 1, 1, 1));
 }
 
 RenderSystem::~RenderSystem() {
   if (!gl::HasContext()) return;
-  for (Program* program : {&gpu_->lit, &gpu_->unlit, &gpu_->litPlain, &gpu_->unlitPlain, &gpu_->text}) {
+  for (Program* program :
+       {&gpu_->lit, &gpu_->unlit, &gpu_->litPlain, &gpu_->unlitPlain, &gpu_->sprite, &gpu_->spritePlain, &gpu_->text}) {
     if (program->id) glDeleteProgram(program->id);
   }
 }
@@ -266,6 +378,7 @@ void RenderSystem::Draw() {
   }
   CollectRenderers();
   gpu_->batchesUsed = 0;
+  gpu_->nearestDepth = kDepthUnknown;
 
   // The light and air of this frame.
   Gpu& gpu = *gpu_;
@@ -311,6 +424,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
   }
+  if (camera.clear != ClearMode::Nothing || !camera.testsEarlierDepth) gpu.nearestDepth = kNothingWritten;
 
   const Mat4 viewProjection = camera.ViewProjection();
   const Frustum frustum(viewProjection);
@@ -391,23 +505,126 @@ void RenderSystem::DrawCamera(Camera& camera) {
   // Where each back-to-front draw lands on screen, so that a draw may join an earlier one's batch when it covers
   // nothing it would move ahead of.
   spans_.resize(items.size());
-  for (uint32_t i = 0; i < items.size(); ++i) {
-    if (keys_[i].transparent) spans_[i] = ScreenSpan(items[i], viewProjection);
-  }
+  depths_.resize(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) Extent(items[i], viewProjection, spans_[i], depths_[i]);
   taken_.assign(order_.size(), 0);
+  Occlude(viewProjection, Vec2(2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h)));
   for (size_t first = 0; first < order_.size(); ++first) {
     if (taken_[first]) continue;
-    GatherBatch(first);
     const DrawItem& item = items[order_[first]];
+    if (holes_[first].x <= holes_[first].z) {
+      taken_[first] = 1;
+      if (Bind(item, item.tint, item.model, viewProjection, view.position, depths_[order_[first]])) {
+        Mesh& cut = BuildCut(item, holes_[first], viewProjection);
+        Submit(cut, cut.GetSubMesh(0));
+      }
+      continue;
+    }
+    GatherBatch(first);
+    Vec2 depth(1e9f, -1e9f);
+    for (uint32_t index : batch_)
+      depth = Vec2(std::min(depth.x, depths_[index].x), std::max(depth.y, depths_[index].y));
     if (batch_.size() == 1) {
-      if (Bind(item, item.tint, item.model, viewProjection, view.position))
+      if (Bind(item, item.tint, item.model, viewProjection, view.position, depth))
         Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
-    } else if (Bind(item, kWhite, Mat4(1), viewProjection, view.position)) {
+    } else if (Bind(item, kWhite, Mat4(1), viewProjection, view.position, depth)) {
       Mesh& batch = BuildBatch();
       Submit(batch, batch.GetSubMesh(0));
     }
   }
   glFlush();
+}
+
+void RenderSystem::Occlude(const Mat4& viewProjection, const Vec2& pixel) {
+  const std::vector<DrawItem>& items = list_.Items();
+  occluders_.clear();
+  holes_.assign(order_.size(), kNoRect);
+  // The draws that hide a rectangle of the screen: those sure to pass their depth test, as they lie nearer than all
+  // that was written before them, or have none.
+  float nearest = gpu_->nearestDepth;
+  for (size_t position = 0; position < order_.size(); ++position) {
+    const uint32_t index = order_[position];
+    const DrawItem& item = items[index];
+    StraightMap screen;
+    const bool passes = depths_[index].y < nearest - kDepthMargin || !item.material->depthTest;
+    if (keys_[index].transparent && passes && Hides(item) &&
+        MapStraight(viewProjection * item.model, item.opaqueArea, screen)) {
+      // A pixel and a half in from its edges, so that no pixel the rasteriser might give to either side counts in.
+      const Vec4 inner(screen.rect.x + 1.5f * pixel.x, screen.rect.y + 1.5f * pixel.y, screen.rect.z - 1.5f * pixel.x,
+                       screen.rect.w - 1.5f * pixel.y);
+      if (inner.x < inner.z && inner.y < inner.w) occluders_.push_back({position, inner});
+    }
+    if (WritesDepth(item)) nearest = std::min(nearest, depths_[index].x);
+  }
+  if (occluders_.empty()) return;
+  // A draw that writes no depth and that a later one hides wholly is not drawn; a plain quad that a later one hides
+  // in part is drawn around the largest such part. What is drawn between them there does not matter: the later one
+  // covers it all.
+  for (size_t position = 0; position < order_.size(); ++position) {
+    const uint32_t index = order_[position];
+    const DrawItem& item = items[index];
+    if (!keys_[index].transparent || WritesDepth(item)) continue;
+    const Vec4& span = spans_[index];
+    const Vec4* largest = nullptr;
+    float largestArea = 0;
+    for (const Occluder& occluder : occluders_) {
+      if (occluder.position <= position) continue;
+      if (Inside(span, occluder.rect)) {
+        taken_[position] = 1;
+        break;
+      }
+      if (const float area = OverlapArea(span, occluder.rect); area > largestArea) {
+        largestArea = area;
+        largest = &occluder.rect;
+      }
+    }
+    Vec4 local;
+    if (!taken_[position] && largest && PlainQuad(item, local)) holes_[position] = *largest;
+  }
+}
+
+Mesh& RenderSystem::ScratchMesh() {
+  Gpu& gpu = *gpu_;
+  if (gpu.batchesUsed == gpu.batches.size()) {
+    gpu.batches.push_back(std::make_unique<Mesh>());
+    gpu.batches.back()->SetDynamic(true);
+  }
+  Mesh& mesh = *gpu.batches[gpu.batchesUsed++];
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  return mesh;
+}
+
+Mesh& RenderSystem::BuildCut(const DrawItem& item, const Vec4& hole, const Mat4& viewProjection) {
+  Vec4 local;
+  StraightMap screen;
+  PlainQuad(item, local);
+  MapStraight(viewProjection * item.model, local, screen);
+  // The hole in the quad's own units, inside it; the outer edges keep the quad's own numbers, so that they give the
+  // same pixels as the whole quad does.
+  const auto back = [&](float a, float b, int axis) {
+    const float u = (a - screen.offset[axis]) / screen.scale[axis], v = (b - screen.offset[axis]) / screen.scale[axis];
+    const float low = axis == 0 ? local.x : local.y, high = axis == 0 ? local.z : local.w;
+    return Vec2(std::clamp(std::min(u, v), low, high), std::clamp(std::max(u, v), low, high));
+  };
+  const Vec2 holeX = back(hole.x, hole.z, 0), holeY = back(hole.y, hole.w, 1);
+  const Vec4 pieces[4] = {{local.x, local.y, local.z, holeY.x},
+                          {local.x, holeY.y, local.z, local.w},
+                          {local.x, holeY.x, holeX.x, holeY.y},
+                          {holeX.y, holeY.x, local.z, holeY.y}};
+  Mesh& cut = ScratchMesh();
+  const Vertex& model = item.mesh->vertices[0];
+  for (const Vec4& piece : pieces) {
+    if (!(piece.x < piece.z && piece.y < piece.w)) continue;
+    const auto base = static_cast<uint32_t>(cut.vertices.size());
+    for (int corner = 0; corner < 4; ++corner) {
+      Vertex& vertex = cut.vertices.emplace_back(model);
+      vertex.position = Vec3(corner & 1 ? piece.z : piece.x, corner & 2 ? piece.w : piece.y, model.position.z);
+    }
+    for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) cut.indices.push_back(base + index);
+  }
+  cut.Changed();
+  return cut;
 }
 
 void RenderSystem::GatherBatch(size_t first) {
@@ -440,14 +657,7 @@ void RenderSystem::GatherBatch(size_t first) {
 }
 
 Mesh& RenderSystem::BuildBatch() {
-  Gpu& gpu = *gpu_;
-  if (gpu.batchesUsed == gpu.batches.size()) {
-    gpu.batches.push_back(std::make_unique<Mesh>());
-    gpu.batches.back()->SetDynamic(true);
-  }
-  Mesh& batch = *gpu.batches[gpu.batchesUsed++];
-  batch.vertices.clear();
-  batch.indices.clear();
+  Mesh& batch = ScratchMesh();
   const std::vector<DrawItem>& items = list_.Items();
   for (uint32_t index : batch_) {
     const DrawItem& item = items[index];
@@ -468,7 +678,7 @@ Mesh& RenderSystem::BuildBatch() {
 }
 
 bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection,
-                        const Vec3& eye) {
+                        const Vec3& eye, const Vec2& depth) {
   Gpu& gpu = *gpu_;
   const Material& material = *item.material;
   Texture* texture = TextureOf(item);
@@ -488,13 +698,14 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
       glUniform1i(program.texture, 0);
     }
   }
-  // Fog: none on sprites and text; additive glows fade to nothing instead of to the fog's colour.
-  const bool fogged = material.shader != ShaderKind::Sprite && material.shader != ShaderKind::Text;
-  glUniform3f(program.fog, gpu.fog.x, gpu.fog.y, fogged ? gpu.fog.z : 0.0f);
-  if (material.blend == BlendMode::Additive) {
-    glUniform3f(program.fogColor, 0, 0, 0);
-  } else {
-    glUniform3f(program.fogColor, gpu.fogColor.r, gpu.fogColor.g, gpu.fogColor.b);
+  // Fog (sprites and text have none): additive glows fade to nothing instead of to the fog's colour.
+  if (program.fog >= 0) {
+    glUniform3f(program.fog, gpu.fog.x, gpu.fog.y, gpu.fog.z);
+    if (material.blend == BlendMode::Additive) {
+      glUniform3f(program.fogColor, 0, 0, 0);
+    } else {
+      glUniform3f(program.fogColor, gpu.fogColor.r, gpu.fogColor.g, gpu.fogColor.b);
+    }
   }
 
   const int blend = BlendOf(item);
@@ -518,14 +729,17 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
     gpu.cull = cull;
     cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
   }
-  const int depthTest = material.depthTest ? 1 : 0;
+  // A faded opaque object no longer hides what is behind it.
+  const int depthWrite = WritesDepth(item) ? 1 : 0;
+  // A draw that writes depth keeps its test even over a clear buffer, as its own triangles hide one another.
+  const bool passes = !depthWrite && depth.y < gpu.nearestDepth - kDepthMargin;
+  const int depthTest = material.depthTest && !passes ? 1 : 0;
+  if (depthWrite) gpu.nearestDepth = std::min(gpu.nearestDepth, depth.x);
   if (depthTest != gpu.depthTest) {
     gpu.depthTest = depthTest;
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
   }
-  // A faded opaque object no longer hides what is behind it.
-  const int depthWrite = material.depthWrite && blend == 0 ? 1 : 0;
   if (depthWrite != gpu.depthWrite) {
     gpu.depthWrite = depthWrite;
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);

@@ -29,6 +29,11 @@ struct FrameStats {
 ///   farthest first. Draws of this pass that share a material, texture, blend and outline and light nothing go
 ///   in one call, from a buffer built each frame with their placement and tint in the vertices; a draw joins an
 ///   earlier one only over draws it does not overlap on screen, so the picture is that of the sorted order.
+///   Where a draw of this pass is opaque over a screen rectangle (DrawItem::opaqueArea), the earlier draws that lie
+///   wholly inside it are skipped, and an earlier plain quad (a flat sprite, such as a popup's shade) is drawn
+///   around it: only pixels that stay on screen are filled.
+/// A draw that writes no depth skips the depth test when it lies wholly nearer than all that was drawn with depth
+/// since the depth buffer was cleared, or since a camera that does not test earlier depth began.
 /// Lighting comes from the first active Light and RenderSettings in the world.
 ///
 ///   auto& render = world.AddSystem(std::make_unique<RenderSystem>(world, context));
@@ -60,7 +65,16 @@ class RenderSystem final : public WorldSystem {
   Mesh& BuildBatch();
   /// Sets the GL state and uniforms to draw `item` with `tint` and `model` in place of its own; false when its
   /// shader is missing.
-  bool Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection, const Vec3& eye);
+  /// `depth` is the range of normalised device depths the draw may cover.
+  bool Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection, const Vec3& eye,
+            const Vec2& depth);
+  /// Marks the sorted draws that later ones hide wholly as taken, and sets the holes of those hidden in part.
+  /// `pixel` is the size of a pixel in normalised device coordinates.
+  void Occlude(const Mat4& viewProjection, const Vec2& pixel);
+  /// A plain quad's draw without `hole` (normalised device coordinates), in its own units.
+  Mesh& BuildCut(const DrawItem& item, const Vec4& hole, const Mat4& viewProjection);
+  /// A vertex buffer of this frame's, emptied.
+  Mesh& ScratchMesh();
   void Submit(Mesh& mesh, const SubMesh& sub);
 
   World& world_;
@@ -79,12 +93,21 @@ class RenderSystem final : public WorldSystem {
   };
   std::vector<SortKey> keys_;
   std::vector<uint32_t> order_;
-  // Batching: each draw's screen span, which sorted draws are drawn, the draws of one batch, and the spans a batch
-  // has passed over.
+  // Batching: each draw's screen span and depth range, which sorted draws are drawn, the draws of one batch, and the
+  // spans a batch has passed over.
   std::vector<Vec4> spans_;
+  std::vector<Vec2> depths_;
   std::vector<uint8_t> taken_;
   std::vector<uint32_t> batch_;
   std::vector<Vec4> passed_;
+  // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangle a
+  // plain quad is drawn around (empty for none).
+  struct Occluder {
+    size_t position;
+    Vec4 rect;
+  };
+  std::vector<Occluder> occluders_;
+  std::vector<Vec4> holes_;
 };
 
 }  // namespace engine

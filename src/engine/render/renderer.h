@@ -37,6 +37,9 @@ struct DrawItem {
   int sortingOrder = 0;
   /// A point for depth sorting, in world space.
   Vec3 sortPoint{0, 0, 0};
+  /// A rectangle of the mesh's own xy plane (min x, min y, max x, max y) that it covers with fully opaque pixels
+  /// when drawn untinted in alpha; empty (min above max) when none is known. What it hides there is not drawn.
+  Vec4 opaqueArea{0, 0, -1, -1};
 };
 
 /// The draws of one camera, filled by renderers.

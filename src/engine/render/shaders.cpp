@@ -12,8 +12,10 @@ uniform mat4 u_model;
 uniform mat4 u_viewProjection;
 uniform vec4 u_color;
 uniform vec4 u_uvTransform;  // offset xy, scale zw
+#ifdef FOG
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fog;          // start, 1 / (end - start), on (1) or off (0)
+#endif
 #ifdef LIT
 uniform vec3 u_sunDirection;  // the way the light travels
 uniform vec3 u_sunColor;
@@ -23,7 +25,9 @@ uniform vec3 u_groundColor;
 
 out vec4 v_color;
 out vec2 v_uv;
+#ifdef FOG
 out float v_fog;
+#endif
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
@@ -36,8 +40,10 @@ void main() {
 #endif
   v_color = color * u_color;
   v_uv = a_uv * u_uvTransform.zw + u_uvTransform.xy;
+#ifdef FOG
   float distanceToEye = distance(world.xyz, u_cameraPosition);
   v_fog = u_fog.z * clamp((distanceToEye - u_fog.x) * u_fog.y, 0.0, 1.0);
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -46,9 +52,11 @@ const char* const kMeshFragment = R"(
 precision mediump float;
 in vec4 v_color;
 in vec2 v_uv;
-in float v_fog;
 uniform sampler2D u_texture;
+#ifdef FOG
+in float v_fog;
 uniform vec3 u_fogColor;
+#endif
 out vec4 o_color;
 
 void main() {
@@ -57,7 +65,11 @@ void main() {
 #else
   vec4 color = v_color;
 #endif
+#ifdef FOG
   o_color = vec4(mix(color.rgb, u_fogColor, v_fog), color.a);
+#else
+  o_color = color;
+#endif
 }
 )";
 
@@ -65,7 +77,6 @@ const char* const kTextFragment = R"(
 precision mediump float;
 in vec4 v_color;
 in vec2 v_uv;
-in float v_fog;
 uniform sampler2D u_texture;
 uniform vec4 u_outlineColor;
 uniform float u_outline;  // in distance-field units, 0..0.5

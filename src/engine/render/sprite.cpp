@@ -4,7 +4,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace engine {
+
+void OpaqueRuns::AddRow(int first, int end) {
+  if (first >= end) first = end = 0;
+  rows_.push_back({static_cast<uint16_t>(first), static_cast<uint16_t>(end)});
+}
+
+bool OpaqueRuns::Cover(int x0, int y0, int x1, int y1) const {
+  if (x0 >= x1 || y0 >= y1 || rows_.empty()) return false;
+  x0 = std::clamp(x0, 0, width_ - 1);
+  x1 = std::clamp(x1, 1, width_);
+  y0 = std::clamp(y0, 0, static_cast<int>(rows_.size()) - 1);
+  y1 = std::clamp(y1, 1, static_cast<int>(rows_.size()));
+  for (int y = y0; y < y1; ++y) {
+    if (rows_[y].first > x0 || rows_[y].end < x1) return false;
+  }
+  return true;
+}
 
 std::shared_ptr<Sprite> SpriteAtlas::Find(std::string_view name) const {
   auto found = sprites.find(std::string(name));
@@ -12,6 +33,44 @@ std::shared_ptr<Sprite> SpriteAtlas::Find(std::string_view name) const {
 }
 
 namespace {
+
+/// Learns from the atlas's pixels whether the sprite is one flat colour and where it is opaque; leaves both unknown
+/// when the pixels are not at hand.
+void LookAt(Sprite& sprite, const Texture& atlas) {
+  if (!atlas.HoldsPixels() || atlas.GetFormat() != Texture::Format::Rgba8) return;
+  const auto x0 = static_cast<int>(sprite.rect.x), y0 = static_cast<int>(sprite.rect.y);
+  const auto width = static_cast<int>(sprite.rect.z), height = static_cast<int>(sprite.rect.w);
+  if (x0 != sprite.rect.x || y0 != sprite.rect.y || width != sprite.rect.z || height != sprite.rect.w || x0 < 0 ||
+      y0 < 0 || x0 + width > atlas.Width() || y0 + height > atlas.Height() || width > 0xffff) {
+    return;
+  }
+  const uint8_t* pixels = atlas.Pixels().data();
+  const auto rowBytes = static_cast<size_t>(atlas.Width()) * 4;
+  const uint8_t* first = pixels + y0 * rowBytes + static_cast<size_t>(x0) * 4;
+  auto runs = std::make_shared<OpaqueRuns>(width);
+  bool flat = true, anyOpaque = false;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = first + y * rowBytes;
+    flat = flat && std::memcmp(row, first, static_cast<size_t>(width) * 4) == 0;
+    int best = 0, bestEnd = 0, start = -1;
+    for (int x = 0; x <= width; ++x) {
+      const bool opaque = x < width && row[x * 4 + 3] == 255;
+      if (opaque && start < 0) start = x;
+      if (!opaque && start >= 0) {
+        if (x - start > bestEnd - best) best = start, bestEnd = x;
+        start = -1;
+      }
+    }
+    anyOpaque = anyOpaque || bestEnd > best;
+    runs->AddRow(best, bestEnd);
+  }
+  if (flat) {
+    // The first row matched itself; every pixel of it must match its first too.
+    for (int x = 1; x < width && flat; ++x) flat = std::memcmp(first + x * 4, first, 4) == 0;
+  }
+  if (flat) sprite.flatColor = Color(first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f);
+  if (anyOpaque) sprite.opaque = std::move(runs);
+}
 
 Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_view json, std::string_view path) {
   using R = Result<std::shared_ptr<SpriteAtlas>>;
@@ -34,9 +93,6 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
   atlas->texture = std::static_pointer_cast<Texture>(texture.Value());
   atlas->texture->SetWrap(TextureWrap::Clamp);
   atlas->texture->SetFilter(TextureFilter::Bilinear);
-  // Sent now that its sampling is known (no mipmaps to make or hold), so that loading a page of atlases never keeps
-  // more than one picture in memory at once.
-  if (gl::HasContext()) atlas->texture->UploadOutsideDrawing();
   const float pixelsPerUnit = document.value("pixelsPerUnit", 100.0f);
   const auto list = document.find("sprites");
   if (list == document.end() || !(list->is_array() || list->is_object())) {
@@ -72,8 +128,12 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
       sprite->border = {side("left"), side("bottom"), side("right"), side("top")};
     }
     sprite->texture = atlas->texture;
+    LookAt(*sprite, *atlas->texture);
     atlas->sprites[sprite->name] = sprite;
   }
+  // Sent now that its sampling is known (no mipmaps to make or hold), so that loading a page of atlases never keeps
+  // more than one picture in memory at once.
+  if (gl::HasContext()) atlas->texture->UploadOutsideDrawing();
   return atlas;
 }
 

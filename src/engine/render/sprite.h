@@ -4,11 +4,33 @@
 #include "engine/base/math.h"
 #include "engine/render/texture.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
+
+/// Where a sprite is fully opaque: for each row of its rectangle, from the top, the longest run of opaque pixels.
+class OpaqueRuns {
+ public:
+  explicit OpaqueRuns(int width) : width_(width) {}
+  /// Adds the next row's run, [first, end); none when first >= end.
+  void AddRow(int first, int end);
+  /// True only when every pixel of [x0, x1) x [y0, y1), in pixels from the rectangle's top left, is opaque; a span
+  /// that reaches past the rectangle reads its nearest edge pixels, as the atlas's padding repeats them. False for an
+  /// empty span, and wherever a row's opaque pixels lie outside its longest run.
+  bool Cover(int x0, int y0, int x1, int y1) const;
+
+ private:
+  struct Run {
+    uint16_t first, end;
+  };
+  int width_;
+  std::vector<Run> rows_;
+};
 
 /// A rectangle of an atlas picture, with the point it hangs from and, for nine-slicing, the borders that keep their
 /// size when it stretches. Named in scenes as "sprites/ATLAS.json#NAME".
@@ -24,6 +46,10 @@ class Sprite final : public Asset {
   /// Pixels that stay unscaled: left, bottom, right, top.
   Vec4 border{0, 0, 0, 0};
   float pixelsPerUnit = 100;
+  /// Set when every pixel of the rectangle has this one colour: it is drawn as that colour, with nothing to sample.
+  std::optional<Color> flatColor;
+  /// Its fully opaque pixels; null when it has none, or when its atlas came without pixels to look at.
+  std::shared_ptr<const OpaqueRuns> opaque;
 
   /// The size in world units at scale 1.
   Vec2 Size() const { return Vec2(rect.z, rect.w) / pixelsPerUnit; }
@@ -37,6 +63,8 @@ class Sprite final : public Asset {
 ///                 "pivot": [0.5, 0.5], "border": [24, 24, 24, 24]}]}
 ///
 /// "pixelsPerUnit", "pivot" and "border" are optional (100, centre, none); a sprite may give its own "pixelsPerUnit".
+/// While the picture's pixels are at hand, each sprite learns whether it is one flat colour and which of its pixels
+/// are opaque, so that drawing can skip the texture or what it hides.
 class SpriteAtlas final : public Asset {
  public:
   std::shared_ptr<Texture> texture;

@@ -27,10 +27,13 @@ Bounds SpriteRenderer::LocalBounds() const {
 
 Bounds SpriteRenderer::WorldBounds() { return LocalBounds().Transformed(GetNode()->LocalToWorld()); }
 
+bool SpriteRenderer::DrawsFlat() const { return sprite->flatColor && !(material && material->texture); }
+
 void SpriteRenderer::Rebuild() {
   quad_.vertices.clear();
   quad_.indices.clear();
   const Sprite& s = *sprite;
+  const bool flat = DrawsFlat();
   const Texture* texture = s.texture.get();
   const Vec2 texel = texture ? Vec2(1.0f / texture->Width(), 1.0f / texture->Height()) : Vec2(0);
   const Bounds box = LocalBounds();
@@ -40,7 +43,8 @@ void SpriteRenderer::Rebuild() {
   int lines = 2;
   const float u0 = s.rect.x * texel.x, u1 = (s.rect.x + s.rect.z) * texel.x;
   const float vTop = s.rect.y * texel.y, vBottom = (s.rect.y + s.rect.w) * texel.y;
-  if (drawMode == SpriteDrawMode::Sliced) {
+  // A flat sprite looks the same however it is cut: one quad, with nothing to sample.
+  if (drawMode == SpriteDrawMode::Sliced && !flat) {
     lines = 4;
     const Vec4 unitBorder = s.border / s.pixelsPerUnit;
     // Borders shrink together when the drawn size is smaller than both of them.
@@ -74,6 +78,19 @@ void SpriteRenderer::Rebuild() {
     }
   }
   quad_.Changed();
+
+  // Where it is opaque: all of it, or else a sliced sprite's centre, whose texels and the ring of neighbours that
+  // filtering reaches are all opaque.
+  opaqueArea_ = Vec4(0, 0, -1, -1);
+  const int width = static_cast<int>(s.rect.z), height = static_cast<int>(s.rect.w);
+  if (flat ? s.flatColor->a >= 1 : s.opaque && s.opaque->Cover(0, 0, width, height)) {
+    opaqueArea_ = Vec4(low.x, low.y, high.x, high.y);
+  } else if (s.opaque && lines == 4 &&
+             s.opaque->Cover(static_cast<int>(s.border.x) - 1, static_cast<int>(s.border.w) - 1,
+                             width - static_cast<int>(s.border.z) + 1, height - static_cast<int>(s.border.y) + 1)) {
+    opaqueArea_ = Vec4(xs[1], ys[1], xs[2], ys[2]);
+  }
+  builtFlat_ = flat;
   builtSprite_ = sprite.get();
   builtMode_ = drawMode;
   builtSize_ = size;
@@ -88,16 +105,22 @@ void SpriteRenderer::PrepareTextures() {
 
 void SpriteRenderer::Collect(DrawList& list, const ViewInfo&) {
   if (!sprite) return;
+  const bool flat = DrawsFlat();
   if (builtSprite_ != sprite.get() || builtMode_ != drawMode || builtSize_ != size || builtFlipX_ != flipX ||
-      builtFlipY_ != flipY) {
+      builtFlipY_ != flipY || builtFlat_ != flat) {
     Rebuild();
   }
   DrawItem item;
   item.mesh = &quad_;
   item.material = material ? material.get() : DefaultSpriteMaterial().get();
-  item.texture = sprite->texture.get();
+  item.texture = flat ? nullptr : sprite->texture.get();
   item.model = GetNode()->LocalToWorld();
   item.tint = color;
+  if (flat) {
+    const Color& c = *sprite->flatColor;
+    item.tint = Color(color.r * c.r, color.g * c.g, color.b * c.b, color.a * c.a);
+  }
+  item.opaqueArea = opaqueArea_;
   item.sortingLayer = sortingLayer;
   item.sortingOrder = sortingOrder;
   item.sortPoint = GetNode()->Position();

@@ -19,6 +19,10 @@ constexpr std::span<const EnumEntry<SpriteDrawMode>> EnumNamesOf(SpriteDrawMode)
 /// Sorted with the other transparent draws by sorting layer, then order, then distance.
 ///
 /// Sliced: the sprite is drawn `size` units large with its borders kept at their own size, for panels and buttons.
+///
+/// A sprite of one flat colour is drawn as that colour, without sampling its texture (unless the material brings a
+/// texture of its own); where the sprite is known to be opaque (all of it, or a sliced sprite's centre), its draw
+/// tells the renderer, which then skips what it hides.
 class SpriteRenderer final : public Renderer {
   TORVANE_COMPONENT(SpriteRenderer, engine::Renderer)
 
@@ -43,7 +47,12 @@ class SpriteRenderer final : public Renderer {
 
  private:
   void Rebuild();
+  /// Whether this draw is the sprite's flat colour alone.
+  bool DrawsFlat() const;
   Mesh quad_;
+  /// The part of the quad drawn fully opaque, as DrawItem::opaqueArea.
+  Vec4 opaqueArea_{0, 0, -1, -1};
+  bool builtFlat_ = false;
   const Sprite* builtSprite_ = nullptr;
   SpriteDrawMode builtMode_ = SpriteDrawMode::Simple;
   Vec2 builtSize_{-1, -1};

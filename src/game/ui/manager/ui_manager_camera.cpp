@@ -46,6 +46,7 @@ void UIManager::SetUpCamera() {
       // anything a perspective camera leaves in the depth buffer. A depth clear here cost a software frame more
       // than every HUD draw together.
       camera->clear = engine::ClearMode::Nothing;
+      camera->testsEarlierDepth = false;
       camera->depth = std::numeric_limits<float>::max();
       camera->nearClip = 0;
     }
