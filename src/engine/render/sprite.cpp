@@ -34,17 +34,15 @@ std::shared_ptr<Sprite> SpriteAtlas::Find(std::string_view name) const {
 
 namespace {
 
-/// Learns from the atlas's pixels whether the sprite is one flat colour and where it is opaque; leaves both unknown
-/// when the pixels are not at hand.
-void LookAt(Sprite& sprite, const Texture& atlas) {
-  if (!atlas.HoldsPixels() || atlas.GetFormat() != Texture::Format::Rgba8) return;
+/// Learns from the atlas's pixels (RGBA, rows top-down) whether the sprite is one flat colour and where it is opaque;
+/// leaves both unknown for a sprite that does not lie on whole pixels inside the atlas.
+void LookAt(Sprite& sprite, const Texture& atlas, const uint8_t* pixels) {
   const auto x0 = static_cast<int>(sprite.rect.x), y0 = static_cast<int>(sprite.rect.y);
   const auto width = static_cast<int>(sprite.rect.z), height = static_cast<int>(sprite.rect.w);
   if (x0 != sprite.rect.x || y0 != sprite.rect.y || width != sprite.rect.z || height != sprite.rect.w || x0 < 0 ||
       y0 < 0 || x0 + width > atlas.Width() || y0 + height > atlas.Height() || width > 0xffff) {
     return;
   }
-  const uint8_t* pixels = atlas.Pixels().data();
   const auto rowBytes = static_cast<size_t>(atlas.Width()) * 4;
   const uint8_t* first = pixels + y0 * rowBytes + static_cast<size_t>(x0) * 4;
   auto runs = std::make_shared<OpaqueRuns>(width);
@@ -128,12 +126,19 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
       sprite->border = {side("left"), side("bottom"), side("right"), side("top")};
     }
     sprite->texture = atlas->texture;
-    LookAt(*sprite, *atlas->texture);
     atlas->sprites[sprite->name] = sprite;
   }
-  // Sent now that its sampling is known (no mipmaps to make or hold), so that loading a page of atlases never keeps
-  // more than one picture in memory at once.
-  if (gl::HasContext()) atlas->texture->UploadOutsideDrawing();
+  // The picture is decoded once, for both: each sprite learns from it where it is flat or opaque, and it is sent now
+  // that its sampling is known (no mipmaps to make or hold), so that loading a page of atlases never keeps more than
+  // one picture in memory at once.
+  Texture& picture = *atlas->texture;
+  if (picture.GetFormat() == Texture::Format::Rgba8) {
+    picture.ReadPixelsThenUpload([&](const uint8_t* pixels) {
+      for (auto& [name, sprite] : atlas->sprites) LookAt(*sprite, picture, pixels);
+    });
+  } else if (gl::HasContext()) {
+    picture.UploadOutsideDrawing();
+  }
   return atlas;
 }
 

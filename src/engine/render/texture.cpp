@@ -81,7 +81,9 @@ void Texture::SetFilter(TextureFilter filter) {
   samplingChanged_ = true;
 }
 
-uint32_t Texture::GpuHandle() {
+uint32_t Texture::GpuHandle() { return Upload(nullptr); }
+
+uint32_t Texture::Upload(const uint8_t* given) {
   lastUsedFrame_ = framesCounted_;
   if (handle_ && generation_ != gl::Generation()) handle_ = 0;  // made under a context that is gone
   if (!handle_) {
@@ -104,8 +106,8 @@ uint32_t Texture::GpuHandle() {
   changed_ = false;
   // A file's pixels live only for this upload, straight from the decoder: a copy would add a picture to the peak.
   DecodedPixels decoded(nullptr, stbi_image_free);
-  const uint8_t* pixels = pixels_.data();
-  if (pixels_.empty() && !sourceFile_.empty()) {
+  const uint8_t* pixels = given ? given : pixels_.data();
+  if (!given && pixels_.empty() && !sourceFile_.empty()) {
     decoded = DecodeSourceFile();
     if (!decoded) return handle_;
     pixels = decoded.get();
@@ -127,6 +129,23 @@ void Texture::UploadOutsideDrawing() {
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   GpuHandle();
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+bool Texture::ReadPixelsThenUpload(const std::function<void(const uint8_t* pixels)>& look) {
+  DecodedPixels decoded(nullptr, stbi_image_free);
+  if (pixels_.empty()) {
+    if (sourceFile_.empty()) return false;
+    decoded = DecodeSourceFile();
+    if (!decoded) return false;
+  }
+  look(decoded ? decoded.get() : pixels_.data());
+  if (gl::HasContext()) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    Upload(decoded.get());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  }
+  return true;
 }
 
 Texture::DecodedPixels Texture::DecodeSourceFile() const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ class Texture final : public Asset {
   /// Uploads now, outside drawing, and leaves the bound texture as it was: a texture read from a file is sent as soon
   /// as it is decoded, so that a load never holds many pictures in memory at once. Needs a current context.
   void UploadOutsideDrawing();
+  /// Lets `look` read the pixels once (rows top-down, four bytes a pixel, or one for a one-channel texture): those
+  /// held, or else the source file's, decoded for this call alone; with a current context the texture is then sent
+  /// from them, outside drawing, so that a file is decoded once for both. False, without a call, when there are no
+  /// pixels to read (a file that cannot be read is logged).
+  bool ReadPixelsThenUpload(const std::function<void(const uint8_t* pixels)>& look);
   /// Makes sure the texture is on the GPU before it is next drawn, uploading it now (outside drawing) if it is not,
   /// and counts as a use. Does nothing without a context.
   void Prepare();
@@ -83,6 +89,9 @@ class Texture final : public Asset {
  private:
   Texture() = default;
   using DecodedPixels = std::unique_ptr<uint8_t, void (*)(void*)>;
+  /// Sends the texture if it is new or changed, from `decoded` (the source file's pixels, already decoded) when
+  /// given, else from the pixels held or the file decoded now; returns the handle.
+  uint32_t Upload(const uint8_t* decoded);
   /// The source file's pixels, RGBA; null, with the error logged, if it cannot be read or no longer has this size.
   DecodedPixels DecodeSourceFile() const;
 
