@@ -5,11 +5,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Writes mono 16-bit samples at 44.1 kHz to a WAV file; false if it cannot be opened.
+bool WriteWav(const fs::path& file, const std::vector<float>& samples) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  if (!out) return false;
+  sf_write_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(out);
+  return true;
+}
 
 TEST(AudioMix, ATestToneIsHeardAndFollowsItsVolume) {
   AudioWorld w(AudioOutput::Loopback);
@@ -62,14 +76,7 @@ TEST(AudioMix, ALoudMixIsLimitedRatherThanClipped) {
 TEST(AudioMix, AFileClipHandsItsSamplesToTheDeviceAndSoundsWhenLoadedBeforeOrAfterIt) {
   const fs::path file = fs::temp_directory_path() / "torvane-audio-short-test.wav";
   const auto samples = ToneSamples(1, 0.5f);
-  SF_INFO info{};
-  info.samplerate = 44100;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(out, nullptr);
-  sf_write_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
-  sf_close(out);
+  ASSERT_TRUE(WriteWav(file, samples));
 
   auto before = AudioClip::Open(file.string());  // no device yet: it keeps no samples and decodes again to play
   ASSERT_TRUE(before) << before.Error();
@@ -95,14 +102,7 @@ TEST(AudioMix, AFileClipHandsItsSamplesToTheDeviceAndSoundsWhenLoadedBeforeOrAft
 TEST(AudioMix, AStreamedClipPlaysOnAcrossItsEndWhenLooping) {
   const fs::path file = fs::temp_directory_path() / "torvane-audio-stream-test.wav";
   const auto samples = ToneSamples(AudioClip::kStreamLongerThanSeconds + 1, 0.5f);
-  SF_INFO info{};
-  info.samplerate = 44100;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(out, nullptr);
-  sf_write_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
-  sf_close(out);
+  ASSERT_TRUE(WriteWav(file, samples));
 
   auto clip = AudioClip::Open(file.string());
   ASSERT_TRUE(clip) << clip.Error();
