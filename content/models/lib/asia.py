@@ -151,14 +151,14 @@ def tower_base(kit, side, z0, z1, tint, rng):
              kit.box((1.6, 0.3, length - 0.4), 0, WHITE).at(face - side * 0.7, 3.3, mid)]
     for y in (5.2, 7.2):
         parts.append(kit.box((0.14, 1.4, length - 0.6), 0).glass(GLASS).at(face - side * 0.02, y, mid))
-    for z in np.arange(z0 + 1.0, z1, 2.0):
+    for z in np.arange(z0 + 1.5, z1, 3.0):
         parts.append(kit.box((0.24, 5.0, 0.14), 0, WHITE).at(face - side * 0.05, 6.3, z))
     colors = (BLOSSOM, JADE, LANTERN, "#8ad8ff", "#ffd24a")
     parts.append(neon(kit, face - side * 0.6, mid + (rng.random() - 0.5) * (length - 3), side,
                       colors[int(rng.integers(0, 5))]))
     if rng.random() < 0.7:  # a pair of glowing vending machines
         for dz in (0.0, 1.0):
-            parts.append(kit.box((0.8, 1.8, 0.9), 0.03, (WHITE, LANTERN)[int(dz)]).at(face - side * 0.5, 0.9 + 0.14,
+            parts.append(kit.box((0.8, 1.8, 0.9), 0, (WHITE, LANTERN)[int(dz)]).at(face - side * 0.5, 0.9 + 0.14,
                                                                                           z0 + 1.5 + dz))
             parts.append(kit.box((0.1, 1.0, 0.7), 0).glow("#d8f4ff").at(face - side * 0.92, 1.2 + 0.14, z0 + 1.5 + dz))
     return kit.merge(parts)
@@ -167,12 +167,12 @@ def tower_base(kit, side, z0, z1, tint, rng):
 def viaduct(kit, side, z0, z1):
     """An elevated railway on round jade-grey piers over the left pavement."""
     mid, length = (z0 + z1) / 2, z1 - z0
-    parts = [kit.box((6.0, 1.2, length), 0.05, "#d9dcd6").at(side * 14.5, 6.8, mid),
+    parts = [kit.box((6.0, 1.2, length), 0, "#d9dcd6").at(side * 14.5, 6.8, mid),
              kit.box((6.2, 0.3, length), 0, JADE).at(side * 14.5, 6.3, mid),
              kit.box((0.2, 1.0, length), 0, "#9aa0a0").at(side * 11.6, 7.9, mid)]
     for z in np.arange(z0 + 4.0, z1, 8.0):
-        parts.append(kit.cylinder(0.7, 6.2, 10, 0.05, color="#cfd3cd").at(side * 14.5, 3.1, z))
-        parts.append(kit.box((3.0, 0.6, 1.6), 0.05, "#cfd3cd").at(side * 14.5, 6.0, z))
+        parts.append(kit.cylinder(0.7, 6.2, 8, 0, color="#cfd3cd").at(side * 14.5, 3.1, z))
+        parts.append(kit.box((3.0, 0.6, 1.6), 0, "#cfd3cd").at(side * 14.5, 6.0, z))
     return kit.merge(parts)
 
 
