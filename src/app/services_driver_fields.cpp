@@ -4,6 +4,7 @@
 #include "engine/io/preferences.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/hud/chase/torvane_fb_friends_spawner.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/services/ad_services.h"
 #include "game/services/game_play_manager.h"
@@ -18,6 +19,15 @@ void AddServicesDriverFields() {
   DriverFields::Add("socialLoggedIn", [](engine::World&) -> FieldValue {
     const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
     return social && social->IsLoggedIn();
+  });
+  // The chase's road markers: placed in this run, and of those the ones still ahead of or beside the car.
+  DriverFields::Add("rivalMarkers", [](engine::World&) -> FieldValue {
+    const TorvaneFBFriendsSpawner* spawner = TorvaneFBFriendsSpawner::Find();
+    return int64_t{spawner ? spawner->MarkersPlaced() : -1};
+  });
+  DriverFields::Add("rivalMarkersOnRoad", [](engine::World&) -> FieldValue {
+    const TorvaneFBFriendsSpawner* spawner = TorvaneFBFriendsSpawner::Find();
+    return int64_t{spawner ? spawner->MarkersOnRoad() : -1};
   });
   DriverFields::Add("plays", [](engine::World&) -> FieldValue {
     const engine::Preferences* preferences = GetAdServices().preferences;

@@ -85,6 +85,11 @@ void TorvaneFBFriendsSpawner::PlaceFriendMarker(const std::string& /*facebookId*
   usedMarkers.emplace_back(marker);
 }
 
+int TorvaneFBFriendsSpawner::MarkersOnRoad() const {
+  return static_cast<int>(std::count_if(usedMarkers.begin(), usedMarkers.end(),
+                                        [](const engine::Ref<engine::Node>& marker) { return marker.Get(); }));
+}
+
 void TorvaneFBFriendsSpawner::DestroyAll() {
   for (engine::Ref<engine::Node>& marker : usedMarkers) {
     if (engine::Node* node = marker.Get()) GetWorld().Destroy(node);

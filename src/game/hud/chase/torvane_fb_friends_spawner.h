@@ -36,6 +36,8 @@ class TorvaneFBFriendsSpawner : public engine::Component {
   void DestroyAll();
   void PlaceFriendMarker(const std::string& facebookId);
   int MarkersPlaced() const { return static_cast<int>(usedMarkers.size()); }
+  /// The markers of this run still on the road (not yet passed).
+  int MarkersOnRoad() const;
 
   std::shared_ptr<engine::Prefab> friendMarkerRef;
 
