@@ -27,8 +27,8 @@ IRON = ny.IRON
 
 def blossom_tree(kit, x, z, size=1.0):
     return kit.merge([kit.bar((0, 0, 0), (0.3 * size, 1.8 * size, 0), 0.24 * size, color="#5a3a2c"),
-                      kit.sphere(1.4 * size, 8, 4, BLOSSOM).scaled(1.2, 0.8, 1.1).at(0.3 * size, 2.6 * size, 0),
-                      kit.sphere(0.9 * size, 7, 3, BLOSSOM_LIGHT).at(0.8 * size, 3.1 * size, 0.4 * size),
+                      kit.sphere(1.4 * size, 7, 3, BLOSSOM).scaled(1.2, 0.8, 1.1).at(0.3 * size, 2.6 * size, 0),
+                      kit.sphere(0.9 * size, 6, 3, BLOSSOM_LIGHT).at(0.8 * size, 3.1 * size, 0.4 * size),
                       kit.box((1.6 * size, 0.02, 1.6 * size), 0, BLOSSOM).rot(y=30).at(0.4, 0.03, 0.3)]).at(x, 0, z)
 
 
@@ -335,7 +335,7 @@ def _marks(kit, z0, z1, rng, arrows=True, chevrons=True):
 def _old_city_marks(kit, z0, z1, rng):
     """Stone slabs with their joints, and blossom petals blown against both kerbs."""
     parts = [_marks(kit, z0, z1, rng, chevrons=False), road.joints(kit, z0, z1, 1.6, "#5c5b56", width=0.1)]
-    for z in np.arange(z0 + 0.5, z1, 0.9):
+    for z in np.arange(z0 + 0.5, z1, 1.8):
         for s in SIDES:
             x = s * (HALF - 0.9 - rng.random() ** 2 * 4.0)
             w = 0.35 + rng.random() * 0.4
