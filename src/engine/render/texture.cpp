@@ -124,10 +124,12 @@ uint32_t Texture::Upload(const uint8_t* given) {
   return handle_;
 }
 
-void Texture::UploadOutsideDrawing() {
+void Texture::UploadOutsideDrawing() { UploadOutsideDrawing(nullptr); }
+
+void Texture::UploadOutsideDrawing(const uint8_t* decoded) {
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  GpuHandle();
+  Upload(decoded);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
@@ -139,12 +141,7 @@ bool Texture::ReadPixelsThenUpload(const std::function<void(const uint8_t* pixel
     if (!decoded) return false;
   }
   look(decoded ? decoded.get() : pixels_.data());
-  if (gl::HasContext()) {
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    Upload(decoded.get());
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-  }
+  if (gl::HasContext()) UploadOutsideDrawing(decoded.get());
   return true;
 }
 

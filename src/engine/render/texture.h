@@ -92,6 +92,8 @@ class Texture final : public Asset {
   /// Sends the texture if it is new or changed, from `decoded` (the source file's pixels, already decoded) when
   /// given, else from the pixels held or the file decoded now; returns the handle.
   uint32_t Upload(const uint8_t* decoded);
+  /// Upload, leaving the bound texture as it was.
+  void UploadOutsideDrawing(const uint8_t* decoded);
   /// The source file's pixels, RGBA; null, with the error logged, if it cannot be read or no longer has this size.
   DecodedPixels DecodeSourceFile() const;
 
