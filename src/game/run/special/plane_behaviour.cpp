@@ -13,9 +13,7 @@
 
 namespace {
 
-// Mission events (`TorvaneSingleRunMissions::MissionType`) of a car the gun shoots down.
 constexpr int kDestroyCarsWithPlane = 60;
-constexpr int kDestroyTraffic = 14;
 
 uint32_t LayerBits(std::initializer_list<std::string_view> names) {
   uint32_t mask = 0;
@@ -111,7 +109,6 @@ void PlaneBehaviour::Shoot() {
       sounds->PlayFxSoundInPosition(position, torvane::ObjectType::Explosion);
     }
     torvane::special::ReportDestroyed(kDestroyCarsWithPlane);
-    torvane::special::ReportDestroyed(kDestroyTraffic);
     car->Send(engine::Name("OnOpponentDestroyed"));
     return;
   }
