@@ -122,7 +122,7 @@ void PlayFabManager::TryBindWithFacebook(std::string token, std::string displayN
   backend->LinkSocialAccount(token,
                              Guarded(this,
                                      [bind](PlayFabManager* self) {
-                                       engine::Log::Info("LinkFacebookAccount Done!");
+                                       engine::Log::Error("LinkFacebookAccount Done!");
                                        bind(self);
                                      }),
                              Guarded(this, [bind](PlayFabManager* self, const std::string& error) {
