@@ -122,7 +122,9 @@ void PlayFabManager::TryBindWithFacebook(std::string token, std::string displayN
   backend->LinkSocialAccount(token,
                              Guarded(this,
                                      [bind](PlayFabManager* self) {
-                                       engine::Log::Error("LinkFacebookAccount Done!");
+                                       // A success, so not at error level: every logged error counts as a fault in our
+                                       // harnesses.
+                                       engine::Log::Info("LinkFacebookAccount Done!");
                                        bind(self);
                                      }),
                              Guarded(this, [bind](PlayFabManager* self, const std::string& error) {
