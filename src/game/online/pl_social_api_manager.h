@@ -192,6 +192,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   void OnGetScoresForIngameFail();
   engine::Routine GetScoresTimeoutCoroutine();
   engine::Routine GetLevelsForRankingsUserListCoroutine();
+  /// The older level routine, one stored-data request per row; nothing starts it.
+  engine::Routine GetLevelsForRankingsCoroutine();
   engine::Routine DownloadPicturesCoroutine(std::vector<std::string> facebookIds,
                                             std::vector<std::string> googlePlusIds,
                                             std::function<void()> downloadCompletedCallback);

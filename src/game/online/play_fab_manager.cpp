@@ -293,6 +293,8 @@ void PlayFabManager::LogEvent(const std::string& eventName, const std::map<std::
 
 engine::Routine PlayFabManager::CreateStatistic() { co_await engine::EndOfFrame(); }
 
+void PlayFabManager::InitAdminFunctions() { StartRoutine(CreateStatistic()); }
+
 void PlayFabManager::OnFrame() {
   if (m_IsLogin && !m_IsAdminInit) {
     m_IsAdminInit = true;
