@@ -108,6 +108,7 @@ void UIIngamePage::Describe(engine::TypeInfo<UIIngamePage>& type) {
       .Handler("OnScoreMultiplierChange", &UIIngamePage::OnScoreMultiplierChange)
       .Handler("SetProgressBarVisibility", &UIIngamePage::SetProgressBarVisibility)
       .Handler("UpdateMissionLateralPanel", &UIIngamePage::UpdateMissionLateralPanel)
+      .Handler("StartMissionPassedAnimation", &UIIngamePage::StartMissionPassedAnimation)
       .Handler("ActivateResumeButton", &UIIngamePage::ActivateResumeButton)
       .Handler("OnBackButtonAction", &UIIngamePage::OnBackButtonAction)
       .Handler("OnTurboEnd", &UIIngamePage::OnTurboEnd)

@@ -139,6 +139,7 @@ void UIGaragePage::Describe(engine::TypeInfo<UIGaragePage>& type) {
       .Handler("Signal_OnBuyParkingLotReleased", &UIGaragePage::Signal_OnBuyParkingLotReleased)
       .Handler("Signal_OnBuyParkingLotForDiamondsReleased", &UIGaragePage::Signal_OnBuyParkingLotForDiamondsReleased)
       .Handler("ShowTierUnlockedPopup", &UIGaragePage::ShowTierUnlockedPopup)
+      .Handler("ShowAdvicePopup", &UIGaragePage::ShowAdvicePopup)
       .Handler("Signal_OnPlayRelease", &UIGaragePage::Signal_OnPlayRelease)
       .Handler("OnSpacePressed", &UIGaragePage::OnSpacePressed)
       .Handler("OnCloseConfirmPopup", &UIGaragePage::OnCloseConfirmPopup)
@@ -1396,20 +1397,31 @@ void UIGaragePage::CheckForAdvicePopup() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const int wait = loader ? loader->GetTimeToWaitToShowReachRankAdvise() : 3;
   if (garageEnteredTimes > wait) {
-    garageEnteredTimes = -1;
-    pages::OpenPopup("ReachRankPopup");
-    UIManager* ui = UIManager::Instance();
-    UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-    if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {
-      if (UITextField* level = reach->tfLevelText.Get()) {
-        level->text = pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]);
-        level->ApplyParameters();
-      }
-      if (UITextField* text = reach->tfText2.Get()) {
-        text->text = pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)];
-        text->ApplyParameters();
-      }
-    }
+    ShowAdvicePopup();
+    return;
   }
   EncryptedPlayerPrefs::SetInt("csc_advise", garageEnteredTimes);
+}
+
+void UIGaragePage::ShowAdvicePopup() {
+  if (!canShowReachRankAdvise || nextTiersIndex < 0 ||
+      nextTiersIndex >= static_cast<int>(playerLevelToUnlockTiers.size())) {
+    return;
+  }
+  // Shown once: the count stops for good.
+  garageEnteredTimes = -1;
+  EncryptedPlayerPrefs::SetInt("csc_advise", garageEnteredTimes);
+  pages::OpenPopup("ReachRankPopup");
+  UIManager* ui = UIManager::Instance();
+  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {
+    if (UITextField* level = reach->tfLevelText.Get()) {
+      level->text = pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]);
+      level->ApplyParameters();
+    }
+    if (UITextField* text = reach->tfText2.Get()) {
+      text->text = pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)];
+      text->ApplyParameters();
+    }
+  }
 }

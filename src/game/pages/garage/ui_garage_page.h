@@ -165,6 +165,8 @@ class UIGaragePage : public engine::Component {
   engine::Node* ButtonsBar() const;
   void ShowCarUnlockedPopup();
   void CheckForAdvicePopup();
+  /// The reach-rank advice, now: from the entry count, or from the rank-up popup as it closes on this page.
+  void ShowAdvicePopup();
   void ActivatePanel(std::string_view name, bool active);
   void FillInfoBar(engine::Node* row, int value, int minValue, int maxValue, bool carOwned, bool carLockedByLevel,
                    int upgradeCost);

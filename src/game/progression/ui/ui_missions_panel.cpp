@@ -56,8 +56,8 @@ void UIMissionsPanel::ShowMissionsPanel(MissionType type) {
   if (inUse) return;
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  // The HUD plays its mission-passed animation, whose end starts this panel; without a HUD page, start it here.
-  if (page && page->GetNode()->Send(engine::Name("StartMissionPassedAnimation"))) return;
+  // The HUD page celebrates (its sound and its badge) as this panel comes up with the mission's name.
+  if (page) page->GetNode()->Send(engine::Name("StartMissionPassedAnimation"));
   StartPanelAnimation(static_cast<int>(type));
 }
 
