@@ -107,6 +107,14 @@ void UIStartPage::OnBegin() {
   StartRoutine(AnimationReset(), "AnimationReset");
 }
 
+void UIStartPage::OnDisable() {
+  // Leaving the page stops the unlock routine before it charged: nothing is paid, and the card gets its buy
+  // button back.
+  if (!unlocking) return;
+  unlocking = false;
+  UpdateTierScroller();
+}
+
 void UIStartPage::OnFrame() {
   if (engine::Node* player = GetWorld().FindWithTag(engine::Name("Player"))) {
     pages::SetActive(player, "PlayerCar", false);

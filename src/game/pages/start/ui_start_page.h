@@ -40,6 +40,7 @@ class UIStartPage : public engine::Component {
   void OnEnable();
   void OnBegin();
   void OnFrame();
+  void OnDisable();
 
   // ---- signals and messages ----
   void OnShow(UIPage* page);
@@ -85,6 +86,7 @@ class UIStartPage : public engine::Component {
   /// The tier whose card the scroller centres.
   int CenteredTier() const;
   bool ScrollerBuilt() const { return scrollerBuilt; }
+  bool Unlocking() const { return unlocking; }
 
  private:
   void InitTierScroller();
