@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/time_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/ui/layout/ui_layout_and_scaling.h"
@@ -55,8 +56,8 @@ void UIMissionsPanel::ShowMissionsPanel(MissionType type) {
   if (inUse) return;
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  // The HUD plays its mission-passed animation, whose end starts this panel; without a HUD page, start it here.
-  if (page && page->GetNode()->Send(engine::Name("StartMissionPassedAnimation"))) return;
+  // The HUD plays the mission-completed sound and its badge; the panel rises with them, as nothing else starts it.
+  if (UIIngamePage* hud = page ? page->GetNode()->Get<UIIngamePage>() : nullptr) hud->StartMissionPassedAnimation();
   StartPanelAnimation(static_cast<int>(type));
 }
 
