@@ -24,7 +24,6 @@
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/common/run_start.h"
-#include "game/pages/popups/ui_buy_confirm_popup.h"
 #include "game/pages/popups/ui_buy_feedback_popup.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
@@ -323,6 +322,12 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   EaseToSelected();
   if (engine::Node* bar = ButtonsBar()) bar->Send(engine::Name("UpdateBarStatus"));
   OpenMissionPanelDelayed();
+}
+
+void UIGaragePage::OnDisable() {
+  // Leaving the page stops the padlock routine before it charged: nothing is paid, and the next entry's refresh
+  // gives the price buttons and the padlock back.
+  lockAnimPlaying = false;
 }
 
 void UIGaragePage::Signal_OnExit(UIPage*) {
@@ -1217,9 +1222,7 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
     lastButton = button;
     pages::OpenPopup("BuyConfirmPopup");
     if (UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
-      if (UIBuyConfirmPopup* confirm = ui->FrontPopup()->GetNode()->Get<UIBuyConfirmPopup>()) {
-        confirm->Setup(record->currency, record->cost);
-      }
+      ui->FrontPopup()->GetNode()->Send(engine::Name("Initialize"), engine::Arg::Of(*record));
     }
     return;
   }
@@ -1262,9 +1265,8 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
   StartRoutine(StartPlay(), "StartPlay");
 }
 
-void UIGaragePage::OnCloseConfirmPopup(bool confirmed) {
-  pages::ClosePopup([this, confirmed] {
-    if (!confirmed) return;
+void UIGaragePage::OnCloseConfirmPopup() {
+  pages::ClosePopup([this] {
     Signal_OnBuyCarButtonPressed(lastButton.Get());
     if (UIButton* play = playButton.Get()) play->GetNode()->SetActive(true);
   });
