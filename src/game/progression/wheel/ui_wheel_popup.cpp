@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
@@ -123,6 +124,7 @@ void UIWheelPopup::OnEnable() {
 }
 
 void UIWheelPopup::Signal_OnEnter(UIPopup*) {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
   if (UIRoot* root = UIRoot::Instance()) {
     root->CanSpinWheelButtonBounce(false);
     root->ShowOffgameBG(true);
@@ -134,7 +136,10 @@ void UIWheelPopup::Signal_OnEnter(UIPopup*) {
   ResetSwipe();
 }
 
-void UIWheelPopup::Signal_OnExit(UIPopup*) { OnExitWheelPopup(); }
+void UIWheelPopup::Signal_OnExit(UIPopup*) {
+  OnExitWheelPopup();
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
+}
 
 void UIWheelPopup::OnExitWheelPopup() {
   if (UIRoot* root = UIRoot::Instance()) {
@@ -405,6 +410,9 @@ void UIWheelPopup::Collect() {
     }
   }
   if (prize.item == WheelItemType::Diamond) TorvaneAchievements::Notify(torvane::AchievementType::SPIN_DIAMOND, 1);
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) {
+    fireworks->StartFireworksEffect(25, GetNode()->FindChild("content/fireworks"));
+  }
 }
 
 void UIWheelPopup::OnPopupClosed(UIButton* button) {
