@@ -10,6 +10,8 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/audio/torvane_sounds.h"
+#include "game/audio/torvane_sounds_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/core_utils.h"
@@ -37,6 +39,8 @@ constexpr int kDotCount = 24;
 // A car's 128-pixel picture on a slice, a little wider than the slices' 62-pixel icons, as it has a margin.
 constexpr float kCarPictureScale = 0.006f;
 constexpr int kRunningDots = 6;
+// The music's volume while the wheel turns, so that its ticks are heard.
+constexpr float kSpinMusicVolume = 0.3f;
 // How far a passing peg throws the arrow back, and how fast it springs home (degrees, per second).
 constexpr float kArrowKick = 16;
 constexpr float kArrowReturn = 9;
@@ -210,6 +214,12 @@ void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {
 }
 
 void UIWheelPopup::UpdateInterface() {
+  // The music comes back to its off-game level, which a spin turns down until its prize is collected.
+  TorvaneSoundsManager* music = state == WheelStates::RotateDots ? TorvaneSoundsManager::Instance() : nullptr;
+  if (music) {
+    const TorvaneSounds* sounds = TorvaneSounds::Instance();
+    music->MusicVolume(sounds ? sounds->offgameMusicBaseVolume : 1.0f);
+  }
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (UITextField* text = spinRemainingText.Get(); text && profile) {
     text->text = torvane::MissionText("spins_left") + " " + std::to_string(profile->ExtraSpin());
@@ -288,6 +298,9 @@ void UIWheelPopup::ChangeState(WheelStates next) {
       break;
   }
   UpdateInterface();
+  if (next == WheelStates::Spinning) {
+    if (TorvaneSoundsManager* music = TorvaneSoundsManager::Instance()) music->MusicVolume(kSpinMusicVolume);
+  }
 }
 
 void UIWheelPopup::SetWheelAngle(float angle) {
