@@ -1092,6 +1092,7 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
 
 void UIGaragePage::UnlockCarsByXP() {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  bool unlocked = false;
   for (int set = 0; set < kSetCount; ++set) {
     for (int i = 0; i < kCarsPerSet; ++i) {
       PlayerData* record = profile->GetPlayerData(CarIdOf(set, i));
@@ -1101,6 +1102,7 @@ void UIGaragePage::UnlockCarsByXP() {
         continue;
       }
       showCarUnlockedPopup = true;
+      unlocked = true;
       record->canBeBought = true;
       record->locked = false;
       if (set != currentSetIndex) {
@@ -1113,6 +1115,8 @@ void UIGaragePage::UnlockCarsByXP() {
       break;
     }
   }
+  // A car the level has made buyable stays so, and is announced once, even if the game is stopped now.
+  if (unlocked) SaveCarsAndProfile();
 }
 
 void UIGaragePage::ShowCarUnlockedPopup() {
