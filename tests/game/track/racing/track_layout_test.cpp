@@ -110,7 +110,7 @@ TEST_F(ForkedTrack, TheTokenSearchCountsEdgesWalksBreadthFirstAndKeepsAVehiclesP
   auto* apron = apronNode->Add<Token>();
   apron->lengthOrRadius = 20;
   apron->width = 10;
-  apron->Refresh();
+  apron->OnMove();
   Link(end, apron);
   auto* car = world->CreateNode("Car", level)->Add<VehicleTrackData>();
   car->GetNode()->SetPosition({2, 0, 5});
