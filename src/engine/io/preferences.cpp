@@ -179,7 +179,46 @@ std::optional<Connection> OpenBackup(const std::string& backupPath) {
   return std::nullopt;
 }
 
+Preferences::SaveObserver& Observer() {
+  static Preferences::SaveObserver observer;
+  return observer;
+}
+
+void Tell(Preferences::SaveEvent event, uint64_t digest) {
+  if (const auto& observer = Observer()) observer(event, digest);
+}
+
+// FNV-1a over the bytes of each entry; the type's tag keeps an int and a text of the same bytes apart.
+struct Fnv {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  void Add(const void* data, size_t size) {
+    for (const auto* byte = static_cast<const unsigned char*>(data); size > 0; --size, ++byte) {
+      hash = (hash ^ *byte) * 0x100000001b3ull;
+    }
+  }
+  void Add(std::string_view text) {
+    const uint64_t size = text.size();
+    Add(&size, sizeof size);
+    Add(text.data(), text.size());
+  }
+};
+
 }  // namespace
+
+void Preferences::SetSaveObserver(SaveObserver observer) { Observer() = std::move(observer); }
+
+uint64_t Preferences::Digest() const {
+  Fnv fnv;
+  for (const auto& [key, value] : values_) {
+    fnv.Add(key);
+    const auto tag = static_cast<unsigned char>(value.index());
+    fnv.Add(&tag, 1);
+    if (const int* number = std::get_if<int>(&value)) fnv.Add(number, sizeof *number);
+    if (const float* number = std::get_if<float>(&value)) fnv.Add(number, sizeof *number);
+    if (const std::string* text = std::get_if<std::string>(&value)) fnv.Add(*text);
+  }
+  return fnv.hash;
+}
 
 struct Preferences::Database {
   Connection connection;
@@ -217,7 +256,10 @@ Result<Preferences> Preferences::Open(std::string path) {
     if (auto* connection = std::get_if<Connection>(&opened)) {
       Preferences preferences(path, std::make_unique<Database>(Database{std::move(*connection)}));
       error = ReadValues(preferences.database_->connection.db, preferences.values_);
-      if (!error) return preferences;
+      if (!error) {
+        Tell(SaveEvent::Opened, preferences.Digest());
+        return preferences;
+      }
     } else {
       error = std::get<DbError>(opened);
     }
@@ -276,8 +318,11 @@ void Preferences::DeleteAll() {
 Status Preferences::Save() {
   if (!HasUnsavedChanges()) return {};
   sqlite3* db = database_->connection.db;
+  const uint64_t digest = Digest();
+  Tell(SaveEvent::Saving, digest);
   const auto fail = [&](const DbError& error) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Tell(SaveEvent::Failed, digest);
     return Status::Failure(fmt::format("preferences: cannot save {}: {}", path_, error.text));
   };
   if (auto error = Execute(db, "BEGIN IMMEDIATE")) return fail(*error);
@@ -305,6 +350,7 @@ Status Preferences::Save() {
   if (auto error = Execute(db, "COMMIT")) return fail(*error);
   changed_.clear();
   cleared_ = false;
+  Tell(SaveEvent::Saved, digest);
 
   // The save itself is done; a backup that cannot be written only leaves the previous backup in place.
   if (auto error = WriteBackup(db, BackupPath())) Log::Warning("preferences: {}", error->text);
