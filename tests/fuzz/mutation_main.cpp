@@ -1,7 +1,7 @@
 // A small mutation loop for compilers without libFuzzer: starts from the seed files, then for each run picks a seed
 // or an earlier input, changes a few bytes (flip, set, insert, erase, duplicate a span, splice in another seed or one
 // of the reader's own tokens) and feeds it to the harness. Seeded, so a run can be repeated exactly.
-// Usage: xml_reader_mutate RUNS SEED FILE...
+// Usage: mutate RUNS SEED FILE...
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     }
     if (input.size() > 4096) input.resize(4096);
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-    if ((run + 1) % 500000 == 0) std::fprintf(stderr, "xml_reader_mutate: %lld runs\n", run + 1);
+    if ((run + 1) % 500000 == 0) std::fprintf(stderr, "mutate: %lld runs\n", run + 1);
   }
-  std::fprintf(stderr, "xml_reader_mutate: %lld runs, no finding\n", runs);
+  std::fprintf(stderr, "mutate: %lld runs, no finding\n", runs);
   return 0;
 }
