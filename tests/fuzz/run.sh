@@ -10,13 +10,14 @@
 # from the seeds and the kept cases. A finding stops the run with the sanitizer's report; keep its input under
 # tests/fuzz/cases/READER/, from which every run starts, so that the finding stays mended.
 # Usage: tests/fuzz/run.sh READER [RUNS] [SEED]      (default 3000000 runs, seed 1)
-#        FUZZ_SECONDS=N tests/fuzz/run.sh READER      runs for N seconds instead (libFuzzer only)
+#        FUZZ_SECONDS=N tests/fuzz/run.sh READER      stops after N seconds too
+# It builds in build/fuzz/READER, or under FUZZ_OUT when that is set.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 reader="${1:?usage: run.sh xml|archive|stored|replies|notices|adtags [RUNS] [SEED]}"
 runs="${2:-3000000}"
 seed="${3:-1}"
-out="$root/build/fuzz/$reader"
+out="${FUZZ_OUT:-$root/build/fuzz}/$reader"
 cases="$root/tests/fuzz/cases/$reader"
 mkdir -p "$out/seeds" "$cases"
 fuzz="$root/tests/fuzz"
@@ -117,8 +118,12 @@ sanitize=(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit
 # Sections of their own let the link drop what the readers never call, with what it needs.
 link=(-ffunction-sections -Wl,--gc-sections)
 
-if clang++ -std=c++20 -g -O1 -fsanitize=fuzzer "${sanitize[@]}" "${link[@]}" -I "$src" -I "$fuzz" "${sources[@]}" \
-  "${libs[@]}" -o "$out/fuzz" 2>"$out/clang.log"; then
+# Built again only when a source of the game or of the harnesses is newer than the last build.
+fresh() { [ -e "$1" ] && [ -z "$(find "$src" "$fuzz" -newer "$1" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; }
+
+# A clang that could not build the reader is not asked again until a source changes.
+if ! fresh "$out/clang.failed" && { fresh "$out/fuzz" || clang++ -std=c++20 -g -O1 -fsanitize=fuzzer "${sanitize[@]}" "${link[@]}" -I "$src" -I "$fuzz" "${sources[@]}" \
+  "${libs[@]}" -o "$out/fuzz" 2>"$out/clang.log" || { touch "$out/clang.failed" && false; }; }; then
   mkdir -p "$out/corpus"
   cp "$out/seeds/"* "$out/corpus/"
   limit=(-runs="$runs")
@@ -128,6 +133,6 @@ if clang++ -std=c++20 -g -O1 -fsanitize=fuzzer "${sanitize[@]}" "${link[@]}" -I 
     -artifact_prefix="$cases/" "$out/corpus" "$cases"
 fi
 echo "fuzz: clang cannot build the $reader reader here (see $out/clang.log); a seeded mutation loop runs instead" >&2
-g++ -std=c++20 -g -O1 "${link[@]}" "${sanitize[@]}" -I "$src" -I "$fuzz" "${sources[@]}" "$fuzz/mutation_main.cpp" \
-  "${libs[@]}" -o "$out/mutate"
-exec "$out/mutate" "$runs" "$seed" "$out/seeds/"* "${kept[@]}"
+fresh "$out/mutate" || g++ -std=c++20 -g -O1 "${link[@]}" "${sanitize[@]}" -I "$src" -I "$fuzz" "${sources[@]}" \
+  "$fuzz/mutation_main.cpp" "${libs[@]}" -o "$out/mutate"
+FUZZ_MAX_LEN=65536 exec "$out/mutate" "$runs" "$seed" "$out/seeds/"* "${kept[@]}"

@@ -33,7 +33,20 @@ struct Connection {
 struct DbError {
   std::string text;
   bool damaged = false;
+  int code = SQLITE_ERROR;
 };
+
+// The cause of a failed write in the words a player can act on; empty where the database's own words must do.
+std::string_view PlainCause(int code) {
+  switch (code & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return "the data folder cannot be written";
+    case SQLITE_IOERR: return "the disk failed to write";
+    default: return {};
+  }
+}
 
 bool IsDamage(int code) {
   code &= 0xff;
@@ -42,7 +55,7 @@ bool IsDamage(int code) {
 
 DbError ErrorOf(sqlite3* db, std::string_view doing) {
   const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-  return {fmt::format("{}: {}", doing, db ? sqlite3_errmsg(db) : "out of memory"), IsDamage(code)};
+  return {fmt::format("{}: {}", doing, db ? sqlite3_errmsg(db) : "out of memory"), IsDamage(code), code};
 }
 
 // Runs SQL that returns no rows.
@@ -323,7 +336,10 @@ Status Preferences::Save() {
   const auto fail = [&](const DbError& error) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     Tell(SaveEvent::Failed, digest);
-    return Status::Failure(fmt::format("preferences: cannot save {}: {}", path_, error.text));
+    const std::string_view cause = PlainCause(error.code);
+    return Status::Failure(fmt::format(
+        "preferences: cannot save {}: {}{}{}; the last save is kept, and these changes are tried again at the next",
+        path_, cause, cause.empty() ? "" : " (", error.text + (cause.empty() ? "" : ")")));
   };
   if (auto error = Execute(db, "BEGIN IMMEDIATE")) return fail(*error);
   if (cleared_) {
