@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
   const char* longest = std::getenv("FUZZ_MAX_LEN");
   const size_t maxLength = longest ? std::strtoull(longest, nullptr, 10) : 4096;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds ? std::atoll(seconds) : 0);
+  // Each seed and kept case once as it is: a finding kept under cases/ fails again until it is mended.
+  for (const std::string& seed : seeds)
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
   std::string input;
   long long run = 0;
   for (; run < runs; ++run) {
