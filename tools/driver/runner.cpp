@@ -72,7 +72,14 @@ Runner::Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64
       startTicks_(clocks_.wall->NowTicks()),
       statsStartWall_(WallSeconds()) {
   engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
-    if (level == engine::LogLevel::Error && firstError_.empty()) firstError_ = std::string(text);
+    if (level != engine::LogLevel::Error) return;
+    for (ExpectedError& expected : expectedErrors_) {
+      if (text.find(expected.text) != std::string_view::npos) {
+        ++expected.seen;
+        return;
+      }
+    }
+    if (firstError_.empty()) firstError_ = std::string(text);
   });
 }
 
@@ -139,7 +146,18 @@ Status Runner::Run(std::span<const Command> script) {
     if (status && !firstError_.empty()) status = Status::Failure(fmt::format("the game logged: {}", firstError_));
     if (!status) return Status::Failure(fmt::format("line {}: {}: {}", command.line, command.source, status.Error()));
   }
+  for (const ExpectedError& expected : expectedErrors_) {
+    if (expected.seen == 0) {
+      return Status::Failure(fmt::format("the game never logged the expected error \"{}\"", expected.text));
+    }
+  }
   return {};
+}
+
+int Runner::ExpectedErrorsSeen() const {
+  int seen = 0;
+  for (const ExpectedError& expected : expectedErrors_) seen += expected.seen;
+  return seen;
 }
 
 Status Runner::Execute(const Command& command) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace driver {
 
@@ -46,6 +47,11 @@ class Runner {
   engine::Status LoadStartScene(const std::string& scenes, double seconds = 60);
   /// One frame of 1/60 s; the autopilot, when on, presses its keys first.
   void StepFrame();
+  /// An error whose text holds `text` is one the script expects (a fault it provokes): it stops nothing. Run fails
+  /// when such an error was never logged.
+  void ExpectError(std::string text) { expectedErrors_.push_back({std::move(text), 0}); }
+  /// How many logged errors were expected ones.
+  int ExpectedErrorsSeen() const;
   /// Seeds the monkey's choices; the same seed and script give the same taps.
   void SeedMonkey(uint64_t seed) { monkeySeed_ = seed; }
   /// Seeds the autopilot's random lane changes; the same seed gives the same run.
@@ -99,6 +105,11 @@ class Runner {
   int64_t statsFrames_ = 0;
   double statsStartWall_;
   std::string firstError_;
+  struct ExpectedError {
+    std::string text;
+    int seen = 0;
+  };
+  std::vector<ExpectedError> expectedErrors_;
   uint64_t monkeySeed_ = 1;
 };
 
