@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   app::AddRunDriverFields();
   app::AddTrafficDriverFields();
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
+  runner.AddRunnerFields();
   runner.SeedMonkey(options.seed);
   runner.SeedAutopilot(options.seed);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
