@@ -54,6 +54,8 @@ script="$out/soak.drive"
   for _ in $(seq 1 2000); do
     for location in Europe NY USA Asia; do
       echo "play 1 $location"
+      # The driver keeps every frame's time until `stats` reads them: read them each run, or they are what grows.
+      echo "stats"
       echo "state"
     done
   done

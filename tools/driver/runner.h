@@ -85,9 +85,9 @@ class Runner {
   /// `monkey SECONDS`: seeded random taps, swipes, keys and focus losses; fails when for `kStuckSeconds` nothing at
   /// all could be done, or the same popup stays in front for `kStuckPopupSeconds`, over one line or several in a row.
   engine::Status Monkey(double seconds);
-  /// The monkey's choice among the buttons, the less tapped so far the likelier, so that it does not spend its time
-  /// in the first shop it finds; `draw` is uniform in [0, kWeightSteps).
-  size_t PickLeastTapped(const std::vector<app::ReachableButton>& buttons, int draw) const;
+  /// The monkey's choice among the buttons, the less tapped so far on this screen (page and popup) the likelier, so
+  /// that it does not spend its time in the first shop it finds; `draw` is uniform in [0, kWeightSteps).
+  size_t PickLeastTapped(const std::vector<app::ReachableButton>& buttons, const std::string& screen, int draw) const;
   static constexpr int kWeightSteps = 1 << 20;
   /// A reading of a field as text, "" when the field is missing.
   std::string FieldNow(const char* name);
@@ -112,7 +112,7 @@ class Runner {
   double statsStartWall_;
   std::string firstError_;
   std::mt19937_64 monkeyRandom_{1};
-  /// How often the monkey tapped each button, by path.
+  /// How often the monkey tapped each button, by screen and path.
   std::map<std::string, int64_t> monkeyTaps_;
   /// The frame since which the monkey has found nothing to do, or -1; carried over from one `monkey` line to the
   /// next.

@@ -151,13 +151,14 @@ bool QuitsTheGame(const app::ReachableButton& button) {
 
 }  // namespace
 
-size_t Runner::PickLeastTapped(const std::vector<app::ReachableButton>& buttons, int draw) const {
-  // Each button weighs 1 / (1 + its taps so far); `draw` of kWeightSteps picks a point along their sum.
+size_t Runner::PickLeastTapped(const std::vector<app::ReachableButton>& buttons, const std::string& screen,
+                               int draw) const {
+  // Each button weighs 1 / (1 + its taps so far on this screen); `draw` of kWeightSteps picks a point along their sum.
   std::vector<double> weights;
   weights.reserve(buttons.size());
   double sum = 0;
   for (const app::ReachableButton& button : buttons) {
-    const auto tapped = monkeyTaps_.find(button.path);
+    const auto tapped = monkeyTaps_.find(screen + button.path);
     weights.push_back(1.0 / (1.0 + (tapped == monkeyTaps_.end() ? 0.0 : static_cast<double>(tapped->second))));
     sum += weights.back();
   }
@@ -387,8 +388,10 @@ Status Runner::Monkey(double seconds) {
     const int roll = chance(100);
     Status done;
     if (roll < 50 && !buttons.empty()) {
-      const app::ReachableButton& button = buttons[PickLeastTapped(buttons, chance(kWeightSteps))];
-      ++monkeyTaps_[button.path];
+      // Counted by screen: the home button that closes a shop is not worn out by its use on every page.
+      const std::string screen = FieldNow("page") + "/" + FieldNow("popup");
+      const app::ReachableButton& button = buttons[PickLeastTapped(buttons, screen, chance(kWeightSteps))];
+      ++monkeyTaps_[screen + button.path];
       const double x = button.x + button.width * 0.5;
       const double y = button.y + button.height * 0.5;
       engine::Log::Info("monkey: tap {} (page {}, popup {})", button.path, FieldNow("page"), FieldNow("popup"));
