@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
   } stopWatching{journal};
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
   for (const std::string& text : flags.expectedErrors) runner.ExpectError(text);
+  runner.AddRunnerFields();
   runner.SeedMonkey(options.seed);
   runner.SeedAutopilot(options.seed);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());

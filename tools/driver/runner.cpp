@@ -85,6 +85,17 @@ Runner::Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64
 
 Runner::~Runner() { engine::Log::SetSink(nullptr); }
 
+void Runner::AddRunnerFields() {
+  watchRuns_ = true;
+  app::DriverFields::Add("inRunSeconds", [this](engine::World&) -> app::FieldValue {
+    return static_cast<double>(inRunFrames_) * kFrameSeconds;
+  });
+  app::DriverFields::Add("clockSeconds", [this](engine::World&) -> app::FieldValue {
+    return static_cast<double>(frames_) * kFrameSeconds;
+  });
+  app::DriverFields::Add("residentMiB", [](engine::World&) -> app::FieldValue { return ResidentMiB(); });
+}
+
 void Runner::StepFrame() {
   ++frames_;
   ++statsFrames_;
@@ -106,6 +117,9 @@ void Runner::StepFrame() {
   const int64_t allocations = allocations_ ? static_cast<int64_t>(allocations_() - allocationsBefore) : -1;
   stats_.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), engine_.LastFrameDraws(),
                   allocations);
+  if (watchRuns_) {
+    inRunFrames_ = FieldNow("page") == "IngamePage" ? inRunFrames_ + 1 : 0;
+  }
 }
 
 int64_t Runner::FramesFor(double seconds) {
@@ -207,7 +221,7 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};
-    case CommandKind::Play: return Play(static_cast<int>(n[0]));
+    case CommandKind::Play: return Play(static_cast<int>(n[0]), command.word);
     case CommandKind::Monkey: return Monkey(n[0]);
   }
   return Status::Failure("unknown command");
