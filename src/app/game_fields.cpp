@@ -8,6 +8,7 @@
 #include "game/config/profile/progress_links.h"
 #include "game/config/unlocking/unlocking_manager.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
@@ -148,6 +149,12 @@ void AddGameFields() {
     const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
     const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
     return mission ? FieldValue{static_cast<double>(mission->Counter())} : kAbsent;
+  });
+  // Whether the in-run page shows its mission-passed badge (it comes up with the mission's completion).
+  DriverFields::Add("hudMissionPassed", [](engine::World&) -> FieldValue {
+    const UIIngamePage* page = UIIngamePage::Active();
+    const engine::Node* badge = page ? page->missionStatusPassed.Get() : nullptr;
+    return badge ? FieldValue{badge->ActiveInHierarchy()} : kAbsent;
   });
   DriverFields::Add("missionGoal", [](engine::World&) -> FieldValue {
     const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();

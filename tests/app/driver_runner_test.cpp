@@ -213,7 +213,7 @@ TEST_F(DriverRunner, FailsOnAFalseExpectationAnUnknownFieldOrALoggedError) {
   const engine::Status wrong = Run("expect objects == 2");
   EXPECT_EQ(wrong.Error(), "line 1: expect objects == 2: objects is 1");
   const engine::Status unknown = Run("expect page == StartPage");
-  EXPECT_NE(unknown.Error().find("no field \"page\" (fields: objects, errors, hash)"), std::string::npos)
+  EXPECT_NE(unknown.Error().find("no field \"page\" (fields: objects, errors, hash, unreceived)"), std::string::npos)
       << unknown.Error();
   const engine::Status needsGame = Run("play 1");
   EXPECT_NE(needsGame.Error().find("needs the game"), std::string::npos) << needsGame.Error();

@@ -54,6 +54,14 @@ void AddEngineFields() {
       "errors", [](engine::World&) -> app::FieldValue { return static_cast<int64_t>(engine::Log::ErrorCount()); });
   app::DriverFields::Add(
       "hash", [](engine::World& world) -> app::FieldValue { return fmt::format("{:016x}", world.PoseHash()); });
+  // The messages that reached no component so far, "Name:count" joined by spaces.
+  app::DriverFields::Add("unreceived", [](engine::World& world) -> app::FieldValue {
+    std::string text;
+    for (const auto& [message, count] : world.UnreceivedMessages()) {
+      text += fmt::format("{}{}:{}", text.empty() ? "" : " ", message.Text(), count);
+    }
+    return text;
+  });
 }
 
 Runner::Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64_t (*allocations)())

@@ -254,6 +254,10 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
     const PlSocialApiUtils::ReceivedNotificationPtr& message) {
   giftRequestInFlight = false;
   if (!message) {
+    // The mailbox holds no such message: drop its entry, or every later chain would stall on it.
+    if (fuelNotificationList && !fuelNotificationList->empty())
+      fuelNotificationList->erase(fuelNotificationList->begin());
+    if (UIRoot* root = Root()) root->Broadcast(kUpdateFacebookButtonText, true);
     OnNotificationSingleReceivedFailed();
     return;
   }
@@ -285,12 +289,9 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
 void TorvaneNotificationManager::OnNotificationSingleReceivedFailed() {
   giftRequestInFlight = false;
   engine::Log::Info("*** OnNotificationReceivedFailed");
-  // The message cannot be shown: drop it, or the next chain would stall on it again.
-  if (fuelNotificationList && !fuelNotificationList->empty())
-    fuelNotificationList->erase(fuelNotificationList->begin());
-  // A following gift that fails must not leave the home button disabled, or the friends popup cannot be left.
+  // The entry stays for a later try. A following gift that fails must not leave the home button disabled, or the
+  // friends popup cannot be left.
   SetHomeButtonState(true);
-  if (UIRoot* root = Root()) root->Broadcast(kUpdateFacebookButtonText, true);
 }
 
 void TorvaneNotificationManager::PopupClosed() {

@@ -101,7 +101,6 @@ void UISharedData::IncreaseScoreMultiplier() {
     } else {
       gameplay->CoinsCollected(gameplay->CoinsCollected() + coins);
     }
-    AddScore(coins);
   }
 }
 

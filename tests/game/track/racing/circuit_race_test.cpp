@@ -148,6 +148,7 @@ TEST_F(CircuitRace, ACarThatFallsBehindIsPutBackWhereItWasAndLaunched) {
 }  // namespace racing_testing
 
 #include "game/track/vehicles/companions/follow_vehicle_classic.h"
+#include "game/track/vehicles/simple/vehicle_shadow.h"
 
 namespace racing_testing {
 namespace {
@@ -170,6 +171,23 @@ TEST_F(CircuitRace, TheChaseCameraRidesBehindAndAboveItsCarAndLooksAtIt) {
   EXPECT_GT(glm::dot(cameraNode->Forward(), glm::normalize(car->Position() - cameraNode->Position())), 0.9f);
   // Speed pulls the camera back beyond its resting distance.
   EXPECT_GT(camera->Offset(), camera->offsetBase);
+}
+
+TEST_F(CircuitRace, TheShadowLiesOnTheGroundUnderTheWheelsAndTurnsWithTheCar) {
+  engine::Node* car = AddCar("Shaded", 0, 5, 1200, false);  // parked: the wheels' contacts are where the body is
+  car->SetEulerAngles({0, 30, 0});
+  engine::Node* shadowNode = world->CreateNode("Shadow");
+  auto* shadow = shadowNode->Add<VehicleShadow>();
+  shadow->wheelRay = car->Get<WheelRay>();
+  Start();
+  world.Step(30);
+  // The flat ground's top is at y = 0: the shadow sits `offset` above it, under the middle of the four wheels.
+  EXPECT_NEAR(shadowNode->Position().y, shadow->offset, 1e-3f);
+  EXPECT_NEAR(shadowNode->Position().x, car->Position().x, 0.05f);
+  EXPECT_NEAR(shadowNode->Position().z, car->Position().z, 0.05f);
+  const engine::Vec3 heading = glm::normalize(engine::Vec3(car->Forward().x, 0, car->Forward().z));
+  EXPECT_GT(glm::dot(shadowNode->Forward(), heading), 0.999f);
+  EXPECT_GT(shadowNode->Up().y, 0.999f) << "it lies flat whatever the body's pitch";
 }
 
 }  // namespace
