@@ -18,6 +18,10 @@ namespace {
 std::atomic<uint64_t> nextSerial2D{1};
 // Pushes between bodies are resolved in this many passes a step.
 constexpr int kPushPasses = 3;
+// A step is cut into parts in which no body turns more than this many degrees, so that the pegs of a fast wheel
+// cannot jump past what they push (or land beyond its middle and push it the wrong way); at most kMostParts.
+constexpr float kMostTurnPerPart = 1.0f;
+constexpr int kMostParts = 16;
 
 Vec2 Flat(const Vec3& v) { return {v.x, v.y}; }
 float Cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
@@ -223,37 +227,51 @@ void Physics2D::Turn(Rigidbody2D& body, float degrees) {
 }
 
 void Physics2D::FixedStep(float seconds) {
-  for (Rigidbody2D* body : bodies_) {
-    HingeJoint2D* hinge = body->GetNode()->Get<HingeJoint2D>();
-    if (!body->isKinematic_) {
-      float acceleration = body->torque_ / body->inertia_;
-      if (hinge && hinge->IsActiveAndEnabled() && hinge->useSpring_) {
-        acceleration -= hinge->springStiffness_ * hinge->JointAngle() + hinge->springDamping_ * body->angularVelocity_;
-      }
-      body->angularVelocity_ += acceleration * seconds;
-      if (hinge && hinge->IsActiveAndEnabled() && hinge->useMotor_) {
-        // Positive motor speed is clockwise, which is a falling angle.
-        const float target = -hinge->motorSpeed_;
-        const float most = hinge->maxMotorTorque_ / body->inertia_ * seconds;
-        body->angularVelocity_ += std::clamp(target - body->angularVelocity_, -most, most);
-      }
-      body->angularVelocity_ /= 1 + body->angularDrag_ * seconds;
-    }
-    body->torque_ = 0;
-    Turn(*body, body->angularVelocity_ * seconds);
+  float fastest = 0;
+  for (const Rigidbody2D* body : bodies_) {
+    // As fast as it may get within the step: what it has, what the torque and the spring add, what the motor asks.
+    const HingeJoint2D* hinge = body->GetNode()->Get<HingeJoint2D>();
+    float acceleration = std::abs(body->torque_) / body->inertia_;
+    if (hinge && hinge->useSpring_) acceleration += hinge->springStiffness_ * std::abs(hinge->JointAngle());
+    fastest = std::max(fastest, std::abs(body->angularVelocity_) + acceleration * seconds);
+    if (hinge && hinge->useMotor_) fastest = std::max(fastest, std::abs(hinge->motorSpeed_));
   }
-  Push(seconds);
-  for (Rigidbody2D* body : bodies_) {
-    HingeJoint2D* hinge = body->GetNode()->Get<HingeJoint2D>();
-    if (body->isKinematic_ || !hinge || !hinge->IsActiveAndEnabled() || !hinge->useLimits_) continue;
-    const float angle = hinge->JointAngle();
-    const float limited = std::clamp(angle, hinge->lowerAngle_, hinge->upperAngle_);
-    if (limited == angle) continue;
-    Turn(*body, limited - angle);
-    if ((angle > limited && body->angularVelocity_ > 0) || (angle < limited && body->angularVelocity_ < 0)) {
-      body->angularVelocity_ = 0;
+  const int parts = std::clamp(static_cast<int>(std::ceil(fastest * seconds / kMostTurnPerPart)), 1, kMostParts);
+  const float part = seconds / static_cast<float>(parts);
+  for (int step = 0; step < parts; ++step) {
+    for (Rigidbody2D* body : bodies_) {
+      HingeJoint2D* hinge = body->GetNode()->Get<HingeJoint2D>();
+      if (!body->isKinematic_) {
+        float acceleration = body->torque_ / body->inertia_;
+        if (hinge && hinge->IsActiveAndEnabled() && hinge->useSpring_) {
+          acceleration -=
+              hinge->springStiffness_ * hinge->JointAngle() + hinge->springDamping_ * body->angularVelocity_;
+        }
+        body->angularVelocity_ += acceleration * part;
+        if (hinge && hinge->IsActiveAndEnabled() && hinge->useMotor_) {
+          // Positive motor speed is clockwise, which is a falling angle.
+          const float target = -hinge->motorSpeed_;
+          const float most = hinge->maxMotorTorque_ / body->inertia_ * part;
+          body->angularVelocity_ += std::clamp(target - body->angularVelocity_, -most, most);
+        }
+        body->angularVelocity_ /= 1 + body->angularDrag_ * part;
+      }
+      Turn(*body, body->angularVelocity_ * part);
+    }
+    Push(part);
+    for (Rigidbody2D* body : bodies_) {
+      HingeJoint2D* hinge = body->GetNode()->Get<HingeJoint2D>();
+      if (body->isKinematic_ || !hinge || !hinge->IsActiveAndEnabled() || !hinge->useLimits_) continue;
+      const float angle = hinge->JointAngle();
+      const float limited = std::clamp(angle, hinge->lowerAngle_, hinge->upperAngle_);
+      if (limited == angle) continue;
+      Turn(*body, limited - angle);
+      if ((angle > limited && body->angularVelocity_ > 0) || (angle < limited && body->angularVelocity_ < 0)) {
+        body->angularVelocity_ = 0;
+      }
     }
   }
+  for (Rigidbody2D* body : bodies_) body->torque_ = 0;
 }
 
 void Physics2D::Push(float /*seconds*/) {
@@ -269,13 +287,24 @@ void Physics2D::Push(float /*seconds*/) {
     const Vec2 pivot = hinge ? hinge->WorldAnchor() : Flat(body->GetNode()->Position());
     return Side{body, body->isKinematic_ ? 0 : 1 / body->inertia_, pivot};
   };
+  // Only bodies push each other: an area without one (a button, a blocker) lets them through.
+  struct Pushing {
+    Collider2D* collider;
+    Side side;
+  };
+  // Kept between steps, so that a step allocates nothing.
+  static thread_local std::vector<Pushing> pushing;
+  pushing.clear();
+  for (Collider2D* collider : colliders_) {
+    if (Side side = sideOf(*collider); side.body) pushing.push_back({collider, side});
+  }
   for (int pass = 0; pass < kPushPasses; ++pass) {
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-      for (size_t j = i + 1; j < colliders_.size(); ++j) {
-        Collider2D* first = colliders_[i];
-        Collider2D* second = colliders_[j];
-        Side a = sideOf(*first);
-        Side b = sideOf(*second);
+    for (size_t i = 0; i < pushing.size(); ++i) {
+      for (size_t j = i + 1; j < pushing.size(); ++j) {
+        Collider2D* first = pushing[i].collider;
+        Collider2D* second = pushing[j].collider;
+        const Side& a = pushing[i].side;
+        const Side& b = pushing[j].side;
         if (a.body == b.body || (a.share == 0 && b.share == 0)) continue;
         Touch touch;
         auto* circleA = dynamic_cast<CircleCollider2D*>(first);

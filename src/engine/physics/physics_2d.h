@@ -176,8 +176,8 @@ class Physics2D final : public WorldSystem {
   /// All of them, in creation order; returns their number.
   int OverlapPointAll(const Vec2& point, std::vector<Collider2D*>& out, uint32_t layerMask = kAllLayers) const;
 
-  /// Turns the bodies: torques, motors, springs and drag, then pushes between colliders of different bodies (circles
-  /// against boxes and circles), then limits.
+  /// Turns the bodies: torques, motors, springs and drag, then pushes between colliders of two different bodies
+  /// (circles against boxes and circles; a collider with no body pushes nothing), then limits.
   void FixedStep(float seconds) override;
 
  private:

@@ -110,5 +110,23 @@ TEST_F(Physics2DTest, APegOnTheTurningWheelPushesTheSprungArrowAsideAndPassesIt)
   EXPECT_LT(wheel->Rotation(), 215);
 }
 
+TEST_F(Physics2DTest, AnAreaWithNoBodyPushesNothing) {
+  // A button's area over a sprung arrow, and a peg with no wheel under its blade: neither moves it.
+  Node* button = world->CreateNode("button");
+  button->Add<BoxCollider2D>()->SetSize(Vec2(10, 10));
+  Node* peg = world->CreateNode("peg");
+  peg->SetPosition(Vec3(0.02f, -0.4f, 0));
+  peg->Add<CircleCollider2D>()->SetRadius(0.1f);
+  Node* arrowNode = world->CreateNode("arrow");
+  auto* arrow = arrowNode->Add<Rigidbody2D>();
+  arrow->SetInertia(0.05f);
+  auto* hinge = arrowNode->Add<HingeJoint2D>();
+  hinge->SetSpring(400, 20);
+  arrowNode->Add<BoxCollider2D>()->SetOffset(Vec2(0, -0.3f));
+  arrowNode->Get<BoxCollider2D>()->SetSize(Vec2(0.06f, 0.6f));
+  world.Step(10, 0.02);
+  EXPECT_NEAR(hinge->JointAngle(), 0, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,6 +1,8 @@
 #include "game/progression/progression_game.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
 
+#include "engine/animation/tween_system.h"
+#include "engine/physics/physics_2d.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,46 @@ namespace {
 using testing::ProgressionGame;
 using testing::TunedConfiguration;
 
+/// The popup over a wheel built as the shipped one is: a heavy wheel on a motor hinge with 24 pegs on its rim at
+/// 15n + 2 degrees clockwise from up, and a light arrow hung from its head above them, its short blade reaching just
+/// past the pegs' path.
 struct WheelGame : ProgressionGame {
   using ProgressionGame::ProgressionGame;
   UIWheelPopup* Open() {
     StartAll();
-    wheel = world->CreateNode("WheelPopup", root)->Add<UIWheelPopup>();
+    world->SetPhysics2D(&world->AddSystem(std::make_unique<engine::Physics2D>(*world)));
+    tweens = &world->AddSystem(std::make_unique<engine::TweenSystem>());
+    world->SetTweens(tweens);
+    engine::Node* popup = world->CreateNode("WheelPopup", root);
+    wheelNode = world->CreateNode("wheel", world->CreateNode("content", popup));
+    wheelNode->SetLocalScale(engine::Vec3(0.95f));
+    engine::Node* inner = world->CreateNode("inner", wheelNode);
+    auto* body = inner->Add<engine::Rigidbody2D>();
+    body->SetInertia(1);
+    body->SetAngularDrag(0);
+    inner->Add<engine::HingeJoint2D>()->SetUseMotor(true);
+    engine::Node* dots = world->CreateNode("dots", inner);
+    for (int n = 0; n < 24; ++n) {
+      const float a = glm::radians(15.0f * static_cast<float>(n) + 2);
+      engine::Node* dot = world->CreateNode("dot" + std::to_string(n), dots);
+      dot->SetLocalPosition(engine::Vec3(2.35f * std::sin(a), 2.35f * std::cos(a), 0));
+      dot->SetLocalScale(engine::Vec3(0.01f));
+      dot->Add<engine::CircleCollider2D>()->SetRadius(3);
+    }
+    world->CreateNode("centerRef", wheelNode);
+    world->CreateNode("arrowPivot", wheelNode)->SetLocalPosition(engine::Vec3(0, 2.55f, 0));
+    arrowNode = world->CreateNode("red_arrow", wheelNode);
+    arrowNode->SetLocalPosition(engine::Vec3(0, 2.55f, 0));
+    arrowNode->SetLocalScale(engine::Vec3(0.01f));
+    arrowNode->Add<engine::Rigidbody2D>()->SetInertia(0.00001f);
+    arrowNode->Get<engine::Rigidbody2D>()->SetAngularDrag(0);
+    arrowNode->Add<engine::HingeJoint2D>()->SetLimits(-70, 70);
+    auto* blade = arrowNode->Add<engine::BoxCollider2D>();
+    blade->SetOffset(engine::Vec2(0, -12));
+    blade->SetSize(engine::Vec2(6, 24));
+    wheel = popup->Add<UIWheelPopup>();
+    wheel->arrowSpring = 2;
+    wheel->arrowMaxTorque = 0.4f;
     Step(1);
     wheel->InitializeWheel();
     return wheel;
@@ -39,6 +76,9 @@ struct WheelGame : ProgressionGame {
     return kinds;
   }
   UIWheelPopup* wheel = nullptr;
+  engine::TweenSystem* tweens = nullptr;
+  engine::Node* wheelNode = nullptr;
+  engine::Node* arrowNode = nullptr;
 };
 
 TEST(Wheel, TheArrowReadsTheSliceFromTheWheelsAngle) {
@@ -56,6 +96,7 @@ TEST(Wheel, EverySpinPaysTheSliceUnderTheArrowAndTheLevelsFollowTheirShares) {
     const auto before = game.Kinds();
     const int rest = game.SpinToRest();  // with no announcement popup, the prize is paid as the wheel stops
     EXPECT_EQ(rest, game.wheel->GoalSlice()) << "spin " << spin;
+    EXPECT_NEAR(game.wheel->SpinTurned(), game.wheel->SpinLength(), 1) << "spin " << spin;
     const WheelItem prize = game.wheel->Draw().Item(rest);
     EXPECT_EQ(prize.item, before[static_cast<size_t>(rest)]);
     if (prize.item == WheelItemType::Coin) {
@@ -66,6 +107,68 @@ TEST(Wheel, EverySpinPaysTheSliceUnderTheArrowAndTheLevelsFollowTheirShares) {
   // The shipped shares are 60, 32 and 8 percent (the many-draws test measures them closely).
   EXPECT_GT(levels[WheelItem::Level::cheap], kSpins * 30 / 100);
   EXPECT_LT(levels[WheelItem::Level::rich], kSpins * 30 / 100);
+}
+
+TEST(Wheel, TheMotorSlowsTheWheelEvenlyWhileEachPegFlapsTheArrowAndItSpringsBack) {
+  WheelGame game;
+  game.Open();
+  game.Profile().SetExtraSpin(1);
+  game.wheel->Signal_OnSpinWheelRelease(nullptr);
+  engine::Rigidbody2D* body = game.wheel->WheelBody();
+  engine::HingeJoint2D* arrow = game.wheel->ArrowHinge();
+  ASSERT_FALSE(body->IsKinematic());
+  float lastSpeed = 0;
+  bool slowing = false;
+  float widest = 0;
+  // A flap: a peg throws the arrow up by 15 degrees or more and the spring brings it down by as much.
+  int flaps = 0;
+  bool rising = false;
+  float turn = 0;  // the last lowest or highest angle
+  while (game.wheel->State() == UIWheelPopup::WheelStates::Spinning) {
+    game.Step(1, 1.0 / 60);
+    const float speed = std::abs(body->AngularVelocity());
+    // The motor takes a few steps to bring it up to speed; from then on it only slows, but for a peg's bump.
+    if (slowing) {
+      EXPECT_LE(speed, lastSpeed + 5) << "the wheel only slows";
+    }
+    slowing = slowing || speed < lastSpeed - 1;
+    lastSpeed = speed;
+    const float angle = arrow->JointAngle();
+    widest = std::max(widest, angle);
+    EXPECT_GE(angle, -5) << "the pegs come from the left and throw the blade anticlockwise";
+    if (rising ? angle > turn : angle < turn) turn = angle;
+    if (rising ? angle < turn - 15 : angle > turn + 15) {
+      if (!rising) ++flaps;
+      rising = !rising;
+      turn = angle;
+    }
+  }
+  // 720 to 1440 degrees go by, 48 to 96 pegs: the arrow flaps over most as the wheel slows (it rides the fastest).
+  EXPECT_GE(flaps, 30);
+  EXPECT_LE(widest, 70.01f) << "held by the arrow hinge's limits";
+  const float rest = game.wheel->WheelAngle();
+  game.Step(30, 1.0 / 60);
+  EXPECT_NEAR(game.wheel->WheelAngle(), rest, 0.5f) << "the motor holds the stopped wheel";
+}
+
+TEST(Wheel, ATweenOnTheWheelStopsItsPhysicsAndPutsTheArrowBack) {
+  WheelGame game;
+  game.Open();
+  engine::Rigidbody2D* wheelBody = game.wheel->WheelBody();
+  engine::Rigidbody2D* arrowBody = game.wheel->ArrowBody();
+  EXPECT_FALSE(wheelBody->IsKinematic());
+  EXPECT_FALSE(arrowBody->IsKinematic());
+  const engine::Vec3 hung = game.arrowNode->LocalPosition();
+  game.arrowNode->SetLocalEulerAngles(engine::Vec3(0, 0, 30));
+  game.tweens->Scale(*game.wheelNode, engine::Vec3(1.1f), 0.3f);
+  game.Step(2);
+  EXPECT_TRUE(wheelBody->IsKinematic());
+  EXPECT_TRUE(arrowBody->IsKinematic());
+  EXPECT_NEAR(game.arrowNode->LocalEulerAngles().z, 0, 1e-3f);
+  EXPECT_NEAR(glm::length(game.arrowNode->LocalPosition() - hung), 0, 1e-4f);
+  game.Step(30);
+  EXPECT_FALSE(wheelBody->IsKinematic()) << "dynamic again once the tween is over";
+  EXPECT_FALSE(arrowBody->IsKinematic());
 }
 
 TEST(Wheel, TheDrawFollowsThePercentagesOverManyDraws) {

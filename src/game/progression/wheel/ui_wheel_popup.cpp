@@ -1,5 +1,6 @@
 #include "game/progression/wheel/ui_wheel_popup.h"
 
+#include "engine/animation/tween_system.h"
 #include "engine/assets/asset.h"
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
@@ -41,9 +42,8 @@ constexpr float kCarPictureScale = 0.006f;
 constexpr int kRunningDots = 6;
 // The music's volume while the wheel turns, so that its ticks are heard.
 constexpr float kSpinMusicVolume = 0.3f;
-// How far a passing peg throws the arrow back, and how fast it springs home (degrees, per second).
-constexpr float kArrowKick = 16;
-constexpr float kArrowReturn = 9;
+// The most torque the wheel hinge's motor gives, in inertia x degrees per second².
+constexpr float kMotorTorque = 10000;
 
 float Wrap360(float degrees) {
   const float wrapped = std::fmod(degrees, 360.0f);
@@ -74,6 +74,9 @@ void UIWheelPopup::Describe(engine::TypeInfo<UIWheelPopup>& type) {
       .Field("endSpinSeconds", &UIWheelPopup::endSpinSeconds)
       .Field("minAngularVelocity", &UIWheelPopup::minAngularVelocity)
       .Field("flickRadius", &UIWheelPopup::flickRadius)
+      .Field("arrowSpring", &UIWheelPopup::arrowSpring)
+      .Field("arrowMaxTorque", &UIWheelPopup::arrowMaxTorque)
+      .Field("arrowDrift", &UIWheelPopup::arrowDrift)
       .Handler("Signal_OnEnter", &UIWheelPopup::Signal_OnEnter)
       .Handler("Signal_OnExit", &UIWheelPopup::Signal_OnExit)
       .Handler("Signal_OnSpinWheelRelease", &UIWheelPopup::Signal_OnSpinWheelRelease)
@@ -96,8 +99,28 @@ void UIWheelPopup::FindParts() {
   if (partsFound) return;
   partsFound = true;
   engine::Node* node = GetNode();
+  wheelGO = node->FindChild("content/wheel");
   wheel = node->FindChild("content/wheel/inner");
   arrow = node->FindChild("content/wheel/red_arrow");
+  physicsAnchorPoints[0] = node->FindChild("content/wheel/centerRef");
+  physicsAnchorPoints[1] = node->FindChild("content/wheel/arrowPivot");
+  if (engine::Node* found = wheel.Get()) {
+    wheelRb = found->Get<engine::Rigidbody2D>();
+    wheelHinge = found->Get<engine::HingeJoint2D>();
+  }
+  if (engine::Node* found = arrow.Get()) {
+    redArrow = found->Get<engine::Rigidbody2D>();
+    arrowHinge = found->Get<engine::HingeJoint2D>();
+  }
+  if (!wheelRb || !wheelHinge) engine::Log::Error("UIWheelPopup: the wheel has no body and hinge; it cannot spin");
+  // Both hold still until the first step finds no tween on the wheel.
+  for (engine::Rigidbody2D* body : {wheelRb.Get(), redArrow.Get()}) {
+    if (!body) continue;
+    body->SetKinematic(true);
+    body->SetAngularVelocity(0);
+  }
+  wheelSpeed = 0;
+  isWheelRotating = false;
   for (int slice = 0; slice < kSliceCount; ++slice) {
     slices[static_cast<size_t>(slice)] = node->FindChild("content/wheel/inner/slices/slice" + std::to_string(slice));
   }
@@ -241,14 +264,24 @@ void UIWheelPopup::Signal_OnSpinWheelRelease(UIButton*) {
 bool UIWheelPopup::StartSpin(float speed, bool fromSwipe) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile || profile->ExtraSpin() <= 0 || state != WheelStates::RotateDots) return false;
+  if (!wheelRb || !wheelHinge || isWheelRotating) {
+    // Nothing to turn: keep the spin rather than take it for a wheel that cannot move.
+    engine::Log::Error("UIWheelPopup: no wheel hinge to spin");
+    return true;
+  }
   if (TorvaneInterfaceSounds* sounds = Sounds()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
   torvane::WheelDraw::ForgetLayout();
   spinFromSwipe = fromSwipe;
+  isWheelRotating = true;
   goalSlice = draw.ComputeReward();
   wheelSpeed = std::clamp(speed, 200.0f, 900.0f);
   profile->SetExtraSpin(profile->ExtraSpin() - 1);
+  // The degrees turned are counted from the body's own angle, step by step.
+  swipeRotation = 0;
+  prevRotation = wheelRb->Rotation();
+  const float wheelAngle = WheelAngle();
 
   // Where the arrow should come to rest on the target slice: near its middle, or, for a near miss, just past the
   // border with the rich slice.
@@ -262,7 +295,6 @@ bool UIWheelPopup::StartSpin(float speed, bool fromSwipe) {
   // The wheel shows point p under the arrow at angle -p: turn on to the next such angle, then the whole turns.
   deltaRot = Wrap360(-restPoint - wheelAngle) + turns;
   angDec = wheelSpeed * wheelSpeed / (2 * deltaRot);
-  turned = 0;
   ChangeState(WheelStates::Spinning);
   return true;
 }
@@ -280,14 +312,15 @@ void UIWheelPopup::ChangeState(WheelStates next) {
       }
       for (int slice = 0; slice < kSliceCount; ++slice) LightSlice(slice, false);
       for (int dot = 0; dot < static_cast<int>(dots.size()); ++dot) LightDot(dot, false);
+      litPeg = -1;
       break;
     case WheelStates::EndSpin:
       endSpinTimer = endSpinSeconds;
       blinkingTimer = blinkingFrequency;
       blinkState = false;
-      lastPrizeIndex = SliceUnderArrow(wheelAngle);
-      engine::Log::Info("UIWheelPopup: turned {:.1f} degrees onto slice {} (goal {})", turned, lastPrizeIndex,
-                        goalSlice);
+      lastPrizeIndex = SliceUnderArrow(WheelAngle());
+      engine::Log::Info("UIWheelPopup: swipeRotation: {:.1f} degrees onto slice {} (goal {})", swipeRotation,
+                        lastPrizeIndex, goalSlice);
       break;
     case WheelStates::CollectReward: Collect(); break;
     case WheelStates::RotateDots:
@@ -303,26 +336,107 @@ void UIWheelPopup::ChangeState(WheelStates next) {
   }
 }
 
-void UIWheelPopup::SetWheelAngle(float angle) {
-  const float before = wheelAngle;
-  wheelAngle = angle;
-  // A peg at 15n + 2 passes the arrow each time the angle crosses 15n + 13 (it comes from the left).
-  const auto pegsPassed = [](float a) { return std::floor((a + kPegStart) / kPegSpacing); };
-  if (pegsPassed(angle) != pegsPassed(before)) {
-    arrowKick = kArrowKick;
-    if (TorvaneInterfaceSounds* sounds = Sounds()) sounds->WheelTick();
-  }
-  if (engine::Node* node = wheel.Get()) node->SetLocalEulerAngles(engine::Vec3(0, 0, -Wrap360(angle)));
+float UIWheelPopup::WheelAngle() const {
+  const engine::Node* node = wheel.Get();
+  return node ? Wrap360(-node->LocalEulerAngles().z) : 0;
 }
 
-void UIWheelPopup::StepSpin(float dt) {
-  const float remaining = deltaRot - turned;
+void UIWheelPopup::DriveWheel(float speed) {
+  engine::HingeJoint2D* hinge = wheelHinge.Get();
+  if (!hinge) return;
+  hinge->SetUseMotor(true);
+  hinge->SetMotorSpeed(speed);
+  hinge->SetMaxMotorTorque(kMotorTorque);
+}
+
+void UIWheelPopup::UpdateKinematic() {
+  engine::Rigidbody2D* body = wheelRb.Get();
+  if (!body) return;
+  engine::Rigidbody2D* arrowBody = redArrow.Get();
+  const engine::TweenSystem* tweens = GetWorld().Tweens();
+  const engine::Node* moved = wheelGO.Get();
+  if (tweens && moved && tweens->IsTweening(*moved)) {
+    if (body->IsKinematic()) return;
+    // The tween moves the wheel as a picture: the bodies hold still, the arrow upright where it was.
+    for (engine::Rigidbody2D* each : {body, arrowBody}) {
+      if (!each) continue;
+      each->SetKinematic(true);
+      each->SetAngularVelocity(0);
+    }
+    const engine::Vec3 at = body->GetNode()->LocalPosition();
+    body->GetNode()->SetLocalPosition(engine::Vec3(at.x, 0, at.z));
+    if (engine::Node* node = arrow.Get()) {
+      node->SetLocalEulerAngles(engine::Vec3(0));
+      node->SetLocalPosition(redArrowBakcupPos);
+    }
+    return;
+  }
+  if (!body->IsKinematic()) return;
+  engine::Node* arrowNode = arrow.Get();
+  if (arrowNode) {
+    redArrowBakcupPos = arrowNode->LocalPosition();
+    arrowNode->SetLocalEulerAngles(engine::Vec3(0));
+  }
+  body->SetKinematic(false);
+  if (arrowBody) arrowBody->SetKinematic(false);
+  // Each hinge turns about its anchor object's place in the world, wherever the popup has been laid out.
+  const auto connect = [](engine::HingeJoint2D* hinge, const engine::Node* anchor) {
+    if (!hinge || !anchor) return;
+    const engine::Vec3 local = hinge->GetNode()->InverseTransformPoint(anchor->Position());
+    hinge->SetAnchor(engine::Vec2(local.x, local.y));
+  };
+  connect(wheelHinge.Get(), physicsAnchorPoints[0].Get());
+  connect(arrowHinge.Get(), physicsAnchorPoints[1].Get());
+}
+
+void UIWheelPopup::TickPassedPegs() {
+  // A peg at 15n + 2 passes the arrow each time the angle crosses 15n + 13 (it comes from the left).
+  const float angle = WheelAngle();
+  const auto pegsPassed = [](float a) { return static_cast<int>(std::floor((a + kPegStart) / kPegSpacing)); };
+  if (pegsPassed(angle) != pegsPassed(tickAngle)) {
+    if (TorvaneInterfaceSounds* sounds = Sounds()) sounds->WheelTick();
+  }
+  tickAngle = angle;
+  if (state == WheelStates::RotateDots) return;
+  // Away from idle, the peg under the arrow is the one lit: peg n stands at 15n + 2 + angle clockwise from up.
+  const int under =
+      ((static_cast<int>(std::lround((-angle - kPegStart) / kPegSpacing)) % kDotCount) + kDotCount) % kDotCount;
+  if (under == litPeg) return;
+  LightDot(litPeg, false);
+  LightDot(under, true);
+  litPeg = under;
+}
+
+void UIWheelPopup::StepSpin() {
+  engine::Rigidbody2D* body = wheelRb.Get();
+  if (!body) return;
+  UpdateKinematic();
+  const float z = body->Rotation();
+  float turnedNow = prevRotation - z;
+  if (turnedNow < -180) turnedNow += 360;
+  swipeRotation += turnedNow;
+  prevRotation = z;
+  const float remaining = deltaRot - swipeRotation;
+  // An even deceleration from the start speed to rest over the whole turn.
   wheelSpeed = remaining > 0 ? std::sqrt(2 * angDec * remaining) : 0;
-  // Never less than a crawl, so that the last degrees do not take for ever.
-  const float step = std::min(remaining, std::max(wheelSpeed, 6.0f) * dt);
-  turned += step;
-  SetWheelAngle(wheelAngle + step);
-  if (turned >= deltaRot - 1e-3f) ChangeState(WheelStates::EndSpin);
+  if (wheelSpeed == 0) {
+    body->SetAngularVelocity(0);
+    isWheelRotating = false;
+    DriveWheel(0);
+    ChangeState(WheelStates::EndSpin);
+    return;
+  }
+  DriveWheel(wheelSpeed);
+}
+
+void UIWheelPopup::OnFixedStep() {
+  if (state == WheelStates::Spinning) StepSpin();
+  engine::Rigidbody2D* body = redArrow.Get();
+  engine::Node* node = arrow.Get();
+  if (!body || !node || body->IsKinematic() || !body->IsActiveAndEnabled()) return;
+  // The arrow creeps and is pulled back upright; the pegs push it aside as they pass.
+  body->SetAngularVelocity(arrowDrift);
+  body->AddTorque(std::clamp(-arrowSpring * node->LocalRotation().z, -arrowMaxTorque, arrowMaxTorque));
 }
 
 void UIWheelPopup::StepIdleLights(float dt) {
@@ -344,8 +458,7 @@ void UIWheelPopup::StepIdleLights(float dt) {
 
 void UIWheelPopup::OnFrame() {
   const float dt = std::max(0.0f, MasterDelta(*this) > 0 ? MasterDelta(*this) : Time().UnscaledDelta());
-  if (arrowKick > 0) arrowKick = std::max(0.0f, arrowKick - kArrowReturn * 60 * dt);
-  if (engine::Node* node = arrow.Get()) node->SetLocalEulerAngles(engine::Vec3(0, 0, arrowKick));
+  TickPassedPegs();
   // Spins also arrive from outside the wheel (the no-more-spins offer, the shop, a level-up, a gift) while it is open.
   if (const PlayerPersistentData* profile = PlayerPersistentData::Existing();
       profile && profile->ExtraSpin() != shownSpins) {
@@ -353,11 +466,15 @@ void UIWheelPopup::OnFrame() {
   }
   switch (state) {
     case WheelStates::RotateDots:
+      UpdateKinematic();
       StepIdleLights(dt);
+      // Held still unless a finger drags it this frame.
+      DriveWheel(0);
       StepFlick(dt);
       break;
-    case WheelStates::Spinning: StepSpin(dt); break;
+    case WheelStates::Spinning: break;  // stepped with the physics
     case WheelStates::EndSpin:
+      UpdateKinematic();
       blinkingTimer -= dt;
       if (blinkingTimer <= 0) {
         blinkingTimer = blinkingFrequency;
@@ -579,19 +696,18 @@ void UIWheelPopup::StepFlick(float dt) {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   const bool hasSpin = profile && profile->ExtraSpin() > 0;
   const float screenHeight = static_cast<float>(std::max(1, input->ScreenSize().y));
+  const engine::Rigidbody2D* body = wheelRb.Get();
+  const float spinSpeed = body ? std::abs(body->AngularVelocity()) : 0;
   if (released) {
     const float distance = swipeDist;
     ResetSwipe();
-    if (hasSpin && swipeSpeed > minAngularVelocity && distance > 0.1f * screenHeight) {
-      const float speed = 0.65f * swipeSpeed;
-      swipeSpeed = 0;
-      StartSpin(speed, true);
+    if (hasSpin && spinSpeed > minAngularVelocity && distance > 0.1f * screenHeight) {
+      StartSpin(0.65f * spinSpeed, true);
       return;
     }
   }
-  // Otherwise the finger drives the wheel; a frame without a clockwise move stops it.
-  swipeSpeed = dt > 0 ? frameAngle / dt : 0;
-  if (frameAngle > 0) SetWheelAngle(wheelAngle + frameAngle);
+  // Otherwise the finger drives the wheel through the motor; a frame without a clockwise move brakes it.
+  DriveWheel(dt > 0 ? frameAngle / dt : 0);
   if (released && !hasSpin && !noSpinPopupShowed) ShowNoMoreSpinPopup(true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/physics_2d.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "game/progression/wheel/wheel_draw.h"
@@ -15,11 +16,14 @@ class UIButton;
 class UIPopup;
 class UITextField;
 
-/// The prize wheel popup ("WheelPopup"). The wheel turns clockwise by its own reckoning, not by physics: a spin, by
-/// the button or by a clockwise flick, decelerates evenly onto the drawn slice, the pegs tick the arrow as they pass,
-/// and the prize paid is the slice under the arrow when the wheel stops. Paths: "content/wheel/inner" (turns; holds
-/// "slices/slice0".."slice7" with "icons" and "text", and "dots/dot0".."dot23"), "content/wheel/red_arrow",
-/// "content/texts/tfSpins", "content/SpinButton", "content/ExtraSpinButton".
+/// The prize wheel popup ("WheelPopup"). The wheel is a 2D body on a hinge whose motor this drives: a spin, by the
+/// button or by a clockwise flick, decelerates evenly onto the drawn slice; the pegs on the rim push the arrow, a
+/// body on its own hinge that springs back upright; the prize paid is the slice under the arrow when the wheel
+/// stops. Both bodies are kinematic while a tween moves the wheel and dynamic otherwise. Paths:
+/// "content/wheel/inner" (the wheel's body and hinge; holds "slices/slice0".."slice7" with "icons" and "text", and
+/// "dots/dot0".."dot23", the pegs), "content/wheel/red_arrow" (the arrow's body and hinge), the hinges' world
+/// anchors "content/wheel/centerRef" and "content/wheel/arrowPivot", "content/texts/tfSpins", "content/SpinButton",
+/// "content/ExtraSpinButton".
 class UIWheelPopup : public engine::Component {
   TORVANE_COMPONENT(UIWheelPopup, engine::Component)
 
@@ -46,6 +50,8 @@ class UIWheelPopup : public engine::Component {
   /// Shows a wheel at once, so that the popup never appears empty, whichever way it was opened.
   void OnEnable();
   void OnFrame();
+  /// The spin's motor and the arrow's spring, each physics step.
+  void OnFixedStep();
 
   void Signal_OnEnter(UIPopup* popup);
   void Signal_OnExit(UIPopup* popup);
@@ -66,7 +72,16 @@ class UIWheelPopup : public engine::Component {
 
   bool IsSpinning() const { return state != WheelStates::RotateDots; }
   WheelStates State() const { return state; }
-  float WheelAngle() const { return wheelAngle; }
+  /// Degrees the wheel stands turned clockwise from its start, in [0, 360).
+  float WheelAngle() const;
+  /// Degrees the running (or last) spin has turned the wheel, and the degrees it was to turn.
+  float SpinTurned() const { return swipeRotation; }
+  float SpinLength() const { return deltaRot; }
+  engine::Rigidbody2D* WheelBody() const { return wheelRb.Get(); }
+  engine::Rigidbody2D* ArrowBody() const { return redArrow.Get(); }
+  engine::HingeJoint2D* ArrowHinge() const { return arrowHinge.Get(); }
+  /// Makes both bodies kinematic while a tween moves the wheel, dynamic (hinged at their anchors) otherwise.
+  void UpdateKinematic();
   int GoalSlice() const { return goalSlice; }
   int LastPrizeIndex() const { return lastPrizeIndex; }
   /// The spin count the "Spins left" label shows now.
@@ -88,13 +103,20 @@ class UIWheelPopup : public engine::Component {
   float minAngularVelocity = 400;
   /// Half the side of the square around the wheel's centre where a flick may begin, in world units.
   float flickRadius = 2.1f;
+  /// The arrow's spring: a torque of -arrowSpring times the z of its rotation, at most arrowMaxTorque either way, from
+  /// a slow drift of arrowDrift degrees a second that it starts each physics step with.
+  float arrowSpring = 150;
+  float arrowMaxTorque = 30;
+  float arrowDrift = 0.9f;
 
  private:
   void ChangeState(WheelStates next);
-  void StepSpin(float dt);
+  void StepSpin();
+  /// The wheel hinge's motor: positive degrees a second turn it clockwise, 0 holds it.
+  void DriveWheel(float speed);
+  void TickPassedPegs();
   void StepIdleLights(float dt);
   void StepFlick(float dt);
-  void SetWheelAngle(float angle);
   void LightDot(int dot, bool lit);
   void LightSlice(int slice, bool lit);
   void Collect();
@@ -104,8 +126,15 @@ class UIWheelPopup : public engine::Component {
   bool initialized = false;
   bool partsFound = false;
   WheelStates state = WheelStates::RotateDots;
+  engine::Ref<engine::Node> wheelGO;
   engine::Ref<engine::Node> wheel;
   engine::Ref<engine::Node> arrow;
+  engine::Ref<engine::Rigidbody2D> wheelRb;
+  engine::Ref<engine::HingeJoint2D> wheelHinge;
+  engine::Ref<engine::Rigidbody2D> redArrow;
+  engine::Ref<engine::HingeJoint2D> arrowHinge;
+  std::array<engine::Ref<engine::Node>, 2> physicsAnchorPoints;
+  engine::Vec3 redArrowBakcupPos{};
   std::array<engine::Ref<engine::Node>, kSliceCount> slices;
   std::vector<engine::Ref<engine::Node>> dots;
   engine::Ref<UITextField> spinRemainingText;
@@ -116,16 +145,20 @@ class UIWheelPopup : public engine::Component {
   /// The spin count the label shows, -1 before it shows any.
   int shownSpins = -1;
 
-  float wheelAngle = 0;
   float wheelSpeed = 0;
+  bool isWheelRotating = false;
+  float prevRotation = 0;
+  float swipeRotation = 0;
   float deltaRot = 0;
-  float turned = 0;
   float angDec = 0;
+  /// The wheel's angle at the last peg tick, to hear each peg that passes the arrow once.
+  float tickAngle = 0;
+  /// The peg lit under the arrow while the wheel is not idle; -1 for none.
+  int litPeg = -1;
   int goalSlice = 0;
   int lastPrizeIndex = -1;
   bool spinFromSwipe = false;
   bool backFromCurrencyPopup = false;
-  float arrowKick = 0;
   float endSpinTimer = 0;
   float blinkingTimer = 0;
   bool blinkState = false;
@@ -137,8 +170,6 @@ class UIWheelPopup : public engine::Component {
   int fingerOnSpinArea = -1;
   engine::Vec2 swipePrevPos{};
   float swipeDist = 0;
-  /// The speed the finger gave the wheel in the last frame, degrees a second.
-  float swipeSpeed = 0;
   bool noSpinPopupShowed = false;
 };
 
