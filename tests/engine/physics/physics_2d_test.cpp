@@ -110,6 +110,36 @@ TEST_F(Physics2DTest, APegOnTheTurningWheelPushesTheSprungArrowAsideAndPassesIt)
   EXPECT_LT(wheel->Rotation(), 215);
 }
 
+TEST_F(Physics2DTest, APegOnAFastWheelCannotJumpThroughTheArrowOrThrowItTheWrongWay) {
+  // 700 degrees a second is 14 a step, 0.24 along the rim: more than the small peg and the thin blade are wide
+  // together, so the step is cut up.
+  Rigidbody2D* wheel = Wheel(700);
+  wheel->SetInertia(10);
+  Node* peg = world->CreateNode("peg", wheel->GetNode());
+  peg->SetLocalPosition(Vec3(-0.5f, 0.866f, 0));  // 30 degrees short of the top
+  peg->Add<CircleCollider2D>()->SetRadius(0.03f);
+  Node* arrowNode = world->CreateNode("arrow");
+  arrowNode->SetPosition(Vec3(0, 1.2f, 0));
+  auto* arrow = arrowNode->Add<Rigidbody2D>();
+  arrow->SetInertia(0.00001f);
+  auto* hinge = arrowNode->Add<HingeJoint2D>();
+  hinge->SetLimits(-70, 70);
+  arrowNode->Add<BoxCollider2D>()->SetOffset(Vec2(0, -0.12f));
+  arrowNode->Get<BoxCollider2D>()->SetSize(Vec2(0.04f, 0.24f));
+  float widest = 0;
+  float lowest = 0;
+  for (int i = 0; i < 25; ++i) {  // 350 degrees: the peg passes the arrow once
+    // A flapper that forgets its swing each step and is pulled back by a capped torque.
+    arrow->SetAngularVelocity(0);
+    arrow->AddTorque(std::clamp(-0.02f * hinge->JointAngle(), -0.4f, 0.4f));
+    world.Step(1, 0.02);
+    widest = std::max(widest, hinge->JointAngle());
+    lowest = std::min(lowest, hinge->JointAngle());
+  }
+  EXPECT_GT(widest, 20) << "the peg caught the blade";
+  EXPECT_GT(lowest, -2) << "and threw it anticlockwise, the way it moves";
+}
+
 TEST_F(Physics2DTest, AnAreaWithNoBodyPushesNothing) {
   // A button's area over a sprung arrow, and a peg with no wheel under its blade: neither moves it.
   Node* button = world->CreateNode("button");
