@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -60,7 +61,40 @@ Status Image::WritePng(const std::string& path) const {
   return {};
 }
 
+namespace {
+
+/// Pictures from outside (pictures of players, sponsors, ad tags) are never larger than this.
+constexpr int64_t kMostPixels = 4096 * 4096;
+
+/// Why these bytes must not go to the decoder, or empty. The decoder trusts a PNG chunk's declared length and
+/// reserves it before reading, so a few bytes that claim a chunk of a gigabyte would take a gigabyte; and it reserves
+/// a picture's pixels from its header.
+std::string Undecodable(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, bytes.begin())) {
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+      const uint64_t length = (uint64_t{bytes[at]} << 24) | (uint64_t{bytes[at + 1]} << 16) |
+                              (uint64_t{bytes[at + 2]} << 8) | uint64_t{bytes[at + 3]};
+      // The chunk's length, type and checksum must lie within the file.
+      if (length + 12 > bytes.size() - at) return "a chunk runs past the end of the file";
+      at += static_cast<size_t>(length) + 12;
+    }
+  }
+  int w = 0, h = 0, channels = 0;
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
+      int64_t{w} * h > kMostPixels) {
+    return fmt::format("{} x {} pixels is larger than any picture the game shows", w, h);
+  }
+  return {};
+}
+
+}  // namespace
+
 Result<Image> Image::DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
+  if (const std::string why = Undecodable(bytes); !why.empty()) {
+    return Result<Image>::Failure(fmt::format("{}: not a readable picture ({})", name, why));
+  }
   int w = 0, h = 0, channels = 0;
   uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!pixels)

@@ -208,6 +208,29 @@ TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
   EXPECT_EQ(world.errors.size(), 1u);
 }
 
+TEST_F(Assets, PicturesFromOutsideThatWouldReserveTooMuchAreRefusedBeforeDecoding) {
+  const std::vector<uint8_t> good = Png(4, 4, Color{1, 0, 0, 1});
+  ASSERT_TRUE(Image::DecodePng(good, "good"));
+  // A chunk that claims a gigabyte, in a file of a few hundred bytes: the bytes after the header say 0x40000000.
+  std::vector<uint8_t> liar = good;
+  const size_t firstChunkAfterHeader = 8 + 25;
+  liar[firstChunkAfterHeader] = 0x40;
+  // A header of 8,000 x 8,000 pixels: 256 MB to reserve.
+  std::vector<uint8_t> huge = good;
+  for (size_t at : {16u, 20u}) {
+    huge[at] = 0;
+    huge[at + 1] = 0;
+    huge[at + 2] = 0x1f;
+    huge[at + 3] = 0x40;
+  }
+  for (const auto& [bytes, cause] : {std::pair(liar, "past the end"), std::pair(huge, "larger than any picture")}) {
+    auto decoded = Image::DecodePng(bytes, "from outside");
+    ASSERT_FALSE(decoded) << cause;
+    EXPECT_THAT(decoded.Error(), HasSubstr("from outside"));
+    EXPECT_THAT(decoded.Error(), HasSubstr(cause));
+  }
+}
+
 TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
   WriteFile("textures/road.png", Png(4, 4, Color(0.5f, 0.5f, 0.5f)));
   WriteFile("materials/road.xml", std::string(R"(<material shader="unlit" color="#ff8000" texture="textures/road.png"
