@@ -28,13 +28,24 @@ class HomeButton : public ShellTest {
   UIPopup* offer = nullptr;
 };
 
-TEST_F(HomeButton, WaitsForThePopupOverTheShopInsteadOfLeavingTheShopBehind) {
-  manager->PushPopup(shop, true);
-  manager->PushPopup(offer, false);
-  PressHome();
-  EXPECT_EQ(manager->ActivePageName(), "GaragePage");
-  EXPECT_EQ(manager->FrontPopupName(), "VideoFeedbackPopup");
-  EXPECT_TRUE(manager->IsPopupInStack("CurrencyPopup"));
+TEST_F(HomeButton, WaitsForAPopupOverAnotherInsteadOfLeavingThePopupBeneathBehind) {
+  UIPopup* wheel = AddPopup("WheelPopup");
+  UIPopup* noMoreSpins = AddPopup("NoMoreSpinsPopup");
+  struct Case {
+    UIPopup* beneath;
+    UIPopup* front;
+  };
+  for (const Case& each : {Case{shop, offer}, Case{wheel, noMoreSpins}}) {
+    manager->PushPopup(each.beneath, true);
+    manager->PushPopup(each.front, false);
+    PressHome();
+    const std::string name = each.front->GetNode()->GetName();
+    EXPECT_EQ(manager->ActivePageName(), "GaragePage") << name;
+    EXPECT_EQ(manager->FrontPopupName(), name);
+    EXPECT_EQ(manager->PopupsInStack(), 2) << name;
+    manager->ClearPopups();
+    Settle();
+  }
 }
 
 TEST_F(HomeButton, OverAnyOtherPopupStillLeavesThePage) {
