@@ -54,9 +54,12 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
   const UIManager* ui = UIManager::Instance();
   const bool blocked = transitions && transitions->ButtonsCantWork();
   if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
-  // A popup that stands over another (the free-coins offer over the shop, no more spins over the wheel) is answered
-  // first: leaving the page from it would keep the popups beneath open on a page that has no way to close them.
-  if (ui && ui->PopupsInStack() > 1 && !ClosesFront(FrontPopupName(*ui))) return;
+  // A popup over the shop or the wheel (the free coins, no more spins) and the garage's buy question wait for their
+  // own answer: leaving the page from them would keep them, and the shop or wheel beneath, open on a page whose
+  // buttons no longer answer them.
+  const std::string front = ui ? FrontPopupName(*ui) : std::string();
+  const bool overShopOrWheel = ui && (ui->IsPopupInStack("CurrencyPopup") || ui->IsPopupInStack("WheelPopup"));
+  if (ui && !ClosesFront(front) && (overShopOrWheel || front == "BuyConfirmPopup")) return;
   StartRoutine(GoToNextPage());
 }
 
