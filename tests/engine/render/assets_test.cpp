@@ -206,6 +206,18 @@ TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
   EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
   EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
   EXPECT_EQ(world.errors.size(), 1u);
+  // A picture whose data chunk claims two gigabytes, as a damaged download might.
+  std::vector<uint8_t> overlong = Image(4, 4).EncodePng();
+  const std::string_view chunk = "IDAT";
+  const auto data = std::search(overlong.begin(), overlong.end(), chunk.begin(), chunk.end());
+  ASSERT_NE(data, overlong.end());
+  const uint8_t claimed[] = {0x7e, 0, 0, 0x22};
+  std::copy(std::begin(claimed), std::end(claimed), data - 4);
+  // Refused before decoding: the decoder would first reserve room for all that the chunk claims.
+  const auto refused = Image::DecodePng(overlong, "overlong.png");
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(refused.Error(), HasSubstr("overlong.png: a PNG chunk runs past the end of the file"));
+  EXPECT_TRUE(Image::DecodePng(Image(4, 4).EncodePng(), "whole.png"));
 }
 
 TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
