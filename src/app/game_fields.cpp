@@ -8,6 +8,7 @@
 #include "game/config/profile/progress_links.h"
 #include "game/config/unlocking/unlocking_manager.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
@@ -19,6 +20,7 @@
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -102,6 +104,15 @@ void AddGameFields() {
     const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
     return fuel && fuel->IsFuelFreezeActive();
   });
+  DriverFields::Add("fuelMax", [](engine::World&) -> FieldValue {
+    const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+    return fuel ? int64_t{fuel->MaxFuel()} : kAbsent;
+  });
+  DriverFields::Add("fuelFreezeSeconds", [](engine::World&) -> FieldValue {
+    const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+    if (!fuel || !fuel->IsFuelFreezeActive()) return kAbsent;
+    return std::chrono::duration_cast<std::chrono::seconds>(fuel->FuelFreezeTimer()).count();
+  });
   DriverFields::Add("music", [](engine::World&) -> FieldValue {
     const TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance();
     return sounds ? FieldValue{sounds->MusicActive()} : kAbsent;
@@ -148,6 +159,12 @@ void AddGameFields() {
     const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
     const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
     return mission ? FieldValue{static_cast<double>(mission->Counter())} : kAbsent;
+  });
+  // Whether the in-run page shows its mission-passed badge (it comes up with the mission's completion).
+  DriverFields::Add("hudMissionPassed", [](engine::World&) -> FieldValue {
+    const UIIngamePage* page = UIIngamePage::Active();
+    const engine::Node* badge = page ? page->missionStatusPassed.Get() : nullptr;
+    return badge ? FieldValue{badge->ActiveInHierarchy()} : kAbsent;
   });
   DriverFields::Add("missionGoal", [](engine::World&) -> FieldValue {
     const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();

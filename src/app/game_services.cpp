@@ -19,6 +19,7 @@
 #include "game/portal/js_caller.h"
 #include "game/services/ad_services.h"
 #include "game/services/ui_video_placeholder_popup.h"
+#include "game/services/flurry_binding.h"
 #include "game/social/google_plus/google_plus_adapters.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "platform/device.h"
@@ -160,6 +161,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   world.AddSystem(std::make_unique<SocialNetworkPolling>(*social_));
   TorvaneFacebookManager::UseSettings({.network = social_.get(), .appId = "torvane-local"});
   JavaNativeGooglePlusImplementation::UseBridge(java_.get());
+  KVX::Flurry::FlurryBinding::UseBridge(java_.get());
   socialApi_ = MakeSocialApi(world, *http_, online, dataFolder);
   HttpPlSocialApiImplementation::UseService(socialApi_.get());
   PlSocialApiManager::UseKeys(online.socialApiKey, online.socialApiHmacKey);
@@ -192,6 +194,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
 GameServices::~GameServices() {
   TorvaneFacebookManager::UseSettings({});
   JavaNativeGooglePlusImplementation::UseBridge(nullptr);
+  KVX::Flurry::FlurryBinding::UseBridge(nullptr);
   HttpPlSocialApiImplementation::UseService(nullptr);
   PlSocialApiManager::UseKeys({}, {});
   PlayFabManager::UseBackend(nullptr);

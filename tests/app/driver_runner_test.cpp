@@ -213,7 +213,7 @@ TEST_F(DriverRunner, FailsOnAFalseExpectationAnUnknownFieldOrALoggedError) {
   const engine::Status wrong = Run("expect objects == 2");
   EXPECT_EQ(wrong.Error(), "line 1: expect objects == 2: objects is 1");
   const engine::Status unknown = Run("expect page == StartPage");
-  EXPECT_NE(unknown.Error().find("no field \"page\" (fields: objects, errors, hash)"), std::string::npos)
+  EXPECT_NE(unknown.Error().find("no field \"page\" (fields: objects, errors, hash, unreceived)"), std::string::npos)
       << unknown.Error();
   const engine::Status needsGame = Run("play 1");
   EXPECT_NE(needsGame.Error().find("needs the game"), std::string::npos) << needsGame.Error();
@@ -221,6 +221,29 @@ TEST_F(DriverRunner, FailsOnAFalseExpectationAnUnknownFieldOrALoggedError) {
   engine::Log::Error("the car fell through the road");
   const engine::Status logged = Run("state");
   EXPECT_EQ(logged.Error(), "line 1: state: the game logged: the car fell through the road");
+}
+
+TEST_F(DriverRunner, TheInRunClockCountsWhileTheInGamePageShowsAndRestartsWithEachRun) {
+  std::string page = "GaragePage";
+  app::DriverFields::Add("page", [&page](engine::World&) -> app::FieldValue { return page; });
+  runner_->AddRunnerFields();
+  ASSERT_TRUE(Run("wait 1\nexpect inRunSeconds == 0\nexpect clockSeconds == 1"));
+  page = "IngamePage";
+  ASSERT_TRUE(Run("wait 2\nexpect inRunSeconds == 2"));
+  page = "RewardPage";
+  ASSERT_TRUE(Run("wait 0.5\nexpect inRunSeconds == 0"));
+  page = "IngamePage";
+  ASSERT_TRUE(Run("wait 0.5\nexpect inRunSeconds == 0.5\nexpect residentMiB > 1"));
+}
+
+TEST_F(DriverRunner, TheMonkeyCountsADeadEndAcrossLinesInARowButNotAcrossOtherCommands) {
+  // Nothing here can be touched: a dead end.
+  app::DriverFields::Add("page", [](engine::World&) -> app::FieldValue { return std::string("StartPage"); });
+  ASSERT_TRUE(Run("monkey 20\nwait 1\nmonkey 20"));
+  const engine::Status stuck = Run("wait 0.1\nmonkey 20\nmonkey 20");
+  ASSERT_FALSE(stuck);
+  EXPECT_NE(stuck.Error().find("line 3: monkey 20: nothing could be done for 30 s"), std::string::npos)
+      << stuck.Error();
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ void AddEngineFields() {
       "errors", [](engine::World&) -> app::FieldValue { return static_cast<int64_t>(engine::Log::ErrorCount()); });
   app::DriverFields::Add(
       "hash", [](engine::World& world) -> app::FieldValue { return fmt::format("{:016x}", world.PoseHash()); });
+  // The messages that reached no component so far, "Name:count" joined by spaces.
+  app::DriverFields::Add("unreceived", [](engine::World& world) -> app::FieldValue {
+    std::string text;
+    for (const auto& [message, count] : world.UnreceivedMessages()) {
+      text += fmt::format("{}{}:{}", text.empty() ? "" : " ", message.Text(), count);
+    }
+    return text;
+  });
 }
 
 Runner::Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64_t (*allocations)())
@@ -64,11 +72,29 @@ Runner::Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64
       startTicks_(clocks_.wall->NowTicks()),
       statsStartWall_(WallSeconds()) {
   engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
-    if (level == engine::LogLevel::Error && firstError_.empty()) firstError_ = std::string(text);
+    if (level != engine::LogLevel::Error) return;
+    for (ExpectedError& expected : expectedErrors_) {
+      if (text.find(expected.text) != std::string_view::npos) {
+        ++expected.seen;
+        return;
+      }
+    }
+    if (firstError_.empty()) firstError_ = std::string(text);
   });
 }
 
 Runner::~Runner() { engine::Log::SetSink(nullptr); }
+
+void Runner::AddRunnerFields() {
+  watchRuns_ = true;
+  app::DriverFields::Add("inRunSeconds", [this](engine::World&) -> app::FieldValue {
+    return static_cast<double>(inRunFrames_) * kFrameSeconds;
+  });
+  app::DriverFields::Add("clockSeconds", [this](engine::World&) -> app::FieldValue {
+    return static_cast<double>(frames_) * kFrameSeconds;
+  });
+  app::DriverFields::Add("residentMiB", [](engine::World&) -> app::FieldValue { return ResidentMiB(); });
+}
 
 void Runner::StepFrame() {
   ++frames_;
@@ -91,6 +117,9 @@ void Runner::StepFrame() {
   const int64_t allocations = allocations_ ? static_cast<int64_t>(allocations_() - allocationsBefore) : -1;
   stats_.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), engine_.LastFrameDraws(),
                   allocations);
+  if (watchRuns_) {
+    inRunFrames_ = FieldNow("page") == "IngamePage" ? inRunFrames_ + 1 : 0;
+  }
 }
 
 int64_t Runner::FramesFor(double seconds) {
@@ -131,7 +160,18 @@ Status Runner::Run(std::span<const Command> script) {
     if (status && !firstError_.empty()) status = Status::Failure(fmt::format("the game logged: {}", firstError_));
     if (!status) return Status::Failure(fmt::format("line {}: {}: {}", command.line, command.source, status.Error()));
   }
+  for (const ExpectedError& expected : expectedErrors_) {
+    if (expected.seen == 0) {
+      return Status::Failure(fmt::format("the game never logged the expected error \"{}\"", expected.text));
+    }
+  }
   return {};
+}
+
+int Runner::ExpectedErrorsSeen() const {
+  int seen = 0;
+  for (const ExpectedError& expected : expectedErrors_) seen += expected.seen;
+  return seen;
 }
 
 Status Runner::Execute(const Command& command) {
@@ -181,7 +221,7 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};
-    case CommandKind::Play: return Play(static_cast<int>(n[0]));
+    case CommandKind::Play: return Play(static_cast<int>(n[0]), command.word);
     case CommandKind::Monkey: return Monkey(n[0]);
   }
   return Status::Failure("unknown command");

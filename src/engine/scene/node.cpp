@@ -311,18 +311,24 @@ bool Deliver(Node& node, Name message, const Arg& arg) {
 void ReportNoReceiver(const Node& node, Name message) {
   Log::Error("message \"{}\" to \"{}\" has no receiver", message.Text(), node.Path());
 }
+
+/// Counts a message that reached nobody, and reports it when a receiver was required.
+void NoteUnreceived(std::unordered_map<Name, uint32_t>& counts, const Node& node, Name message, bool requireReceiver) {
+  ++counts[message];
+  if (requireReceiver) ReportNoReceiver(node, message);
+}
 }  // namespace
 
 bool Node::Send(Name message, const Arg& arg, bool requireReceiver) {
   const bool received = activeInHierarchy_ && Deliver(*this, message, arg);
-  if (!received && requireReceiver) ReportNoReceiver(*this, message);
+  if (!received) NoteUnreceived(world_->impl_->unreceived, *this, message, requireReceiver);
   return received;
 }
 
 bool Node::Broadcast(Name message, const Arg& arg, bool requireReceiver) {
   World::Impl& impl = *world_->impl_;
   if (!activeInHierarchy_) {
-    if (requireReceiver) ReportNoReceiver(*this, message);
+    NoteUnreceived(impl.unreceived, *this, message, requireReceiver);
     return false;
   }
   // Receivers may deactivate, re-parent, create and destroy: deliver over a snapshot of the active tree, taken in
@@ -337,7 +343,7 @@ bool Node::Broadcast(Name message, const Arg& arg, bool requireReceiver) {
     if (Object::IsAlive(id) && node->activeInHierarchy_) received |= Deliver(*node, arg, memo);
   }
   --impl.broadcastDepth;
-  if (!received && requireReceiver) ReportNoReceiver(*this, message);
+  if (!received) NoteUnreceived(impl.unreceived, *this, message, requireReceiver);
   return received;
 }
 
@@ -355,7 +361,7 @@ bool Node::SendUpwards(Name message, const Arg& arg, bool requireReceiver) {
     received |= node->activeInHierarchy_ && Deliver(*node, message, arg);
     if (parent != node->parent_) break;
   }
-  if (!received && requireReceiver) ReportNoReceiver(*this, message);
+  if (!received) NoteUnreceived(world_->impl_->unreceived, *this, message, requireReceiver);
   return received;
 }
 

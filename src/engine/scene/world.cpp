@@ -565,6 +565,12 @@ void HashTree(uint64_t& hash, const Node* node) {
 }
 }  // namespace
 
+std::vector<std::pair<Name, uint32_t>> World::UnreceivedMessages() const {
+  std::vector<std::pair<Name, uint32_t>> out(impl_->unreceived.begin(), impl_->unreceived.end());
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first.Text() < b.first.Text(); });
+  return out;
+}
+
 uint64_t World::PoseHash() const {
   uint64_t hash = 0xCBF29CE484222325ull;
   for (const Node* root : roots_) HashTree(hash, root);

@@ -194,6 +194,10 @@ class World {
   /// A hash of every active object's world pose, for determinism checks.
   uint64_t PoseHash() const;
 
+  /// Each message sent or broadcast that reached no component, with how often; for finding messages sent to the
+  /// wrong object. A message that may go unanswered still counts.
+  std::vector<std::pair<Name, uint32_t>> UnreceivedMessages() const;
+
   /// While a batch is open, activation runs no steps: objects become active in the hierarchy (and so visible to
   /// look-ups) at once, and closing the last batch runs the creation and enable steps of everything activated
   /// meanwhile, in activation order. Scene loads, instantiation and clones build whole trees this way, so that every

@@ -62,6 +62,9 @@ struct World::Impl {
   std::vector<Ref<Node>>& TakeActivationList();
   void ReturnActivationList() { --activationDepth; }
 
+  /// How often each message found no receiver at all, for diagnostics (`World::UnreceivedMessages`).
+  std::unordered_map<Name, uint32_t> unreceived;
+
   double lastClock = 0;
   double fixedAccumulator = 0;
   bool firstFrame = true;

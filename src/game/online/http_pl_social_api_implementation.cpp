@@ -353,7 +353,8 @@ bool HttpPlSocialApiImplementation::HandleSuccessfulResponse(const std::string& 
   return true;
 }
 
-void HttpPlSocialApiImplementation::HandleErrorResponse(const std::string& methodPath, const std::string& requestBody) {
+void HttpPlSocialApiImplementation::HandleErrorResponse(const std::string& methodPath, const std::string& requestBody,
+                                                        std::string_view unhandledLine) {
   if (!callbacksHandler) return;
   PlSocialApiCallbacksHandler& slots = *callbacksHandler;
   if (methodPath == METHOD_LOGIN_USER) {
@@ -381,13 +382,13 @@ void HttpPlSocialApiImplementation::HandleErrorResponse(const std::string& metho
   } else if (methodPath == METHOD_GET_UTC_TIME) {
     slots.getUtcTimeFailCallback();
   } else {
-    engine::Log::Error("Unhandled Error Response for Api Method: {}", methodPath);
+    engine::Log::Error("{}{}", unhandledLine, methodPath);
   }
 }
 
 void HttpPlSocialApiImplementation::HandleWwwRequestError(const std::string& methodPath,
                                                           const std::string& requestBody) {
-  HandleErrorResponse(methodPath, requestBody);
+  HandleErrorResponse(methodPath, requestBody, "Unhandled WWW Request Error for Api Method: ");
 }
 
 TORVANE_REGISTER(HttpPlSocialApiImplementation);

@@ -75,7 +75,9 @@ class HttpPlSocialApiImplementation : public engine::Component, public PlSocialA
   /// False when "data" has a shape the method cannot read.
   bool HandleSuccessfulResponse(const std::string& methodPath, const std::string& requestBody,
                                 const engine::Json* data);
-  void HandleErrorResponse(const std::string& methodPath, const std::string& requestBody);
+  /// Calls the failure slot of the method; an unknown method only logs `unhandledLine` and its path.
+  void HandleErrorResponse(const std::string& methodPath, const std::string& requestBody,
+                           std::string_view unhandledLine = "Unhandled Error Response for Api Method: ");
 
   PlSocialApiCallbacksHandlerPtr callbacksHandler;
 };

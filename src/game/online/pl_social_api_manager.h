@@ -125,7 +125,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
                         const std::string& notificationPayload);
   void ReceiveAllNotifications(std::function<void(const NotificationList&)> additionalSuccessCallback,
                                std::function<void()> additionalFailedCallback);
-  /// The message, with its sender's name and picture from the social network when the sender is a friend there.
+  /// The message, with its sender's name and picture from the social network when the sender is a friend there;
+  /// an empty answer (no such message) reaches the success callback as null.
   void ReceiveSingleNotification(
       const std::string& messageId,
       std::function<void(const PlSocialApiUtils::ReceivedNotificationPtr&)> additionalSuccessCallback,
@@ -191,6 +192,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   void OnGetScoresForIngameFail();
   engine::Routine GetScoresTimeoutCoroutine();
   engine::Routine GetLevelsForRankingsUserListCoroutine();
+  /// The older level routine, one stored-data request per row; nothing starts it.
+  engine::Routine GetLevelsForRankingsCoroutine();
   engine::Routine DownloadPicturesCoroutine(std::vector<std::string> facebookIds,
                                             std::vector<std::string> googlePlusIds,
                                             std::function<void()> downloadCompletedCallback);

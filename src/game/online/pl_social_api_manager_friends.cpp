@@ -158,10 +158,10 @@ void PlSocialApiManager::ReceiveSingleNotification(
     const std::string& messageId, std::function<void(const ReceivedNotificationPtr&)> additionalSuccessCallback,
     std::function<void()> additionalFailedCallback) {
   callbacksHandler->receiveSingleNotoficationSuccessCallback.Set(
-      [this, additionalSuccessCallback, additionalFailedCallback](const ReceivedNotificationPtr& message) {
-        // An empty record is no message: the caller hears of a failure, so that a popup chain never stalls on it.
+      [this, additionalSuccessCallback](const ReceivedNotificationPtr& message) {
+        // An empty record is no message: the caller is handed none, and counts it as a failure that drops its entry.
         if (!message) {
-          if (additionalFailedCallback) additionalFailedCallback();
+          if (additionalSuccessCallback) additionalSuccessCallback(nullptr);
           return;
         }
         OnReceiveSingleNotificationSuccess_WithAdditionalData(message, additionalSuccessCallback);

@@ -177,6 +177,24 @@ engine::Routine PlSocialApiManager::GetLevelsForRankingsUserListCoroutine() {
   OnReadyForRankings(levelsById);
 }
 
+engine::Routine PlSocialApiManager::GetLevelsForRankingsCoroutine() {
+  std::map<std::string, int32_t> levelsById;
+  const std::string property = LevelPropertyName();
+  const ScoreList rows = lastRequestedScores ? *lastRequestedScores : ScoreList{};
+  for (const PlSocialApiUtils::ScoreDataPtr& row : rows) {
+    GetData({property}, row->Id());
+    while (isWaitingForData) co_await engine::NextFrame();
+    if (!lastRetrievedData) continue;
+    int32_t level = -1;
+    if (const PlSocialApiUtils::StoredValue* value = lastRetrievedData->FirstValue(property)) {
+      level = PlSocialApiUtils::StoredValueAsInt(*value).value_or(-1);
+    }
+    levelsById[row->Id()] = level;
+    lastRetrievedData.reset();
+  }
+  OnReadyForRankings(levelsById);
+}
+
 void PlSocialApiManager::OnReadyForRankings(const std::map<std::string, int32_t>& levels) {
   getsScoresResultBeforeTimeout = true;
   const UIManager* ui = UIManager::Instance();

@@ -122,6 +122,8 @@ void PlayFabManager::TryBindWithFacebook(std::string token, std::string displayN
   backend->LinkSocialAccount(token,
                              Guarded(this,
                                      [bind](PlayFabManager* self) {
+                                       // A success, so not at error level: every logged error counts as a fault in our
+                                       // harnesses.
                                        engine::Log::Info("LinkFacebookAccount Done!");
                                        bind(self);
                                      }),
@@ -290,6 +292,8 @@ void PlayFabManager::LogEvent(const std::string& eventName, const std::map<std::
 }
 
 engine::Routine PlayFabManager::CreateStatistic() { co_await engine::EndOfFrame(); }
+
+void PlayFabManager::InitAdminFunctions() { StartRoutine(CreateStatistic()); }
 
 void PlayFabManager::OnFrame() {
   if (m_IsLogin && !m_IsAdminInit) {

@@ -70,6 +70,8 @@ class PlayFabManager : public SingletonParent<PlayFabManager> {
   /// "Guest " and the sum of the id's UTF-16 code units.
   static std::string GetNameByID(const std::string& id);
   void LogEvent(const std::string& eventName, const std::map<std::string, std::string>& data);
+  /// Starts the administrative routine, as the first logged-in frame does.
+  void InitAdminFunctions();
 
   // ---- statistics and leaderboards ----
   void PostScore(int32_t map, int32_t score, int32_t level);

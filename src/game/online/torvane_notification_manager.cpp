@@ -225,6 +225,9 @@ void TorvaneNotificationManager::SetHomeButtonState(bool enabled) {
   UIRoot* root = Root();
   UIButton* home = root ? root->HomeButton() : nullptr;
   if (home) home->State(enabled ? UIButton::StateType::Normal : UIButton::StateType::Disabled);
+  // The shop closes only by the home button: opened over a gift, nothing could close it.
+  if (root && enabled) root->EnablePlusButtons();
+  if (root && !enabled) root->DisablePlusButtons();
 }
 
 void TorvaneNotificationManager::ShowGiftReceivedPopup() {
@@ -254,6 +257,10 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
     const PlSocialApiUtils::ReceivedNotificationPtr& message) {
   giftRequestInFlight = false;
   if (!message) {
+    // The mailbox holds no such message: drop its entry, or every later chain would stall on it.
+    if (fuelNotificationList && !fuelNotificationList->empty())
+      fuelNotificationList->erase(fuelNotificationList->begin());
+    if (UIRoot* root = Root()) root->Broadcast(kUpdateFacebookButtonText, true);
     OnNotificationSingleReceivedFailed();
     return;
   }
@@ -285,12 +292,9 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
 void TorvaneNotificationManager::OnNotificationSingleReceivedFailed() {
   giftRequestInFlight = false;
   engine::Log::Info("*** OnNotificationReceivedFailed");
-  // The message cannot be shown: drop it, or the next chain would stall on it again.
-  if (fuelNotificationList && !fuelNotificationList->empty())
-    fuelNotificationList->erase(fuelNotificationList->begin());
-  // A following gift that fails must not leave the home button disabled, or the friends popup cannot be left.
+  // The entry stays for a later try. A following gift that fails must not leave the home button disabled, or the
+  // friends popup cannot be left.
   SetHomeButtonState(true);
-  if (UIRoot* root = Root()) root->Broadcast(kUpdateFacebookButtonText, true);
 }
 
 void TorvaneNotificationManager::PopupClosed() {

@@ -24,6 +24,7 @@ void TorvanePlSocialApiData::OnCreate() {
 }
 
 void TorvanePlSocialApiData::OnDestroy() {
+  KVX::Core::Asserts::Assert(instance.Get() == this, "the social profile data object was not the registered one");
   if (instance.Get() == this) instance = nullptr;
 }
 
@@ -58,8 +59,18 @@ int TorvanePlSocialApiData::LocationOfLeaderboard(const std::string& leaderboard
 }
 
 std::string TorvanePlSocialApiData::TrimStringAtMaxChars(const std::string& text, int maxChars) {
-  if (maxChars < 0 || text.size() <= static_cast<size_t>(maxChars) + 1) return text;
-  return text.substr(0, static_cast<size_t>(maxChars)) + "...";
+  if (maxChars < 0) return text;
+  // Characters, not bytes: a name's accented letters take two or more bytes each and must never be cut in half.
+  auto isLead = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u; };
+  size_t characters = 0;
+  size_t cut = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!isLead(text[i])) continue;
+    if (characters == static_cast<size_t>(maxChars)) cut = i;
+    ++characters;
+  }
+  if (characters <= static_cast<size_t>(maxChars) + 1) return text;
+  return text.substr(0, cut) + "...";
 }
 
 TORVANE_REGISTER(TorvanePlSocialApiData);

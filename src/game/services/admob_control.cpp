@@ -184,6 +184,26 @@ void AdmobControl::HandleRewardBasedVideoLeftApplication() {
   engine::Log::Info("HandleRewardBasedVideoLeftApplication event received");
 }
 
+void AdmobControl::HandleAdLoaded() { engine::Log::Info("HandleAdLoaded event received."); }
+void AdmobControl::HandleAdFailedToLoad(const std::string& message) {
+  engine::Log::Info("HandleFailedToReceiveAd event received with message: {}", message);
+}
+void AdmobControl::HandleAdOpened() { engine::Log::Info("HandleAdOpened event received"); }
+void AdmobControl::HandleAdClosing() { engine::Log::Info("HandleAdClosing event received"); }
+void AdmobControl::HandleAdClosed() { engine::Log::Info("HandleAdClosed event received"); }
+void AdmobControl::HandleAdLeftApplication() { engine::Log::Info("HandleAdLeftApplication event received"); }
+
+void AdmobControl::HandleInterstitialLoaded() { engine::Log::Info("HandleInterstitialLoaded event received."); }
+void AdmobControl::HandleInterstitialFailedToLoad(const std::string& message) {
+  engine::Log::Info("HandleInterstitialFailedToLoad event received with message: {}", message);
+}
+void AdmobControl::HandleInterstitialOpened() { engine::Log::Info("HandleInterstitialOpened event received"); }
+void AdmobControl::HandleInterstitialClosing() { engine::Log::Info("HandleInterstitialClosing event received"); }
+void AdmobControl::HandleInterstitialClosed() { engine::Log::Info("HandleInterstitialClosed event received"); }
+void AdmobControl::HandleInterstitialLeftApplication() {
+  engine::Log::Info("HandleInterstitialLeftApplication event received");
+}
+
 void AdmobControl::GrantPendingRewards() {
   engine::World& world = GetWorld();
   if (std::exchange(booster, false)) {

@@ -47,6 +47,19 @@ class AdmobControl : public SingletonParent<AdmobControl> {
   void HandleRewardBasedVideoRewarded(const std::string& type, double amount);
   void HandleRewardBasedVideoClosed();
   void HandleRewardBasedVideoLeftApplication();
+  // The banner's and the interstitial's events only log; no request attaches them.
+  void HandleAdLoaded();
+  void HandleAdFailedToLoad(const std::string& message);
+  void HandleAdOpened();
+  void HandleAdClosing();
+  void HandleAdClosed();
+  void HandleAdLeftApplication();
+  void HandleInterstitialLoaded();
+  void HandleInterstitialFailedToLoad(const std::string& message);
+  void HandleInterstitialOpened();
+  void HandleInterstitialClosing();
+  void HandleInterstitialClosed();
+  void HandleInterstitialLeftApplication();
 
   /// Pays every reward waiting, in the order booster, save-me, coins, fuel.
   void GrantPendingRewards();

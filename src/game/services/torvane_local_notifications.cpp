@@ -133,6 +133,15 @@ int TorvaneLocalNotifications::SafeDelaySeconds(int64_t localNowSeconds, int sec
   return static_cast<int>(safe - localNowSeconds);
 }
 
+KVX::Core::UtcDate TorvaneLocalNotifications::GetNextDateForDay(KVX::Core::UtcDate startDate,
+                                                                std::chrono::weekday desiredDay) {
+  constexpr int64_t kTicksPerDay = int64_t{DAY_SECONDS} * engine::kTicksPerSecond;
+  // Day 0 of the ticks, 0001-01-01, was a Monday.
+  const unsigned startDay = static_cast<unsigned>((startDate.ticks / kTicksPerDay + 1) % 7);
+  const unsigned daysAhead = (desiredDay.c_encoding() + 7 - startDay) % 7;
+  return startDate + std::chrono::days(daysAhead);
+}
+
 int64_t TorvaneLocalNotifications::LocalNowSeconds() const {
   const int64_t utc = FloorDiv(GetWorld().GetWallClock().NowTicks() - engine::kUnixEpochTicks, engine::kTicksPerSecond);
   if (utcOffsetOverride) return utc + *utcOffsetOverride;

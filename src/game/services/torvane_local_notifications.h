@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "game/core/time/utc_date.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ class TorvaneLocalNotifications : public engine::Component {
   /// Seconds from `now` (the device's local time of day, as seconds since a local midnight) to the notification
   /// due after `secondsDelay`, moved out of the night as the `delayedBefore`-th moved one; and whether it moved.
   static int SafeDelaySeconds(int64_t localNowSeconds, int secondsDelay, int delayedBefore, bool& moved);
+
+  /// The start date itself when it falls on `desiredDay`, else the first later date that does; the time of day is
+  /// kept.
+  static KVX::Core::UtcDate GetNextDateForDay(KVX::Core::UtcDate startDate, std::chrono::weekday desiredDay);
 
   /// The local clock is the world's wall clock plus the device's offset from UTC; a fixed offset replaces the
   /// device's (tests and the driver), none restores it.

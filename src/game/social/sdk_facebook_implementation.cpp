@@ -257,6 +257,27 @@ engine::Routine SdkFacebookImplementation::DownloadInvitableFriendsPictures(soci
   areInvitablePicturesReady = true;
 }
 
+engine::Routine SdkFacebookImplementation::ProcessInvitableFriends_WithPictureDownload(
+    std::string invitableFriendsJson) {
+  areInvitablePicturesReady = false;
+  std::vector<std::string> addresses;
+  if (engine::Result<engine::Json> parsed = engine::Json::Parse(invitableFriendsJson); parsed) {
+    for (const engine::Json& entry : parsed.Value()["data"].GetItems()) {
+      const engine::Json& url = entry["picture"]["data"]["url"];
+      if (url.IsString()) addresses.emplace_back(url.AsString());
+    }
+  } else {
+    engine::Log::Info("Invitable friends answer not read: {}", parsed.Error());
+  }
+  for (const std::string& address : addresses) {
+    if (!network) break;
+    social::Picture ignored;
+    co_await FetchOne(address, &ignored);
+  }
+  getInvitableFriendsCallCompleted = true;
+  areInvitablePicturesReady = true;
+}
+
 void SdkFacebookImplementation::DownloadPictures(const std::vector<std::string>& userIds,
                                                  social::Callback picturesReadyCallback) {
   PictureDownload download;

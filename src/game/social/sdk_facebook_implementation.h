@@ -92,6 +92,10 @@ class SdkFacebookImplementation : public engine::Component, public FacebookImple
   void GetInvitableFriendsCallback(const platform::SocialGraphAnswer& answer);
   void ProcessInvitableFriends(const engine::Json& result);
   engine::Routine DownloadInvitableFriendsPictures(social::InvitableFriendList friends);
+  /// Reads an invitable-friends answer given as text and downloads each friend's picture in turn, keeping none;
+  /// then the invitable friends count as answered. Nothing starts it: the log-in reads the list through its own
+  /// request.
+  engine::Routine ProcessInvitableFriends_WithPictureDownload(std::string invitableFriendsJson);
   engine::Routine DownloadQueuedPictures();
   void FilePicture(const std::string& id, social::Picture picture);
   engine::Routine FetchOne(const std::string& address, social::Picture* out);

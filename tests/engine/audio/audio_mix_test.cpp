@@ -141,7 +141,7 @@ TEST(AudioMix, TheBakedSoundsPlayTogetherWithoutClipping) {
   engine->SetLoop(true);
   engine->SetPitch(1.8f);
   engine->Play();
-  for (const char* effect : {"pickups/coin", "ui/click", "crash/crash", "voice/checkpoint"}) {
+  for (const char* effect : {"pickups/coin", "ui/click", "crash/crash", "voice/announcer/checkpoint_1"}) {
     auto clip = store.Load<AudioClip>(fmt::format("sounds/{}.ogg", effect));
     ASSERT_NE(clip, nullptr) << effect;
     w.AddSource(clip)->Play();

@@ -57,12 +57,18 @@ TEST_F(Messages, DisabledComponentsReceiveButInactiveObjectsDoNot) {
   EXPECT_THAT(Journal(), ElementsAre("car:Ping"));
 }
 
-TEST_F(Messages, ARequiredReceiverThatIsMissingIsALoggedError) {
+TEST_F(Messages, ARequiredReceiverThatIsMissingIsALoggedErrorAndEveryUnansweredMessageIsCounted) {
   Node* node = world->CreateNode("empty");
+  Node* car = AddProbe("car")->GetNode();
   EXPECT_FALSE(node->Send("Ping"));
   EXPECT_TRUE(world.errors.empty());
   node->Send("Ping", {}, true);
   EXPECT_EQ(world.errors.size(), 1u);
+  // Answered messages do not count; a broadcast or a send upwards that nobody answers does, once per call.
+  car->Send("Ping");
+  node->Broadcast("Honk");
+  car->SendUpwards("Honk");
+  EXPECT_THAT(world->UnreceivedMessages(), ElementsAre(std::pair(Name("Honk"), 2u), std::pair(Name("Ping"), 2u)));
 }
 
 TEST_F(Messages, AMessageReachesEveryComponentOfTheObjectInOrderAndADerivedHandlerReplacesItsBase) {

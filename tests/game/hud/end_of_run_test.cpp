@@ -5,6 +5,9 @@
 #include "game/hud/save_me/ui_save_me_popup.h"
 #include "game/progression/progression_game.h"
 #include "game/run/scoring/ui_shared_data.h"
+#include "game/social/torvane_facebook_manager.h"
+#include "game/ui/input/ui_button.h"
+#include "platform/scripted_social_network.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,38 @@ TEST(RankFeedbackPopup, CollectCreditsTheDiamondsItShowsOnceHoweverOftenItIsPres
   EXPECT_TRUE(popup->Pressed());
   game.Step(60);
   EXPECT_EQ(game.Profile().Diamonds(), before + 2);
+}
+
+TEST(RankFeedbackPopup, OnlyAShareThatWentOutDisablesTheShareButton) {
+  torvane::testing::ProgressionGame game;
+  platform::ScriptedSocialNetwork network;
+  network.graph["/me/picture?g&width=58&height=58"] = {.image = engine::Image(58, 58)};
+  TorvaneFacebookManager::UseSettings({.network = &network, .appId = "app"});
+  TorvaneFacebookManager* social = game.world->CreateNode("TorvaneFacebookManager")->Add<TorvaneFacebookManager>();
+  game.StartAll();
+  social->InitFacebook();
+  network.AnswerAll();
+  social->Login({}, {}, {});
+  network.AnswerAll();
+  game.Step(1);
+  ASSERT_TRUE(social->IsLoggedIn());
+
+  engine::Node* node = game.world->CreateNode("RankFeedbackPopup", game.root);
+  engine::Node* content = game.world->CreateNode("content", node);
+  UIButton* share = game.world->CreateNode("ShareButton", content)->Add<UIButton>();
+  UIRankFeedbackPopup* popup = node->Add<UIRankFeedbackPopup>();
+  game.Step(1);
+
+  network.feedError = "cancelled";
+  popup->SendFBMessage();
+  network.AnswerAll();
+  EXPECT_NE(share->State(), UIButton::StateType::Disabled) << "a failed post may be tried again";
+
+  network.feedError.clear();
+  popup->SendFBMessage();
+  network.AnswerAll();
+  EXPECT_EQ(share->State(), UIButton::StateType::Disabled);
+  TorvaneFacebookManager::UseSettings({});
 }
 
 }  // namespace

@@ -65,7 +65,10 @@ TEST_F(PlSocialApiManagerTest, ProfileDataTrimsNamesAndMapsLeaderboards) {
     std::string expected;
   };
   for (const Case& c :
-       {Case{"abcdefghijk", 10, "abcdefghijk"}, Case{"abcdefghijkl", 10, "abcdefghij..."}, Case{"", 10, ""}}) {
+       {Case{"abcdefghijk", 10, "abcdefghijk"}, Case{"abcdefghijkl", 10, "abcdefghij..."}, Case{"", 10, ""},
+        // Letters of two bytes count once and are never cut in half.
+        Case{"Zo\u00eb Zo\u00eb", 7, "Zo\u00eb Zo\u00eb"}, Case{"\u00e9\u00e9\u00e9\u00e9", 2, "\u00e9\u00e9..."},
+        Case{"J\u00fcrgenJ\u00fcrgen", 8, "J\u00fcrgenJ\u00fc..."}}) {
     EXPECT_EQ(TorvanePlSocialApiData::TrimStringAtMaxChars(c.text, c.max), c.expected) << c.text;
   }
   EXPECT_EQ(data->LocationOfLeaderboard("lb_ny"), 2);

@@ -208,7 +208,7 @@ TEST_F(SocialApiFlow, StopAnyRequestDropsAPictureWaitAndTheLevelRoutine) {
   EXPECT_FALSE(manager->IsWaitingForData());
 }
 
-TEST_F(SocialApiFlow, GiftChainShowsEachMessageAndDeletesItAndAFailedOneIsDropped) {
+TEST_F(SocialApiFlow, GiftChainShowsEachMessageAndDeletesItAndAnEmptyOneIsDropped) {
   LogInAsGuest();
   gifts = TorvaneNotificationManager::Instance();
   gifts->CheckForFuelGiftNotifications();
@@ -246,8 +246,10 @@ TEST_F(SocialApiFlow, AGiftAskedForTwiceBeforeItsAnswerIsReadOnce) {
   EXPECT_EQ(api.Count("ReceiveNotification"), 1u);
 
   api.slots->receiveSingleNotificationFailCallback();
+  EXPECT_EQ(gifts->PendingNotifications(), 2) << "a failed read keeps its gift for a later try";
   gifts->ShowGiftReceivedPopup();
   EXPECT_EQ(api.Count("ReceiveNotification"), 2u) << "an answered read lets the next one go";
+  EXPECT_EQ(api.Last().arguments, std::vector<std::string>{"m1"});
 }
 
 TEST_F(SocialApiFlow, InviteAndGiftCountsFollowTheirPeriods) {

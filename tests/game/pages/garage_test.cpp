@@ -141,6 +141,33 @@ TEST(Garage, ACarBoughtInAnOpenSetIsOwnedAndSavedButALockedSetSellsNothing) {
   EXPECT_TRUE(game.Car(torvane::CarId::Car_2_europe).owned);
 }
 
+TEST(Garage, AnEarlyCarPurchaseLeftDuringItsPadlockChargesNothingAndCanBeMadeOnReturn) {
+  GarageGame game;
+  UIGaragePage& garage = game.Open();
+  garage.StarObject = game.Make(garage.GetNode(), "Star");
+  PlayerData& second = game.Car(torvane::CarId::Car_2_europe);
+  ASSERT_EQ(second.currency, CurrencyType::FirstCurrency);
+  game.Profile().SetCoins(static_cast<float>(second.cost));
+  garage.OnLocationReleased(1);
+  garage.OnMoveSelectedCarRight();
+  ASSERT_TRUE(second.locked) << "below its level: bought early, behind the padlock";
+
+  garage.Signal_OnBuyCarButtonPressed(nullptr);
+  ASSERT_TRUE(garage.LockAnimPlaying());
+  garage.GetNode()->SetActive(false);
+  game.world.Step(2 * 60);
+  garage.GetNode()->SetActive(true);
+  EXPECT_FALSE(second.owned);
+  EXPECT_EQ(game.Profile().Coins(), static_cast<float>(second.cost));
+  EXPECT_FALSE(garage.LockAnimPlaying()) << "a killed padlock must not block every later purchase";
+
+  garage.Signal_OnEnter(nullptr);
+  garage.Signal_OnBuyCarButtonPressed(nullptr);
+  game.world.Step(2 * 60);
+  EXPECT_TRUE(second.owned);
+  EXPECT_EQ(game.Profile().Coins(), 0);
+}
+
 TEST(Garage, AnEarlyLotPriceOfZeroIsNotOfferedAndAPricedOneOpensTheLotForGood) {
   GarageGame game(TunedConfiguration({{"buy_for=\"0,15,30,45\"", "buy_for=\"0,30,0,45\""}}));
   UIGaragePage& garage = game.Open();
@@ -174,6 +201,21 @@ TEST(Garage, ACarBoughtBeforeItsLevelIsNotAnnouncedAfterARestartWhenTheLevelCome
   game.Build();
   game.garage->Signal_OnEnter(nullptr);
   EXPECT_FALSE(game.garage->ShowUnlockedCarPopup());
+}
+
+TEST(Garage, ACarUnlockedByLevelStaysBuyableAcrossAKill) {
+  GarageGame game;
+  game.Open();
+  const int level = game.Car(torvane::CarId::Car_2_europe).unlockAtLevel;
+  ASSERT_GT(level, 1);
+  game.Profile().SetLevel(level);
+  game.Profile().Save(true);
+  game.garage->Signal_OnEnter(nullptr);
+  ASSERT_TRUE(game.Car(torvane::CarId::Car_2_europe).canBeBought);
+  game.Kill();
+
+  game.Start();
+  EXPECT_TRUE(game.Car(torvane::CarId::Car_2_europe).canBeBought) << "the unlock was saved with the announcement";
 }
 
 }  // namespace

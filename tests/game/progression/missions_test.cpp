@@ -2,6 +2,7 @@
 #include "game/progression/progression_game.h"
 
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/core/time_manager.h"
 #include "game/progression/ui/ui_missions_panel.h"
 
 #include <gtest/gtest.h>
@@ -262,19 +263,37 @@ TEST(MissionsPanel, LaysOutOnScreensTallerThanTheBaseHeight) {
   EXPECT_FLOAT_EQ(UIMissionsPanel::LayoutHeightScale(640, 1280), 0.5f);
 }
 
-TEST(MissionsPanel, ShowsEachCompletedKindOnceAndEmptiesOffTheHud) {
+TEST(MissionsPanel, ShowsEachCompletedKindOnceInGameTimeAndEmptiesOffTheHud) {
+  using State = UIMissionsPanel::AnimationState;
   ProgressionGame game;
   game.StartAll();
+  TimeManager* time = TimeManager::Instance();
+  if (!time) time = game.world->CreateNode("Time", game.root)->Add<TimeManager>();
   UIMissionsPanel* panel = game.world->CreateNode("MissionsPanel", game.root)->Add<UIMissionsPanel>();
   game.Step(1);
+  ASSERT_TRUE(time->MasterSource());
   panel->ShowMissionsPanel(MissionType::Jump);
   panel->ShowMissionsPanel(MissionType::Jump);
   panel->ShowMissionsPanel(MissionType::CollectCoins);
   EXPECT_EQ(panel->Queue().size(), 2u);
   EXPECT_TRUE(panel->InUse());
-  game.Step(400);
+  // From -5 to -3.16 at 2 units a second: up after 0.92 s, then 2 s shown.
+  game.Step(54);
+  EXPECT_EQ(panel->State(), State::ENTER);
+  game.Step(3);
+  EXPECT_EQ(panel->State(), State::STAY);
+  EXPECT_FLOAT_EQ(panel->GetNode()->Position().y, -3.16f);
+  // A pause holds it there.
+  KVX::Core::TimeSource& master = *time->MasterSource();
+  master.Pause();
+  game.Step(300);
+  EXPECT_EQ(panel->State(), State::STAY);
+  master.Resume();
+  game.Step(500);
   EXPECT_TRUE(panel->Queue().empty()) << "both slid in and out";
   EXPECT_FALSE(panel->InUse());
+  EXPECT_EQ(panel->State(), State::IDLE);
+  EXPECT_FLOAT_EQ(panel->GetNode()->Position().y, -5.0f);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -139,6 +142,46 @@ TEST(Achievements, CountToTheirThresholdsAndSurviveARestart) {
   game.Restart();
   EXPECT_TRUE(game.achievements->GetAchievement(AchievementType::CHECKPOINT_EASY)->Done()) << "saved";
   EXPECT_EQ(game.achievements->GetAchievement(AchievementType::CHECKPOINT_HARD)->Counter(), 29);
+}
+
+TEST(Achievements, ReportTheirProgressAsThePlatformExpectsIt) {
+  ProgressionGame game;
+  game.StartAll();
+  std::vector<std::string> reports;
+  engine::Log::SetSink([&](engine::LogLevel, std::string_view text) {
+    if (text.starts_with("Achievement ")) reports.emplace_back(text);
+  });
+  auto reported = [&](std::string_view line) {
+    const bool found = std::find(reports.begin(), reports.end(), line) != reports.end();
+    reports.clear();
+    return found;
+  };
+
+  // Metres over the threshold stay in the counter, and the completion goes out at once even during a run.
+  EncryptedPlayerPrefs::SetFloat("METERS_MEDIUM_20_c", 39000);
+  game.Restart();
+  game.achievements->OnRunStarted();
+  game.achievements->AchievementEvent(AchievementType::METERS_MEDIUM, 1500);
+  EXPECT_EQ(game.achievements->GetAchievement(AchievementType::METERS_MEDIUM)->Counter(), 40500);
+  EXPECT_TRUE(reported("Achievement METERS_MEDIUM_20: 100%"));
+  // Progress of an unfinished one waits for the end of the run.
+  for (int i = 0; i < 10; ++i) game.achievements->AchievementEvent(AchievementType::CHECKPOINT_HARD, 1);
+  EXPECT_TRUE(reports.empty());
+  game.achievements->OnRunFinished();
+  EXPECT_TRUE(reported("Achievement CHECKPOINT_HARD_15: 2%"));
+
+  // A done achievement keeps its counter and is offered again only until the platform acknowledges it.
+  game.achievements->AchievementEvent(AchievementType::METERS_MEDIUM, 700);
+  EXPECT_EQ(game.achievements->GetAchievement(AchievementType::METERS_MEDIUM)->Counter(), 40500);
+  EXPECT_TRUE(reported("Achievement METERS_MEDIUM_20: 100%"));
+  game.achievements->OnAchievementProgressSent(AchievementType::METERS_MEDIUM);
+  game.achievements->AchievementEvent(AchievementType::METERS_MEDIUM, 700);
+  EXPECT_TRUE(reports.empty());
+  // No progress is no report; unacknowledged progress is offered again at each end of a run.
+  game.achievements->AchievementEvent(AchievementType::USE_BOOST_HARD, 0);
+  EXPECT_TRUE(reports.empty());
+  game.achievements->OnRunFinished();
+  EXPECT_EQ(reports, std::vector<std::string>{"Achievement CHECKPOINT_HARD_15: 2%"});
 }
 
 }  // namespace

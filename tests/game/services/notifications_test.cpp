@@ -43,6 +43,20 @@ TEST(LocalNotifications, NothingLandsInTheNightAndMovedOnesAreSpreadByHalfHours)
   EXPECT_EQ(Reminders(5 * kHour).front(), (std::pair<int, int>{1, 7 * kHour})) << "the same date, two hours later";
 }
 
+TEST(LocalNotifications, TheNextDateOfAWeekdayIsTheStartItselfOrTheFirstLaterOneAtTheSameTime) {
+  using namespace std::chrono;
+  // 1970-01-01 was a Thursday; 13:30 of that day.
+  const KVX::Core::UtcDate start = KVX::Core::UtcDate::FromUnixSeconds(13 * 3600 + 30 * 60);
+  struct Case {
+    weekday day;
+    int daysAhead;
+  };
+  for (const Case& c : {Case{Thursday, 0}, Case{Friday, 1}, Case{Sunday, 3}, Case{Monday, 4}, Case{Wednesday, 6}}) {
+    EXPECT_EQ(TorvaneLocalNotifications::GetNextDateForDay(start, c.day) - start, days(c.daysAhead))
+        << c.day.c_encoding();
+  }
+}
+
 TEST(LocalNotifications, GoingAwaySchedulesOneSetAndComingBackCancelsIt) {
   testing::ProfileGame game;
   game.Start();

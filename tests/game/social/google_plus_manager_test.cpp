@@ -171,12 +171,17 @@ struct RecordingBridge final : platform::JavaBridge {
       calls.push_back(method + (argument ? "(" + *argument + ")" : "()"));
       return {};
     }
+    engine::Status CallStatic(const std::string& method, const std::vector<platform::JavaValue>&) override {
+      calls.push_back(method + "(...)");
+      return {};
+    }
     std::vector<std::string>& calls;
   };
   std::unique_ptr<platform::JavaClass> FindClass(const std::string& name) override {
     classes.push_back(name);
     return std::make_unique<Class>(calls);
   }
+  std::unique_ptr<platform::JavaObject> NewObject(const std::string&) override { return nullptr; }
   std::vector<std::string> classes;
   std::vector<std::string> calls;
 };

@@ -153,15 +153,7 @@ void TorvaneIngameHiScoreCheck::TriggerSwap() {
 void TorvaneIngameHiScoreCheck::OnReachedLeaderboardTop(const ScoreRow& passed) {
   currentScoreToBeat.reset();
   hasReachedTopOfTheLeaderboard = true;
-  ScoreRow me;
-  me.name = "you";
-  if (const PlSocialApiManager* social = PlSocialApiManager::Instance();
-      social && !social->UserLoginData().Id().empty()) {
-    me.id = social->UserLoginData().Id();
-    me.name = social->UserLoginData().Name();
-  }
-  me.rank = 1;
-  swapDataQueue.push_back(SwapData{passed, me});
+  swapDataQueue.push_back(SwapData{passed, PlayerRow()});
   if (!isPlayingSwapAnimation) StartRoutine(StartSwapAnimation(), Name("StartSwapAnimation"));
 }
 
@@ -194,11 +186,12 @@ void TorvaneIngameHiScoreCheck::OnSwapAnimationFinished() {
     StartRoutine(StartSwapAnimation(), Name("StartSwapAnimation"));
   } else if (hasReachedTopOfTheLeaderboard) {
     ShowSlot(Position::Enter, false);
-    ScoreRow me;
-    me.name = "you";
-    me.rank = 1;
-    if (const PlSocialApiManager* social = PlSocialApiManager::Instance()) me.id = social->UserLoginData().Id();
-    SetRank(Position::Focus, me, true);
+    const ScoreRow me = PlayerRow();
+    if (ranks) {
+      const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+      ranks->SetRank(Position::Focus, me.rank, me.name, 0, data ? data->GetPicture() : nullptr);
+      ranks->ShowMeters(Position::Focus, false);
+    }
   } else if (currentScoreToBeat) {
     ShowSlot(Position::Focus, true);
     ShowSlot(Position::Enter, false);
@@ -208,6 +201,28 @@ void TorvaneIngameHiScoreCheck::OnSwapAnimationFinished() {
     }
     SetOpponentToBeatRank(Position::Focus, currentScoreToBeat->rank);
   }
+}
+
+TorvaneIngameHiScoreCheck::ScoreRow TorvaneIngameHiScoreCheck::PlayerRow() {
+  ScoreRow me;
+  me.rank = 1;
+  me.loginType = ScoreRow::LoginType::Guest;
+  // With no log-in data at all the row still needs a name.
+  me.name = "you";
+  const PlSocialApiManager* api = PlSocialApiManager::Instance();
+  if (!api || api->UserLoginData().Id().empty()) return me;
+  const PlSocialApiUtils::LoginData& login = api->UserLoginData();
+  me.id = login.Id();
+  me.loginType = static_cast<ScoreRow::LoginType>(login.Type());
+  me.name = login.Name();
+  if (login.Type() == PlSocialApiUtils::LoginType::Facebook) {
+    if (const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance()) {
+      me.name = social->UserName();
+      me.loginTypeId = social->UserId();
+    }
+  }
+  if (me.name.empty()) me.name = "you";
+  return me;
 }
 
 void TorvaneIngameHiScoreCheck::SetRank(Position position, const ScoreRow& row, bool shouldHideMeters) {
@@ -304,8 +319,11 @@ std::shared_ptr<engine::Sprite> TorvaneIngameHiScoreCheck::GetOpponentsPicture(c
 }
 
 bool TorvaneIngameHiScoreCheck::IsNextOpponentFacebookFriend() const {
+  const PlSocialApiManager* api = PlSocialApiManager::Instance();
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
-  return social && currentScoreToBeat && social->UserIsFriend(currentScoreToBeat->loginTypeId);
+  if (!api || !api->IsLoggedIn() || !social || !social->IsLoggedIn()) return false;
+  if (!currentScoreToBeat || currentScoreToBeat->loginType != ScoreRow::LoginType::Facebook) return false;
+  return social->UserIsFriend(currentScoreToBeat->loginTypeId);
 }
 
 bool TorvaneIngameHiScoreCheck::IsNextOpponentMe() const {

@@ -88,6 +88,8 @@ class TorvaneIngameHiScoreCheck : public engine::Component {
   void SetRank(Position position, const ScoreRow& row, bool shouldHideMeters);
   void SetOpponentToBeatRank(Position position, int64_t rank);
   void ShowSlot(Position position, bool show);
+  /// The player's own row at the top: rank 1 under the log-in's name (the social network's for its log-in).
+  static ScoreRow PlayerRow();
 
   inline static engine::Ref<TorvaneIngameHiScoreCheck> instance;
 

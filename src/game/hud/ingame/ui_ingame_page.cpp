@@ -108,6 +108,7 @@ void UIIngamePage::Describe(engine::TypeInfo<UIIngamePage>& type) {
       .Handler("OnScoreMultiplierChange", &UIIngamePage::OnScoreMultiplierChange)
       .Handler("SetProgressBarVisibility", &UIIngamePage::SetProgressBarVisibility)
       .Handler("UpdateMissionLateralPanel", &UIIngamePage::UpdateMissionLateralPanel)
+      .Handler("StartMissionPassedAnimation", &UIIngamePage::StartMissionPassedAnimation)
       .Handler("ActivateResumeButton", &UIIngamePage::ActivateResumeButton)
       .Handler("OnBackButtonAction", &UIIngamePage::OnBackButtonAction)
       .Handler("OnTurboEnd", &UIIngamePage::OnTurboEnd)
@@ -963,9 +964,22 @@ void UIIngamePage::UpdateTutorialBlink() {
 
 // ---- hidden HUD ----
 
+namespace {
+/// The frame-rate readout beside the page, when the scene has one.
+void TintFpsText(const engine::Node& page, const engine::Color& color) {
+  engine::Node* parent = page.Parent();
+  engine::Node* fps = parent ? parent->FindChild("fpsText") : nullptr;
+  if (UITextField* field = fps ? fps->Get<UITextField>() : nullptr) {
+    field->color = color;
+    field->ApplyParameters();
+  }
+}
+}  // namespace
+
 void UIIngamePage::Disable2DElements() {
   ingamePosition = GetNode()->LocalPosition();
   GetNode()->SetLocalPosition(engine::Vec3(0, 10, 0));
+  TintFpsText(*GetNode(), engine::Color(0, 0, 0, 0));
   graphics2DEnabled = false;
   gOffset = engine::Vec3(0, 10, 0);
 }
@@ -974,4 +988,5 @@ void UIIngamePage::Enable2dElements() {
   GetNode()->SetLocalPosition(ingamePosition);
   graphics2DEnabled = true;
   gOffset = engine::Vec3(0);
+  TintFpsText(*GetNode(), kWhite);
 }

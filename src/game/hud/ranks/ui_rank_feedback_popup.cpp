@@ -299,10 +299,10 @@ void UIRankFeedbackPopup::SendFBMessage() {
       hud::Translate("facebook_feed_share_rank") + std::to_string(profile ? profile->Level() : 1);
   engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
   engine::Ref<UIRankFeedbackPopup> self(this);
-  // One share per showing, whether the post went through or not.
-  social->Feed(message, [self](bool) {
+  // Only a post that went out uses up the share of this showing: a failed one may be tried again.
+  social->Feed(message, [self](bool posted) {
     UIRankFeedbackPopup* popup = self.Get();
-    if (!popup) return;
+    if (!popup || !posted) return;
     if (popup->shareButton) popup->shareButton->State(UIButton::StateType::Disabled);
     SetActive(popup->FBIcon.Get(), true);
     SetActive(popup->FBIconGhost.Get(), false);

@@ -88,7 +88,7 @@ void UIRankScroller::Describe(engine::TypeInfo<UIRankScroller>& type) {
       .Handler("InitRankScroller", &UIRankScroller::InitRankScroller)
       .Handler("GoToSecondStep", &UIRankScroller::GoToSecondStep)
       .Handler("ResetRankScroller", &UIRankScroller::ResetRankScroller)
-      .Handler("Signal_OnTapScrollBarPressed", &UIRankScroller::Signal_OnTapScrollBarPressed)
+      .Handler("Signal_OnTapPress", &UIRankScroller::Signal_OnTapPress)
       .Handler("Signal_OnTapScrollBar", &UIRankScroller::Signal_OnTapScrollBar);
 }
 
@@ -324,7 +324,7 @@ void UIRankScroller::GoToSecondStep() {
   tapTimer = -1;
 }
 
-void UIRankScroller::Signal_OnTapScrollBarPressed(UIButton* button) {
+void UIRankScroller::Signal_OnTapPress(UIButton* button) {
   if (button) pressPoint = CameraLocalPoint(button->mouseOrTouchPosition);
 }
 

@@ -39,7 +39,7 @@ class UIRankScroller : public engine::Component {
   void InitRankScroller(bool isPopup);
   void GoToSecondStep();
   void ResetRankScroller();
-  void Signal_OnTapScrollBarPressed(UIButton* button);
+  void Signal_OnTapPress(UIButton* button);
   void Signal_OnTapScrollBar(UIButton* button);
 
   /// The track's x of a rank (level plus fraction) for a track that starts at `startLevel`.

@@ -137,8 +137,12 @@ void UICurrencyPopup::Initialize(ShopPopupTypes tab) {
       item->SetTypeText(std::to_string(quantity[k]), pages::ShortNumber(price[k]), ShopPopupTypes::Fuel,
                         static_cast<float>(bonus));
     } else if (freeCoins) {
+      // The coins service pays the video, so its reward is the one shown; the configuration's until it exists.
       const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
-      const int reward = config && config->GetVideoAdSettings() ? config->GetVideoAdSettings()->coinsRewardForVideo : 0;
+      const TorvaneCoinsService* coins = TorvaneCoinsService::Instance();
+      const int reward = coins                                    ? coins->FreeCoinsReward()
+                         : config && config->GetVideoAdSettings() ? config->GetVideoAdSettings()->coinsRewardForVideo
+                                                                  : 0;
       item->SetTypeText(std::to_string(reward), pages::Text("btFreeCoins"), ShopPopupTypes::Money, 0);
       item->EnableButton();
       if (freeMoneyIcons[0]) freeMoneyIcons[0]->SetActive(true);
@@ -272,7 +276,11 @@ void UICurrencyPopup::OnExitCurrencyPopup() {
 void UICurrencyPopup::RefreshVideoButton() {
   UICurrencyShopItem* item = items[freeCoinsIndex].Get();
   if (!item) return;
-  if (!TorvaneCoinsService::IsVideoAdAvailable()) item->DisableButton();
+  if (TorvaneCoinsService::IsVideoAdAvailable()) {
+    item->EnableButton();
+  } else {
+    item->DisableButton();
+  }
 }
 
 void UICurrencyPopup::Signal_OnShow(UIPopup*) {}

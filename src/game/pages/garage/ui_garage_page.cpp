@@ -24,7 +24,6 @@
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/common/run_start.h"
-#include "game/pages/popups/ui_buy_confirm_popup.h"
 #include "game/pages/popups/ui_buy_feedback_popup.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
@@ -139,6 +138,7 @@ void UIGaragePage::Describe(engine::TypeInfo<UIGaragePage>& type) {
       .Handler("Signal_OnBuyParkingLotReleased", &UIGaragePage::Signal_OnBuyParkingLotReleased)
       .Handler("Signal_OnBuyParkingLotForDiamondsReleased", &UIGaragePage::Signal_OnBuyParkingLotForDiamondsReleased)
       .Handler("ShowTierUnlockedPopup", &UIGaragePage::ShowTierUnlockedPopup)
+      .Handler("ShowAdvicePopup", &UIGaragePage::ShowAdvicePopup)
       .Handler("Signal_OnPlayRelease", &UIGaragePage::Signal_OnPlayRelease)
       .Handler("OnSpacePressed", &UIGaragePage::OnSpacePressed)
       .Handler("OnCloseConfirmPopup", &UIGaragePage::OnCloseConfirmPopup)
@@ -322,6 +322,12 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   EaseToSelected();
   if (engine::Node* bar = ButtonsBar()) bar->Send(engine::Name("UpdateBarStatus"));
   OpenMissionPanelDelayed();
+}
+
+void UIGaragePage::OnDisable() {
+  // Leaving the page stops the padlock routine before it charged: nothing is paid, and the next entry's refresh
+  // gives the price buttons and the padlock back.
+  lockAnimPlaying = false;
 }
 
 void UIGaragePage::Signal_OnExit(UIPage*) {
@@ -1086,6 +1092,7 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
 
 void UIGaragePage::UnlockCarsByXP() {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  bool unlocked = false;
   for (int set = 0; set < kSetCount; ++set) {
     for (int i = 0; i < kCarsPerSet; ++i) {
       PlayerData* record = profile->GetPlayerData(CarIdOf(set, i));
@@ -1095,6 +1102,7 @@ void UIGaragePage::UnlockCarsByXP() {
         continue;
       }
       showCarUnlockedPopup = true;
+      unlocked = true;
       record->canBeBought = true;
       record->locked = false;
       if (set != currentSetIndex) {
@@ -1107,6 +1115,8 @@ void UIGaragePage::UnlockCarsByXP() {
       break;
     }
   }
+  // A car the level has made buyable stays so, and is announced once, even if the game is stopped now.
+  if (unlocked) SaveCarsAndProfile();
 }
 
 void UIGaragePage::ShowCarUnlockedPopup() {
@@ -1216,9 +1226,7 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
     lastButton = button;
     pages::OpenPopup("BuyConfirmPopup");
     if (UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
-      if (UIBuyConfirmPopup* confirm = ui->FrontPopup()->GetNode()->Get<UIBuyConfirmPopup>()) {
-        confirm->Setup(record->currency, record->cost);
-      }
+      ui->FrontPopup()->GetNode()->Send(engine::Name("Initialize"), engine::Arg::Of(*record));
     }
     return;
   }
@@ -1261,9 +1269,8 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
   StartRoutine(StartPlay(), "StartPlay");
 }
 
-void UIGaragePage::OnCloseConfirmPopup(bool confirmed) {
-  pages::ClosePopup([this, confirmed] {
-    if (!confirmed) return;
+void UIGaragePage::OnCloseConfirmPopup() {
+  pages::ClosePopup([this] {
     Signal_OnBuyCarButtonPressed(lastButton.Get());
     if (UIButton* play = playButton.Get()) play->GetNode()->SetActive(true);
   });
@@ -1396,20 +1403,31 @@ void UIGaragePage::CheckForAdvicePopup() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const int wait = loader ? loader->GetTimeToWaitToShowReachRankAdvise() : 3;
   if (garageEnteredTimes > wait) {
-    garageEnteredTimes = -1;
-    pages::OpenPopup("ReachRankPopup");
-    UIManager* ui = UIManager::Instance();
-    UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-    if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {
-      if (UITextField* level = reach->tfLevelText.Get()) {
-        level->text = pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]);
-        level->ApplyParameters();
-      }
-      if (UITextField* text = reach->tfText2.Get()) {
-        text->text = pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)];
-        text->ApplyParameters();
-      }
-    }
+    ShowAdvicePopup();
+    return;
   }
   EncryptedPlayerPrefs::SetInt("csc_advise", garageEnteredTimes);
+}
+
+void UIGaragePage::ShowAdvicePopup() {
+  if (!canShowReachRankAdvise || nextTiersIndex < 0 ||
+      nextTiersIndex >= static_cast<int>(playerLevelToUnlockTiers.size())) {
+    return;
+  }
+  // Shown once: the count stops for good.
+  garageEnteredTimes = -1;
+  EncryptedPlayerPrefs::SetInt("csc_advise", garageEnteredTimes);
+  pages::OpenPopup("ReachRankPopup");
+  UIManager* ui = UIManager::Instance();
+  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {
+    if (UITextField* level = reach->tfLevelText.Get()) {
+      level->text = pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]);
+      level->ApplyParameters();
+    }
+    if (UITextField* text = reach->tfText2.Get()) {
+      text->text = pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)];
+      text->ApplyParameters();
+    }
+  }
 }

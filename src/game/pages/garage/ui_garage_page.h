@@ -54,6 +54,7 @@ class UIGaragePage : public engine::Component {
 
   void OnCreate();
   void OnFrame();
+  void OnDisable();
   void OnApplicationPause(bool paused);
 
   // ---- for the other pages and the shell ----
@@ -104,7 +105,7 @@ class UIGaragePage : public engine::Component {
   // play
   void Signal_OnPlayRelease(UIButton* button);
   void OnSpacePressed();
-  void OnCloseConfirmPopup(bool confirmed);
+  void OnCloseConfirmPopup();
   void LevelLoaded();
 
   // ---- scene ----
@@ -133,6 +134,7 @@ class UIGaragePage : public engine::Component {
   engine::Node* SelectedCarObject() const { return selectedCar.Get(); }
   const std::vector<engine::Ref<engine::Node>>& CurrentCarsList() const;
   bool Initialized() const { return initialized; }
+  bool LockAnimPlaying() const { return lockAnimPlaying; }
 
  private:
   struct Panels;
@@ -165,6 +167,8 @@ class UIGaragePage : public engine::Component {
   engine::Node* ButtonsBar() const;
   void ShowCarUnlockedPopup();
   void CheckForAdvicePopup();
+  /// The reach-rank advice, now: from the entry count, or from the rank-up popup as it closes on this page.
+  void ShowAdvicePopup();
   void ActivatePanel(std::string_view name, bool active);
   void FillInfoBar(engine::Node* row, int value, int minValue, int maxValue, bool carOwned, bool carLockedByLevel,
                    int upgradeCost);

@@ -4,6 +4,9 @@
 #include "game/pages/common/page_services.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIBuyConfirmPopup);
@@ -15,6 +18,8 @@ void UIBuyConfirmPopup::Describe(engine::TypeInfo<UIBuyConfirmPopup>& type) {
       .Field("tfText", &UIBuyConfirmPopup::tfText)
       .Field("diamondIcon", &UIBuyConfirmPopup::diamondIcon)
       .Field("coinIcon", &UIBuyConfirmPopup::coinIcon)
+      .Handler("Initialize", &UIBuyConfirmPopup::Initialize)
+      .Handler("OnResizeDone", &UIBuyConfirmPopup::OnResizeDone)
       .Handler("Signal_OnOkRelease", &UIBuyConfirmPopup::Signal_OnOkRelease)
       .Handler("Signal_OnCancelRelease", &UIBuyConfirmPopup::Signal_OnCancelRelease)
       .Handler("OnBackButtonAction", &UIBuyConfirmPopup::OnBackButtonAction);
@@ -30,27 +35,62 @@ void Write(const engine::Ref<UITextField>& field, const std::string& text) {
 }  // namespace
 
 void UIBuyConfirmPopup::OnEnable() {
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
+  }
+  Write(tfOk, pages::Text("ok"));
+  GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
+                       engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeInPopup));
+}
+
+void UIBuyConfirmPopup::Initialize(const PlayerPersistentData::PlayerData& playerData) {
+  Write(tfText, pages::Text("confirm_buy_car"));
   Write(tfOk, pages::Text("yes"));
   Write(tfNo, pages::Text("no"));
-  Write(tfText, pages::Text("buy_car_confirm"));
+  const UIRoot* root = UIRoot::Instance();
+  Write(tfCost, root ? root->FormatTextNumber(playerData.cost) : pages::FormatNumber(playerData.cost));
+  if (engine::Node* coin = coinIcon.Get()) coin->SetActive(playerData.currency == torvane::CurrencyType::FirstCurrency);
+  if (engine::Node* diamond = diamondIcon.Get())
+    diamond->SetActive(playerData.currency == torvane::CurrencyType::SecondCurrency);
+  OnResizeDone(tfCost.Get());
 }
 
-void UIBuyConfirmPopup::Setup(torvane::CurrencyType currency, int cost) {
-  Write(tfCost, pages::FormatNumber(cost));
-  if (engine::Node* coin = coinIcon.Get()) coin->SetActive(currency == torvane::CurrencyType::FirstCurrency);
-  if (engine::Node* diamond = diamondIcon.Get()) diamond->SetActive(currency == torvane::CurrencyType::SecondCurrency);
-}
-
-void UIBuyConfirmPopup::Close(bool confirmed) {
-  pages::Click();
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePage()) {
-    ui->ActivePage()->GetNode()->Send(engine::Name("OnCloseConfirmPopup"), engine::ArgOf(confirmed));
-  } else {
-    pages::ClosePopup();
+void UIBuyConfirmPopup::OnResizeDone(UITextField*) {
+  UITextField* cost = tfCost.Get();
+  if (!cost) return;
+  // The price is laid out to end at its x, with the icon just after it: each character more moves that end half a
+  // character right, so that price and icon stay centred together.
+  const float characters = static_cast<float>(cost->text.size());
+  engine::Vec3 position = cost->GetNode()->LocalPosition();
+  position.x = (characters * kCharWidth + kIconGap) * 0.5f - kIconGap;
+  cost->GetNode()->SetLocalPosition(position);
+  for (engine::Node* icon : {diamondIcon.Get(), coinIcon.Get()}) {
+    if (!icon) continue;
+    engine::Vec3 at = icon->LocalPosition();
+    at.x = position.x + kIconGap;
+    icon->SetLocalPosition(at);
   }
 }
 
-void UIBuyConfirmPopup::Signal_OnOkRelease(UIButton*) { Close(true); }
-void UIBuyConfirmPopup::Signal_OnCancelRelease(UIButton*) { Close(false); }
-void UIBuyConfirmPopup::OnBackButtonAction() { Close(false); }
+void UIBuyConfirmPopup::Signal_OnOkRelease(UIButton*) {
+  // The page closes the popup and buys once it has gone.
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->ActivePage()) ui->ActivePage()->GetNode()->Send(engine::Name("OnCloseConfirmPopup"));
+}
+
+void UIBuyConfirmPopup::Signal_OnCancelRelease(UIButton*) {
+  pages::Click();
+  pages::ClosePopup();
+}
+
+void UIBuyConfirmPopup::OnBackButtonAction() {
+  for (std::string_view path : {"content/CancelButton", "content/OkButton"}) {
+    engine::Node* node = GetNode()->FindChild(path);
+    UIButton* button = node ? node->Get<UIButton>() : nullptr;
+    if (button && button->State() != UIButton::StateType::Disabled) {
+      button->onReleaseEvent.Invoke(button);
+      return;
+    }
+  }
+  Signal_OnCancelRelease(nullptr);
+}

@@ -2,7 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "game/config/data/currency_type.h"
+#include "game/config/profile/player_persistent_data.h"
 
 namespace engine {
 class Node;
@@ -11,18 +11,25 @@ class UIButton;
 class UIPopup;
 class UITextField;
 
-/// The confirmation popup "BuyConfirmPopup": asks to buy a car, showing its price in coins or diamonds. OK and
-/// Cancel hand the answer back to the active page as "OnCloseConfirmPopup" (bool).
+/// The confirmation popup "BuyConfirmPopup": asks to buy a car, showing its price in coins or diamonds. Its opener
+/// sends it "Initialize" with the car's record. OK hands the decision back to the active page as
+/// "OnCloseConfirmPopup"; Cancel closes it.
 class UIBuyConfirmPopup : public engine::Component {
   TORVANE_COMPONENT(UIBuyConfirmPopup, engine::Component)
 
  public:
   static void Describe(engine::TypeInfo<UIBuyConfirmPopup>& type);
 
+  /// Width of one character of the price and the gap before its currency icon, in UI units.
+  static constexpr float kCharWidth = 0.2f;
+  static constexpr float kIconGap = 0.4f;
+
   void OnEnable();
 
-  /// Fills the price and the sentence; called by the opener after it opened the popup.
-  void Setup(torvane::CurrencyType currency, int cost);
+  /// Fills the sentence, the answers and the car's price in its currency.
+  void Initialize(const PlayerPersistentData::PlayerData& playerData);
+  /// Places the price and the currency icons for the length of the price.
+  void OnResizeDone(UITextField* field);
   void Signal_OnOkRelease(UIButton* button);
   void Signal_OnCancelRelease(UIButton* button);
   void OnBackButtonAction();
@@ -33,7 +40,4 @@ class UIBuyConfirmPopup : public engine::Component {
   engine::Ref<UITextField> tfText;
   engine::Ref<engine::Node> diamondIcon;
   engine::Ref<engine::Node> coinIcon;
-
- private:
-  void Close(bool confirmed);
 };

@@ -1,9 +1,11 @@
 #include "game/pages/popups/ui_buy_feedback_popup.h"
 
+#include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
 #include "game/pages/common/page_services.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIBuyFeedbackPopup);
@@ -17,6 +19,8 @@ void UIBuyFeedbackPopup::Describe(engine::TypeInfo<UIBuyFeedbackPopup>& type) {
       .Field("FBIconGhost", &UIBuyFeedbackPopup::FBIconGhost)
       .Handler("Signal_OnShareRelease", &UIBuyFeedbackPopup::Signal_OnShareRelease)
       .Handler("Signal_OnOkRelease", &UIBuyFeedbackPopup::Signal_OnOkRelease)
+      .Handler("Signal_OnResumeButtonRelease", &UIBuyFeedbackPopup::Signal_OnResumeButtonRelease)
+      .Handler("OnResizeDone", &UIBuyFeedbackPopup::OnResizeDone)
       .Handler("OnBackButtonAction", &UIBuyFeedbackPopup::OnBackButtonAction);
 }
 
@@ -24,6 +28,7 @@ void UIBuyFeedbackPopup::OnCreate() {
   okButton = GetNode()->FindChild("content/ResumeButton");
   if (engine::Node* share = GetNode()->FindChild("content/ShareButton")) shareButton = share->Get<UIButton>();
   if (engine::Node* ok = okButton.Get()) defaultOkButtonXPos = ok->LocalPosition().x;
+  if (UITextField* share = shareButtonText.Get()) share->onResize.AddTarget(GetNode(), engine::Name("OnResizeDone"));
 }
 
 void UIBuyFeedbackPopup::OnEnable() {
@@ -43,6 +48,7 @@ void UIBuyFeedbackPopup::OnEnable() {
 
 void UIBuyFeedbackPopup::SetShareButtonVisibility(bool visible) {
   if (UIButton* share = shareButton.Get()) share->GetNode()->SetActive(visible);
+  if (engine::Node* icon = FBIcon.Get()) icon->SetActive(visible);
   if (engine::Node* ok = okButton.Get()) {
     engine::Vec3 position = ok->LocalPosition();
     position.x = visible ? defaultOkButtonXPos : 0;
@@ -76,6 +82,22 @@ void UIBuyFeedbackPopup::Signal_OnShareRelease(UIButton*) {
 void UIBuyFeedbackPopup::Signal_OnOkRelease(UIButton*) {
   pages::Click();
   pages::ClosePopup();
+}
+
+void UIBuyFeedbackPopup::Signal_OnResumeButtonRelease(UIButton*) {
+  pages::Click();
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+}
+
+void UIBuyFeedbackPopup::OnResizeDone(UITextField*) {
+  UIButton* share = shareButton.Get();
+  engine::Node* icon = FBIcon.Get();
+  if (!share || !icon) return;
+  const auto* box = share->GetNode()->Get<engine::BoxCollider2D>();
+  const float width = box ? box->Size().x : 0.0f;
+  const engine::Vec3 at{share->GetNode()->Position().x - 0.4f * width, icon->Position().y, icon->Position().z};
+  icon->SetPosition(at);
+  if (engine::Node* ghost = FBIconGhost.Get()) ghost->SetPosition(at);
 }
 
 void UIBuyFeedbackPopup::OnBackButtonAction() {

@@ -37,6 +37,10 @@ class UIBuyFeedbackPopup : public engine::Component {
   std::string FeedMessage() const;
   void Signal_OnShareRelease(UIButton* button);
   void Signal_OnOkRelease(UIButton* button);
+  /// Pops the popup at once; not bound by our scene, whose OK the opener already closes.
+  void Signal_OnResumeButtonRelease(UIButton* button);
+  /// Keeps the social logo and its greyed copy at the left of the share text as it changes size.
+  void OnResizeDone(UITextField* field);
   void OnBackButtonAction();
 
   engine::Ref<UITextField> descriptionText;

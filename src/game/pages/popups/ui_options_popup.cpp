@@ -5,6 +5,7 @@
 #include "game/core/native/native_bindings.h"
 #include "game/pages/common/page_services.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/social/torvane_social.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/scroller/ui_scroller.h"
@@ -16,9 +17,9 @@ TORVANE_REGISTER(UIOptionsPopup);
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kCreditKeys{"credits_production",  "credits_design",        "credits_qa",
-                                                      "credits_programming", "credits_3dart",         "credits_2dart",
-                                                      "credits_sound",       "credits_specialthanks", "credits_last"};
+constexpr std::array<std::string_view, 9> kCreditKeys{
+    "credits_production", "credits_design", "credits_programming",   "credits_3dart", "credits_2dart",
+    "credits_sound",      "credits_qa",     "credits_specialthanks", "credits_last"};
 
 void ShowPair(const engine::Ref<UIButton>& button, std::string_view on, std::string_view off, bool value) {
   if (UIButton* each = button.Get()) {
@@ -141,7 +142,10 @@ void UIOptionsPopup::Signal_OnTutorialRelease(UIButton*) {
 
 void UIOptionsPopup::Signal_OnInfoRelease(UIButton*) { pages::Click(); }
 
-void UIOptionsPopup::Signal_OnGameCenterRelease(UIButton*) {}
+void UIOptionsPopup::Signal_OnGameCenterRelease(UIButton*) {
+  // The platform has no achievements view: nothing shows.
+  if (TorvaneSocial* platform = TorvaneSocial::Instance()) platform->ShowAchievements();
+}
 
 void UIOptionsPopup::Signal_OnCloseRelease(UIButton* button) {
   // The popup was opened by a page exit: it leaves the way the home button does, so that the title page's cards

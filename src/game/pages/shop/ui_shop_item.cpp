@@ -21,7 +21,8 @@ void UIShopItem::Describe(engine::TypeInfo<UIShopItem>& type) {
       .Handler("Signal_OnInfoReleased", &UIShopItem::Signal_OnInfoReleased)
       .Handler("EquipAndUpdateInAppButton", &UIShopItem::EquipAndUpdateInAppButton)
       .Handler("Disable", &UIShopItem::Disable)
-      .Handler("Enable", &UIShopItem::Enable);
+      .Handler("Enable", &UIShopItem::Enable)
+      .Handler("PlayBoosterPurchasedAnim", &UIShopItem::PlayBoosterPurchasedAnim);
 }
 
 void UIShopItem::OnCreate() {

@@ -31,6 +31,8 @@ class UIShopItem : public engine::Component {
   void Signal_OnMoreOut(UIButton* button);
   void Signal_OnInfoReleased(UIButton* button);
   void OnBoosterPurchase(bool bought, engine::Node* tile);
+  /// Told of every booster bought; a tile shows its own purchase through its button instead.
+  void PlayBoosterPurchasedAnim() {}
   void UpdateInAppButton(engine::Node* tile);
   void EquipAndUpdateInAppButton(engine::Node* tile);
   void UpdateButtonText();

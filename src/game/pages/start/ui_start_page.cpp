@@ -1,12 +1,15 @@
 #include "game/pages/start/ui_start_page.h"
 
 #include "engine/animation/animation.h"
+#include "engine/base/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
+#include "game/core/native/native_bindings.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/play_fab_manager.h"
@@ -21,9 +24,11 @@
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/services/analytic_controller.h"
 #include "game/services/torvane_coins_service.h"
 #include "game/social/social_popup_steps.h"
 #include "game/social/torvane_facebook_manager.h"
+#include "game/social/torvane_news_integration.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
@@ -48,6 +53,7 @@ void UIStartPage::Describe(engine::TypeInfo<UIStartPage>& type) {
       .Field("tierScroller", &UIStartPage::tierScroller)
       .Field("scrollerDots", &UIStartPage::scrollerDots)
       .Field("tierTemplate", &UIStartPage::tierTemplate)
+      .Field("moreGamesUrl", &UIStartPage::moreGamesUrl)
       .Handler("OnShow", &UIStartPage::OnShow)
       .Handler("LevelLoaded", &UIStartPage::LevelLoaded)
       .Handler("RefreshSpinWheelButton", &UIStartPage::RefreshSpinWheelButton)
@@ -64,7 +70,9 @@ void UIStartPage::Describe(engine::TypeInfo<UIStartPage>& type) {
       .Handler("Signal_OnFBLoginRelease", &UIStartPage::Signal_OnFBLoginRelease)
       .Handler("Signal_OnInviteFBFriendsRelease", &UIStartPage::Signal_OnInviteFBFriendsRelease)
       .Handler("Signal_OnMoreGamesRelease", &UIStartPage::Signal_OnMoreGamesRelease)
+      .Handler("Signal_OnNewsPressed", &UIStartPage::Signal_OnNewsPressed)
       .Handler("Signal_OnNewsRelease", &UIStartPage::Signal_OnNewsRelease)
+      .Handler("UpdateNewsfeedButton", &UIStartPage::UpdateNewsfeedButton)
       .Handler("PlayButtonReleased", &UIStartPage::PlayButtonReleased)
       .Handler("ClickAreaReleased", &UIStartPage::ClickAreaReleased)
       .Handler("BuyTierReleased", &UIStartPage::BuyTierReleased);
@@ -83,6 +91,16 @@ void UIStartPage::FindReferences() {
 
 void UIStartPage::OnEnable() {
   FindReferences();
+  if (!newsPartsFound) {
+    newsPartsFound = true;
+    if (engine::Node* news = NewsItem.Get()) {
+      newsBadge = news->FindChild("Notification");
+      if (engine::Node* icon = news->FindChild("option_med")) newsIconRenderer = icon->Get<engine::SpriteRenderer>();
+      if (engine::Node* label = news->FindChild("tfOptionsLabel")) newsIconText = label->Get<UITextField>();
+      if (engine::Node* stroke = news->FindChild("tfOptionsLabel/stroke")) newsIconStroke = stroke->Get<UITextField>();
+    }
+  }
+  UpdateNewsfeedButton();
   pages::ShowStartPageBG(false);
   if (engine::Node* news = NewsItem.Get()) news->SetActive(false);
 }
@@ -105,6 +123,14 @@ void UIStartPage::OnBegin() {
   if (engine::Node* logo = pelloraLogo.Get()) logo->SetActive(false);
   firstTime = false;
   StartRoutine(AnimationReset(), "AnimationReset");
+}
+
+void UIStartPage::OnDisable() {
+  // Leaving the page stops the unlock routine before it charged: nothing is paid, and the card gets its buy
+  // button back.
+  if (!unlocking) return;
+  unlocking = false;
+  UpdateTierScroller();
 }
 
 void UIStartPage::OnFrame() {
@@ -450,6 +476,11 @@ void UIStartPage::Signal_OnOptionsRelease(UIButton*) { Navigate("OptionsPopup");
 void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
   Click();
   if (TorvaneCoinsService* coins = TorvaneCoinsService::Instance()) coins->OnFreeCoinsSelected();
+  // A drag of the cards that the tap began ends here, on the card it had reached.
+  if (UIScroller* scroller = tierScroller.Get(); scroller && scroller->IsDragging()) {
+    scroller->IsDragging(false);
+    scroller->easeToSnapX(scroller->snapX());
+  }
 }
 
 void UIStartPage::Signal_OnFBLoginRelease(UIButton*) {
@@ -466,7 +497,7 @@ void UIStartPage::Signal_OnFBLoginRelease(UIButton*) {
 }
 
 void UIStartPage::Signal_OnInviteFBFriendsRelease(UIButton*) {
-  Click();
+  if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogClickFbFriends();
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (social && social->IsLoggedIn()) {
     Navigate("FBFriendsPopup");
@@ -478,5 +509,77 @@ void UIStartPage::Signal_OnInviteFBFriendsRelease(UIButton*) {
   }
 }
 
-void UIStartPage::Signal_OnMoreGamesRelease(UIButton*) { Click(); }
-void UIStartPage::Signal_OnNewsRelease(UIButton*) { Click(); }
+void UIStartPage::Signal_OnMoreGamesRelease(UIButton*) {
+  Click();
+  platform::Device* device = GetAppServices().device;
+  if (device && !moreGamesUrl.empty()) {
+    device->OpenUrl(moreGamesUrl);
+  } else {
+    engine::Log::Info("UIStartPage: no page of more games to open");
+  }
+}
+
+namespace {
+
+/// The news label's colour from its button's colour modifier, re-applied.
+void NewsLabelColor(UITextField* label, bool hover) {
+  if (!label) return;
+  const engine::Node* parent = label->GetNode()->Parent();
+  const UIButtonsColorModified* colours = parent ? parent->Get<UIButtonsColorModified>() : nullptr;
+  if (!colours) return;
+  label->color = hover ? colours->onHover : colours->normal;
+  label->ApplyParameters();
+}
+
+}  // namespace
+
+void UIStartPage::Signal_OnNewsPressed(UIButton*) { NewsLabelColor(newsIconText.Get(), true); }
+
+void UIStartPage::Signal_OnNewsRelease(UIButton*) {
+  Click();
+  NewsLabelColor(newsIconText.Get(), false);
+  if (engine::Status shown = KVX::Pellora::PLUtilsBindings::ShowBoard(); !shown) {
+    engine::Log::Warning("UIStartPage: the news board did not open: {}", shown.Error());
+  }
+  UpdateNewsfeedButton();
+  NewsLabelColor(newsIconText.Get(), false);
+}
+
+void UIStartPage::UpdateNewsfeedButton() {
+  const TorvaneNewsIntegration* news = TorvaneNewsIntegration::Instance();
+  const int total = news ? news->TotalNews() : 0;
+  const int unread = news ? news->UnreadNews() : 0;
+  if (total <= 0) {
+    SetNewsButtonState(static_cast<int>(UIButton::StateType::Disabled));
+    return;
+  }
+  SetNewsButtonState(static_cast<int>(UIButton::StateType::Normal));
+  engine::Node* item = NewsItem.Get();
+  pages::SetActive(item, "Notification/tfNotification", false);
+  if (unread > 0) {
+    if (engine::Node* badge = newsBadge.Get()) badge->SetActive(true);
+    pages::SetActive(item, "Notification/tfNotification", true);
+    pages::SetText(item, "Notification/tfNotification", std::to_string(unread));
+  } else if (engine::Node* badge = newsBadge.Get()) {
+    badge->SetActive(false);
+  }
+}
+
+void UIStartPage::SetNewsButtonState(int state) {
+  const auto type = static_cast<UIButton::StateType>(state);
+  if (engine::Node* item = NewsItem.Get()) {
+    if (UIButton* button = item->Get<UIButton>()) button->State(type);
+  }
+  const bool normal = type == UIButton::StateType::Normal;
+  if (type == UIButton::StateType::Disabled) {
+    if (engine::Node* badge = newsBadge.Get()) badge->SetActive(false);
+  }
+  if (normal || type == UIButton::StateType::Disabled) {
+    const float alpha = normal ? 1.0f : 0.6f;
+    if (engine::SpriteRenderer* icon = newsIconRenderer.Get()) icon->color = engine::Color(1, 1, 1, alpha);
+    if (UITextField* label = newsIconText.Get()) label->color = engine::Color(1, 1, 1, alpha);
+    if (UITextField* stroke = newsIconStroke.Get()) stroke->color = engine::Color(0, 0, 0, normal ? 1.0f : 0.55f);
+  }
+  if (UITextField* stroke = newsIconStroke.Get()) stroke->ApplyParameters();
+  if (UITextField* label = newsIconText.Get()) label->ApplyParameters();
+}

@@ -10,7 +10,8 @@
 
 namespace engine {
 class Node;
-}
+class SpriteRenderer;
+}  // namespace engine
 class TorvaneEnvironment;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
@@ -40,6 +41,7 @@ class UIStartPage : public engine::Component {
   void OnEnable();
   void OnBegin();
   void OnFrame();
+  void OnDisable();
 
   // ---- signals and messages ----
   void OnShow(UIPage* page);
@@ -58,7 +60,11 @@ class UIStartPage : public engine::Component {
   void Signal_OnFBLoginRelease(UIButton* button);
   void Signal_OnInviteFBFriendsRelease(UIButton* button);
   void Signal_OnMoreGamesRelease(UIButton* button);
+  void Signal_OnNewsPressed(UIButton* button);
   void Signal_OnNewsRelease(UIButton* button);
+  /// The news button follows the publisher's news board: disabled without news, a badge with the unread count.
+  void UpdateNewsfeedButton();
+  void SetNewsButtonState(int state);
   void OnSpacePressed();
   /// The card handlers: Play and the card's tap area lead to the garage; the lock's button buys the location.
   void PlayButtonReleased(UIButton* button);
@@ -78,6 +84,8 @@ class UIStartPage : public engine::Component {
   engine::Ref<UIPageIndicators> scrollerDots;
   /// The card template, a prefab path.
   std::string tierTemplate;
+  /// The publisher's page of games that the more-games button opens; nothing is opened while it is empty.
+  std::string moreGamesUrl;
   int tiersCount = 4;
 
   // ---- read by tests ----
@@ -85,6 +93,7 @@ class UIStartPage : public engine::Component {
   /// The tier whose card the scroller centres.
   int CenteredTier() const;
   bool ScrollerBuilt() const { return scrollerBuilt; }
+  bool Unlocking() const { return unlocking; }
 
  private:
   void InitTierScroller();
@@ -107,4 +116,9 @@ class UIStartPage : public engine::Component {
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneEnvironment> environmentManager;
   engine::Ref<UITextField> tfLogin;
+  bool newsPartsFound = false;
+  engine::Ref<engine::Node> newsBadge;
+  engine::Ref<engine::SpriteRenderer> newsIconRenderer;
+  engine::Ref<UITextField> newsIconText;
+  engine::Ref<UITextField> newsIconStroke;
 };

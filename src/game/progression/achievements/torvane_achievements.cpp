@@ -103,13 +103,15 @@ Achievement* TorvaneAchievements::GetAchievement(AchievementType type) {
 
 void TorvaneAchievements::AchievementEvent(AchievementType type, float updateValue) {
   Achievement* achievement = GetAchievement(type);
-  if (!achievement || achievement->Done() || !std::isfinite(updateValue)) return;
-  achievement->Counter(achievement->Counter() + updateValue);
-  achievement->Sent(false);
-  if (achievement->Counter() >= achievement->levelToReach) {
-    achievement->Counter(achievement->levelToReach);
-    achievement->Done(true);
+  if (!achievement || !std::isfinite(updateValue)) return;
+  if (achievement->Done()) {
+    // A done achievement keeps its counter; it is offered again only while the platform has not acknowledged it.
+    if (!achievement->Sent()) Send(*achievement);
+    return;
   }
+  achievement->Counter(achievement->Counter() + updateValue);
+  if (achievement->Counter() >= achievement->levelToReach) achievement->Done(true);
+  achievement->Sent(false);
   achievement->Save();
   // Progress of an unfinished achievement waits for the end of the run; a completion goes out at once.
   if (!isRunning || achievement->Done()) Send(*achievement);
@@ -120,7 +122,7 @@ void TorvaneAchievements::OnRunStarted() { isRunning = true; }
 void TorvaneAchievements::OnRunFinished() {
   isRunning = false;
   for (const auto& [type, achievement] : achievements) {
-    if (!achievement.Sent() && achievement.Counter() > 0) Send(achievement);
+    if (!achievement.Sent()) Send(achievement);
   }
 }
 
@@ -142,6 +144,8 @@ void TorvaneAchievements::ResetAchievement(AchievementType type) {
 }
 
 void TorvaneAchievements::Send(const Achievement& achievement) const {
+  // No progress is no news.
+  if (!(achievement.Perc() > 0)) return;
   if (TorvaneSocial* platform = TorvaneSocial::Instance())
     platform->ReportAchievementDone(achievement.id, achievement.Perc());
   engine::Log::Info("Achievement {}: {}%", achievement.id, achievement.Perc());

@@ -64,8 +64,8 @@ void TorvaneConsumableBonusManager::Initialize() {
                          diamondsForLevelUpThreshold);
     diamondsForLevelUpThreshold = 10;
   }
-  levelInterval = config->GetConsumableBonusesData("level_interval", 1);
-  levelInit = static_cast<int>(config->GetConsumableBonusesData("level_init", 2));
+  levelInterval = static_cast<int>(config->GetConsumableBonusesData("level_interval", 7));
+  levelInit = static_cast<int>(config->GetConsumableBonusesData("level_init", 0));
   globalCounter = Plain() ? Plain()->GetInt(kCounterKey, 1) : 1;
   bonusList.clear();
   for (int i = 0; i < config->GetLevelBonusCount(); ++i) bonusList.push_back(config->GetLevelBonus(i));
@@ -189,9 +189,9 @@ std::array<int, 2> TorvaneConsumableBonusManager::GetNextConsumableBonusQuantity
     default: return {0, 0};
   }
   const float g = static_cast<float>(globalCounter);
-  const int quantity = static_cast<int>(config->GetConsumableBonusesData(init, 0)) +
-                       static_cast<int>(g * config->GetConsumableBonusesData(mult, 0));
-  const int level = levelInit + static_cast<int>(g * levelInterval);
+  const int quantity = static_cast<int>(config->GetConsumableBonusesData(init, 1)) +
+                       static_cast<int>(g * config->GetConsumableBonusesData(mult, 1.0f));
+  const int level = levelInit + globalCounter * levelInterval;
   return {quantity, level};
 }
 

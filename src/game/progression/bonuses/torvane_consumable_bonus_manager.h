@@ -49,6 +49,6 @@ class TorvaneConsumableBonusManager : public Manager<TorvaneConsumableBonusManag
   int diamondsForLevelUpIncrease = 1;
   int diamondsForLevelUpThreshold = 10;
   int globalCounter = 0;
-  int levelInit = 2;
-  float levelInterval = 1;
+  int levelInit = 0;
+  int levelInterval = 7;
 };

@@ -84,8 +84,8 @@ void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
     const bool lastTrusted = EncryptedPlayerPrefs::GetInt(kLastDayValidKey, 0) == 1;
     const double days = static_cast<double>(sessionBegin.ticks - lastDate.ticks) / kTicksPerDay;
     const int daysPassed = static_cast<int>(std::clamp(days, -1e6, 1e6));
-    engine::Log::Info("*** 1 - DAILY BONUS, last day played: {}, days passed: {}, daysCounter: {}", lastDate.ticks,
-                      daysPassed, dailyBonusDaysCounter);
+    engine::Log::Info("*** 1 - DAILY BONUS, last day played: {}, days passed: {}, daysCounter: {}",
+                      KVX::Core::FormatUtcDate(lastDate), daysPassed, dailyBonusDaysCounter);
     if (daysPassed < 1) return;
     // A streak never moves on two untrusted dates.
     if (!lastTrusted && !sessions->IsCurrentSessionBeginValid() && dailyBonusDaysCounter >= 0) return;

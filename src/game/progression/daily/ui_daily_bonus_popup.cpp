@@ -1,5 +1,6 @@
 #include "game/progression/daily/ui_daily_bonus_popup.h"
 
+#include "engine/animation/tween_system.h"
 #include "engine/assets/asset.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite.h"
@@ -192,6 +193,7 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
     if (isToday && entry && entry->bonusType == DailyBonus::Mistery) mysteryToday = true;
   }
   if (today == 5) TorvaneAchievements::Notify(torvane::AchievementType::COME_BACK_MEDIUM, 1);
+  PulseToday(true);
 
   const DailyBonusData* entry = daily->GetDailyBonusReward(today);
   if (mysteryToday) {
@@ -272,6 +274,7 @@ void UIDailyBonusPopup::OnFrame() {
 void UIDailyBonusPopup::Collect(bool fromButton) {
   engine::Node* collect = GetNode()->FindChild("content/CollectButton");
   if (!collect || !collect->ActiveSelf()) return;
+  PulseToday(false);
   Click();
   if (fromButton) {
     if (UIRoot* root = UIRoot::Instance()) root->RefreshSpinWheelButton();
@@ -282,6 +285,20 @@ void UIDailyBonusPopup::Collect(bool fromButton) {
   SetCollectVisible(false);
   const KVX::Core::TimeSource* master = Master();
   closeTimer = (master ? master->TotalTime() : 0) + closeDelay;
+}
+
+void UIDailyBonusPopup::PulseToday(bool on) {
+  engine::TweenSystem* tweens = GetWorld().Tweens();
+  for (int index = 0; index < 5; ++index) {
+    UIDailyBonusDay* day = Day(index);
+    if (!day) continue;
+    if (tweens) tweens->Cancel(*day->GetNode());
+    day->GetNode()->SetLocalScale(engine::Vec3(1));
+  }
+  UIDailyBonusDay* today = Day(currentDayIdx);
+  if (!on || !today || !tweens) return;
+  tweens->Scale(*today->GetNode(), engine::Vec3(1.1f), 0.3f,
+                {.loop = engine::TweenLoop::PingPong, .owner = engine::Ref<engine::Component>(this)});
 }
 
 void UIDailyBonusPopup::Signal_OnOkRelease(UIButton*) { Collect(true); }
@@ -296,6 +313,7 @@ void UIDailyBonusPopup::Signal_OnDailyItemPressed(UIButton* button) {
 }
 
 void UIDailyBonusPopup::Signal_OnExit(UIPopup*) {
+  PulseToday(false);
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
 }
 

@@ -71,6 +71,8 @@ class UIDailyBonusPopup : public engine::Component {
 
  private:
   void Collect(bool fromButton);
+  /// Today's card pulses until the day is collected; only its own tween is stopped, never another part's.
+  void PulseToday(bool on);
   void SetCollectVisible(bool visible);
   UIDailyBonusDay* Day(int index) const;
 

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/time_manager.h"
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/ui/layout/ui_layout_and_scaling.h"
@@ -17,9 +18,9 @@ void UIMissionsPanel::Describe(engine::TypeInfo<UIMissionsPanel>& type) {
   type.Field("titleText", &UIMissionsPanel::titleText)
       .Field("missionText", &UIMissionsPanel::missionText)
       .Field("startYPosition", &UIMissionsPanel::startYPosition)
-      .Field("shownYPosition", &UIMissionsPanel::shownYPosition)
-      .Field("slideSeconds", &UIMissionsPanel::slideSeconds)
-      .Field("holdSeconds", &UIMissionsPanel::holdSeconds)
+      .Field("stayYPosition", &UIMissionsPanel::stayYPosition)
+      .Field("panelSpeed", &UIMissionsPanel::panelSpeed)
+      .Field("stayIdleTime", &UIMissionsPanel::stayIdleTime)
       .Handler("StartPanelAnimation", &UIMissionsPanel::StartPanelAnimation)
       .Handler("OnMissionsPanelEnded", &UIMissionsPanel::OnMissionsPanelEnded)
       .Handler("ResetMissionsPanel", &UIMissionsPanel::ResetMissionsPanel);
@@ -32,9 +33,7 @@ float UIMissionsPanel::LayoutHeightScale(int baseScreenHeight, int pixelHeight) 
 }
 
 void UIMissionsPanel::OnBegin() {
-  engine::Vec3 position = GetNode()->LocalPosition();
-  position.y = startYPosition;
-  GetNode()->SetLocalPosition(position);
+  SetHeight(startYPosition);
   const UIManager* ui = UIManager::Instance();
   const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
   if (!ui || !camera) return;
@@ -56,16 +55,15 @@ void UIMissionsPanel::ShowMissionsPanel(MissionType type) {
   if (inUse) return;
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  // The HUD plays its mission-passed animation, whose end starts this panel; without a HUD page, start it here.
-  if (page && page->GetNode()->Send(engine::Name("StartMissionPassedAnimation"))) return;
+  // The HUD page celebrates (its sound and its badge) as this panel comes up with the mission's name.
+  if (page) page->GetNode()->Send(engine::Name("StartMissionPassedAnimation"));
   StartPanelAnimation(static_cast<int>(type));
 }
 
 void UIMissionsPanel::StartPanelAnimation(int type) {
   if (queue.empty()) queue.push_back(static_cast<MissionType>(type));
   inUse = true;
-  phase = 1;
-  phaseTime = 0;
+  state = AnimationState::ENTER;
   const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
   const torvane::DriverMission* mission = nullptr;
   if (missions) {
@@ -97,47 +95,58 @@ void UIMissionsPanel::OnFrame() {
     if (!queue.empty()) ResetMissionsPanel();
     return;
   }
-  if (phase == 0) return;
-  phaseTime += Time().UnscaledDelta();
-  const float slide = std::max(0.01f, slideSeconds);
-  float y = startYPosition;
-  if (phase == 1) {
-    const float t = std::min(1.0f, phaseTime / slide);
-    y = startYPosition + (shownYPosition - startYPosition) * (1 - (1 - t) * (1 - t));
-    if (t >= 1) {
-      phase = 2;
-      phaseTime = 0;
-    }
-  } else if (phase == 2) {
-    y = shownYPosition;
-    if (phaseTime >= holdSeconds) {
-      phase = 3;
-      phaseTime = 0;
-    }
-  } else {
-    const float t = std::min(1.0f, phaseTime / slide);
-    y = shownYPosition + (startYPosition - shownYPosition) * t * t;
-    if (t >= 1) OnMissionsPanelEnded();
+  // Game time: a pause holds the panel where it is.
+  const TimeManager* time = TimeManager::Instance();
+  const float dt = time && time->MasterSource() ? time->MasterSource()->DeltaTime() : Time().Delta();
+  engine::Vec3 position = GetNode()->Position();
+  switch (state) {
+    case AnimationState::IDLE: return;
+    case AnimationState::ENTER:
+      position.y += panelSpeed * dt;
+      if (position.y >= stayYPosition) {
+        position.y = stayYPosition;
+        panelTimer = stayIdleTime;
+        state = AnimationState::STAY;
+      }
+      break;
+    case AnimationState::STAY:
+      panelTimer -= dt;
+      if (panelTimer < 0) state = AnimationState::LEAVE;
+      break;
+    case AnimationState::LEAVE:
+      position.y -= panelSpeed * dt;
+      if (position.y <= startYPosition) {
+        OnMissionsPanelEnded();
+        return;
+      }
+      break;
   }
-  engine::Vec3 position = GetNode()->LocalPosition();
-  position.y = y;
-  GetNode()->SetLocalPosition(position);
+  GetNode()->SetPosition(position);
 }
 
 void UIMissionsPanel::OnMissionsPanelEnded() {
-  phase = 0;
-  inUse = false;
+  state = AnimationState::IDLE;
+  SetHeight(startYPosition);
   if (!queue.empty()) queue.erase(queue.begin());
-  if (!queue.empty()) StartPanelAnimation(static_cast<int>(queue.front()));
+  if (queue.empty()) {
+    inUse = false;
+  } else {
+    StartPanelAnimation(static_cast<int>(queue.front()));
+  }
 }
 
 void UIMissionsPanel::ResetMissionsPanel() {
+  if (queue.empty()) return;
   queue.clear();
   inUse = false;
-  phase = 0;
-  engine::Vec3 position = GetNode()->LocalPosition();
-  position.y = startYPosition;
-  GetNode()->SetLocalPosition(position);
+  state = AnimationState::IDLE;
+  SetHeight(startYPosition);
+}
+
+void UIMissionsPanel::SetHeight(float y) {
+  engine::Vec3 position = GetNode()->Position();
+  position.y = y;
+  GetNode()->SetPosition(position);
 }
 
 TORVANE_REGISTER(UIMissionsPanel);

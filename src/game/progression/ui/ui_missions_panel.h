@@ -32,16 +32,23 @@ class UIMissionsPanel : public engine::Component {
   /// The UI manager's height factor for the layout: base height / screen height, never 0.
   static float LayoutHeightScale(int baseScreenHeight, int pixelHeight);
 
+  enum class AnimationState { IDLE = 0, ENTER = 1, STAY = 2, LEAVE = 3 };
+  AnimationState State() const { return state; }
+
   engine::Ref<UITextField> titleText;
   engine::Ref<UITextField> missionText;
+  /// The hidden height the panel rises from and returns to, and the height where it stays shown (world y).
   float startYPosition = -5;
-  float shownYPosition = -2.4f;
-  float slideSeconds = 0.35f;
-  float holdSeconds = 2.2f;
+  float stayYPosition = -3.16f;
+  /// World units per second of game time, and the seconds it stays shown.
+  float panelSpeed = 2;
+  float stayIdleTime = 2;
 
  private:
   std::vector<MissionType> queue;
   bool inUse = false;
-  float phaseTime = 0;
-  int phase = 0;  // 0 idle, 1 rising, 2 holding, 3 falling
+  AnimationState state = AnimationState::IDLE;
+  float panelTimer = -1;
+
+  void SetHeight(float y);
 };

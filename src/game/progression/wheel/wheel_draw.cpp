@@ -1,6 +1,7 @@
 #include "game/progression/wheel/wheel_draw.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/world.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
@@ -139,8 +140,12 @@ void WheelDraw::SaveWheelConfiguration() const {
   KVX::Core::UtcDate date{};
   bool valid = false;
   if (const DateTimeManager* time = DateTimeManager::Instance()) time->GetDate(date, valid);
-  // Only whether a date is stored matters.
-  EncryptedPlayerPrefs::SetString(kDateKey, std::to_string(date.ticks == 0 ? 1 : date.ticks));
+  if (!valid) {
+    if (const engine::World* world = engine::World::Current())
+      date = KVX::Core::UtcDate::FromTicks(world->GetWallClock().NowTicks());
+  }
+  // Only whether a date is stored matters; the text is never empty.
+  EncryptedPlayerPrefs::SetString(kDateKey, KVX::Core::FormatUtcDate(date));
   for (int slice = 0; slice < kSlices; ++slice) {
     const WheelItem& item = wheelItems[static_cast<size_t>(slice)];
     EncryptedPlayerPrefs::SetString(SliceKey("wspin_item_", slice), engine::EnumName(item.item));

@@ -6,7 +6,9 @@
 TORVANE_REGISTER(AdaptText);
 
 void AdaptText::Describe(engine::TypeInfo<AdaptText>& type) {
-  type.Field("CharCount", &AdaptText::CharCount).Field("WantedSize", &AdaptText::WantedSize);
+  type.Field("CharCount", &AdaptText::CharCount)
+      .Field("WantedSize", &AdaptText::WantedSize)
+      .Handler("Update", &AdaptText::Update);
 }
 
 void AdaptText::OnCreate() {
@@ -14,7 +16,7 @@ void AdaptText::OnCreate() {
   if (UITextField* field = textfield.Get()) defaultSize = field->size;
 }
 
-void AdaptText::OnFrame() {
+void AdaptText::Update() {
   UITextField* field = textfield.Get();
   if (!field) return;
   const int wanted = static_cast<int>(field->text.size()) > CharCount ? WantedSize : defaultSize;

@@ -13,7 +13,9 @@ class AdaptText : public engine::Component {
   static void Describe(engine::TypeInfo<AdaptText>& type);
 
   void OnCreate();
-  void OnFrame();
+  void OnFrame() { Update(); }
+  /// Refits the field now: each frame, and at once when a popup that shows it asks ("Update").
+  void Update();
 
   int CharCount = 0;
   int WantedSize = 0;

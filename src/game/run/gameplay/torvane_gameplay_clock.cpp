@@ -197,7 +197,7 @@ void TorvaneGameplay::UpdateClock(float dt) {
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (social && social->IsLoggedIn()) {
     refreshFBNotificationTimer -= dt;
-    if (refreshFBNotificationTimer <= 0) {
+    if (refreshFBNotificationTimer < 0) {
       refreshFBNotificationTimer = refreshFBNotificationTime;
       if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) gifts->OnLoginSuccessuful();
     }

@@ -165,7 +165,7 @@ void EditorGooglePlusImplementation::RequestUserData() {
 
 void EditorGooglePlusImplementation::RequestAccessToken(const std::string& /*userEmail*/) {
   if (callbacksContainer.onAccessTokenRequestCompleted) {
-    callbacksContainer.onAccessTokenRequestCompleted(placeholderToken, false);
+    callbacksContainer.onAccessTokenRequestCompleted(testToken, false);
   }
 }
 

@@ -62,7 +62,7 @@ class EditorGooglePlusImplementation : public engine::Component, public GooglePl
   static constexpr const char* userPhotoUrl = "local-social://pictures/gplus_test_driver";
   static constexpr const char* userProfileUrl = "local-social://profiles/gplus_test_driver";
   static constexpr const char* userEmail = "test.driver@example.invalid";
-  static constexpr const char* placeholderToken = "editor-placeholder-token";
+  static constexpr const char* testToken = "editor-test-token";
 
   static void Describe(engine::TypeInfo<EditorGooglePlusImplementation>& /*type*/) {}
 

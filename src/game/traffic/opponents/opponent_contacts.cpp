@@ -170,6 +170,7 @@ void OpponentKinematics::OnContactEnter(const engine::Contact& contact) {
       if (oncoming && byPlayer) {
         CoinsForCollision(coinsForCrashNormal);
         rb->SetVelocity(engine::Vec3(0, 0, 0));
+        ReportVehicleDestroyed();
         Explode(FrontPoint());
         return;
       }

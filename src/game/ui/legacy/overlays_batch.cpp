@@ -66,7 +66,9 @@ void OverlaysBatch::Reserve(int capacity) {
 int OverlaysBatch::AddOverlay(const engine::Mat4& matrix, const KVX::UI::Rect& screenRect,
                               const KVX::UI::Rect& imageRect, const engine::Color& color) {
   if (freeIndices_.empty()) {
-    engine::Log::Info("capacity <<= 1 for batch {}", GetNode()->GetName());
+    // Named by its texture; a texture made in code has no file, and the batch's object names it instead.
+    const std::string texture = image_ && !image_->Path().empty() ? image_->Path() : GetNode()->GetName();
+    engine::Log::Info("capacity <<= 1 for batch {}", texture);
     // A batch made with no room would never grow by doubling: it starts again from one slot.
     Reserve(std::max(1, capacity_ * 2));
   }

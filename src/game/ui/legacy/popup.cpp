@@ -175,11 +175,11 @@ void PopupsHolder::DestroyPopup(const std::string& name) {
 }
 
 void PopupsHolder::Push(const std::string& name, const Popup::ItemsDesc* descs) {
-  Popup* previous = frontPopup_;
+  // An unknown name changes nothing: the popup in front stays there, and can still be popped.
   auto found = popups_.find(name);
-  frontPopup_ = found == popups_.end() ? nullptr : found->second.get();
-  if (!frontPopup_) return;
-  if (previous) previous->Hide();
+  if (found == popups_.end()) return;
+  if (frontPopup_) frontPopup_->Hide();
+  frontPopup_ = found->second.get();
   frontPopup_->Show(descs);
   stack_.emplace_back(name, descs ? *descs : Popup::ItemsDesc{});
 }

@@ -238,6 +238,11 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
       });
     }
   } else if (name == "btFBLogin") {
+    // Logged in already: nothing to do.
+    if (const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance(); social && social->IsLoggedIn()) {
+      OnReset();
+      return;
+    }
     ShowLoadingPopup();
     engine::Ref<UIButtonsBar> self(this);
     social::LogInAndHandOff([self](bool) {

@@ -47,6 +47,9 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
   const UIManager* ui = UIManager::Instance();
   const bool blocked = transitions && transitions->ButtonsCantWork();
   if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
+  // A popup over the currency shop (its free-coins offer) is answered first: leaving the page from it would keep the
+  // shop open on a page without the home button, where nothing closes it.
+  if (ui && ui->IsPopupInStack("CurrencyPopup") && FrontPopupName(*ui) != "CurrencyPopup") return;
   StartRoutine(GoToNextPage());
 }
 

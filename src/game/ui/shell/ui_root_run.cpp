@@ -186,12 +186,15 @@ void UIRoot::RestartFromGame() {
         if (UIGaragePage* page = garage->GetNode()->Get<UIGaragePage>()) page->RestartSession();
       }
     }
-    if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
-      const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
-      const UISharedData* shared = GetNode()->Get<UISharedData>();
-      if (data && shared) social->GetScoresForIngame(data->GetLeaderboardId(shared->LastGarageLocationIndex()));
+    // The chase asks for this location's scores again before it drops the last run's.
+    if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) {
+      if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
+        const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+        const UISharedData* shared = GetNode()->Get<UISharedData>();
+        if (data && shared) social->GetScoresForIngame(data->GetLeaderboardId(shared->LastGarageLocationIndex()));
+      }
+      chase->OnGameplayRestart();
     }
-    if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayRestart();
     return;
   }
   StopGoingRewardIfNecessary();

@@ -96,7 +96,7 @@ TEST_F(RankTrack, InItsPopupATapClosesButADragOnTheTrackOrAReleaseOffItDuringAFa
     game.Step(1);
 
     Pointer()->mouseOrTouchPosition = each.press;
-    track->Signal_OnTapScrollBarPressed(pointer);
+    track->Signal_OnTapPress(pointer);
     track->Scroller()->OffsetVelocity(Vec2(each.slide, 0));
     pointer->mouseOrTouchPosition = each.release;
     track->Signal_OnTapScrollBar(pointer);

@@ -81,6 +81,13 @@ TEST_F(RunScene, TheSharedDataScoresAndCountsDownToTheCheckpoint) {
   EXPECT_EQ(shared->InterfaceDistance(), static_cast<int>(std::trunc(driven * 0.6666667f)));
   EXPECT_EQ(shared->CheckpointDistance(), shared->MaxCheckpointDistance() - static_cast<int>(std::trunc(driven)));
   EXPECT_EQ(shared->InterfaceDistanceScore(), 0) << "without a draft the combo is 0 and the road scores nothing";
+
+  // A draft raises the combo: its coins go to the run's coins, and the score grows only with the road from then on.
+  const int coinsBefore = gameplay->CoinsCollected();
+  shared->IncreaseScoreMultiplier();
+  EXPECT_EQ(shared->ScoreDistanceMultiplier(), 1);
+  EXPECT_EQ(shared->InterfaceDistanceScore(), 0) << "the combo's coins are no score";
+  EXPECT_TRUE(StepUntil([&] { return gameplay->CoinsCollected() > coinsBefore; }, 3)) << "the combo pays its coins";
 }
 
 // The configuration's slipstream "distance" (14 units in config.xml) is how far the draft ray looks from its origin,

@@ -148,6 +148,7 @@ TEST_F(CircuitRace, ACarThatFallsBehindIsPutBackWhereItWasAndLaunched) {
 }  // namespace racing_testing
 
 #include "game/track/vehicles/companions/follow_vehicle_classic.h"
+#include "game/track/vehicles/simple/vehicle_shadow.h"
 
 namespace racing_testing {
 namespace {
@@ -170,6 +171,57 @@ TEST_F(CircuitRace, TheChaseCameraRidesBehindAndAboveItsCarAndLooksAtIt) {
   EXPECT_GT(glm::dot(cameraNode->Forward(), glm::normalize(car->Position() - cameraNode->Position())), 0.9f);
   // Speed pulls the camera back beyond its resting distance.
   EXPECT_GT(camera->Offset(), camera->offsetBase);
+}
+
+TEST_F(CircuitRace, TheShadowLiesOnTheGroundUnderTheWheelsAndTurnsWithTheCar) {
+  engine::Node* car = AddCar("Shaded", 0, 5, 1200, false);  // parked: the wheels' contacts are where the body is
+  car->SetEulerAngles({0, 30, 0});
+  engine::Node* shadowNode = world->CreateNode("Shadow");
+  auto* shadow = shadowNode->Add<VehicleShadow>();
+  shadow->wheelRay = car->Get<WheelRay>();
+  Start();
+  world.Step(30);
+  // The flat ground's top is at y = 0: the shadow sits `offset` above it, under the middle of the four wheels.
+  EXPECT_NEAR(shadowNode->Position().y, shadow->offset, 1e-3f);
+  EXPECT_NEAR(shadowNode->Position().x, car->Position().x, 0.05f);
+  EXPECT_NEAR(shadowNode->Position().z, car->Position().z, 0.05f);
+  const engine::Vec3 heading = glm::normalize(engine::Vec3(car->Forward().x, 0, car->Forward().z));
+  EXPECT_GT(glm::dot(shadowNode->Forward(), heading), 0.999f);
+  EXPECT_GT(shadowNode->Up().y, 0.999f) << "it lies flat whatever the body's pitch";
+}
+
+TEST_F(CircuitRace, TheChaseCameraComesInFrontOfAWallBehindTheCarPastAnythingBeforeItsPivot) {
+  engine::Node* car = AddCar("Chased", 0, 5);
+  engine::Node* cameraNode = world->CreateNode("Camera");
+  auto* camera = cameraNode->Add<FollowVehicleClassic>();
+  camera->vehicle = car;
+  camera->trackData = car->Get<VehicleTrackData>();
+  camera->rayCheck = true;
+  Start();
+  camera->OnFollowVehicleClassicEnter(0);
+  float t = 0;
+  for (int frame = 0; frame < 120; ++frame, t += 1.0f / 60) {
+    world.Step();
+    camera->OnFollowVehicleClassicExec(t);
+  }
+  const engine::Vec3 forward = car->Forward();
+  const float freeDistance = glm::dot(car->Position() - cameraNode->Position(), forward);
+  ASSERT_GT(freeDistance, 5) << "nothing in the way yet";
+
+  // A post between the look-at point and the pivot, which does not count, and a wall 3 behind the car, which does.
+  const engine::Vec3 lookAt = car->Position() + forward * 4.0f + engine::Vec3(0, 1.5f, 0);
+  engine::Node* post = world->CreateNode("Post");
+  post->SetPosition(lookAt + (cameraNode->Position() - lookAt) * 0.15f);
+  post->Add<engine::BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
+  engine::Node* wall = world->CreateNode("Wall");
+  wall->SetPosition(car->Position() - forward * 3.0f);
+  wall->SetRotation(car->Rotation());
+  wall->Add<engine::BoxCollider>()->SetSize({12, 12, 0.2f});
+  world.Step();
+  camera->OnFollowVehicleClassicExec(t);
+  const float inFrontOfWall = glm::dot(cameraNode->Position() - wall->Position(), forward);
+  EXPECT_GT(inFrontOfWall, 0.05f) << "the camera stays on the car's side of the wall";
+  EXPECT_LT(inFrontOfWall, 0.2f) << "just before its face";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "simulation_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace racing_testing {
@@ -80,6 +81,41 @@ TEST_F(VehicleSimulation, AcceleratesThroughItsGearsBrakesAndCorners) {
   EXPECT_GT(glm::dot(car->Up(), engine::Vec3(0, 1, 0)), 0.95f) << "it stays on its wheels";
   EXPECT_GT(speed * yawRate, 3);
   EXPECT_LT(speed * yawRate, 13);
+}
+
+TEST_F(VehicleSimulation, TakesItsTuningFromTheSceneAndAfterTheFileIsRead) {
+  MakeCar("racing/sample_car.xml");
+  vehicle->frontTyreSlideBiasOffs = 0.25f;
+  vehicle->rearTyreSlideBiasOffs = -0.5f;
+  world.Step();
+  ASSERT_TRUE(vehicle->Simulating());
+  // The file gives every tyre a slide bias of 1; the scene's offsets are added once it is read.
+  EXPECT_FLOAT_EQ(vehicle->GetTyre(1)->SlideBias(), 1.25f);
+  EXPECT_FLOAT_EQ(vehicle->GetTyre(3)->SlideBias(), 0.5f);
+
+  // The torque curve is read again with a new coefficient: the file's 310 at 5000 RPM, times 0.5, then times 1.
+  const KVX::Racing::Engine* engine = vehicle->GetEngine();
+  EXPECT_NEAR(engine->GetTorqueFromCurve(1, 5000), 310 * 0.5f, 1);
+  vehicle->XmlTorqueCoeff(1);
+  EXPECT_NEAR(engine->GetTorqueFromCurve(1, 5000), 310 * 0.5f, 1) << "only a refresh reads the curve again";
+  vehicle->RefreshEngineTorqueCurve();
+  EXPECT_NEAR(engine->GetTorqueFromCurve(1, 5000), 310, 1);
+}
+
+TEST_F(VehicleSimulation, RearsAtMostOnceInTwoSecondsUntilItStandsOffTheGround) {
+  MakeCar("racing/sample_car.xml");
+  world.Step(60);
+  ASSERT_TRUE(vehicle->Simulating());
+  vehicle->StartRearing(10);
+  EXPECT_TRUE(vehicle->Rearing());
+  ASSERT_GT(RunUntil([&] { return !vehicle->Rearing(); }, 5), 0) << "the nose comes up and the rearing ends";
+  EXPECT_LT(glm::dot(car->Up(), engine::Vec3(0, 1, 0)), std::cos(glm::radians(7.5f))) << "it stood up";
+  vehicle->StartRearing(11.5f);
+  EXPECT_FALSE(vehicle->Rearing()) << "within 2 seconds of the last start";
+  vehicle->StartRearing(12.5f);
+  EXPECT_TRUE(vehicle->Rearing());
+  vehicle->StopRearing();
+  EXPECT_FALSE(vehicle->Rearing());
 }
 
 TEST_F(VehicleSimulation, PlacesItsDrawnBodyAndItsShadowWithTheCar) {

@@ -80,16 +80,18 @@ TEST_F(LegacyFontTest, WrappingBreaksAtLineFeedsAndSpacesButNeverInsideAWord) {
   EXPECT_EQ(text.Position(), engine::Vec2(30, 14));
 }
 
-TEST_F(LegacyTest, PushingAnUnknownPopupLeavesNoFrontPopupAndTheShownOneStays) {
+TEST_F(LegacyTest, PushingAnUnknownPopupChangesNothingAndTheShownOneCanStillBePopped) {
   PopupsHolder holder;
   holder.CreatePopup("A");
   holder.Push("A");
   holder.Push("Missing");
-  EXPECT_EQ(holder.FrontPopup(), nullptr);
-  holder.Pop();
-  EXPECT_EQ(holder.StackSize(), 0u);
-  holder.Push("A");  // shown already, and now on the stack again
+  ASSERT_NE(holder.FrontPopup(), nullptr);
   EXPECT_EQ(holder.FrontPopup()->Name(), "A");
+  EXPECT_TRUE(holder.FrontPopup()->IsVisible());
+  EXPECT_EQ(holder.StackSize(), 1u);
+  holder.Pop();
+  EXPECT_EQ(holder.FrontPopup(), nullptr);
+  EXPECT_EQ(holder.StackSize(), 0u);
 }
 
 TEST_F(LegacyTest, PopupStacksSkipDestroyedEntriesAndRemoveKeepsTheOrder) {

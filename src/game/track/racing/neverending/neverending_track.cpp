@@ -377,6 +377,7 @@ void NeverendingTrack::ClearUnlinkedBranches(
         branch->prev.lock()) {
       continue;
     }
+    engine::Log::Info("Clearing branch #{}", i);
     while (!popBlock(branch)) {
     }
   }

@@ -33,6 +33,8 @@ class WheelRay : public engine::Component {
   void ResetWheels();
 
   int WheelCount() const { return static_cast<int>(positions.size()); }
+  /// Whether the per-wheel state is sized for the wheels (after "ResetWheels").
+  bool HasWheels() const { return !positions.empty() && groundPositions.size() == positions.size(); }
   KVX::Math::KVXVector3 GetWorldPosition(int i) const;
   bool GetWheelOnGround(int i) const { return onGround[i]; }
   KVX::Math::KVXVector3 GetGroundNormal(int i) const { return groundNormals[i]; }

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/layer_table.h"
 #include "engine/scene/node.h"
@@ -14,6 +15,7 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/track/racing/vehicle_track_data.h"
+#include "game/track/vehicles/companions/chassis_graphics.h"
 #include "game/track/vehicles/companions/vehicle_sounds.h"
 #include "game/track/vehicles/inputs/vehicle_inputs.h"
 #include "game/track/vehicles/simple/vehicles_manager.h"
@@ -42,6 +44,8 @@ void VehiclePhysics::Describe(engine::TypeInfo<VehiclePhysics>& type) {
       .Field("autoShiftInNeuter", &VehiclePhysics::autoShiftInNeuter)
       .Field("limitSpeed", &VehiclePhysics::limitSpeed)
       .Field("cameraFSM", &VehiclePhysics::cameraFSM)
+      .Field("frontTyreSlideBiasOffs", &VehiclePhysics::frontTyreSlideBiasOffs)
+      .Field("rearTyreSlideBiasOffs", &VehiclePhysics::rearTyreSlideBiasOffs)
       .Handler("SetAIEnabled", &VehiclePhysics::SetAIEnabled);
 }
 
@@ -100,6 +104,9 @@ void VehiclePhysics::Init() {
     engine::Log::Error("VehiclePhysics: {} is not simulated", GetNode()->GetName());
     return;
   }
+  for (int i = 0; i < 4; ++i) {
+    if (tyres[i]) tyres[i]->SlideBias(tyres[i]->SlideBias() + (i < 2 ? frontTyreSlideBiasOffs : rearTyreSlideBiasOffs));
+  }
   // The file sets the centre of mass; the inertia is the colliders' own about it, and later moves of the centre
   // shift it by the parallel-axis rule.
   body->ResetInertiaTensor();
@@ -111,6 +118,7 @@ void VehiclePhysics::Init() {
   for (int i = 0; i < 4; ++i) {
     wheelVelocities[i] = lastSuspensionForce[i] = KVXVector3::zero;
     wheelContacts[i] = {};
+    wheelRaycastHits[i] = {};
     asActive[i] = false;
     localWheelsRestPosition[i] = WorldToVehicle(GetWheelPositionAtDisplacement(i, 1));
   }
@@ -332,4 +340,84 @@ void VehiclePhysics::PlaceGraphics() {
       wheel->SetPositionAndRotation(prevWheelPositions[i], GetWheelOrientation(i));
     }
   }
+}
+
+// ---- state and queries ----
+
+void VehiclePhysics::StartRearing(float time) {
+  constexpr float kRearingInterval = 2;
+  if (rearing || (lastRearingTime >= 0 && time - lastRearingTime <= kRearingInterval)) return;
+  lastRearingTime = time;
+  rearing = true;
+}
+
+void VehiclePhysics::ResetGroundCounter() {
+  isOnGroundCounter = 0;
+  groundColliders.clear();
+  groundColliders.reserve(8);
+}
+
+bool VehiclePhysics::AntispinActive() const {
+  return ASR_enabled && std::any_of(asActive.begin(), asActive.end(), [](bool active) { return active; });
+}
+
+KVXVector3 VehiclePhysics::GetWheelVelocity(int i) const {
+  return rigidBody ? KVXVector3(rigidBody->GetPointVelocity(GetWheelPosition(i))) : KVXVector3::zero;
+}
+
+float VehiclePhysics::GetTyreMaximumLongitudinalForce(int i) const {
+  return tyres[i] ? tyres[i]->GetMaximumLongitudinalForce(std::fabs(gravity * Mass() * 0.25f)) : 0;
+}
+
+float VehiclePhysics::GetTyreMaximumLateralForce(int i) const {
+  return tyres[i] ? tyres[i]->GetMaximumLateralForce(std::fabs(gravity * Mass() * 0.25f), 0) : 0;
+}
+
+void VehiclePhysics::SetWheelContactProperties(int i, float wheelHeight, KVXVector3 position, KVXVector3 normal,
+                                               float bumpWaveLength, float bumpAmplitude, float frictionNoTread,
+                                               float frictionTread, float rollingResistance, float rollingDrag,
+                                               KVX::Racing::ContactData::SurfaceType surfaceType) {
+  if (i < 0 || i >= 4) return;
+  wheelContacts[i] = {wheelHeight,   position,          normal,      bumpWaveLength, bumpAmplitude, frictionNoTread,
+                      frictionTread, rollingResistance, rollingDrag, surfaceType};
+}
+
+void VehiclePhysics::RefreshEngineTorqueCurve() {
+  if (!enginePart || torqueCurveSamples.empty()) return;
+  std::vector<engine::Keyframe> keys;
+  keys.reserve(torqueCurveSamples.size() + 1);
+  for (const auto& [rpm, torque] : torqueCurveSamples)
+    keys.push_back({rpm * xmlRPMCoeff, torque * xmlTorqueCoeff, 0, 0});
+  if (keys.front().time != 0) keys.insert(keys.begin(), engine::Keyframe{0, 0, 0, 0});
+  enginePart->SetTorqueCurve(enginePart->RPMRedline(), keys, VehicleUtils::CurveSmooth::Auto);
+}
+
+void VehiclePhysics::ForceUpdateGraphics() {
+  if (!rigidBody) return;
+  CachePose();
+  if (engine::Node* chassis = chassisGraphics.Get()) {
+    if (ChassisGraphics* graphics = chassis->Get<ChassisGraphics>()) graphics->Init();
+  }
+  for (int i = 0; i < 4; ++i) prevWheelPositions[i] = GetWheelPosition(i);
+  PlaceGraphics();
+}
+
+void VehiclePhysics::UpdateLocalBoundingBox() {
+  localBBox.Reset();
+  std::vector<engine::Renderer*> renderers;
+  const auto measure = [&](engine::Node* part) {
+    if (!part) return;
+    renderers.clear();
+    part->GetAllInChildren(renderers);
+    for (engine::Renderer* renderer : renderers) {
+      const engine::Bounds world = renderer->WorldBounds();
+      const KVX::Math::KVXBounds box{(KVXVector3(world.min) + KVXVector3(world.max)) * 0.5f,
+                                     KVXVector3(world.max) - KVXVector3(world.min)};
+      for (const KVXVector3& corner : box.GetVertices()) localBBox.Encapsulate(WorldToVehicle(corner));
+    }
+  };
+  measure(chassisGraphics.Get());
+  for (const auto& wheel : wheelGraphics) measure(wheel.Get());
+  engine::Log::Info("### localBBox: center {} {} {}, size {} {} {}", localBBox.center().x, localBBox.center().y,
+                    localBBox.center().z, localBBox.size().x, localBBox.size().y, localBBox.size().z);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_types.h"
 #include "engine/scene/ref.h"
+#include "game/core/math/kvx_bounds.h"
 #include "game/core/math/kvx_matrix4x4.h"
 #include "game/core/math/kvx_quaternion.h"
 #include "game/track/vehicles/simple/vehicle_physics_interface.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -77,12 +79,93 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   void OnCollision() { lastCollisionTime = MasterTime(); }
   void ResetInputs();
   void RefreshInputs();
+  float ThrottleFromInput() const { return throttleFromInput; }
+  float SteeringFromInput() const { return steeringFromInput; }
+  /// Lifts the nose until the body stands 8 degrees off the ground; ignored while rearing, and within 2 seconds of
+  /// `time` after the last start.
+  void StartRearing(float time);
+  void StopRearing() { rearing = false; }
+  bool Rearing() const { return rearing; }
+  /// Forgets the ground the body has touched: from then on only compressed suspensions tell that it is on the ground.
+  void ResetGroundCounter();
+  /// Traction control is on and holds at least one wheel back.
+  bool AntispinActive() const;
+  bool AntispinEnabled() const { return ASR_enabled; }
+  void AntispinEnabled(bool enabled) { ASR_enabled = enabled; }
+
+  // Tuning that callers may change after the file is read.
+  float EngineTorqueCoeff() const { return engineTorqueCoeff; }
+  void EngineTorqueCoeff(float value) { engineTorqueCoeff = value; }
+  float XmlTorqueCoeff() const { return xmlTorqueCoeff; }
+  /// Takes effect at the next `RefreshEngineTorqueCurve`.
+  void XmlTorqueCoeff(float value) { xmlTorqueCoeff = value; }
+  float XmlCentralSplit() const { return xmlCentralSplit; }
+  float EngineExtraPower() const { return engineExtraPower; }
+  void EngineExtraPower(float value) { engineExtraPower = value; }
+  float EngineNitroPower() const { return engineNitroPower; }
+  void EngineNitroPower(float value) { engineNitroPower = value; }
+  float Grip() const { return grip; }
+  void Grip(float value) { grip = value; }
+  bool Damaged() const { return damaged; }
+  void Damaged(bool value) { damaged = value; }
+  float WingDragCoeff() const { return wingDragCoeff; }
+  void WingDragCoeff(float value) { wingDragCoeff = value; }
+  float DefaultAngularDrag() const { return prevAngularDrag; }
+  void DefaultAngularDrag(float value) { prevAngularDrag = value; }
+  float DefaultLinearDrag() const { return prevLinearDrag; }
+  void Traction(KVX::Racing::VehicleUtils::Traction value) { traction = value; }
+  void Gravity(float value) { gravity = value; }
+  float MinSteeringAngleXml() const { return minSteeringAngle; }
+  void MinSteeringAngleXml(float value) { minSteeringAngle = value; }
+  float MaxSteeringAngleXml() const { return maxSteeringAngle; }
+  void MaxSteeringAngleXml(float value) { maxSteeringAngle = value; }
+  float SteeringSpeedRatioXml() const { return steeringSpeedRatio; }
+  void SteeringSpeedRatioXml(float value) { steeringSpeedRatio = value; }
+  float SteeringMinSpeedXml() const { return steeringMinSpeed; }
+  void SteeringMinSpeedXml(float value) { steeringMinSpeed = value; }
+
+  // The pose of this step.
+  KVX::Math::KVXVector3 Position() const { return cachedRBPos; }
+  KVX::Math::KVXQuaternion Orientation() const { return cachedRBOri; }
+  /// Length of the body's velocity.
+  float Speed() const { return Velocity().magnitude(); }
+  KVX::Math::KVXVector3 PrevSpeed() const { return prevSpeed; }
+  KVX::Math::KVXVector3 DownVector() const { return cachedRBOri * KVX::Math::KVXVector3::down; }
+  KVX::Math::KVXVector3 ForwardVector() const { return cachedRBOri * KVX::Math::KVXVector3::forward; }
 
   float GetSpeed() const;
   float GetDriveshaftRPM() const;
   KVX::Math::KVXVector3 GetWheelPosition(int i) const;
   KVX::Math::KVXVector3 GetWheelPositionAtDisplacement(int i, float fraction) const;
   KVX::Math::KVXQuaternion GetWheelSteerSuspOrientation(int i) const;
+  /// The wheel centre of this step, world space.
+  KVX::Math::KVXVector3 GetWheelPositionPrecomputed(int i) const { return prevWheelPositions[i]; }
+  /// The body's velocity at the wheel centre.
+  KVX::Math::KVXVector3 GetWheelVelocity(int i) const;
+  /// The tyre's largest forces at a quarter of the car's weight, as the friction coefficients count them.
+  float GetTyreMaximumLongitudinalForce(int i) const;
+  float GetTyreMaximumLateralForce(int i) const;
+  void GetFrictionCoeffs(float& longitudinal, float& lateral) const {
+    longitudinal = LongitudinalFrictionCoeff();
+    lateral = LateralFrictionCoeff();
+  }
+  /// The ground hit of the wheel's ray in the last step; no collider when it found none.
+  const engine::RaycastHit& GetWheelRaycastHit(int i) const { return wheelRaycastHits[i]; }
+  void SetWheelContactProperties(int i, float wheelHeight, KVX::Math::KVXVector3 position, KVX::Math::KVXVector3 normal,
+                                 float bumpWaveLength, float bumpAmplitude, float frictionNoTread, float frictionTread,
+                                 float rollingResistance, float rollingDrag,
+                                 KVX::Racing::ContactData::SurfaceType surfaceType);
+  /// Adds a force applied at a world point to a step's totals.
+  void GetForceAtOffset(KVX::Math::KVXVector3 force, KVX::Math::KVXVector3 point, KVX::Math::KVXVector3& totalForce,
+                        KVX::Math::KVXVector3& totalTorque) const {
+    AddForceAt(force, point, totalForce, totalTorque);
+  }
+  /// The same, with a pure torque besides.
+  void GetForceAndTorqueAtOffset(KVX::Math::KVXVector3 force, KVX::Math::KVXVector3 torque, KVX::Math::KVXVector3 point,
+                                 KVX::Math::KVXVector3& totalForce, KVX::Math::KVXVector3& totalTorque) const {
+    AddForceAt(force, point, totalForce, totalTorque);
+    totalTorque = totalTorque + torque;
+  }
   KVX::Math::KVXVector3 VehicleToWorld(KVX::Math::KVXVector3 point) const {
     return cachedRBMat.MultiplyPoint3x4(point);
   }
@@ -100,6 +183,8 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   void RefreshSuspensionSpringCoeff(int index, float springCoeff);
   void RefreshDifferentialCentralSplit(float split);
   void RefreshCenterOfMass(KVX::Math::KVXVector3 centre);
+  /// Reads the file's torque curve again with the current `XmlTorqueCoeff` and RPM coefficient.
+  void RefreshEngineTorqueCurve();
 
   // The drawn body and wheels, which the step places after the body.
   void SetChassisGraphics(engine::Node* object, float heightOffset);
@@ -107,6 +192,11 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   void SetWheelGraphics(int index, engine::Node* object);
   engine::Node* GetWheelGraphics(int index) const { return wheelGraphics[index].Get(); }
   void PlaceGraphics();
+  /// Caches the pose, sets up the chassis object's `ChassisGraphics` and places the drawn parts, outside a step.
+  void ForceUpdateGraphics();
+  /// Measures the drawn chassis and wheels, in body space.
+  void UpdateLocalBoundingBox();
+  const KVX::Math::KVXBounds& LocalBBox() const { return localBBox; }
   KVX::Math::KVXVector3 GetTyreForce(int i) const { return tyreForces[i]; }
 
   const KVX::Racing::Engine* GetEngine() const { return enginePart.get(); }
@@ -129,6 +219,9 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   bool immediateGearDown = false;
   bool autoShiftEnabled = true;
   bool autoShiftInNeuter = true;
+  /// Added to the slide bias of the front (0, 1) and rear (2, 3) tyres once the file is read.
+  float frontTyreSlideBiasOffs = 0;
+  float rearTyreSlideBiasOffs = 0;
 
  private:
   // Set-up and the file's sections (vehicle_physics_file.cpp).
@@ -248,6 +341,10 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   float xmlCentralSplit = 0.5f;
   bool rearing = false;
   float lastRearingTime = -1;
+  /// The file's torque curve as (RPM, torque) before its coefficients, for `RefreshEngineTorqueCurve`.
+  std::vector<std::pair<float, float>> torqueCurveSamples;
+  std::array<engine::RaycastHit, 4> wheelRaycastHits{};
+  KVX::Math::KVXBounds localBBox;
   KVX::Math::KVXQuaternion cachedRBOri;
   KVX::Math::KVXVector3 cachedRBPos, cachedRBCom;
   KVX::Math::KVXMatrix4x4 cachedRBMat;

@@ -150,6 +150,7 @@ void VehiclePhysics::ParseEngine(const XMLNode& node) {
 std::vector<engine::Keyframe> VehiclePhysics::ParseEngineTorqueCurve(const XMLNode& node, float torqueCoeff,
                                                                      float rpmCoeff) {
   std::vector<engine::Keyframe> keys;
+  torqueCurveSamples.clear();
   for (const auto& sample : node.children) {
     if (sample->tagName != "Sample") continue;
     const std::vector<float> values = XMLUtils::ParseFloatArray(sample.get());
@@ -157,6 +158,7 @@ std::vector<engine::Keyframe> VehiclePhysics::ParseEngineTorqueCurve(const XMLNo
       FileError("a TorqueCurve Sample is not an RPM and a torque");
       continue;
     }
+    torqueCurveSamples.emplace_back(values[0], values[1]);
     keys.push_back({values[0] * rpmCoeff, values[1] * torqueCoeff, 0, 0});
   }
   if (keys.size() < 2) FileError(fmt::format("Must be defined at leat 2 curve samples in: {}", node.tagName));

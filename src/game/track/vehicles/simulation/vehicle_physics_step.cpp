@@ -202,6 +202,7 @@ void VehiclePhysics::UpdateCarWheelCollisions() {
       if (!best || hit.distance < best->distance) best = &hit;
     }
     KVX::Racing::ContactData& contact = wheelContacts[i];
+    wheelRaycastHits[i] = best ? *best : engine::RaycastHit{};
     if (best) {
       contact = {best->distance - radius,
                  best->point,

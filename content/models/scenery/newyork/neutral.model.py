@@ -1,6 +1,0 @@
-"""New York's riverside walk, 24 long: the neutral verge that any closing piece ends on and any opening begins on."""
-from lib import newyork
-
-
-def build(kit):
-    return newyork.block(kit, "newyork_neutral", 24.0, [(0.0, 24.0, "neutral", 0)], newyork.LOCATION)
