@@ -337,6 +337,36 @@ TEST_F(Assets, AnIdleFileTextureLeavesTheGpuAndIsBackBeforeTheFirstFrameOfItsObj
   EXPECT_TRUE(world.errors.empty());
 }
 
+TEST_F(Assets, AFileTextureSentButNeverDrawnLeavesTheGpuWithinSecondsAndOneDrawnStaysTheMinute) {
+  WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
+  WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
+  const auto material = [&](const char* path) {
+    auto made = std::make_shared<Material>();
+    made->shader = ShaderKind::Unlit;
+    made->texture = world->Assets().Load<Texture>(path);
+    return made;
+  };
+  auto sky = material("textures/sky.png"), grass = material("textures/grass.png");
+  AddCamera(Vec3(0, 0, -10));
+  AddBox("sky", Vec3(0), Vec3(4, 4, 1), sky);
+  // Behind the camera: sent as it is enabled, never drawn.
+  Node* field = AddBox("grass", Vec3(0, 0, -30), Vec3(4, 4, 1), grass)->GetNode();
+  field->SetActive(false);
+  field->SetActive(true);
+  ASSERT_TRUE(grass->texture->OnGpu());
+  for (uint64_t frame = 0; frame <= Texture::kUndrawnFramesOnGpu; ++frame) world.Step();
+  EXPECT_FALSE(grass->texture->OnGpu());
+  EXPECT_TRUE(sky->texture->OnGpu());
+
+  // Once drawn, it keeps its place on the GPU for the longer limit after it goes out of sight.
+  field->SetPosition(Vec3(0, 0, 5));
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+  field->SetPosition(Vec3(0, 0, -30));
+  for (uint64_t frame = 0; frame <= Texture::kUndrawnFramesOnGpu; ++frame) world.Step();
+  EXPECT_TRUE(grass->texture->OnGpu());
+  EXPECT_TRUE(world.errors.empty());
+}
+
 TEST_F(Assets, SpritesComeFromAnAtlasByName) {
   WriteFile("sprites/ui.png", Png(64, 32, Color(1, 1, 1)));
   WriteFile("sprites/ui.json", std::string(R"({"image": "ui.png", "pixelsPerUnit": 2, "sprites": [
