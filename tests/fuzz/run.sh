@@ -9,7 +9,7 @@
 # With a libFuzzer that can build the reader, libFuzzer drives it; otherwise a seeded mutation loop of RUNS inputs
 # from the seeds and the kept cases. A finding stops the run with the sanitizer's report; keep its input under
 # tests/fuzz/cases/READER/, from which every run starts, so that the finding stays mended.
-# Usage: tests/fuzz/run.sh READER [RUNS] [SEED]      (default 3000000 runs, seed 1)
+# Usage: tests/fuzz/run.sh READER [RUNS] [SEED]      (default 3000000 runs, seed 1; exits 77 when it cannot run here)
 #        FUZZ_SECONDS=N tests/fuzz/run.sh READER      stops after N seconds too
 # It builds in build/fuzz/READER, or under FUZZ_OUT when that is set.
 set -euo pipefail
@@ -34,6 +34,10 @@ case "$reader" in
     sources=("$fuzz/archive_fuzz.cpp" "$src/game/config/loader/configuration_archive.cpp"
       "$src/engine/io/zip_archive.cpp" "${xml_reader[@]}")
     libs=(-lzip)
+    if ! command -v zip >/dev/null; then
+      echo "fuzz: the zip command makes the archive seeds; install zip" >&2
+      exit 77
+    fi
     # Archives as the content server gives them, one whole and one small, under the password the harness knows.
     made="$out/made"
     rm -rf "$made" && mkdir -p "$made/small"
