@@ -740,7 +740,8 @@ void UIIngamePage::UpdateMissionProgress() {
       }
     }
   }
-  SetText(tfMissionTotal.Get(), std::to_string(mission->checkCounter) + mission->GoalUnitIngame());
+  const std::string unit = mission->GoalUnitIngame();
+  SetText(tfMissionTotal.Get(), hud::FormatNumber(mission->checkCounter) + (unit.empty() ? "" : " " + unit));
 }
 
 void UIIngamePage::StartMissionPassedAnimation() {
