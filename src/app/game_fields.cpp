@@ -20,6 +20,7 @@
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -102,6 +103,15 @@ void AddGameFields() {
   DriverFields::Add("fuelFreeze", [](engine::World&) -> FieldValue {
     const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
     return fuel && fuel->IsFuelFreezeActive();
+  });
+  DriverFields::Add("fuelMax", [](engine::World&) -> FieldValue {
+    const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+    return fuel ? int64_t{fuel->MaxFuel()} : kAbsent;
+  });
+  DriverFields::Add("fuelFreezeSeconds", [](engine::World&) -> FieldValue {
+    const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+    if (!fuel || !fuel->IsFuelFreezeActive()) return kAbsent;
+    return std::chrono::duration_cast<std::chrono::seconds>(fuel->FuelFreezeTimer()).count();
   });
   DriverFields::Add("music", [](engine::World&) -> FieldValue {
     const TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance();

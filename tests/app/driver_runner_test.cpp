@@ -223,5 +223,28 @@ TEST_F(DriverRunner, FailsOnAFalseExpectationAnUnknownFieldOrALoggedError) {
   EXPECT_EQ(logged.Error(), "line 1: state: the game logged: the car fell through the road");
 }
 
+TEST_F(DriverRunner, TheInRunClockCountsWhileTheInGamePageShowsAndRestartsWithEachRun) {
+  std::string page = "GaragePage";
+  app::DriverFields::Add("page", [&page](engine::World&) -> app::FieldValue { return page; });
+  runner_->AddRunnerFields();
+  ASSERT_TRUE(Run("wait 1\nexpect inRunSeconds == 0\nexpect clockSeconds == 1"));
+  page = "IngamePage";
+  ASSERT_TRUE(Run("wait 2\nexpect inRunSeconds == 2"));
+  page = "RewardPage";
+  ASSERT_TRUE(Run("wait 0.5\nexpect inRunSeconds == 0"));
+  page = "IngamePage";
+  ASSERT_TRUE(Run("wait 0.5\nexpect inRunSeconds == 0.5\nexpect residentMiB > 1"));
+}
+
+TEST_F(DriverRunner, TheMonkeyCountsADeadEndAcrossLinesInARowButNotAcrossOtherCommands) {
+  // Nothing here can be touched: a dead end.
+  app::DriverFields::Add("page", [](engine::World&) -> app::FieldValue { return std::string("StartPage"); });
+  ASSERT_TRUE(Run("monkey 20\nwait 1\nmonkey 20"));
+  const engine::Status stuck = Run("wait 0.1\nmonkey 20\nmonkey 20");
+  ASSERT_FALSE(stuck);
+  EXPECT_NE(stuck.Error().find("line 3: monkey 20: nothing could be done for 30 s"), std::string::npos)
+      << stuck.Error();
+}
+
 }  // namespace
 }  // namespace driver

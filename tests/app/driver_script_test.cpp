@@ -30,10 +30,11 @@ TEST(DriverScript, ReadsEveryCommandWithItsLineAndArguments) {
       "stats\n"
       "autopilot careless\n"
       "play 2\n"
-      "monkey 60");
+      "monkey 60\n"
+      "play 1 Asia");
   ASSERT_TRUE(script) << script.Error();
   const std::vector<Command>& c = *script;
-  ASSERT_EQ(c.size(), 19u);
+  ASSERT_EQ(c.size(), 20u);
 
   EXPECT_EQ(c[0].kind, CommandKind::Until);
   EXPECT_EQ(c[0].line, 3);
@@ -64,6 +65,8 @@ TEST(DriverScript, ReadsEveryCommandWithItsLineAndArguments) {
   EXPECT_EQ(c[17].numbers, std::vector<double>{2});
   EXPECT_EQ(c[18].kind, CommandKind::Monkey);
   EXPECT_EQ(c[18].line, 21);
+  EXPECT_EQ(c[17].word, "");
+  EXPECT_EQ(c[19].word, "Asia");
 }
 
 TEST(DriverScript, AMistakeNamesItsLineBeforeAnythingRuns) {
@@ -86,6 +89,8 @@ TEST(DriverScript, AMistakeNamesItsLineBeforeAnythingRuns) {
       {"autopilot fast", "off, careless or good"},
       {"play 0", "1 or more"},
       {"play 1.5", "whole number"},
+      {"play 1 Mars", "not a location"},
+      {"play 1 Asia 2", "usage"},
       {"shot picture.jpg", ".png"},
       {"state now", "takes no arguments"},
       {"expect page == \"Start", "unclosed quote"},

@@ -1,6 +1,9 @@
 #include "driver/frame_stats.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,17 @@ double PeakRssMiB() {
   rusage usage = {};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
+}
+
+double ResidentMiB() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  long total = 0;
+  long resident = 0;
+  const bool read = std::fscanf(statm, "%ld %ld", &total, &resident) == 2;
+  std::fclose(statm);
+  if (!read) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace driver

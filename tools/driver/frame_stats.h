@@ -42,5 +42,7 @@ double Percentile(std::vector<double>& samples, double share);
 
 /// The most memory this process has held, in MiB.
 double PeakRssMiB();
+/// The memory this process holds now, in MiB; 0 where the system does not say.
+double ResidentMiB();
 
 }  // namespace driver

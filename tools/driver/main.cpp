@@ -5,6 +5,7 @@
 #include "app/traffic_driver_fields.h"
 #include "app/ui_driver_view.h"
 #include "driver/runner.h"
+#include "driver/save_journal.h"
 #include "driver/script.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/clock.h"
@@ -19,7 +20,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,8 @@ struct DriverFlags {
   app::PixelSize size{960, 640};
   bool noRender = false;
   std::string soundRecording;
+  std::string saveJournal;
+  std::vector<std::string> expectedErrors;
 };
 
 void AddDriverFlags(CLI::App& parser, DriverFlags& flags) {
@@ -40,6 +45,16 @@ void AddDriverFlags(CLI::App& parser, DriverFlags& flags) {
   parser.add_flag("--no-render", flags.noRender, "Draw nothing (and make no graphics context)");
   parser.add_option("--record-sound", flags.soundRecording, "Mix the sound on the driver's clock and write it here")
       ->type_name("FILE.wav");
+  parser
+      .add_option("--save-journal", flags.saveJournal,
+                  "Append a line for each opening and save of the profile, with its digest, to this file")
+      ->type_name("FILE");
+  parser
+      .add_option("--expect-error", flags.expectedErrors,
+                  "An error the script provokes: one whose text holds TEXT stops nothing, and must be logged")
+      ->type_name("TEXT")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   parser.add_option("--date", flags.date, "Wall clock at the start, UTC (default: now)")
       ->type_name("2027-01-31T12:00:00Z")
       ->check(CLI::Validator(
@@ -115,6 +130,10 @@ int main(int argc, char** argv) {
   if (!flags.date.empty()) engine::ParseIsoDate(flags.date.c_str(), start);
   clocks.wall = std::make_shared<engine::ManualWallClock>(start);
 
+  // Watching before the engine opens the profile, so that its first line is the profile as found.
+  std::optional<driver::SaveJournal> journal;
+  if (!flags.saveJournal.empty()) journal.emplace(flags.saveJournal, clocks.wall);
+
   app::EngineOptions options;
   options.contentFolder = settings.contentFolder;
   options.dataFolder = settings.dataFolder;
@@ -134,7 +153,17 @@ int main(int argc, char** argv) {
   app::AddUiDriverView();
   app::AddRunDriverFields();
   app::AddTrafficDriverFields();
+  if (journal) journal->Watch(&(*engine)->GetWorld());
+  // Saves made while the engine closes are still journalled, without reading a world that is going.
+  struct StopWatching {
+    std::optional<driver::SaveJournal>& journal;
+    ~StopWatching() {
+      if (journal) journal->Watch(nullptr);
+    }
+  } stopWatching{journal};
   driver::Runner runner(**engine, clocks, stdout, &allocation_count::AllocationsOnThisThread);
+  for (const std::string& text : flags.expectedErrors) runner.ExpectError(text);
+  runner.AddRunnerFields();
   runner.SeedMonkey(options.seed);
   runner.SeedAutopilot(options.seed);
   if (auto loaded = runner.LoadStartScene(settings.scene); !loaded) return Fail("", loaded.Error());
@@ -149,7 +178,7 @@ int main(int argc, char** argv) {
   }
   if (!ran) return Fail(flags.script + ": ", ran.Error());
   // The runner fails at the first error it sees; this also counts any from before it started.
-  if (const int errors = engine::Log::ErrorCount(); errors > 0) {
+  if (const int errors = engine::Log::ErrorCount() - runner.ExpectedErrorsSeen(); errors > 0) {
     return Fail(flags.script + ": ", fmt::format("the game logged {} error(s); the log above names them", errors));
   }
   return 0;

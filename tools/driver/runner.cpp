@@ -72,11 +72,38 @@ Runner::Runner(app::Engine& engine, SteppedClocks clocks, std::FILE* out, uint64
       startTicks_(clocks_.wall->NowTicks()),
       statsStartWall_(WallSeconds()) {
   engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
-    if (level == engine::LogLevel::Error && firstError_.empty()) firstError_ = std::string(text);
+    if (level != engine::LogLevel::Error) return;
+    for (ExpectedError& expected : expectedErrors_) {
+      if (text.find(expected.text) != std::string_view::npos) {
+        ++expected.seen;
+        return;
+      }
+    }
+    if (firstError_.empty()) firstError_ = std::string(text);
   });
 }
 
 Runner::~Runner() { engine::Log::SetSink(nullptr); }
+
+void Runner::AddRunnerFields() {
+  watchRuns_ = true;
+  app::DriverFields::Add("inRunSeconds", [this](engine::World&) -> app::FieldValue {
+    return static_cast<double>(inRunFrames_) * kFrameSeconds;
+  });
+  app::DriverFields::Add("clockSeconds", [this](engine::World&) -> app::FieldValue {
+    return static_cast<double>(frames_) * kFrameSeconds;
+  });
+  app::DriverFields::Add("residentMiB", [](engine::World&) -> app::FieldValue { return ResidentMiB(); });
+  // The currency shop closes only by the home button: in front without it, the player is shut in.
+  app::DriverFields::Add("shopClosable", [this](engine::World& world) -> app::FieldValue {
+    // While a transition runs nothing is reachable, and it ends by itself.
+    if (FieldNow("popup") != "CurrencyPopup" || FieldNow("busy") == "true") return true;
+    const auto buttons = app::ReachableButtons::Now(world);
+    if (buttons.empty()) return true;
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const app::ReachableButton& button) { return button.path.ends_with("/btHome"); });
+  });
+}
 
 void Runner::StepFrame() {
   ++frames_;
@@ -99,6 +126,9 @@ void Runner::StepFrame() {
   const int64_t allocations = allocations_ ? static_cast<int64_t>(allocations_() - allocationsBefore) : -1;
   stats_.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), engine_.LastFrameDraws(),
                   allocations);
+  if (watchRuns_) {
+    inRunFrames_ = FieldNow("page") == "IngamePage" ? inRunFrames_ + 1 : 0;
+  }
 }
 
 int64_t Runner::FramesFor(double seconds) {
@@ -139,7 +169,18 @@ Status Runner::Run(std::span<const Command> script) {
     if (status && !firstError_.empty()) status = Status::Failure(fmt::format("the game logged: {}", firstError_));
     if (!status) return Status::Failure(fmt::format("line {}: {}: {}", command.line, command.source, status.Error()));
   }
+  for (const ExpectedError& expected : expectedErrors_) {
+    if (expected.seen == 0) {
+      return Status::Failure(fmt::format("the game never logged the expected error \"{}\"", expected.text));
+    }
+  }
   return {};
+}
+
+int Runner::ExpectedErrorsSeen() const {
+  int seen = 0;
+  for (const ExpectedError& expected : expectedErrors_) seen += expected.seen;
+  return seen;
 }
 
 Status Runner::Execute(const Command& command) {
@@ -189,7 +230,7 @@ Status Runner::Execute(const Command& command) {
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};
-    case CommandKind::Play: return Play(static_cast<int>(n[0]));
+    case CommandKind::Play: return Play(static_cast<int>(n[0]), command.word);
     case CommandKind::Monkey: return Monkey(n[0]);
   }
   return Status::Failure("unknown command");

@@ -13,8 +13,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace driver {
 
@@ -46,8 +48,19 @@ class Runner {
   engine::Status LoadStartScene(const std::string& scenes, double seconds = 60);
   /// One frame of 1/60 s; the autopilot, when on, presses its keys first.
   void StepFrame();
-  /// Seeds the monkey's choices; the same seed and script give the same taps.
-  void SeedMonkey(uint64_t seed) { monkeySeed_ = seed; }
+  /// An error whose text holds `text` is one the script expects (a fault it provokes): it stops nothing. Run fails
+  /// when such an error was never logged.
+  void ExpectError(std::string text) { expectedErrors_.push_back({std::move(text), 0}); }
+  /// How many logged errors were expected ones.
+  int ExpectedErrorsSeen() const;
+  /// Seeds the monkey's choices; the same seed and script give the same taps. Each `monkey` line goes on where the
+  /// last one stopped, so a long session cut into checked pieces does not repeat itself.
+  void SeedMonkey(uint64_t seed) { monkeyRandom_.seed(seed); }
+  /// Adds the fields that the runner keeps itself: `inRunSeconds`, the game seconds since the in-run page last came
+  /// (pauses included; 0 off it), which tells a run that never ends; `clockSeconds`, the game seconds stepped so far;
+  /// `residentMiB`, the process's resident memory; `shopClosable`, false while the currency shop is in front, out of
+  /// any transition, with buttons but no home button to close it. The runner must outlive them.
+  void AddRunnerFields();
   /// Seeds the autopilot's random lane changes; the same seed gives the same run.
   void SeedAutopilot(uint64_t seed) { autopilot_ = Autopilot(seed); }
 
@@ -70,13 +83,18 @@ class Runner {
   void PrintState();
   void PrintButtons();
   void PrintStats();
-  /// `play RUNS`: taps through the menus, declining every offer, until that many runs have reached the reward page.
-  engine::Status Play(int runs);
+  /// `play RUNS [LOCATION]`: taps through the menus, declining every offer, until that many runs have reached the
+  /// reward page; with a location, the garage is switched to it before its Play.
+  engine::Status Play(int runs, std::string_view location);
   /// Where `play` taps now in a tutorial run (an x on the screen), or nothing while it should wait.
   std::optional<double> TutorialTap(int& freeDriveTaps);
   /// `monkey SECONDS`: seeded random taps, swipes, keys and focus losses; fails when for `kStuckSeconds` nothing at
-  /// all could be done.
+  /// all could be done, or the same popup stays in front for `kStuckPopupSeconds`, over one line or several in a row.
   engine::Status Monkey(double seconds);
+  /// The monkey's choice among the buttons, the less tapped so far on this screen (page and popup) the likelier, so
+  /// that it does not spend its time in the first shop it finds; `draw` is uniform in [0, kWeightSteps).
+  size_t PickLeastTapped(const std::vector<app::ReachableButton>& buttons, const std::string& screen, int draw) const;
+  static constexpr int kWeightSteps = 1 << 20;
   /// A reading of a field as text, "" when the field is missing.
   std::string FieldNow(const char* name);
   /// Frames that `seconds` of game time take, at least one for any time above zero.
@@ -99,7 +117,24 @@ class Runner {
   int64_t statsFrames_ = 0;
   double statsStartWall_;
   std::string firstError_;
-  uint64_t monkeySeed_ = 1;
+  struct ExpectedError {
+    std::string text;
+    int seen = 0;
+  };
+  std::vector<ExpectedError> expectedErrors_;
+  std::mt19937_64 monkeyRandom_{1};
+  /// How often the monkey tapped each button, by screen and path.
+  std::map<std::string, int64_t> monkeyTaps_;
+  /// The frame since which the monkey has found nothing to do, or -1; carried over from one `monkey` line to the
+  /// next.
+  int64_t monkeyStuckSince_ = -1;
+  int64_t monkeyLastFrame_ = -1;
+  /// The popup in front, and the frame since which it has been; carried over as the dead end is.
+  std::string monkeyPopup_;
+  int64_t monkeyPopupSince_ = -1;
+  /// Frames since the in-run page last came, pauses included; 0 off it.
+  int64_t inRunFrames_ = 0;
+  bool watchRuns_ = false;
 };
 
 /// Adds the engine's own fields: `objects` (live objects), `errors` (logged so far) and `hash` (of every active

@@ -27,17 +27,20 @@ constexpr double kThinkSeconds = 0.5;
 constexpr double kSecondsPerRun = 900;
 /// `monkey` fails when nothing at all could be done for this long.
 constexpr double kStuckSeconds = 30;
+/// `monkey` fails when the same popup stays in front this long.
+constexpr double kStuckPopupSeconds = 180;
 /// `play` fails when outside a run the same page and popup stay this long.
 constexpr double kStuckScreenSeconds = 120;
 constexpr int kScreenWidth = 960;
 constexpr int kScreenHeight = 640;
 
 // Buttons by the last part of their path, in order of preference.
-constexpr std::array<std::string_view, 14> kDecline{"NoThanks",   "btNoThanks",   "Decline",  "btDecline", "NoButton",
-                                                    "btNo",       "CancelButton", "btCancel", "Close",     "btClose",
-                                                    "SkipButton", "btSkip",       "Later",    "btLater"};
+constexpr std::array<std::string_view, 15> kDecline{"NoThanks", "btNoThanks", "Decline",      "btDecline", "NoButton",
+                                                    "btNo",     "No",         "CancelButton", "btCancel",  "Close",
+                                                    "btClose",  "SkipButton", "btSkip",       "Later",     "btLater"};
 constexpr std::array<std::string_view, 9> kGoOn{"OkButton",       "ResumeButton", "ClaimButton",   "btClaim",  "btOk",
                                                 "ContinueButton", "btContinue",   "CollectButton", "btCollect"};
+constexpr std::array<std::string_view, 1> kHome{"btHome"};
 constexpr std::array<std::string_view, 5> kPlay{"PlayButton", "btPlay", "Play", "PlayBt", "GoButton"};
 // In the garage, when the car on show cannot be driven: the car before it in the same location, and the locations.
 constexpr std::string_view kPreviousCar = "ArrowLeftButton";
@@ -139,20 +142,48 @@ std::optional<app::ReachableButton> Pick(const std::vector<app::ReachableButton>
   return std::nullopt;
 }
 
-/// The quit question's "yes", which neither player may ever press.
+/// The quit question's "yes", which neither player may ever press: on the alert's hidden object, or on the popup that
+/// draws it.
 bool QuitsTheGame(const app::ReachableButton& button) {
-  return IsUnder(button.path, "__alert") && (button.label == "Yes" || button.label == "yes");
+  return (IsUnder(button.path, "__alert") || IsUnder(button.path, "AlertDialog")) &&
+         (button.label == "Yes" || button.label == "yes");
 }
 
 }  // namespace
+
+size_t Runner::PickLeastTapped(const std::vector<app::ReachableButton>& buttons, const std::string& screen,
+                               int draw) const {
+  // Each button weighs 1 / (1 + its taps so far on this screen); `draw` of kWeightSteps picks a point along their sum.
+  std::vector<double> weights;
+  weights.reserve(buttons.size());
+  double sum = 0;
+  for (const app::ReachableButton& button : buttons) {
+    const auto tapped = monkeyTaps_.find(screen + button.path);
+    weights.push_back(1.0 / (1.0 + (tapped == monkeyTaps_.end() ? 0.0 : static_cast<double>(tapped->second))));
+    sum += weights.back();
+  }
+  double point = sum * static_cast<double>(draw) / kWeightSteps;
+  for (size_t i = 0; i < weights.size(); ++i) {
+    if (point < weights[i]) return i;
+    point -= weights[i];
+  }
+  return buttons.size() - 1;
+}
 
 std::string Runner::FieldNow(const char* name) {
   const app::DriverFields::Field* field = app::DriverFields::Find(name);
   return field ? app::FieldText(field->read(engine_.GetWorld())) : std::string();
 }
 
-Status Runner::Play(int runs) {
+Status Runner::Play(int runs, std::string_view location) {
   if (runs <= 0) return {};
+  // The garage's button of the location asked for, tapped once a visit: the button of the location on show does
+  // nothing, so one tap is enough either way.
+  std::string_view locationButton;
+  for (size_t i = 0; i < kPlayLocations.size(); ++i) {
+    if (kPlayLocations[i] == location) locationButton = kLocations[i];
+  }
+  bool locationTapped = false;
   if (!app::DriverFields::Find("page")) return Status::Failure("play needs the game's menus, which are not loaded");
   int finished = 0;
   bool driving = false;
@@ -176,7 +207,9 @@ Status Runner::Play(int runs) {
     AutopilotMode mode;
     ~GiveBackTheWheel() { hand(mode); }
   } giveBack{steer, scriptedMode};
-  const int64_t limit = FramesFor(kSecondsPerRun * runs);
+  // Waiting for fuel does not count against the runs' time.
+  int64_t limit = FramesFor(kSecondsPerRun * runs);
+  bool waitingForFuel = false;
   for (int64_t frame = 0; frame < limit; ++frame) {
     if (quit_) return Status::Failure("the game has quit");
     if (!firstError_.empty()) return {};  // Run reports the error
@@ -203,6 +236,16 @@ Status Runner::Play(int runs) {
       StepFrame();
       continue;
     }
+    // With an empty tank Play only offers fuel for sale: a player who buys nothing waits for the tank to refill.
+    if (page != "IngamePage" && popup == "none" && FieldNow("fuel") == "0") {
+      if (!waitingForFuel) engine::Log::Info("play: out of fuel, waiting for the tank to refill");
+      waitingForFuel = true;
+      sameScreen = 0;
+      ++limit;
+      StepFrame();
+      continue;
+    }
+    waitingForFuel = false;
     if (page == "IngamePage" && FieldNow("tutorial") == "true") {
       std::optional<double> x = TutorialTap(freeDriveTaps);
       if (x) {
@@ -217,7 +260,10 @@ Status Runner::Play(int runs) {
     freeDriveTaps = 0;
     const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
     std::optional<app::ReachableButton> choice;
-    if (page != "GaragePage") garage.Reset();
+    if (page != "GaragePage") {
+      garage.Reset();
+      locationTapped = false;
+    }
     if (page != "GaragePage" || popup != "none") garagePlayFrame = -1;
     if (garagePlayFrame >= 0 && frames_ - garagePlayFrame >= FramesFor(kPlayIgnoredSeconds)) {
       garagePlayFrame = -1;
@@ -235,11 +281,19 @@ Status Runner::Play(int runs) {
       choice = Pick(buttons, popup, kDecline);
       if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") garage.NotDrivable();
       if (!choice) choice = Pick(buttons, popup, kGoOn);
+      // A shop or the wheel closes by the home button above it, and the back key would ask to quit instead.
+      if (!choice) choice = Pick(buttons, "TopLeftObjects", kHome);
     } else if (page == "GaragePage" && garage.LookingElsewhere()) {
       choice = garage.Next(buttons);
       if (!choice) {
         return Status::Failure("no car to drive in the garage: every car in reach is for sale or locked");
       }
+    } else if (page == "GaragePage" && !locationButton.empty() && !locationTapped) {
+      locationTapped = true;
+      for (const app::ReachableButton& button : buttons) {
+        if (LastName(button.path) == locationButton && IsUnder(button.path, "GaragePage")) choice = button;
+      }
+      if (!choice) continue;
     } else if (page == "GaragePage" && garagePlayFrame >= 0) {
       // Play was tapped: wait to see whether it leads anywhere.
     } else if (page != "IngamePage") {
@@ -289,10 +343,19 @@ std::optional<double> Runner::TutorialTap(int& freeDriveTaps) {
 }
 
 Status Runner::Monkey(double seconds) {
-  std::mt19937_64 random(monkeySeed_);
+  std::mt19937_64& random = monkeyRandom_;
   auto chance = [&random](int outOf) { return static_cast<int>(random() % static_cast<uint64_t>(outOf)); };
   const int64_t end = frames_ + FramesFor(seconds);
-  double stuck = 0;
+  // Lines of monkey in a row, with no frame between them, count as one.
+  if (frames_ != monkeyLastFrame_) {
+    monkeyStuckSince_ = -1;
+    monkeyPopupSince_ = -1;
+  }
+  struct KeepLastFrame {
+    int64_t& last;
+    const int64_t& frames;
+    ~KeepLastFrame() { last = frames; }
+  } keepLastFrame{monkeyLastFrame_, frames_};
   while (frames_ < end) {
     if (quit_) return Status::Failure("the game has quit");
     if (!firstError_.empty()) return {};  // Run reports the error
@@ -302,21 +365,36 @@ Status Runner::Monkey(double seconds) {
     const bool inRun = FieldNow("page") == "IngamePage";
     const bool busy = FieldNow("busy") == "true";
     // In a run the keys steer, and a transition ends by itself; otherwise a screen with no button is a dead end.
+    // A popup that stays in front through minutes of taps on everything reachable has no way out.
+    const std::string popup = FieldNow("popup");
+    if (popup != monkeyPopup_ || monkeyPopupSince_ < 0) {
+      monkeyPopup_ = popup;
+      monkeyPopupSince_ = frames_;
+    }
+    if (!popup.empty() && popup != "none" && frames_ - monkeyPopupSince_ >= FramesFor(kStuckPopupSeconds)) {
+      return Status::Failure(fmt::format("the popup {} stayed in front for {} s of taps (page {})", popup,
+                                         kStuckPopupSeconds, FieldNow("page")));
+    }
+    // The dead end is timed in frames, since one choice of the monkey may take many.
     if (buttons.empty() && !inRun && !busy) {
-      stuck += kFrameSeconds;
-      if (stuck >= kStuckSeconds) {
+      if (monkeyStuckSince_ < 0) monkeyStuckSince_ = frames_;
+      if (frames_ - monkeyStuckSince_ >= FramesFor(kStuckSeconds)) {
         return Status::Failure(fmt::format("nothing could be done for {} s (page {}, popup {})", kStuckSeconds,
                                            FieldNow("page"), FieldNow("popup")));
       }
     } else {
-      stuck = 0;
+      monkeyStuckSince_ = -1;
     }
     const int roll = chance(100);
     Status done;
     if (roll < 50 && !buttons.empty()) {
-      const app::ReachableButton& button = buttons[static_cast<size_t>(chance(static_cast<int>(buttons.size())))];
+      // Counted by screen: the home button that closes a shop is not worn out by its use on every page.
+      const std::string screen = FieldNow("page") + "/" + FieldNow("popup");
+      const app::ReachableButton& button = buttons[PickLeastTapped(buttons, screen, chance(kWeightSteps))];
+      ++monkeyTaps_[screen + button.path];
       const double x = button.x + button.width * 0.5;
       const double y = button.y + button.height * 0.5;
+      engine::Log::Info("monkey: tap {} (page {}, popup {})", button.path, FieldNow("page"), FieldNow("popup"));
       done = Touch(x, y, x, y, 0);
     } else if (roll < 62 && !alert) {
       const double x = chance(kScreenWidth);
@@ -331,6 +409,7 @@ Status Runner::Monkey(double seconds) {
       for (int held = chance(30); held > 0; --held) StepFrame();
       if (done) done = Key(key, false, true);
     } else if (roll < 87) {
+      engine::Log::Info("monkey: back key (page {}, popup {})", FieldNow("page"), FieldNow("popup"));
       done = Key("back", true, true);
     } else if (roll < 90) {
       engine::World& world = engine_.GetWorld();

@@ -30,7 +30,7 @@ constexpr std::array kSyntax{
     Syntax{"hold", CommandKind::Hold, "hold left|right|back|LETTER"},
     Syntax{"release", CommandKind::Release, "release left|right|back|LETTER"},
     Syntax{"autopilot", CommandKind::Autopilot, "autopilot off|careless|good"},
-    Syntax{"play", CommandKind::Play, "play RUNS"},
+    Syntax{"play", CommandKind::Play, "play RUNS [Europe|Asia|NY|USA]"},
     Syntax{"monkey", CommandKind::Monkey, "monkey SECONDS"},
     Syntax{"away", CommandKind::Away, "away HOURS"},
     Syntax{"quit", CommandKind::Quit, "quit"},
@@ -147,10 +147,17 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       if (count != 1) return "expected one number of seconds";
       return positive("seconds");
     case CommandKind::Play: {
-      if (count != 1) return "expected one number of runs";
+      if (count != 1 && count != 2) return "expected a number of runs and an optional location";
       if (auto error = positive("runs"); !error.empty()) return error;
       const double runs = command.numbers[0];
-      return runs >= 1 && runs == std::floor(runs) ? std::string() : "runs must be a whole number, 1 or more";
+      if (runs < 1 || runs != std::floor(runs)) return "runs must be a whole number, 1 or more";
+      if (count == 2) {
+        if (std::find(kPlayLocations.begin(), kPlayLocations.end(), words[2]) == kPlayLocations.end()) {
+          return fmt::format("\"{}\" is not a location (Europe, Asia, NY or USA)", words[2]);
+        }
+        command.word = words[2];
+      }
+      return {};
     }
     case CommandKind::Until:
     case CommandKind::Expect: {

@@ -4,6 +4,7 @@
 #include "app/reachable_buttons.h"
 #include "engine/base/result.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ enum class CommandKind {
   Hold,       // hold NAME
   Release,    // release NAME
   Autopilot,  // autopilot off|careless|good
-  Play,       // play RUNS
+  Play,       // play RUNS [LOCATION]
   Monkey,     // monkey SECONDS
   Away,       // away HOURS
   Quit,       // quit: the system ends the app, with no pause first; the script ends there
@@ -64,6 +65,8 @@ struct Command {
 };
 
 inline constexpr double kDefaultUntilSeconds = 30;
+/// The locations that `play` can be sent to, in the order of the garage's location buttons (the tiers' order).
+inline constexpr std::array<std::string_view, 4> kPlayLocations{"Europe", "Asia", "NY", "USA"};
 inline constexpr double kDefaultSteerSeconds = 10;
 inline constexpr double kDefaultSwipeSeconds = 0.25;
 /// Fingers a script may hold at once with `touch`, numbered from 0.

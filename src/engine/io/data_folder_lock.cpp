@@ -33,7 +33,13 @@ Result<DataFolderLock> DataFolderLock::Acquire(const std::string& folder) {
     return Result<DataFolderLock>::Failure(fmt::format("cannot make the data folder {}: {}", folder, error.message()));
   }
   const std::string path = (std::filesystem::path(folder) / kLockFileName).string();
-  const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A read-only folder still plays, and each save says that it cannot write: the lock is taken on the lock file as it
+  // is, and where there is none, nothing needs guarding, since no process can write there either.
+  if (descriptor < 0 && (errno == EROFS || errno == EACCES)) {
+    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT) return DataFolderLock(folder, -1);
+  }
   if (descriptor < 0) {
     return Result<DataFolderLock>::Failure(fmt::format("cannot open {}: {}", path, std::strerror(errno)));
   }

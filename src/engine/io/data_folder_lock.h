@@ -10,7 +10,8 @@ namespace engine {
 /// folder is refused with a message that says so; the lock goes with its holder, however that process ends.
 class DataFolderLock {
  public:
-  /// Creates the folder when missing, then takes its lock file.
+  /// Creates the folder when missing, then takes its lock file; in a read-only folder, the lock file left there by
+  /// an earlier start, or none when there is none.
   static Result<DataFolderLock> Acquire(const std::string& folder);
 
   ~DataFolderLock();

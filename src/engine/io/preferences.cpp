@@ -33,7 +33,20 @@ struct Connection {
 struct DbError {
   std::string text;
   bool damaged = false;
+  int code = SQLITE_ERROR;
 };
+
+// The cause of a failed write in the words a player can act on; empty where the database's own words must do.
+std::string_view PlainCause(int code) {
+  switch (code & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return "the data folder cannot be written";
+    case SQLITE_IOERR: return "the disk failed to write";
+    default: return {};
+  }
+}
 
 bool IsDamage(int code) {
   code &= 0xff;
@@ -42,7 +55,7 @@ bool IsDamage(int code) {
 
 DbError ErrorOf(sqlite3* db, std::string_view doing) {
   const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-  return {fmt::format("{}: {}", doing, db ? sqlite3_errmsg(db) : "out of memory"), IsDamage(code)};
+  return {fmt::format("{}: {}", doing, db ? sqlite3_errmsg(db) : "out of memory"), IsDamage(code), code};
 }
 
 // Runs SQL that returns no rows.
@@ -179,7 +192,46 @@ std::optional<Connection> OpenBackup(const std::string& backupPath) {
   return std::nullopt;
 }
 
+Preferences::SaveObserver& Observer() {
+  static Preferences::SaveObserver observer;
+  return observer;
+}
+
+void Tell(Preferences::SaveEvent event, uint64_t digest) {
+  if (const auto& observer = Observer()) observer(event, digest);
+}
+
+// FNV-1a over the bytes of each entry; the type's tag keeps an int and a text of the same bytes apart.
+struct Fnv {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  void Add(const void* data, size_t size) {
+    for (const auto* byte = static_cast<const unsigned char*>(data); size > 0; --size, ++byte) {
+      hash = (hash ^ *byte) * 0x100000001b3ull;
+    }
+  }
+  void Add(std::string_view text) {
+    const uint64_t size = text.size();
+    Add(&size, sizeof size);
+    Add(text.data(), text.size());
+  }
+};
+
 }  // namespace
+
+void Preferences::SetSaveObserver(SaveObserver observer) { Observer() = std::move(observer); }
+
+uint64_t Preferences::Digest() const {
+  Fnv fnv;
+  for (const auto& [key, value] : values_) {
+    fnv.Add(key);
+    const auto tag = static_cast<unsigned char>(value.index());
+    fnv.Add(&tag, 1);
+    if (const int* number = std::get_if<int>(&value)) fnv.Add(number, sizeof *number);
+    if (const float* number = std::get_if<float>(&value)) fnv.Add(number, sizeof *number);
+    if (const std::string* text = std::get_if<std::string>(&value)) fnv.Add(*text);
+  }
+  return fnv.hash;
+}
 
 struct Preferences::Database {
   Connection connection;
@@ -217,7 +269,10 @@ Result<Preferences> Preferences::Open(std::string path) {
     if (auto* connection = std::get_if<Connection>(&opened)) {
       Preferences preferences(path, std::make_unique<Database>(Database{std::move(*connection)}));
       error = ReadValues(preferences.database_->connection.db, preferences.values_);
-      if (!error) return preferences;
+      if (!error) {
+        Tell(SaveEvent::Opened, preferences.Digest());
+        return preferences;
+      }
     } else {
       error = std::get<DbError>(opened);
     }
@@ -276,9 +331,15 @@ void Preferences::DeleteAll() {
 Status Preferences::Save() {
   if (!HasUnsavedChanges()) return {};
   sqlite3* db = database_->connection.db;
+  const uint64_t digest = Digest();
+  Tell(SaveEvent::Saving, digest);
   const auto fail = [&](const DbError& error) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return Status::Failure(fmt::format("preferences: cannot save {}: {}", path_, error.text));
+    Tell(SaveEvent::Failed, digest);
+    const std::string_view cause = PlainCause(error.code);
+    return Status::Failure(fmt::format(
+        "preferences: cannot save {}: {}{}{}; the last save is kept, and these changes are tried again at the next",
+        path_, cause, cause.empty() ? "" : " (", error.text + (cause.empty() ? "" : ")")));
   };
   if (auto error = Execute(db, "BEGIN IMMEDIATE")) return fail(*error);
   if (cleared_) {
@@ -305,6 +366,7 @@ Status Preferences::Save() {
   if (auto error = Execute(db, "COMMIT")) return fail(*error);
   changed_.clear();
   cleared_ = false;
+  Tell(SaveEvent::Saved, digest);
 
   // The save itself is done; a backup that cannot be written only leaves the previous backup in place.
   if (auto error = WriteBackup(db, BackupPath())) Log::Warning("preferences: {}", error->text);

@@ -2,6 +2,8 @@
 
 #include "engine/base/result.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +48,16 @@ class Preferences {
   bool HasUnsavedChanges() const { return cleared_ || !changed_.empty(); }
   /// Drops unsaved changes and reads the file again.
   Status Reload();
+
+  /// A digest of every key with its type and value, as held now (after a good save, as the file holds them).
+  uint64_t Digest() const;
+
+  /// What a save is doing, for whoever watches the file's history (a crash test logs each step).
+  enum class SaveEvent { Opened, Saving, Saved, Failed };
+  /// Told with the digest of the values: once a file is opened and read, and at each save before its transaction
+  /// begins (the values it is about to write), after its commit, and when it fails. Process-wide; none by default.
+  using SaveObserver = std::function<void(SaveEvent event, uint64_t digest)>;
+  static void SetSaveObserver(SaveObserver observer);
 
   const std::string& Path() const { return path_; }
   std::string BackupPath() const { return path_ + ".backup"; }

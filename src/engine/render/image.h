@@ -32,7 +32,8 @@ struct Image {
   /// PNG file bytes.
   std::vector<uint8_t> EncodePng() const;
   Status WritePng(const std::string& path) const;
-  /// Decodes PNG (or any format the image decoder knows) bytes; `name` goes into the error.
+  /// Decodes PNG (or any format the image decoder knows) bytes; `name` goes into the error. A PNG with a chunk that
+  /// claims more bytes than the file holds is refused before any decoding.
   static Result<Image> DecodePng(std::span<const uint8_t> bytes, std::string_view name);
   /// The width and height a picture's header gives, without decoding it; `name` goes into the error.
   static Result<IVec2> ReadSize(std::span<const uint8_t> bytes, std::string_view name);

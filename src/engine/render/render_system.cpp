@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_cache.h"
 #include "engine/render/shaders.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -284,9 +285,84 @@ float OverlapArea(const Vec4& a, const Vec4& b) {
          std::max(0.0f, std::min(a.w, b.w) - std::max(a.y, b.y));
 }
 
-constexpr Vec4 kNoRect{0, 0, -1, -1};
+/// Sorts a handful of values in place (std::sort's unrolled start trips the compiler's bounds check on tiny arrays).
+template <class T, class Less>
+void InsertionSort(T* values, int count, Less less) {
+  for (int i = 1; i < count; ++i) {
+    for (int j = i; j > 0 && less(values[j], values[j - 1]); --j) std::swap(values[j], values[j - 1]);
+  }
+}
+
+/// The blend state of a picture's translucent pieces, which hold their colours multiplied by their alpha.
+constexpr int kPremultipliedBlend = 100;
+/// Rows of a picture's pieces around its opaque rectangle: fewer rows follow its outline closer, with more pieces.
+constexpr int kPictureBand = 16;
+/// A picture's corner lies on this grid of the target's pixels: the software renderer's tiles.
+constexpr int kPictureGrid = 64;
+
+/// A 64-bit FNV-1a hash of what a cached group draws.
+struct Signature {
+  uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& value) {
+    Add(&value, sizeof value);
+  }
+  void Add(const Color& color) {
+    for (float channel : {color.r, color.g, color.b, color.a}) Add(channel);
+  }
+  void Add(const Vec4& v) {
+    for (int i = 0; i < 4; ++i) Add(v[i]);
+  }
+  void Add(const Vec2& v) { Add(v.x), Add(v.y); }
+  void Add(const Mat4& m) {
+    for (int column = 0; column < 4; ++column) Add(m[column]);
+  }
+};
 
 }  // namespace
+
+/// A RenderCache's pictures: one for each of the last two looks of its draws.
+struct RenderSystem::CacheState {
+  struct Picture {
+    uint64_t signature = 0;
+    GLuint framebuffer = 0, texture = 0;
+    int width = 0, height = 0;
+    // Where it lies in the target, in pixels from the bottom left, and its fully opaque rectangle (none when its
+    // width is 0).
+    int x = 0, y = 0;
+    int coreX = 0, coreY = 0, coreWidth = 0, coreHeight = 0;
+    // Its pieces in normalised device coordinates: the opaque ones (sub-mesh 0) and the translucent (1).
+    Mesh pieces;
+    uint64_t usedFrame = 0;
+  };
+
+  RenderCache* component = nullptr;
+  uint64_t seenFrame = 0;
+  // A picture of earlier draws: what each of them was as it was last brought up to date, and what came before.
+  std::vector<Held> held;
+  uint64_t earlier = 0;
+  // What its draws were in the frame before: a picture is taken once they hold still.
+  uint64_t lastSignature = 0;
+  Picture pictures[2];
+  // This camera's: the first and last sorted positions of its draws, the screen span they cover, whether they can
+  // go in a picture, and the picture drawn in their place (-1 for none).
+  long first = -1, last = -1;
+  Vec4 span;
+  bool eligible = true;
+  int picture = -1;
+
+  ~CacheState() {
+    if (!gl::HasContext()) return;
+    for (Picture& picture : pictures) {
+      if (picture.framebuffer) glDeleteFramebuffers(1, &picture.framebuffer);
+      if (picture.texture) glDeleteTextures(1, &picture.texture);
+    }
+  }
+};
 
 struct RenderSystem::Gpu {
   // Each mesh shader comes with and without its texture: most meshes take their colour from the vertices alone,
@@ -311,6 +387,22 @@ struct RenderSystem::Gpu {
   std::vector<std::unique_ptr<Mesh>> batches;
   size_t batchesUsed = 0;
 
+  /// Makes `program` current, with this camera's uniforms.
+  void Use(Program& program, const Mat4& viewProjection, const Vec3& eye) {
+    if (this->program == &program) return;
+    glUseProgram(program.id);
+    this->program = &program;
+    if (program.cameraStamp == cameraStamp) return;
+    program.cameraStamp = cameraStamp;
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3f(program.sunDirection, sunDirection.x, sunDirection.y, sunDirection.z);
+    glUniform3f(program.sunColor, sunColor.r, sunColor.g, sunColor.b);
+    glUniform3f(program.skyColor, skyColor.r, skyColor.g, skyColor.b);
+    glUniform3f(program.groundColor, groundColor.r, groundColor.g, groundColor.b);
+    glUniform1i(program.texture, 0);
+  }
+
   Program& For(ShaderKind shader, bool textured) {
     switch (shader) {
       case ShaderKind::Lit: return textured ? lit : litPlain;
@@ -334,6 +426,7 @@ RenderSystem::RenderSystem(World& world, GraphicsContext& context)
 }
 
 RenderSystem::~RenderSystem() {
+  caches_.clear();
   if (!gl::HasContext()) return;
   for (Program* program :
        {&gpu_->lit, &gpu_->unlit, &gpu_->litPlain, &gpu_->unlitPlain, &gpu_->sprite, &gpu_->spritePlain, &gpu_->text}) {
@@ -377,6 +470,25 @@ void RenderSystem::Draw() {
     return;
   }
   CollectRenderers();
+  ++frame_;
+  found_.clear();
+  world_.FindAll(TypeOf<RenderCache>(), found_);
+  hashFrame_ = false;
+  for (Component* component : found_) {
+    if (!component->IsActiveAndEnabled()) continue;
+    auto* cache = static_cast<RenderCache*>(component);
+    auto known =
+        std::find_if(caches_.begin(), caches_.end(), [&](const auto& state) { return state->component == cache; });
+    if (known == caches_.end()) {
+      caches_.push_back(std::make_unique<CacheState>());
+      caches_.back()->component = cache;
+      known = caches_.end() - 1;
+    }
+    (*known)->seenFrame = frame_;
+    if (cache->withEarlier) hashFrame_ = true;
+  }
+  ForgetCaches(false);
+  frameSignature_ = 0;
   gpu_->batchesUsed = 0;
   gpu_->nearestDepth = kDepthUnknown;
 
@@ -403,6 +515,11 @@ void RenderSystem::Draw() {
   glBindVertexArray(0);
 }
 
+void RenderSystem::ForgetCaches(bool all) {
+  // The pictures of a group no longer drawn (its popup closed) leave the GPU at once.
+  std::erase_if(caches_, [&](const auto& state) { return all || state->seenFrame != frame_; });
+}
+
 void RenderSystem::DrawCamera(Camera& camera) {
   Gpu& gpu = *gpu_;
   ++gpu.cameraStamp;
@@ -425,6 +542,14 @@ void RenderSystem::DrawCamera(Camera& camera) {
     glDisable(GL_SCISSOR_TEST);
   }
   if (camera.clear != ClearMode::Nothing || !camera.testsEarlierDepth) gpu.nearestDepth = kNothingWritten;
+  if (hashFrame_) {
+    Signature clearing;
+    clearing.value = frameSignature_;
+    for (int number : {x, y, static_cast<int>(w), static_cast<int>(h), static_cast<int>(camera.clear)})
+      clearing.Add(number);
+    clearing.Add(camera.background);
+    frameSignature_ = clearing.value;
+  }
 
   const Mat4 viewProjection = camera.ViewProjection();
   const Frustum frustum(viewProjection);
@@ -439,12 +564,28 @@ void RenderSystem::DrawCamera(Camera& camera) {
 
   // What this camera sees.
   list_.Clear();
+  cacheOf_.clear();
   const RenderSettings& settings = *gpu.settings;
   for (Renderer* renderer : renderers_) {
     if (!renderer->IsActiveAndEnabled() || !camera.cullingMask.Contains(renderer->GetNode()->Layer())) continue;
     const Bounds bounds = renderer->WorldBounds();
     if (bounds.Empty() || !frustum.Touches(bounds)) continue;
+    const size_t before = list_.Items().size();
     renderer->Collect(list_, view);
+    if (!caches_.empty()) {
+      // Which cached group its draws belong to: the nearest RenderCache above it, up to its sorting order.
+      cacheOf_.resize(before, -1);
+      int group = -1;
+      if (const RenderCache* cache = renderer->GetNode()->GetInParent<RenderCache>()) {
+        for (size_t i = 0; i < caches_.size(); ++i) {
+          if (caches_[i]->component == cache) group = static_cast<int>(i);
+        }
+      }
+      for (size_t i = before; i < list_.Items().size(); ++i) {
+        const bool held = group >= 0 && list_.Items()[i].sortingOrder <= caches_[group]->component->throughOrder;
+        cacheOf_.push_back(held ? group : -1);
+      }
+    }
     if (renderer->CastsContactShadow()) {
       const float height = bounds.min.y - settings.shadowPlane;
       const float fade = 1 - Clamp01(height / std::max(0.01f, settings.shadowFadeHeight));
@@ -508,37 +649,53 @@ void RenderSystem::DrawCamera(Camera& camera) {
   depths_.resize(items.size());
   for (uint32_t i = 0; i < items.size(); ++i) Extent(items[i], viewProjection, spans_[i], depths_[i]);
   taken_.assign(order_.size(), 0);
-  Occlude(viewProjection, Vec2(2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h)));
-  for (size_t first = 0; first < order_.size(); ++first) {
-    if (taken_[first]) continue;
-    const DrawItem& item = items[order_[first]];
-    if (holes_[first].x <= holes_[first].z) {
-      taken_[first] = 1;
-      if (Bind(item, item.tint, item.model, viewProjection, view.position, depths_[order_[first]])) {
-        Mesh& cut = BuildCut(item, holes_[first], viewProjection);
-        Submit(cut, cut.GetSubMesh(0));
-      }
-      continue;
-    }
-    GatherBatch(first);
-    Vec2 depth(1e9f, -1e9f);
-    for (uint32_t index : batch_)
-      depth = Vec2(std::min(depth.x, depths_[index].x), std::max(depth.y, depths_[index].y));
-    if (batch_.size() == 1) {
-      if (Bind(item, item.tint, item.model, viewProjection, view.position, depth))
-        Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
-    } else if (Bind(item, kWhite, Mat4(1), viewProjection, view.position, depth)) {
-      Mesh& batch = BuildBatch();
-      Submit(batch, batch.GetSubMesh(0));
-    }
+  const Vec2 pixel(2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h));
+  Occlude(viewProjection, pixel);
+  cacheOf_.resize(items.size(), -1);
+  PlanCaches(camera, viewProjection, view.position, pixel);
+  if (backdrop_.mode == Backdrop::Mode::Mend) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(backdrop_.rect.x, backdrop_.rect.y, backdrop_.rect.z, backdrop_.rect.w);
   }
+  for (size_t first = 0; first < order_.size(); ++first) {
+    if (pictureAt_[first] >= 0) DrawPicture(static_cast<size_t>(pictureAt_[first]), viewProjection, view.position);
+    DrawSorted(first, viewProjection, view.position);
+    if (backdrop_.group >= 0 && static_cast<long>(first) == backdrop_.last)
+      FinishBackdrop(viewProjection, view.position);
+  }
+  if (hashFrame_)
+    frameSignature_ = HashDraws(frameSignature_, 0, static_cast<long>(order_.size()) - 1, viewProjection, -2);
   glFlush();
+}
+
+void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Vec3& eye) {
+  if (taken_[first]) return;
+  const std::vector<DrawItem>& items = list_.Items();
+  const DrawItem& item = items[order_[first]];
+  if (holes_[first].count > 0) {
+    taken_[first] = 1;
+    if (Bind(item, item.tint, item.model, viewProjection, eye, depths_[order_[first]])) {
+      Mesh& cut = BuildCut(item, first, viewProjection);
+      Submit(cut, cut.GetSubMesh(0));
+    }
+    return;
+  }
+  GatherBatch(first);
+  Vec2 depth(1e9f, -1e9f);
+  for (uint32_t index : batch_) depth = Vec2(std::min(depth.x, depths_[index].x), std::max(depth.y, depths_[index].y));
+  if (batch_.size() == 1) {
+    if (Bind(item, item.tint, item.model, viewProjection, eye, depth))
+      Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
+  } else if (Bind(item, kWhite, Mat4(1), viewProjection, eye, depth)) {
+    Mesh& batch = BuildBatch();
+    Submit(batch, batch.GetSubMesh(0));
+  }
 }
 
 void RenderSystem::Occlude(const Mat4& viewProjection, const Vec2& pixel) {
   const std::vector<DrawItem>& items = list_.Items();
   occluders_.clear();
-  holes_.assign(order_.size(), kNoRect);
+  holes_.assign(order_.size(), Holes{});
   // The draws that hide a rectangle of the screen: those sure to pass their depth test, as they lie nearer than all
   // that was written before them, or have none.
   float nearest = gpu_->nearestDepth;
@@ -556,31 +713,632 @@ void RenderSystem::Occlude(const Mat4& viewProjection, const Vec2& pixel) {
     }
     if (WritesDepth(item)) nearest = std::min(nearest, depths_[index].x);
   }
-  if (occluders_.empty()) return;
-  // A draw that writes no depth and that a later one hides wholly is not drawn; a plain quad that a later one hides
-  // in part is drawn around the largest such part. What is drawn between them there does not matter: the later one
+  ApplyOccluders(0);
+}
+
+void RenderSystem::ApplyOccluders(size_t fromOccluder) {
+  if (occluders_.size() <= fromOccluder) return;
+  const std::vector<DrawItem>& items = list_.Items();
+  // A draw that writes no depth and that a later one hides wholly is not drawn; a plain quad that later ones hide
+  // in part is drawn around the largest such parts. What is drawn between them there does not matter: the later one
   // covers it all.
   for (size_t position = 0; position < order_.size(); ++position) {
     const uint32_t index = order_[position];
-    const DrawItem& item = items[index];
-    if (!keys_[index].transparent || WritesDepth(item)) continue;
-    const Vec4& span = spans_[index];
-    const Vec4* largest = nullptr;
-    float largestArea = 0;
-    for (const Occluder& occluder : occluders_) {
-      if (occluder.position <= position) continue;
-      if (Inside(span, occluder.rect)) {
+    if (taken_[position] || !keys_[index].transparent || WritesDepth(items[index])) continue;
+    for (size_t o = fromOccluder; o < occluders_.size(); ++o) {
+      if (occluders_[o].position > position && Inside(spans_[index], occluders_[o].rect)) {
         taken_[position] = 1;
+        holes_[position].count = 0;
         break;
       }
-      if (const float area = OverlapArea(span, occluder.rect); area > largestArea) {
-        largestArea = area;
-        largest = &occluder.rect;
+    }
+  }
+  for (size_t position = 0; position < order_.size(); ++position) {
+    const uint32_t index = order_[position];
+    const DrawItem& item = items[index];
+    if (taken_[position] || !keys_[index].transparent || WritesDepth(item)) continue;
+    const Vec4& span = spans_[index];
+    Holes& holes = holes_[position];
+    bool plain = false, known = false;
+    for (size_t o = fromOccluder; o < occluders_.size(); ++o) {
+      const Occluder& occluder = occluders_[o];
+      // An occluder that is itself hidden is not drawn, and its rectangle lies in the one that hides it.
+      if (occluder.position <= position || taken_[occluder.position]) continue;
+      const float area = OverlapArea(span, occluder.rect);
+      if (area <= 0) continue;
+      if (!known) {
+        Vec4 local;
+        plain = PlainQuad(item, local);
+        known = true;
+      }
+      if (!plain) break;
+      // Keep the largest few.
+      if (holes.count < kMostHoles) {
+        holes.rects[holes.count++] = occluder.rect;
+        continue;
+      }
+      int smallest = 0;
+      for (int h = 1; h < holes.count; ++h) {
+        if (OverlapArea(span, holes.rects[h]) < OverlapArea(span, holes.rects[smallest])) smallest = h;
+      }
+      if (OverlapArea(span, holes.rects[smallest]) < area) holes.rects[smallest] = occluder.rect;
+    }
+  }
+}
+
+void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const Vec3& eye, const Vec2& pixel) {
+  pictureAt_.assign(order_.size(), -1);
+  batchBarrier_ = -1;
+  backdrop_ = Backdrop{};
+  if (caches_.empty()) return;
+  const std::vector<DrawItem>& items = list_.Items();
+  for (auto& state : caches_) {
+    state->first = state->last = -1;
+    state->span = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
+    state->eligible = true;
+    state->picture = -1;
+  }
+  // Each group's sorted range, the span of its draws, and whether they can go in a picture: drawn back to front,
+  // needing no depth test, blended by alpha or added.
+  float nearest = gpu_->nearestDepth;
+  for (size_t position = 0; position < order_.size(); ++position) {
+    const uint32_t index = order_[position];
+    const DrawItem& item = items[index];
+    if (const int group = cacheOf_[index]; group >= 0) {
+      CacheState& state = *caches_[static_cast<size_t>(group)];
+      if (state.first < 0) state.first = static_cast<long>(position);
+      state.last = static_cast<long>(position);
+      const Vec4& span = spans_[index];
+      if (span.x <= span.z) {
+        state.span = Vec4(std::min(state.span.x, span.x), std::min(state.span.y, span.y),
+                          std::max(state.span.z, span.z), std::max(state.span.w, span.w));
+      }
+      const int blend = BlendOf(item);
+      const bool tested = item.material->depthTest && !(depths_[index].y < nearest - kDepthMargin);
+      if (!keys_[index].transparent || WritesDepth(item) || tested ||
+          (blend != static_cast<int>(BlendMode::Alpha) && blend != static_cast<int>(BlendMode::Additive))) {
+        state.eligible = false;
       }
     }
-    Vec4 local;
-    if (!taken_[position] && largest && PlainQuad(item, local)) holes_[position] = *largest;
+    if (WritesDepth(item)) nearest = std::min(nearest, depths_[index].x);
   }
+  const Vec4 rect = camera.PixelRect();
+  const int viewX = static_cast<int>(std::lround(rect.x)), viewY = static_cast<int>(std::lround(rect.y));
+  const int viewWidth = static_cast<int>(std::lround(rect.z)), viewHeight = static_cast<int>(std::lround(rect.w));
+  const size_t firstCore = occluders_.size();
+  for (size_t group = 0; group < caches_.size(); ++group) {
+    CacheState& state = *caches_[group];
+    if (state.first < 0 || state.component->withEarlier) continue;
+    const Vec4& span = state.span;
+    if (!state.eligible || !(span.x <= span.z) || span.x < -1e8f || span.z > 1e8f) {
+      state.lastSignature = 0;
+      continue;
+    }
+    // A draw of another that comes between its draws and overlaps them would move under the picture.
+    bool between = false;
+    for (long position = state.first; position <= state.last && !between; ++position) {
+      const uint32_t index = order_[static_cast<size_t>(position)];
+      between = cacheOf_[index] != static_cast<int>(group) && !taken_[static_cast<size_t>(position)] &&
+                Overlap(spans_[index], span);
+    }
+    // The pixels it covers, with two to spare for the rasteriser's rounding, within the camera's. Its corner stays
+    // on the target's grid of tiles, so that the picture's pixels are rasterised and shaded as the screen's are:
+    // a shader's derivatives are taken over blocks of pixels, and the edges of texts depend on them.
+    const auto onGrid = [](int value) { return value - (value % kPictureGrid + kPictureGrid) % kPictureGrid; };
+    const int x0 =
+        std::max(onGrid(viewX), onGrid(static_cast<int>(std::floor(viewX + (span.x + 1) * 0.5f * viewWidth)) - 2));
+    const int y0 =
+        std::max(onGrid(viewY), onGrid(static_cast<int>(std::floor(viewY + (span.y + 1) * 0.5f * viewHeight)) - 2));
+    const int x1 =
+        std::min(viewX + viewWidth, static_cast<int>(std::ceil(viewX + (span.z + 1) * 0.5f * viewWidth)) + 2);
+    const int y1 =
+        std::min(viewY + viewHeight, static_cast<int>(std::ceil(viewY + (span.w + 1) * 0.5f * viewHeight)) + 2);
+    if (between || x1 <= x0 || y1 <= y0) {
+      state.lastSignature = 0;
+      continue;
+    }
+    Signature signature;
+    signature.value = HashDraws(Signature{}.value, state.first, state.last, viewProjection, static_cast<int>(group));
+    for (int number : {x0, y0, x1, y1, viewX, viewY, viewWidth, viewHeight}) signature.Add(number);
+    int picture = -1;
+    for (int slot = 0; slot < 2; ++slot) {
+      if (state.pictures[slot].texture && state.pictures[slot].signature == signature.value) picture = slot;
+    }
+    if (picture < 0) {
+      // Changed since the frame before: drawn as usual until it holds still.
+      if (signature.value != state.lastSignature) {
+        state.lastSignature = signature.value;
+        continue;
+      }
+      picture = !state.pictures[0].texture                                   ? 0
+                : !state.pictures[1].texture                                 ? 1
+                : state.pictures[0].usedFrame <= state.pictures[1].usedFrame ? 0
+                                                                             : 1;
+      CacheState::Picture& slot = state.pictures[picture];
+      slot.signature = signature.value;
+      slot.x = x0;
+      slot.y = y0;
+      if (slot.width != x1 - x0 || slot.height != y1 - y0) {
+        slot.width = x1 - x0;
+        slot.height = y1 - y0;
+        if (!slot.texture) glGenTextures(1, &slot.texture);
+        glBindTexture(GL_TEXTURE_2D, slot.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.width, slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu_->texture = slot.texture;
+        if (!slot.framebuffer) glGenFramebuffers(1, &slot.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
+      }
+      state.picture = picture;
+      TakePicture(group, viewProjection, eye);
+      if (state.picture < 0) continue;
+    }
+    state.lastSignature = signature.value;
+    state.picture = picture;
+    CacheState::Picture& shown = state.pictures[picture];
+    shown.usedFrame = frame_;
+    for (long position = state.first; position <= state.last; ++position) {
+      if (cacheOf_[order_[static_cast<size_t>(position)]] != static_cast<int>(group)) continue;
+      stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
+      taken_[static_cast<size_t>(position)] = 1;
+    }
+    pictureAt_[static_cast<size_t>(state.last)] = static_cast<int>(group);
+    // Its opaque rectangle hides the earlier draws beneath it, a pixel and a half in from its edges.
+    if (shown.coreWidth > 0 && shown.coreHeight > 0) {
+      const auto ndcX = [&](int x) { return (static_cast<float>(x - viewX) / static_cast<float>(viewWidth)) * 2 - 1; };
+      const auto ndcY = [&](int y) { return (static_cast<float>(y - viewY) / static_cast<float>(viewHeight)) * 2 - 1; };
+      const Vec4 inner(ndcX(shown.coreX) + 1.5f * pixel.x, ndcY(shown.coreY) + 1.5f * pixel.y,
+                       ndcX(shown.coreX + shown.coreWidth) - 1.5f * pixel.x,
+                       ndcY(shown.coreY + shown.coreHeight) - 1.5f * pixel.y);
+      if (inner.x < inner.z && inner.y < inner.w) occluders_.push_back({static_cast<size_t>(state.first), inner});
+    }
+  }
+  ApplyOccluders(firstCore);
+  // After the others, whose pictures hide what lies under them.
+  for (size_t group = 0; group < caches_.size(); ++group) {
+    if (caches_[group]->first >= 0 && caches_[group]->component->withEarlier)
+      PlanWithEarlier(group, camera, Vec4(viewX, viewY, viewWidth, viewHeight), viewProjection);
+  }
+}
+
+uint64_t RenderSystem::HashDraws(uint64_t seed, long first, long last, const Mat4& viewProjection, int group) const {
+  const std::vector<DrawItem>& items = list_.Items();
+  Signature signature;
+  signature.value = seed;
+  signature.Add(viewProjection);
+  for (long position = first; position <= last; ++position) {
+    const uint32_t index = order_[static_cast<size_t>(position)];
+    if (group >= 0 && cacheOf_[index] != group) continue;
+    const DrawItem& item = items[index];
+    const Material& material = *item.material;
+    signature.Add(item.mesh);
+    signature.Add(item.mesh->Version());
+    signature.Add(item.subMesh);
+    signature.Add(item.material);
+    signature.Add(material.shader);
+    signature.Add(material.color);
+    signature.Add(material.blend);
+    signature.Add(material.textureOffset);
+    signature.Add(material.textureScale);
+    const Texture* texture = TextureOf(item);
+    signature.Add(texture);
+    if (texture) signature.Add(IVec2(texture->Width(), texture->Height()));
+    signature.Add(item.model);
+    signature.Add(item.tint);
+    signature.Add(item.outlineColor);
+    signature.Add(item.outlineWidth);
+    signature.Add(taken_[static_cast<size_t>(position)]);
+    const Holes& holes = holes_[static_cast<size_t>(position)];
+    signature.Add(holes.count);
+    for (int h = 0; h < holes.count; ++h) signature.Add(holes.rects[h]);
+  }
+  return signature.value;
+}
+
+void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection) {
+  CacheState& state = *caches_[group];
+  const std::vector<DrawItem>& items = list_.Items();
+  // Nothing after it may test or write depth, here or in a later camera that keeps this one's depth, as the
+  // depth the earlier draws wrote is not there when the picture stands in for them.
+  bool eligible = context_.Samples() == 1;
+  float nearest = gpu_->nearestDepth;
+  for (size_t position = 0; position < order_.size() && eligible; ++position) {
+    const uint32_t index = order_[position];
+    const DrawItem& item = items[index];
+    if (static_cast<long>(position) > state.last && !taken_[position]) {
+      const bool tested = item.material->depthTest && !(depths_[index].y < nearest - kDepthMargin);
+      if (WritesDepth(item) || tested) eligible = false;
+    }
+    if (WritesDepth(item)) nearest = std::min(nearest, depths_[index].x);
+  }
+  bool later = false;
+  for (const Camera* other : cameras_) {
+    if (other == &camera) {
+      later = true;
+    } else if (later && other->clear == ClearMode::Nothing) {
+      eligible = false;
+    }
+  }
+  CacheState::Picture& picture = state.pictures[0];
+  if (!eligible) {
+    state.held.clear();
+    return;
+  }
+  // What each draw up to its last is now, and where it lies; and what came before this camera's draws.
+  Signature earlier;
+  earlier.value = frameSignature_;
+  for (float number : {view.x, view.y, view.z, view.w}) earlier.Add(number);
+  earlier.Add(viewProjection);
+  heldNow_.clear();
+  for (long position = 0; position <= state.last; ++position) {
+    heldNow_.push_back(
+        {HashDraws(0, position, position, viewProjection, -1), spans_[order_[static_cast<size_t>(position)]]});
+  }
+  const auto x = static_cast<int>(view.x), y = static_cast<int>(view.y);
+  const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
+  if (picture.width != width || picture.height != height || !picture.texture) {
+    state.held.clear();
+    picture.width = width;
+    picture.height = height;
+    if (!picture.texture) glGenTextures(1, &picture.texture);
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gpu_->texture = picture.texture;
+  }
+  picture.x = x;
+  picture.y = y;
+  picture.usedFrame = frame_;
+  state.picture = 0;
+  backdrop_ = Backdrop{};
+  backdrop_.group = static_cast<int>(group);
+  backdrop_.last = state.last;
+  batchBarrier_ = state.last;
+  // Where the draws changed since the picture was taken: the old and new places of each that did.
+  bool whole = state.held.size() != heldNow_.size() || state.earlier != earlier.value;
+  Vec4 changed(1e9f, 1e9f, -1e9f, -1e9f);
+  for (size_t q = 0; q < heldNow_.size() && !whole; ++q) {
+    if (heldNow_[q].hash == state.held[q].hash) continue;
+    for (const Vec4& span : {state.held[q].span, heldNow_[q].span}) {
+      if (!(span.x <= span.z)) continue;
+      changed = Vec4(std::min(changed.x, span.x), std::min(changed.y, span.y), std::max(changed.z, span.z),
+                     std::max(changed.w, span.w));
+    }
+  }
+  state.held.swap(heldNow_);
+  state.earlier = earlier.value;
+  const auto use = [&] {
+    // Nothing changed on screen: the picture stands in for it all.
+    for (long position = 0; position <= state.last; ++position) {
+      stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
+      taken_[static_cast<size_t>(position)] = 1;
+      pictureAt_[static_cast<size_t>(position)] = -1;
+    }
+    pictureAt_[0] = static_cast<int>(group);
+    backdrop_.mode = Backdrop::Mode::Use;
+  };
+  if (!whole && !(changed.x <= changed.z)) {
+    use();
+    return;
+  }
+  if (!whole) {
+    // Only that rectangle is drawn again, the picture around it, and the picture brought up to date there.
+    const int x0 = std::max(x, static_cast<int>(std::floor(x + (changed.x + 1) * 0.5f * width)) - 2);
+    const int y0 = std::max(y, static_cast<int>(std::floor(y + (changed.y + 1) * 0.5f * height)) - 2);
+    const int x1 = std::min(x + width, static_cast<int>(std::ceil(x + (changed.z + 1) * 0.5f * width)) + 2);
+    const int y1 = std::min(y + height, static_cast<int>(std::ceil(y + (changed.w + 1) * 0.5f * height)) + 2);
+    if (x1 <= x0 || y1 <= y0) {
+      use();
+      return;
+    }
+    if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height) {
+      backdrop_.mode = Backdrop::Mode::Mend;
+      backdrop_.rect = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+      // Draws wholly outside it are the picture's.
+      const float ndcX0 = (static_cast<float>(x0 - x) / static_cast<float>(width)) * 2 - 1;
+      const float ndcY0 = (static_cast<float>(y0 - y) / static_cast<float>(height)) * 2 - 1;
+      const float ndcX1 = (static_cast<float>(x1 - x) / static_cast<float>(width)) * 2 - 1;
+      const float ndcY1 = (static_cast<float>(y1 - y) / static_cast<float>(height)) * 2 - 1;
+      const Vec4 mended(ndcX0, ndcY0, ndcX1, ndcY1);
+      for (long position = 0; position <= state.last; ++position) {
+        if (!taken_[static_cast<size_t>(position)] && !Overlap(spans_[order_[static_cast<size_t>(position)]], mended)) {
+          ++stats_.cachedDraws;
+          taken_[static_cast<size_t>(position)] = 1;
+        }
+        pictureAt_[static_cast<size_t>(position)] = -1;
+      }
+      ++stats_.picturesTaken;
+      return;
+    }
+  }
+  // Drawn as usual, and the whole view copied.
+  backdrop_.mode = Backdrop::Mode::Take;
+  ++stats_.picturesTaken;
+}
+
+void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
+  CacheState& state = *caches_[static_cast<size_t>(backdrop_.group)];
+  CacheState::Picture& picture = state.pictures[0];
+  if (backdrop_.mode == Backdrop::Mode::Mend) {
+    glDisable(GL_SCISSOR_TEST);
+    DrawBackdrop(static_cast<size_t>(backdrop_.group), &backdrop_.rect, viewProjection, eye);
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    gpu_->texture = picture.texture;
+    const glm::ivec4& r = backdrop_.rect;
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x - picture.x, r.y - picture.y, r.x, r.y, r.z, r.w);
+  } else if (backdrop_.mode == Backdrop::Mode::Take) {
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    gpu_->texture = picture.texture;
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.x, picture.y, picture.width, picture.height);
+  }
+  backdrop_ = Backdrop{};
+}
+
+void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye) {
+  Gpu& gpu = *gpu_;
+  const CacheState::Picture& picture = caches_[group]->pictures[0];
+  Program& program = gpu.For(ShaderKind::Sprite, true);
+  if (!program.id) return;
+  gpu.Use(program, viewProjection, eye);
+  if (gpu.texture != picture.texture) {
+    gpu.texture = picture.texture;
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+  }
+  const Mat4 model = glm::inverse(viewProjection);
+  glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4f(program.color, 1, 1, 1, 1);
+  glUniform4f(program.uvTransform, 0, 0, 1, 1);
+  if (gpu.cull != 0) gpu.cull = 0, glDisable(GL_CULL_FACE);
+  if (gpu.depthTest != 0) gpu.depthTest = 0, glDisable(GL_DEPTH_TEST);
+  if (gpu.depthWrite != 0) gpu.depthWrite = 0, glDepthMask(GL_FALSE);
+  if (gpu.blend != 0) gpu.blend = 0, glDisable(GL_BLEND);
+  // The whole view, or around the hole: in pixels from the picture's corner.
+  Mesh& mesh = ScratchMesh();
+  const auto piece = [&](int x0, int y0, int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    for (int corner = 0; corner < 4; ++corner) {
+      const int x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;
+      Vertex& vertex = mesh.vertices.emplace_back();
+      vertex.position = Vec3(static_cast<float>(x) / static_cast<float>(picture.width) * 2 - 1,
+                             static_cast<float>(y) / static_cast<float>(picture.height) * 2 - 1, 0);
+      vertex.uv = Vec2(static_cast<float>(x) / static_cast<float>(picture.width),
+                       static_cast<float>(y) / static_cast<float>(picture.height));
+    }
+    for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) mesh.indices.push_back(base + index);
+  };
+  const int w = picture.width, h = picture.height;
+  if (!hole) {
+    piece(0, 0, w, h);
+  } else {
+    const int x0 = hole->x - picture.x, y0 = hole->y - picture.y, x1 = x0 + hole->z, y1 = y0 + hole->w;
+    piece(0, 0, w, y0);
+    piece(0, y1, w, h);
+    piece(0, y0, x0, y1);
+    piece(x1, y0, w, y1);
+  }
+  mesh.Changed();
+  Submit(mesh, mesh.GetSubMesh(0));
+}
+
+namespace {
+
+/// The largest rectangle of fully opaque pixels around the middle of an RGBA picture (rows bottom up): x, y, width,
+/// height, or a width of 0 when its middle is not opaque. `left` and `right` are scratch rows.
+glm::ivec4 OpaqueCore(const uint8_t* rgba, int width, int height, std::vector<int>& left, std::vector<int>& right) {
+  const auto opaque = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 255; };
+  const int middleX = width / 2, middleY = height / 2;
+  if (width == 0 || height == 0 || !opaque(middleX, middleY)) return glm::ivec4(0);
+  // Per row, the opaque run through the middle column, narrowed to those of all rows between it and the middle.
+  left.assign(static_cast<size_t>(height), 0);
+  right.assign(static_cast<size_t>(height), 0);
+  int bottom = middleY, top = middleY;
+  for (int step : {-1, 1}) {
+    int l = 0, r = width;
+    for (int y = middleY; y >= 0 && y < height && opaque(middleX, y); y += step) {
+      int a = middleX, b = middleX + 1;
+      while (a > l && opaque(a - 1, y)) --a;
+      while (b < r && opaque(b, y)) ++b;
+      l = a, r = b;
+      left[static_cast<size_t>(y)] = l;
+      right[static_cast<size_t>(y)] = r;
+      (step < 0 ? bottom : top) = y;
+    }
+  }
+  glm::ivec4 best(0);
+  long bestArea = 0;
+  for (int y0 = middleY; y0 >= bottom; --y0) {
+    for (int y1 = middleY; y1 <= top; ++y1) {
+      const int l = std::max(left[static_cast<size_t>(y0)], left[static_cast<size_t>(y1)]);
+      const int r = std::min(right[static_cast<size_t>(y0)], right[static_cast<size_t>(y1)]);
+      const long area = static_cast<long>(r - l) * (y1 - y0 + 1);
+      if (area > bestArea) {
+        bestArea = area;
+        best = glm::ivec4(l, y0, r - l, y1 - y0 + 1);
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const Vec3& eye) {
+  ++stats_.picturesTaken;
+  CacheState& state = *caches_[group];
+  CacheState::Picture& picture = state.pictures[state.picture];
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("a cached group's picture cannot be drawn into; its draws are drawn as usual");
+    glDeleteFramebuffers(1, &picture.framebuffer);
+    glDeleteTextures(1, &picture.texture);
+    picture.framebuffer = picture.texture = 0;
+    picture.width = picture.height = 0;
+    state.picture = -1;
+    context_.BindDrawTarget();
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return;
+  }
+  // The camera's own mapping, moved so that the picture's pixels are the target's.
+  glViewport(viewport[0] - picture.x, viewport[1] - picture.y, viewport[2], viewport[3]);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // Its draws alone, in their order, each as it would be drawn on screen.
+  savedTaken_ = taken_;
+  for (size_t position = 0; position < order_.size(); ++position) {
+    if (cacheOf_[order_[position]] != static_cast<int>(group)) taken_[position] = 1;
+  }
+  for (auto position = static_cast<size_t>(state.first); position <= static_cast<size_t>(state.last); ++position)
+    DrawSorted(position, viewProjection, eye);
+  taken_.swap(savedTaken_);
+
+  alpha_.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
+  glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, alpha_.data());
+  const glm::ivec4 core = OpaqueCore(alpha_.data(), picture.width, picture.height, rowsLeft_, rowsRight_);
+  picture.coreX = picture.x + core.x;
+  picture.coreY = picture.y + core.y;
+  picture.coreWidth = core.z;
+  picture.coreHeight = core.w;
+  context_.BindDrawTarget();
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+
+  // Its pieces: the opaque rectangle, then bands of rows around it, each cut to where the picture is not clear and
+  // split where it is opaque, so that clear pixels are not filled and opaque ones are copied without blending.
+  const auto ndc = [&](int x, int y) {
+    return Vec3((static_cast<float>(x - viewport[0]) / static_cast<float>(viewport[2])) * 2 - 1,
+                (static_cast<float>(y - viewport[1]) / static_cast<float>(viewport[3])) * 2 - 1, 0);
+  };
+  Mesh& mesh = picture.pieces;
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  std::vector<uint32_t> translucent;
+  const auto piece = [&](int x0, int y0, int x1, int y1, bool opaque) {
+    if (x1 <= x0 || y1 <= y0) return;
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    for (int corner = 0; corner < 4; ++corner) {
+      const int x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;
+      Vertex& vertex = mesh.vertices.emplace_back();
+      vertex.position = ndc(picture.x + x, picture.y + y);
+      vertex.uv = Vec2(static_cast<float>(x) / static_cast<float>(picture.width),
+                       static_cast<float>(y) / static_cast<float>(picture.height));
+    }
+    std::vector<uint32_t>& out = opaque ? mesh.indices : translucent;
+    for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) out.push_back(base + index);
+  };
+  const auto texel = [&](int x, int y) { return &alpha_[(static_cast<size_t>(y) * picture.width + x) * 4]; };
+  const auto at = [&](int x, int y) { return texel(x, y)[3]; };
+  // Clear: nothing at all, as added light leaves colour where it leaves no alpha.
+  const auto clear = [&](int x, int y) {
+    const uint8_t* rgba = texel(x, y);
+    return (rgba[0] | rgba[1] | rgba[2] | rgba[3]) == 0;
+  };
+  piece(core.x, core.y, core.x + core.z, core.y + core.w, true);
+  const int coreTop = core.y + core.w;
+  for (int y0 = 0; y0 < picture.height;) {
+    // Bands end at the core's edges.
+    int y1 = std::min(picture.height, y0 + kPictureBand);
+    if (core.z > 0 && y0 < core.y) y1 = std::min(y1, core.y);
+    if (core.z > 0 && y0 < coreTop && y1 > coreTop) y1 = coreTop;
+    const bool besideCore = core.z > 0 && y0 >= core.y && y0 < coreTop;
+    // Where any row of the band is not clear, and where all of them are opaque.
+    int seen0 = picture.width, seen1 = 0, solid0 = 0, solid1 = picture.width;
+    for (int y = y0; y < y1; ++y) {
+      int a = 0, b = picture.width;
+      while (a < b && clear(a, y)) ++a;
+      while (b > a && clear(b - 1, y)) --b;
+      seen0 = std::min(seen0, a);
+      seen1 = std::max(seen1, b);
+      // The longest opaque run of the row.
+      int runStart = 0, runEnd = 0;
+      for (int x = a; x < b;) {
+        if (at(x, y) != 255) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < b && at(end, y) == 255) ++end;
+        if (end - x > runEnd - runStart) runStart = x, runEnd = end;
+        x = end;
+      }
+      solid0 = std::max(solid0, runStart);
+      solid1 = std::min(solid1, runEnd);
+    }
+    if (seen0 < seen1) {
+      if (solid1 - solid0 < 8) solid0 = solid1 = seen1;
+      // Left to right: translucent, opaque, translucent, less the core beside which the band lies.
+      const int stops[4] = {seen0, solid0, solid1, seen1};
+      for (int part = 0; part < 3; ++part) {
+        int a = stops[part], b = stops[part + 1];
+        const bool opaque = part == 1;
+        if (besideCore) {
+          piece(a, y0, std::min(b, core.x), y1, opaque);
+          piece(std::max(a, core.x + core.z), y0, b, y1, opaque);
+        } else {
+          piece(a, y0, b, y1, opaque);
+        }
+      }
+    }
+    y0 = y1;
+  }
+  const auto opaqueCount = static_cast<uint32_t>(mesh.indices.size());
+  mesh.indices.insert(mesh.indices.end(), translucent.begin(), translucent.end());
+  mesh.subMeshes = {SubMesh{0, opaqueCount},
+                    SubMesh{opaqueCount, static_cast<uint32_t>(mesh.indices.size()) - opaqueCount}};
+  mesh.Changed();
+  // The read-back is wanted only while the pieces are cut: let it go.
+  std::vector<uint8_t>().swap(alpha_);
+}
+
+void RenderSystem::DrawPicture(size_t group, const Mat4& viewProjection, const Vec3& eye) {
+  if (caches_[group]->component->withEarlier) {
+    DrawBackdrop(group, nullptr, viewProjection, eye);
+    return;
+  }
+  Gpu& gpu = *gpu_;
+  CacheState::Picture& picture = caches_[group]->pictures[caches_[group]->picture];
+  Program& program = gpu.For(ShaderKind::Sprite, true);
+  if (!program.id) return;
+  gpu.Use(program, viewProjection, eye);
+  if (gpu.texture != picture.texture) {
+    gpu.texture = picture.texture;
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+  }
+  // The pieces are in normalised device coordinates: undo the camera's mapping.
+  const Mat4 model = glm::inverse(viewProjection);
+  glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniform4f(program.color, 1, 1, 1, 1);
+  glUniform4f(program.uvTransform, 0, 0, 1, 1);
+  if (gpu.cull != 0) {
+    gpu.cull = 0;
+    glDisable(GL_CULL_FACE);
+  }
+  if (gpu.depthTest != 0) {
+    gpu.depthTest = 0;
+    glDisable(GL_DEPTH_TEST);
+  }
+  if (gpu.depthWrite != 0) {
+    gpu.depthWrite = 0;
+    glDepthMask(GL_FALSE);
+  }
+  if (gpu.blend != 0) {
+    gpu.blend = 0;
+    glDisable(GL_BLEND);
+  }
+  Submit(picture.pieces, picture.pieces.GetSubMesh(0));
+  // The rest holds colours already multiplied by their alpha, as blending into a clear picture leaves them.
+  gpu.blend = kPremultipliedBlend;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Submit(picture.pieces, picture.pieces.GetSubMesh(1));
 }
 
 Mesh& RenderSystem::ScratchMesh() {
@@ -595,33 +1353,57 @@ Mesh& RenderSystem::ScratchMesh() {
   return mesh;
 }
 
-Mesh& RenderSystem::BuildCut(const DrawItem& item, const Vec4& hole, const Mat4& viewProjection) {
+Mesh& RenderSystem::BuildCut(const DrawItem& item, size_t position, const Mat4& viewProjection) {
   Vec4 local;
   StraightMap screen;
   PlainQuad(item, local);
   MapStraight(viewProjection * item.model, local, screen);
-  // The hole in the quad's own units, inside it; the outer edges keep the quad's own numbers, so that they give the
+  // The holes in the quad's own units, inside it; the outer edges keep the quad's own numbers, so that they give the
   // same pixels as the whole quad does.
   const auto back = [&](float a, float b, int axis) {
     const float u = (a - screen.offset[axis]) / screen.scale[axis], v = (b - screen.offset[axis]) / screen.scale[axis];
     const float low = axis == 0 ? local.x : local.y, high = axis == 0 ? local.z : local.w;
     return Vec2(std::clamp(std::min(u, v), low, high), std::clamp(std::max(u, v), low, high));
   };
-  const Vec2 holeX = back(hole.x, hole.z, 0), holeY = back(hole.y, hole.w, 1);
-  const Vec4 pieces[4] = {{local.x, local.y, local.z, holeY.x},
-                          {local.x, holeY.y, local.z, local.w},
-                          {local.x, holeY.x, holeX.x, holeY.y},
-                          {holeX.y, holeY.x, local.z, holeY.y}};
+  const Holes& holes = holes_[position];
+  Vec4 cuts[kMostHoles];
+  int cutCount = 0;
+  float rows[2 + 2 * kMostHoles] = {local.y, local.w};
+  int rowCount = 2;
+  for (int h = 0; h < holes.count; ++h) {
+    const Vec2 x = back(holes.rects[h].x, holes.rects[h].z, 0), y = back(holes.rects[h].y, holes.rects[h].w, 1);
+    if (!(x.x < x.y && y.x < y.y)) continue;
+    cuts[cutCount++] = Vec4(x.x, y.x, x.y, y.y);
+    rows[rowCount++] = y.x;
+    rows[rowCount++] = y.y;
+  }
+  InsertionSort(rows, rowCount, [](float a, float b) { return a < b; });
+  rowCount = static_cast<int>(std::unique(rows, rows + rowCount) - rows);
   Mesh& cut = ScratchMesh();
   const Vertex& model = item.mesh->vertices[0];
-  for (const Vec4& piece : pieces) {
-    if (!(piece.x < piece.z && piece.y < piece.w)) continue;
+  const auto piece = [&](float x0, float y0, float x1, float y1) {
     const auto base = static_cast<uint32_t>(cut.vertices.size());
     for (int corner = 0; corner < 4; ++corner) {
       Vertex& vertex = cut.vertices.emplace_back(model);
-      vertex.position = Vec3(corner & 1 ? piece.z : piece.x, corner & 2 ? piece.w : piece.y, model.position.z);
+      vertex.position = Vec3(corner & 1 ? x1 : x0, corner & 2 ? y1 : y0, model.position.z);
     }
     for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) cut.indices.push_back(base + index);
+  };
+  // In each band between the holes' edges, the quad's width less the holes across it, left to right.
+  for (int row = 0; row + 1 < rowCount; ++row) {
+    const float y0 = rows[row], y1 = rows[row + 1];
+    Vec2 across[kMostHoles];
+    int acrossCount = 0;
+    for (int c = 0; c < cutCount; ++c) {
+      if (cuts[c].y <= y0 && cuts[c].w >= y1) across[acrossCount++] = Vec2(cuts[c].x, cuts[c].z);
+    }
+    InsertionSort(across, acrossCount, [](const Vec2& a, const Vec2& b) { return a.x < b.x; });
+    float x = local.x;
+    for (int a = 0; a < acrossCount; ++a) {
+      if (across[a].x > x) piece(x, y0, across[a].x, y1);
+      x = std::max(x, across[a].y);
+    }
+    if (x < local.z) piece(x, y0, local.z, y1);
   }
   cut.Changed();
   return cut;
@@ -638,7 +1420,12 @@ void RenderSystem::GatherBatch(size_t first) {
   passed_.clear();
   auto vertices = static_cast<int>(items[head].mesh->vertices.size());
   for (size_t next = first + 1; next < order_.size() && passed_.size() < kBatchLookAhead; ++next) {
-    if (taken_[next]) continue;
+    if (static_cast<long>(first) <= batchBarrier_ && static_cast<long>(next) > batchBarrier_) break;
+    if (taken_[next]) {
+      // A picture drawn there: later draws over it keep their place after it.
+      if (pictureAt_[next] >= 0) passed_.push_back(caches_[static_cast<size_t>(pictureAt_[next])]->span);
+      continue;
+    }
     const uint32_t index = order_[next];
     const DrawItem& item = items[index];
     const Vec4& span = spans_[index];
@@ -684,20 +1471,7 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
   Texture* texture = TextureOf(item);
   Program& program = gpu.For(material.shader, texture != nullptr);
   if (!program.id) return false;
-  if (gpu.program != &program) {
-    glUseProgram(program.id);
-    gpu.program = &program;
-    if (program.cameraStamp != gpu.cameraStamp) {
-      program.cameraStamp = gpu.cameraStamp;
-      glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-      glUniform3fv(program.cameraPosition, 1, glm::value_ptr(eye));
-      glUniform3f(program.sunDirection, gpu.sunDirection.x, gpu.sunDirection.y, gpu.sunDirection.z);
-      glUniform3f(program.sunColor, gpu.sunColor.r, gpu.sunColor.g, gpu.sunColor.b);
-      glUniform3f(program.skyColor, gpu.skyColor.r, gpu.skyColor.g, gpu.skyColor.b);
-      glUniform3f(program.groundColor, gpu.groundColor.r, gpu.groundColor.g, gpu.groundColor.b);
-      glUniform1i(program.texture, 0);
-    }
-  }
+  gpu.Use(program, viewProjection, eye);
   // Fog (sprites and text have none): additive glows fade to nothing instead of to the fog's colour.
   if (program.fog >= 0) {
     glUniform3f(program.fog, gpu.fog.x, gpu.fog.y, gpu.fog.z);

@@ -13,12 +13,16 @@ namespace engine {
 class Camera;
 class Component;
 class GraphicsContext;
+class RenderCache;
 
 /// What the last frame drew, over all cameras.
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int cameras = 0;
+  /// Draws that a RenderCache's picture stood in for, and pictures taken or brought up to date.
+  int cachedDraws = 0;
+  int picturesTaken = 0;
 };
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
@@ -32,6 +36,9 @@ struct FrameStats {
 ///   Where a draw of this pass is opaque over a screen rectangle (DrawItem::opaqueArea), the earlier draws that lie
 ///   wholly inside it are skipped, and an earlier plain quad (a flat sprite, such as a popup's shade) is drawn
 ///   around it: only pixels that stay on screen are filled.
+///   The draws under a RenderCache are drawn, while they hold still, as the picture it keeps of them (see there),
+///   at the place in the sorted order of the last of them; its fully opaque rectangle hides earlier draws as an
+///   opaque area does.
 /// A draw that writes no depth skips the depth test when it lies wholly nearer than all that was drawn with depth
 /// since the depth buffer was cleared, or since a camera that does not test earlier depth began.
 /// Lighting comes from the first active Light and RenderSettings in the world.
@@ -71,11 +78,19 @@ class RenderSystem final : public WorldSystem {
   /// Marks the sorted draws that later ones hide wholly as taken, and sets the holes of those hidden in part.
   /// `pixel` is the size of a pixel in normalised device coordinates.
   void Occlude(const Mat4& viewProjection, const Vec2& pixel);
-  /// A plain quad's draw without `hole` (normalised device coordinates), in its own units.
-  Mesh& BuildCut(const DrawItem& item, const Vec4& hole, const Mat4& viewProjection);
   /// A vertex buffer of this frame's, emptied.
   Mesh& ScratchMesh();
   void Submit(Mesh& mesh, const SubMesh& sub);
+  /// Draws the sorted draw at `position`, with the later ones that join its batch, unless taken.
+  void DrawSorted(size_t position, const Mat4& viewProjection, const Vec3& eye);
+  /// Decides, for each cached group in view, whether its picture stands in for its draws this frame, takes the
+  /// picture where it is due, and lets the opaque part of each picture drawn hide what lies under it.
+  void PlanCaches(Camera& camera, const Mat4& viewProjection, const Vec3& eye, const Vec2& pixel);
+  /// Draws the sorted draws of `group` into a picture of its own.
+  void TakePicture(size_t group, const Mat4& viewProjection, const Vec3& eye);
+  void DrawPicture(size_t group, const Mat4& viewProjection, const Vec3& eye);
+  /// The pieces of a plain quad left around `holes_[position]`.
+  Mesh& BuildCut(const DrawItem& item, size_t position, const Mat4& viewProjection);
 
   World& world_;
   GraphicsContext& context_;
@@ -100,14 +115,59 @@ class RenderSystem final : public WorldSystem {
   std::vector<uint8_t> taken_;
   std::vector<uint32_t> batch_;
   std::vector<Vec4> passed_;
-  // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangle a
-  // plain quad is drawn around (empty for none).
+  // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangles a
+  // plain quad is drawn around (none for most).
   struct Occluder {
     size_t position;
     Vec4 rect;
   };
+  static constexpr int kMostHoles = 3;
+  struct Holes {
+    Vec4 rects[kMostHoles];
+    int count = 0;
+  };
   std::vector<Occluder> occluders_;
-  std::vector<Vec4> holes_;
+  std::vector<Holes> holes_;
+  /// Gives the plain quads that an occluder hides in part a hole, and takes the draws it hides wholly.
+  void ApplyOccluders(size_t fromOccluder);
+  // Cached groups: the RenderCache each draw of this camera belongs to (an index into `caches_`, or -1), each
+  // group's kept pictures, and per sorted position the group whose picture is drawn there (-1 for none).
+  std::vector<int> cacheOf_;
+  struct CacheState;
+  std::vector<std::unique_ptr<CacheState>> caches_;
+  std::vector<int> pictureAt_;
+  std::vector<uint8_t> savedTaken_;
+  std::vector<uint8_t> alpha_;
+  std::vector<int> rowsLeft_, rowsRight_;
+  uint64_t frame_ = 0;
+  void ForgetCaches(bool all);
+  /// What the cameras drawn so far this frame drew, hashed when a picture holds earlier draws; and for this camera,
+  /// the sorted position after which no draw may join a batch from before it (-1 for none).
+  bool hashFrame_ = false;
+  uint64_t frameSignature_ = 0;
+  long batchBarrier_ = -1;
+  // This camera's use of a picture of earlier draws: standing in for them all, drawn with the rectangle where
+  // they changed drawn again (and the picture mended there), or drawn as usual and copied whole.
+  struct Backdrop {
+    enum class Mode { None, Use, Mend, Take };
+    Mode mode = Mode::None;
+    int group = -1;
+    long last = -1;
+    glm::ivec4 rect{0};
+  };
+  Backdrop backdrop_;
+  struct Held {
+    uint64_t hash;
+    Vec4 span;
+  };
+  std::vector<Held> heldNow_;
+  void FinishBackdrop(const Mat4& viewProjection, const Vec3& eye);
+  /// Copies the picture of earlier draws over the view, but for `hole` (pixels of the target) when given.
+  void DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye);
+  /// Hashes the sorted draws in [first, last] with their occlusion, and the camera's mapping.
+  uint64_t HashDraws(uint64_t seed, long first, long last, const Mat4& viewProjection, int group) const;
+  /// Plans a group whose picture holds all that was drawn before it.
+  void PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection);
 };
 
 }  // namespace engine

@@ -34,41 +34,69 @@ std::shared_ptr<Sprite> SpriteAtlas::Find(std::string_view name) const {
 
 namespace {
 
-/// Learns from the atlas's pixels (RGBA, rows top-down) whether the sprite is one flat colour and where it is opaque;
-/// leaves both unknown for a sprite that does not lie on whole pixels inside the atlas.
-void LookAt(Sprite& sprite, const Texture& atlas, const uint8_t* pixels) {
-  const auto x0 = static_cast<int>(sprite.rect.x), y0 = static_cast<int>(sprite.rect.y);
-  const auto width = static_cast<int>(sprite.rect.z), height = static_cast<int>(sprite.rect.w);
-  if (x0 != sprite.rect.x || y0 != sprite.rect.y || width != sprite.rect.z || height != sprite.rect.w || x0 < 0 ||
-      y0 < 0 || x0 + width > atlas.Width() || y0 + height > atlas.Height() || width > 0xffff) {
-    return;
+/// Learns from the atlas's rows as they go by (RGBA, top-down) whether the sprite is one flat colour and where it is
+/// opaque; leaves both unknown for a sprite that does not lie on whole pixels inside the atlas, or whose rows were
+/// not all seen.
+class SpriteLook {
+ public:
+  SpriteLook(Sprite& sprite, const Texture& atlas)
+      : sprite_(sprite),
+        x0_(static_cast<int>(sprite.rect.x)),
+        y0_(static_cast<int>(sprite.rect.y)),
+        width_(static_cast<int>(sprite.rect.z)),
+        height_(static_cast<int>(sprite.rect.w)),
+        rowBytes_(static_cast<size_t>(atlas.Width()) * 4) {
+    whole_ = x0_ == sprite.rect.x && y0_ == sprite.rect.y && width_ == sprite.rect.z && height_ == sprite.rect.w &&
+             x0_ >= 0 && y0_ >= 0 && x0_ + width_ <= atlas.Width() && y0_ + height_ <= atlas.Height() &&
+             width_ <= 0xffff;
+    if (whole_) runs_ = std::make_shared<OpaqueRuns>(width_);
   }
-  const auto rowBytes = static_cast<size_t>(atlas.Width()) * 4;
-  const uint8_t* first = pixels + y0 * rowBytes + static_cast<size_t>(x0) * 4;
-  auto runs = std::make_shared<OpaqueRuns>(width);
-  bool flat = true, anyOpaque = false;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = first + y * rowBytes;
-    flat = flat && std::memcmp(row, first, static_cast<size_t>(width) * 4) == 0;
+
+  /// Takes in the rows [firstRow, firstRow + rows) of the atlas that fall in the sprite.
+  void Rows(int firstRow, int rows, const uint8_t* pixels) {
+    if (!whole_) return;
+    const int end = std::min(firstRow + rows, y0_ + height_);
+    for (int y = std::max(firstRow, y0_); y < end; ++y) {
+      AddRow(pixels + (y - firstRow) * rowBytes_ + static_cast<size_t>(x0_) * 4, y == y0_);
+    }
+  }
+
+  /// Gives the sprite what was learnt, once every row has gone by.
+  void Finish() {
+    if (!whole_ || rowsSeen_ != height_) return;
+    if (flat_)
+      sprite_.flatColor = Color(first_[0] / 255.0f, first_[1] / 255.0f, first_[2] / 255.0f, first_[3] / 255.0f);
+    if (anyOpaque_) sprite_.opaque = std::move(runs_);
+  }
+
+ private:
+  void AddRow(const uint8_t* row, bool first) {
+    if (first) std::memcpy(first_, row, 4);
+    for (int x = 0; x < width_ && flat_; ++x) flat_ = std::memcmp(row + x * 4, first_, 4) == 0;
     int best = 0, bestEnd = 0, start = -1;
-    for (int x = 0; x <= width; ++x) {
-      const bool opaque = x < width && row[x * 4 + 3] == 255;
+    for (int x = 0; x <= width_; ++x) {
+      const bool opaque = x < width_ && row[x * 4 + 3] == 255;
       if (opaque && start < 0) start = x;
       if (!opaque && start >= 0) {
         if (x - start > bestEnd - best) best = start, bestEnd = x;
         start = -1;
       }
     }
-    anyOpaque = anyOpaque || bestEnd > best;
-    runs->AddRow(best, bestEnd);
+    anyOpaque_ = anyOpaque_ || bestEnd > best;
+    runs_->AddRow(best, bestEnd);
+    ++rowsSeen_;
   }
-  if (flat) {
-    // The first row matched itself; every pixel of it must match its first too.
-    for (int x = 1; x < width && flat; ++x) flat = std::memcmp(first + x * 4, first, 4) == 0;
-  }
-  if (flat) sprite.flatColor = Color(first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f);
-  if (anyOpaque) sprite.opaque = std::move(runs);
-}
+
+  Sprite& sprite_;
+  int x0_, y0_, width_, height_;
+  size_t rowBytes_;
+  bool whole_ = false;
+  std::shared_ptr<OpaqueRuns> runs_;
+  uint8_t first_[4] = {};
+  bool flat_ = true;
+  bool anyOpaque_ = false;
+  int rowsSeen_ = 0;
+};
 
 Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_view json, std::string_view path) {
   using R = Result<std::shared_ptr<SpriteAtlas>>;
@@ -79,18 +107,28 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
   }();
+  // Each picture is named beside the JSON file, or (as the atlas baker writes it) from the content folder. A sprite
+  // may name its own picture: an atlas of several pages, each in memory only while something draws from it.
+  std::unordered_map<std::string, std::shared_ptr<Texture>> pictures;
+  const auto picture = [&](const std::string& name) -> Result<std::shared_ptr<Texture>> {
+    std::string imagePath = folder + name;
+    if (!store.Exists(imagePath) && store.Exists(name)) imagePath = name;
+    if (const auto known = pictures.find(imagePath); known != pictures.end()) return known->second;
+    auto texture = store.TryLoad(imagePath, KeyOf<Texture>());
+    if (!texture) return Result<std::shared_ptr<Texture>>::Failure(fmt::format("{}: {}", path, texture.Error()));
+    auto loaded = std::static_pointer_cast<Texture>(texture.Value());
+    loaded->SetWrap(TextureWrap::Clamp);
+    loaded->SetFilter(TextureFilter::Bilinear);
+    pictures[imagePath] = loaded;
+    return loaded;
+  };
   const auto image = document.find("image");
   if (image == document.end() || !image->is_string()) {
     return R::Failure(fmt::format("{}: \"image\" names no picture", path));
   }
-  // The image is named beside the JSON file, or (as the atlas baker writes it) from the content folder.
-  std::string imagePath = folder + image->get<std::string>();
-  if (!store.Exists(imagePath) && store.Exists(image->get<std::string>())) imagePath = image->get<std::string>();
-  auto texture = store.TryLoad(imagePath, KeyOf<Texture>());
-  if (!texture) return R::Failure(fmt::format("{}: {}", path, texture.Error()));
-  atlas->texture = std::static_pointer_cast<Texture>(texture.Value());
-  atlas->texture->SetWrap(TextureWrap::Clamp);
-  atlas->texture->SetFilter(TextureFilter::Bilinear);
+  auto first = picture(image->get<std::string>());
+  if (!first) return R::Failure(first.Error());
+  atlas->texture = first.Value();
   const float pixelsPerUnit = document.value("pixelsPerUnit", 100.0f);
   const auto list = document.find("sprites");
   if (list == document.end() || !(list->is_array() || list->is_object())) {
@@ -126,18 +164,29 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
       sprite->border = {side("left"), side("bottom"), side("right"), side("top")};
     }
     sprite->texture = atlas->texture;
+    if (const auto own = entry.find("image"); own != entry.end() && own->is_string()) {
+      auto page = picture(own->get<std::string>());
+      if (!page) return R::Failure(page.Error());
+      sprite->texture = page.Value();
+    }
     atlas->sprites[sprite->name] = sprite;
   }
-  // The picture is decoded once, for both: each sprite learns from it where it is flat or opaque, and it is sent now
-  // that its sampling is known (no mipmaps to make or hold), so that loading a page of atlases never keeps more than
-  // one picture in memory at once.
-  Texture& picture = *atlas->texture;
-  if (picture.GetFormat() == Texture::Format::Rgba8) {
-    picture.ReadPixelsThenUpload([&](const uint8_t* pixels) {
-      for (auto& [name, sprite] : atlas->sprites) LookAt(*sprite, picture, pixels);
+  // The picture is decoded once, for both: each sprite learns from its rows where it is flat or opaque as they go
+  // by to the GPU, sent now that the sampling is known (no mipmaps to make or hold), so that loading a page of
+  // atlases never keeps more than a strip of one picture in memory at once.
+  for (const auto& [imagePath, page] : pictures) {
+    if (page->GetFormat() != Texture::Format::Rgba8) {
+      if (gl::HasContext()) page->UploadOutsideDrawing();
+      continue;
+    }
+    std::vector<SpriteLook> looks;
+    for (auto& [name, sprite] : atlas->sprites) {
+      if (sprite->texture == page) looks.emplace_back(*sprite, *page);
+    }
+    page->ReadRowsThenUpload([&](int firstRow, int rows, const uint8_t* pixels) {
+      for (SpriteLook& look : looks) look.Rows(firstRow, rows, pixels);
     });
-  } else if (gl::HasContext()) {
-    picture.UploadOutsideDrawing();
+    for (SpriteLook& look : looks) look.Finish();
   }
   return atlas;
 }

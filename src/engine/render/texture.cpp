@@ -2,9 +2,12 @@
 
 #include "engine/base/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/png_strips.h"
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -43,7 +46,8 @@ void Texture::SetSourceFile(std::string filePath) {
 void Texture::LetGoOfIdle(uint64_t idleFrames) {
   if (!gl::HasContext()) return;
   for (Texture* texture : FileTextures()) {
-    if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= idleFrames) continue;
+    const uint64_t limit = texture->drawn_ ? idleFrames : std::min(idleFrames, kUndrawnFramesOnGpu);
+    if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= limit) continue;
     glDeleteTextures(1, &texture->handle_);
     texture->handle_ = 0;
   }
@@ -81,14 +85,19 @@ void Texture::SetFilter(TextureFilter filter) {
   samplingChanged_ = true;
 }
 
-uint32_t Texture::GpuHandle() { return Upload(nullptr); }
+uint32_t Texture::GpuHandle() {
+  const uint32_t handle = Upload(nullptr);
+  drawn_ = true;
+  return handle;
+}
 
-uint32_t Texture::Upload(const uint8_t* given) {
+uint32_t Texture::Upload(const RowLook* look) {
   lastUsedFrame_ = framesCounted_;
   if (handle_ && generation_ != gl::Generation()) handle_ = 0;  // made under a context that is gone
   if (!handle_) {
     glGenTextures(1, &handle_);
     generation_ = gl::Generation();
+    drawn_ = false;
     changed_ = samplingChanged_ = true;
   }
   if (!changed_ && !samplingChanged_) return handle_;
@@ -104,20 +113,21 @@ uint32_t Texture::Upload(const uint8_t* given) {
   samplingChanged_ = false;
   if (!changed_) return handle_;
   changed_ = false;
-  // A file's pixels live only for this upload, straight from the decoder: a copy would add a picture to the peak.
-  DecodedPixels decoded(nullptr, stbi_image_free);
-  const uint8_t* pixels = given ? given : pixels_.data();
-  if (!given && pixels_.empty() && !sourceFile_.empty()) {
-    decoded = DecodeSourceFile();
-    if (!decoded) return handle_;
-    pixels = decoded.get();
-  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool single = format_ == Format::R8;
+  const GLint storage = single ? GL_R8 : GL_RGBA8;
+  const GLenum layout = single ? GL_RED : GL_RGBA;
   // Rows go up as they are stored (top first): texture coordinate v = 0 is the picture's top row.
-  if (format_ == Format::R8) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  if (!pixels_.empty() || sourceFile_.empty()) {
+    if (look && !pixels_.empty()) (*look)(0, height_, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, storage, width_, height_, 0, layout, GL_UNSIGNED_BYTE, pixels_.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // A file's rows go straight from the decoder into the GPU's copy: the whole picture never lies in memory twice.
+    glTexImage2D(GL_TEXTURE_2D, 0, storage, width_, height_, 0, layout, GL_UNSIGNED_BYTE, nullptr);
+    DecodeSourceFile([&](int firstRow, int rows, const uint8_t* pixels) {
+      if (look) (*look)(firstRow, rows, pixels);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rows, layout, GL_UNSIGNED_BYTE, pixels);
+    });
   }
   if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
   if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
@@ -126,37 +136,82 @@ uint32_t Texture::Upload(const uint8_t* given) {
 
 void Texture::UploadOutsideDrawing() { UploadOutsideDrawing(nullptr); }
 
-void Texture::UploadOutsideDrawing(const uint8_t* decoded) {
+void Texture::UploadOutsideDrawing(const RowLook* look) {
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  Upload(decoded);
+  Upload(look);
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
-bool Texture::ReadPixelsThenUpload(const std::function<void(const uint8_t* pixels)>& look) {
-  DecodedPixels decoded(nullptr, stbi_image_free);
-  if (pixels_.empty()) {
-    if (sourceFile_.empty()) return false;
-    decoded = DecodeSourceFile();
-    if (!decoded) return false;
+bool Texture::ReadRowsThenUpload(const RowLook& look) {
+  if (pixels_.empty() && sourceFile_.empty()) return false;
+  if (!gl::HasContext()) {
+    if (!pixels_.empty()) look(0, height_, pixels_.data());
+    return !pixels_.empty() || DecodeSourceFile(look);
   }
-  look(decoded ? decoded.get() : pixels_.data());
-  if (gl::HasContext()) UploadOutsideDrawing(decoded.get());
-  return true;
+  // Sent again even if it is on the GPU already: the rows are decoded for `look` in any case.
+  changed_ = true;
+  bool complete = true;
+  const RowLook counted = [&](int firstRow, int rows, const uint8_t* pixels) {
+    look(firstRow, rows, pixels);
+    complete = firstRow + rows == height_;
+  };
+  complete = false;
+  UploadOutsideDrawing(&counted);
+  return complete;
 }
 
-Texture::DecodedPixels Texture::DecodeSourceFile() const {
-  DecodedPixels decoded(nullptr, stbi_image_free);
-  std::ifstream file(sourceFile_, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  int width = 0, height = 0, channels = 0;
-  decoded.reset(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4));
-  if (!decoded || width != width_ || height != height_) {
-    Log::Error("{}: cannot read the picture to draw it ({})", sourceFile_,
-               decoded ? "its size changed" : stbi_failure_reason());
-    decoded.reset();
+namespace {
+
+/// The bytes of a strip of rows: small enough to stay in the allocator's heap, large enough that a strip costs the
+/// GPU's copy little more than one call.
+constexpr size_t kStripBytes = 128 * 1024;
+
+bool StartsAsPng(const std::string& path) {
+  std::array<uint8_t, 8> signature{};
+  std::ifstream file(path, std::ios::binary);
+  file.read(reinterpret_cast<char*>(signature.data()), signature.size());
+  return file && IsPng(signature);
+}
+
+}  // namespace
+
+bool Texture::DecodeSourceFile(const RowLook& strip) const {
+  const auto fail = [&](std::string_view why) {
+    Log::Error("{}: cannot read the picture to draw it ({})", sourceFile_, why);
+    return false;
+  };
+  if (!StartsAsPng(sourceFile_)) {
+    // Another format the whole-picture decoder knows: it goes in one strip.
+    std::ifstream file(sourceFile_, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    int width = 0, height = 0, channels = 0;
+    const std::unique_ptr<uint8_t, void (*)(void*)> decoded(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4),
+        stbi_image_free);
+    if (!decoded) return fail(stbi_failure_reason());
+    if (width != width_ || height != height_) return fail("its size changed");
+    strip(0, height_, decoded.get());
+    return true;
   }
-  return decoded;
+  auto rows = PngStrips::Open(sourceFile_);
+  if (!rows) {
+    Log::Error("cannot draw a picture: {}", rows.Error());
+    return false;
+  }
+  if (rows->Width() != width_ || rows->Height() != height_) return fail("its size changed");
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  std::vector<uint8_t> buffer(std::max<size_t>(1, kStripBytes / rowBytes) * rowBytes);
+  while (rows->RowsLeft() > 0) {
+    const int firstRow = height_ - rows->RowsLeft();
+    const auto read = rows->Read(buffer);
+    if (!read) {
+      Log::Error("cannot draw a picture: {}", read.Error());
+      return false;
+    }
+    strip(firstRow, read.Value(), buffer.data());
+  }
+  return true;
 }
 
 std::shared_ptr<Texture> WhiteTexture() {

@@ -25,8 +25,9 @@ inline constexpr std::array<EnumEntry<TextureFilter>, 3> kTextureFilterNames{{{T
 constexpr std::span<const EnumEntry<TextureFilter>> EnumNamesOf(TextureFilter) { return kTextureFilterNames; }
 
 /// A picture for drawing, loaded from PNG ("textures/road.png") or made in code; repeat and trilinear by default.
-/// A texture read from a file knows only its size until it first goes to the GPU: the file is decoded then, sent,
-/// and its pixels let go at once (the GPU holds the copy that is drawn). It leaves the GPU again once no draw has used
+/// A texture read from a file knows only its size until it first goes to the GPU: the file is decoded then, a strip
+/// of rows at a time, each strip sent as it comes, so that no more than a strip of it is ever in memory beside the
+/// GPU's copy. It leaves the GPU again once no draw has used
 /// it for a while (the pictures of closed pages), and decodes the file anew when it is wanted again: as an object
 /// that draws with it becomes enabled, or else at its next draw. Pictures made in code keep their pixels.
 class Texture final : public Asset {
@@ -48,8 +49,7 @@ class Texture final : public Asset {
   void SetWrap(TextureWrap wrap);
   void SetFilter(TextureFilter filter);
 
-  /// Bytes of the pixels, rows top-down; change them, then call MarkChanged. Empty for a texture read from a file,
-  /// but for the moment of its upload.
+  /// Bytes of the pixels, rows top-down; change them, then call MarkChanged. Empty for a texture read from a file.
   std::vector<uint8_t>& Pixels() { return pixels_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   void MarkChanged() { changed_ = true; }
@@ -67,11 +67,12 @@ class Texture final : public Asset {
   /// Uploads now, outside drawing, and leaves the bound texture as it was: a texture read from a file is sent as soon
   /// as it is decoded, so that a load never holds many pictures in memory at once. Needs a current context.
   void UploadOutsideDrawing();
-  /// Lets `look` read the pixels once (rows top-down, four bytes a pixel, or one for a one-channel texture): those
-  /// held, or else the source file's, decoded for this call alone; with a current context the texture is then sent
-  /// from them, outside drawing, so that a file is decoded once for both. False, without a call, when there are no
-  /// pixels to read (a file that cannot be read is logged).
-  bool ReadPixelsThenUpload(const std::function<void(const uint8_t* pixels)>& look);
+  /// Shows `look` every row of the pixels once, top-down, in strips of whole rows (`rows` of them from `firstRow`,
+  /// four bytes a pixel, or one for a one-channel texture): those held in one strip, or else the source file's as
+  /// they are decoded; with a current context each strip is sent as well, outside drawing, so that a file is decoded
+  /// once for both. False when there are no pixels to read or the file cannot be read to the end (logged).
+  using RowLook = std::function<void(int firstRow, int rows, const uint8_t* pixels)>;
+  bool ReadRowsThenUpload(const RowLook& look);
   /// Makes sure the texture is on the GPU before it is next drawn, uploading it now (outside drawing) if it is not,
   /// and counts as a use. Does nothing without a context.
   void Prepare();
@@ -80,22 +81,26 @@ class Texture final : public Asset {
   /// the GPU: the pictures of a page that has been closed that long. Coming back costs a decode as the page opens,
   /// so pages a player moves between keep theirs.
   static constexpr uint64_t kIdleFramesOnGpu = 3600;
+  /// One that went to the GPU but was never drawn from there (the pictures of the pages a scene loads hidden, sent
+  /// as their objects are first enabled) leaves after this many (two seconds at 60 a second), unless it is drawn.
+  static constexpr uint64_t kUndrawnFramesOnGpu = 120;
   /// Counts a drawn frame: the clock by which textures read from files count as idle.
   static void CountFrame() { ++framesCounted_; }
   /// Deletes the GPU copy of every texture read from a file that was not used in the last `idleFrames` counted
-  /// frames. Does nothing without a context.
+  /// frames, or in the last kUndrawnFramesOnGpu if no draw has used it since it was sent. Does nothing without a
+  /// context.
   static void LetGoOfIdle(uint64_t idleFrames);
 
  private:
   Texture() = default;
-  using DecodedPixels = std::unique_ptr<uint8_t, void (*)(void*)>;
-  /// Sends the texture if it is new or changed, from `decoded` (the source file's pixels, already decoded) when
-  /// given, else from the pixels held or the file decoded now; returns the handle.
-  uint32_t Upload(const uint8_t* decoded);
+  /// Sends the texture if it is new or changed, from the pixels held or else the file's as they are decoded, shown
+  /// to `look` (when given) on their way; returns the handle.
+  uint32_t Upload(const RowLook* look);
   /// Upload, leaving the bound texture as it was.
-  void UploadOutsideDrawing(const uint8_t* decoded);
-  /// The source file's pixels, RGBA; null, with the error logged, if it cannot be read or no longer has this size.
-  DecodedPixels DecodeSourceFile() const;
+  void UploadOutsideDrawing(const RowLook* look);
+  /// Hands the source file's pixels (RGBA) to `strip` a strip of rows at a time, top-down; false, with the error
+  /// logged, if it cannot be read to the end or no longer has this size.
+  bool DecodeSourceFile(const RowLook& strip) const;
 
   static inline uint64_t framesCounted_ = 0;
 
@@ -109,6 +114,7 @@ class Texture final : public Asset {
   uint32_t handle_ = 0;
   uint32_t generation_ = 0;
   uint64_t lastUsedFrame_ = 0;
+  bool drawn_ = false;  // since it was last sent to the GPU
   bool changed_ = true;
   bool samplingChanged_ = true;
 };

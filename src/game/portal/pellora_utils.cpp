@@ -41,7 +41,12 @@ AwardData PelloraUtils::BuildAwardDataFromJson(const engine::Json& fromJson) {
 
 std::optional<int64_t> PelloraUtils::ToInteger(const engine::Json& value) {
   if (value.IsInt()) return value.AsInt();
-  if (value.IsNumber()) return static_cast<int64_t>(value.AsFloat());
+  if (value.IsNumber()) {
+    // A number beyond the integers (or not finite) is none: converting it would be undefined.
+    const double number = value.AsFloat();
+    if (!(number >= -0x1p63 && number < 0x1p63)) return std::nullopt;
+    return static_cast<int64_t>(number);
+  }
   if (!value.IsString()) return std::nullopt;
   const std::string_view text = value.AsString();
   int64_t out = 0;

@@ -24,7 +24,8 @@ class PelloraUtils {
   static AwardData BuildAwardData(std::string_view json);
   static AwardData BuildAwardDataFromJson(const engine::Json& fromJson);
 
-  /// A number, or a text that spells one, as an integer; nothing for anything else.
+  /// A number, or a text that spells one, as an integer (a fraction cut toward zero); nothing for anything else,
+  /// nor for a number beyond 64-bit integers.
   static std::optional<int64_t> ToInteger(const engine::Json& value);
   static std::optional<double> ToFloat(const engine::Json& value);
   /// A boolean, a number (true when not 0), or "true"/"false" in any letter case.

@@ -10,28 +10,14 @@
 #include "engine/scene/world.h"
 #include "game/core/app/app_services.h"
 #include "game/services/ad_services.h"
+#include "game/services/ad_tag_text.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace RIGA {
 namespace {
-
-/// The first position of `needle` in `text`, letters compared without regard to case.
-size_t FindIgnoringCase(std::string_view text, std::string_view needle, size_t from = 0) {
-  if (needle.size() > text.size()) return std::string_view::npos;
-  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-    bool same = true;
-    for (size_t j = 0; j < needle.size() && same; ++j) {
-      same =
-          std::tolower(static_cast<unsigned char>(text[i + j])) == std::tolower(static_cast<unsigned char>(needle[j]));
-    }
-    if (same) return i;
-  }
-  return std::string_view::npos;
-}
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -173,32 +159,13 @@ engine::Routine AdTagManager::GetAdImage() {
 void AdTagManager::ExtractImageUrl(std::string_view tagContent, std::string& imageUrl, std::string& trackingUrl) {
   imageUrl.clear();
   trackingUrl.clear();
-  const size_t jpg = FindIgnoringCase(tagContent, ".jpg");
-  if (jpg == std::string_view::npos) {
-    errorMessage_ = "ExtractImageUrl: jpg token not found.";
+  engine::Result<AdTagAddresses> addresses = ReadAdTag(tagContent);
+  if (!addresses) {
+    errorMessage_ = addresses.Error();
     return;
   }
-  const std::string_view head = tagContent.substr(0, jpg + 4);
-  const std::string_view tail = tagContent.substr(jpg + 4);
-  const size_t http = head.rfind("http");
-  if (http == std::string_view::npos) {
-    errorMessage_ = "ExtractImageUrl: http token not found.";
-    return;
-  }
-  constexpr std::string_view kMarker = "img src=\\'";
-  const size_t marker = FindIgnoringCase(tail, kMarker);
-  if (marker == std::string_view::npos) {
-    errorMessage_ = "ExtractImageUrl: tracking img-tag not found.";
-    return;
-  }
-  const size_t start = marker + kMarker.size();
-  const size_t end = tail.find("\\'", start);
-  if (end == std::string_view::npos) {
-    errorMessage_ = "ExtractImageUrl: the tracking address has no closing quote.";
-    return;
-  }
-  imageUrl = std::string(head.substr(http));
-  trackingUrl = std::string(tail.substr(start, end - start));
+  imageUrl = std::move(addresses->image);
+  trackingUrl = std::move(addresses->tracking);
 }
 
 void AdvRootBehaviour::Describe(engine::TypeInfo<AdvRootBehaviour>&) {}

@@ -18,6 +18,8 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -197,6 +199,8 @@ TEST_F(PreferencesTest, AReadOnlyFolderIsReportedAndKeepsTheLastGoodSave) {
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
   const int code = InChild([&] {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 5;
+    // The game still starts there, and plays from the last save.
+    if (!DataFolderLock::Acquire(folder_.string())) return 6;
     Result<Preferences> preferences = Preferences::Open(File());
     if (!preferences) return 2;
     if (preferences->GetInt("level") != 4) return 4;
@@ -207,6 +211,32 @@ TEST_F(PreferencesTest, AReadOnlyFolderIsReportedAndKeepsTheLastGoodSave) {
   fs::permissions(folder_, fs::perms::owner_all);
   ASSERT_EQ(code, 0);
   EXPECT_EQ(Open().GetInt("level"), 4);
+}
+
+TEST_F(PreferencesTest, TellsTheDigestOfWhatItOpensAndOfEachSaveAsItBeginsAndCommits) {
+  std::vector<std::pair<Preferences::SaveEvent, uint64_t>> told;
+  Preferences::SetSaveObserver(
+      [&told](Preferences::SaveEvent event, uint64_t digest) { told.emplace_back(event, digest); });
+  using Event = Preferences::SaveEvent;
+  uint64_t saved = 0;
+  {
+    Preferences preferences = Open();
+    const uint64_t empty = preferences.Digest();
+    preferences.SetInt("coins", 900);
+    preferences.SetString("car", "owned");
+    saved = preferences.Digest();
+    ASSERT_TRUE(preferences.Save().Ok());
+    EXPECT_TRUE(preferences.Save().Ok()) << "nothing to write: nothing told";
+    EXPECT_THAT(told, testing::ElementsAre(testing::Pair(Event::Opened, empty), testing::Pair(Event::Saving, saved),
+                                           testing::Pair(Event::Saved, saved)));
+    EXPECT_NE(saved, empty);
+  }
+  told.clear();
+  Preferences again = Open();
+  EXPECT_THAT(told, testing::ElementsAre(testing::Pair(Event::Opened, saved))) << "the file holds what was saved";
+  again.SetString("coins", "900");
+  EXPECT_NE(again.Digest(), saved) << "the same bytes of another type are another profile";
+  Preferences::SetSaveObserver({});
 }
 
 TEST_F(PreferencesTest, SetsADamagedFileAsideAndUsesTheBackup) {

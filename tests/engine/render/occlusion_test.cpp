@@ -73,6 +73,50 @@ TEST_F(Occlusion, AnAtlasTellsWhichSpritesAreOneColourAndWhereTheyAreOpaque) {
   EXPECT_FALSE(panel->opaque->Cover(10, 10, 10, 20)) << "an empty span";
 }
 
+// An atlas far taller than the strips its rows are decoded and sent in: bands of red, green, blue and white, 384 rows
+// each, whose left half is clear in the blue band. What a sprite learns and what it draws must not depend on where
+// the strips break.
+TEST_F(Occlusion, ATallAtlasIsLookedAtAndSentWholeThoughItIsDecodedInStrips) {
+  constexpr int kAtlasWidth = 64, kBand = 384;
+  const Color bands[] = {kRed, kGreen, kBlue, Color(1, 1, 1)};
+  Image image(kAtlasWidth, 4 * kBand);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < kAtlasWidth; ++x) {
+      const bool clear = y / kBand == 2 && x < kAtlasWidth / 2;
+      image.SetPixel(x, y, clear ? Color(0, 0, 0, 0) : bands[y / kBand]);
+    }
+  }
+  WriteFile("sprites/tall.png", image.EncodePng());
+  WriteFile("sprites/tall.json", std::string(R"({"image": "tall.png", "pixelsPerUnit": 1, "sprites": {
+      "green": {"x": 0, "y": 400, "w": 64, "h": 300},
+      "seam": {"x": 0, "y": 700, "w": 64, "h": 100},
+      "half": {"x": 0, "y": 480, "w": 64, "h": 400},
+      "blue_white": {"x": 40, "y": 1100, "w": 24, "h": 104}}})"));
+  const auto sprite = [&](const char* name) {
+    return world->Assets().Load<Sprite>(std::string("sprites/tall.json#") + name);
+  };
+  const auto green = sprite("green"), seam = sprite("seam"), half = sprite("half"), blueWhite = sprite("blue_white");
+  ASSERT_TRUE(green && seam && half && blueWhite);
+  ASSERT_TRUE(green->flatColor);
+  EXPECT_TRUE(Near(*green->flatColor, kGreen));
+  EXPECT_FALSE(seam->flatColor) << "green above, blue below";
+  ASSERT_TRUE(half->opaque);
+  EXPECT_TRUE(half->opaque->Cover(0, 0, 64, 288)) << "wholly opaque down to the blue band, at its row 288";
+  EXPECT_FALSE(half->opaque->Cover(0, 0, 64, 289)) << "the blue band's clear half";
+  EXPECT_TRUE(half->opaque->Cover(32, 0, 64, 400));
+
+  // Drawn one pixel a unit: the upper half blue and the lower white, from rows of the atlas's last strips.
+  Interface(0, 0);
+  Node* node = world->CreateNode("blue_white");
+  auto* renderer = node->Add<SpriteRenderer>();
+  renderer->sprite = blueWhite;
+  renderer->size = Vec2(24, 104);
+  const Image frame = Frame();
+  EXPECT_TRUE(Near(frame.Pixel(kWidth / 2, kHeight / 2 - 30), kBlue));
+  EXPECT_TRUE(Near(frame.Pixel(kWidth / 2, kHeight / 2 + 30), Color(1, 1, 1)));
+  EXPECT_TRUE(world.errors.empty());
+}
+
 // The shade, a chip under the panel's face and the panel, over a world box: drawn in one camera, what the face
 // hides is skipped or cut away; drawn with the panel in a camera of its own, nothing is. The pictures are the same.
 TEST_F(Occlusion, WhatAnOpaqueFaceHidesIsNotDrawnAndThePictureStaysTheSame) {

@@ -203,5 +203,20 @@ TEST(Garage, ACarBoughtBeforeItsLevelIsNotAnnouncedAfterARestartWhenTheLevelCome
   EXPECT_FALSE(game.garage->ShowUnlockedCarPopup());
 }
 
+TEST(Garage, ACarUnlockedByLevelStaysBuyableAcrossAKill) {
+  GarageGame game;
+  game.Open();
+  const int level = game.Car(torvane::CarId::Car_2_europe).unlockAtLevel;
+  ASSERT_GT(level, 1);
+  game.Profile().SetLevel(level);
+  game.Profile().Save(true);
+  game.garage->Signal_OnEnter(nullptr);
+  ASSERT_TRUE(game.Car(torvane::CarId::Car_2_europe).canBeBought);
+  game.Kill();
+
+  game.Start();
+  EXPECT_TRUE(game.Car(torvane::CarId::Car_2_europe).canBeBought) << "the unlock was saved with the announcement";
+}
+
 }  // namespace
 }  // namespace torvane::testing

@@ -310,6 +310,12 @@ TEST(PortalRecords, UserDetailsHighscoresAndEmbedVariables) {
   EXPECT_TRUE(table[1].second.Registered()) << "defaults when absent";
   EXPECT_EQ(table[1].second.Location(), "");
   EXPECT_TRUE(PelloraAPI::BuildHighscores("[]").empty());
+  // A number beyond the integers keeps the default, as a member of another kind does.
+  const auto huge = PelloraAPI::BuildHighscores(R"({"1":{"score":1e26,"user_id":-1e300,"position":2.9}})");
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_EQ(huge[0].second.Score(), table[1].second.Score());
+  EXPECT_EQ(huge[0].second.UserId(), table[1].second.UserId());
+  EXPECT_EQ(huge[0].second.Position(), 2u);
 
   const EmbedVariables numeric(R"({"pl_webmaster":1,"pl_lang":5,"pl_geoCode":"DE","store":"x"})");
   EXPECT_FALSE(numeric.IsWebmasterGame());

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -224,6 +225,8 @@ void PlayerPersistentData::Save(bool saveLastValidDate) {
   // Re-entered from a component that answers "Save", or from a load: the outer call writes and flushes.
   if (saving || loading) return;
   saving = true;
+  // Whoever answers "Save" below may flush; held, nothing is committed until every key of this save is written.
+  std::optional<Prefs::SaveHold> hold(std::in_place);
   UnlockingManager::Instance()->Save();
   if (const ProgressLinks& links = GetProgressLinks(); links.saveRank) links.saveRank();
   SendToGameplayManagers("Save");
@@ -248,6 +251,7 @@ void PlayerPersistentData::Save(bool saveLastValidDate) {
   // coins spent and lose what they bought.
   SaveCars();
   StoreSessionState();
+  hold.reset();
   Prefs::Save();
   saving = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/bounds.h"
 #include "game/core/math/kvx_matrix4x4.h"
 #include "game/core/math/kvx_vector3.h"
 
@@ -14,6 +15,8 @@ struct KVXBounds {
 
   KVXBounds() = default;
   KVXBounds(KVXVector3 center, KVXVector3 size) : min(center - size / 2), max(center + size / 2) {}
+  KVXBounds(const engine::Bounds& box) : min(box.min), max(box.max) {}  // NOLINT: converts at the boundary
+  operator engine::Bounds() const { return {min, max}; }                // NOLINT
 
   KVXVector3 center() const { return (min + max) / 2; }
   KVXVector3 extents() const { return (max - min) / 2; }

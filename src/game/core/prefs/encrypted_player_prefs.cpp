@@ -30,6 +30,12 @@ Store& State() {
   return store;
 }
 
+/// SaveHolds alive now; apart from the store's state, which starts over with other preferences.
+int& Holds() {
+  static int holds = 0;
+  return holds;
+}
+
 /// The device preferences, after dropping any state made for other ones. Null (and an error, once) when absent.
 engine::Preferences* Preferences() {
   Store& store = State();
@@ -321,7 +327,11 @@ void EncryptedPlayerPrefs::DeleteAll() {
   if (preferences) preferences->DeleteAll();
 }
 
+EncryptedPlayerPrefs::SaveHold::SaveHold() { ++Holds(); }
+EncryptedPlayerPrefs::SaveHold::~SaveHold() { --Holds(); }
+
 bool EncryptedPlayerPrefs::Save() {
+  if (Holds() > 0) return true;
   engine::Preferences* preferences = Preferences();
   if (!preferences) return false;
   const engine::Status saved = preferences->Save();

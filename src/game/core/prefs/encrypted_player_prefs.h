@@ -45,8 +45,20 @@ class EncryptedPlayerPrefs {
   static void DeleteKey(std::string_view key);
   /// Deletes every preference of the application, the data key too: later values are written under a new key.
   static void DeleteAll();
-  /// Flushes the device preferences; false (and a logged error) when they could not be written.
+  /// Flushes the device preferences; false (and a logged error) when they could not be written. While a SaveHold
+  /// lives it writes nothing and returns true: the holder's own save follows.
   static bool Save();
+
+  /// Defers every Save for as long as it lives (holds nest). The writer of a batch of keys that other components
+  /// add to during the batch holds one, then saves once: a flush of theirs in between would commit half of it, as
+  /// a car's upgrade without the coins it cost.
+  class SaveHold {
+   public:
+    SaveHold();
+    ~SaveHold();
+    SaveHold(const SaveHold&) = delete;
+    SaveHold& operator=(const SaveHold&) = delete;
+  };
 
   /// Forgets the data key, the enciphered names and the built-in key, which the next operation reads again.
   static void Reset();

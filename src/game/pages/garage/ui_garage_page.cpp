@@ -1097,6 +1097,7 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
 
 void UIGaragePage::UnlockCarsByXP() {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  bool unlocked = false;
   for (int set = 0; set < kSetCount; ++set) {
     for (int i = 0; i < kCarsPerSet; ++i) {
       PlayerData* record = profile->GetPlayerData(CarIdOf(set, i));
@@ -1106,6 +1107,7 @@ void UIGaragePage::UnlockCarsByXP() {
         continue;
       }
       showCarUnlockedPopup = true;
+      unlocked = true;
       record->canBeBought = true;
       record->locked = false;
       if (set != currentSetIndex) {
@@ -1118,6 +1120,8 @@ void UIGaragePage::UnlockCarsByXP() {
       break;
     }
   }
+  // A car the level has made buyable stays so, and is announced once, even if the game is stopped now.
+  if (unlocked) SaveCarsAndProfile();
 }
 
 void UIGaragePage::ShowCarUnlockedPopup() {

@@ -8,7 +8,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/audio/torvane_sounds.h"
+#include "game/audio/torvane_sounds_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/core_utils.h"
@@ -36,6 +39,8 @@ constexpr int kDotCount = 24;
 // A car's 128-pixel picture on a slice, a little wider than the slices' 62-pixel icons, as it has a margin.
 constexpr float kCarPictureScale = 0.006f;
 constexpr int kRunningDots = 6;
+// The music's volume while the wheel turns, so that its ticks are heard.
+constexpr float kSpinMusicVolume = 0.3f;
 // How far a passing peg throws the arrow back, and how fast it springs home (degrees, per second).
 constexpr float kArrowKick = 16;
 constexpr float kArrowReturn = 9;
@@ -67,7 +72,7 @@ void UIWheelPopup::Describe(engine::TypeInfo<UIWheelPopup>& type) {
   type.Field("dotsFrequency", &UIWheelPopup::dotsFrequency)
       .Field("blinkingFrequency", &UIWheelPopup::blinkingFrequency)
       .Field("endSpinSeconds", &UIWheelPopup::endSpinSeconds)
-      .Field("minFlickSpeed", &UIWheelPopup::minFlickSpeed)
+      .Field("minAngularVelocity", &UIWheelPopup::minAngularVelocity)
       .Field("flickRadius", &UIWheelPopup::flickRadius)
       .Handler("Signal_OnEnter", &UIWheelPopup::Signal_OnEnter)
       .Handler("Signal_OnExit", &UIWheelPopup::Signal_OnExit)
@@ -123,6 +128,7 @@ void UIWheelPopup::OnEnable() {
 }
 
 void UIWheelPopup::Signal_OnEnter(UIPopup*) {
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
   if (UIRoot* root = UIRoot::Instance()) {
     root->CanSpinWheelButtonBounce(false);
     root->ShowOffgameBG(true);
@@ -134,7 +140,10 @@ void UIWheelPopup::Signal_OnEnter(UIPopup*) {
   ResetSwipe();
 }
 
-void UIWheelPopup::Signal_OnExit(UIPopup*) { OnExitWheelPopup(); }
+void UIWheelPopup::Signal_OnExit(UIPopup*) {
+  OnExitWheelPopup();
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
+}
 
 void UIWheelPopup::OnExitWheelPopup() {
   if (UIRoot* root = UIRoot::Instance()) {
@@ -205,6 +214,12 @@ void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {
 }
 
 void UIWheelPopup::UpdateInterface() {
+  // The music comes back to its off-game level, which a spin turns down until its prize is collected.
+  TorvaneSoundsManager* music = state == WheelStates::RotateDots ? TorvaneSoundsManager::Instance() : nullptr;
+  if (music) {
+    const TorvaneSounds* sounds = TorvaneSounds::Instance();
+    music->MusicVolume(sounds ? sounds->offgameMusicBaseVolume : 1.0f);
+  }
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (UITextField* text = spinRemainingText.Get(); text && profile) {
     text->text = torvane::MissionText("spins_left") + " " + std::to_string(profile->ExtraSpin());
@@ -254,6 +269,8 @@ bool UIWheelPopup::StartSpin(float speed, bool fromSwipe) {
 
 void UIWheelPopup::ChangeState(WheelStates next) {
   state = next;
+  // Only an idle wheel follows a finger.
+  if (next != WheelStates::RotateDots) ResetSwipe();
   switch (next) {
     case WheelStates::Spinning:
       // No leaving and no shop while the wheel turns, until the prize is collected.
@@ -281,6 +298,9 @@ void UIWheelPopup::ChangeState(WheelStates next) {
       break;
   }
   UpdateInterface();
+  if (next == WheelStates::Spinning) {
+    if (TorvaneSoundsManager* music = TorvaneSoundsManager::Instance()) music->MusicVolume(kSpinMusicVolume);
+  }
 }
 
 void UIWheelPopup::SetWheelAngle(float angle) {
@@ -403,6 +423,9 @@ void UIWheelPopup::Collect() {
     }
   }
   if (prize.item == WheelItemType::Diamond) TorvaneAchievements::Notify(torvane::AchievementType::SPIN_DIAMOND, 1);
+  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) {
+    fireworks->StartFireworksEffect(25, GetNode()->FindChild("content/fireworks"));
+  }
 }
 
 void UIWheelPopup::OnPopupClosed(UIButton* button) {
@@ -479,50 +502,97 @@ engine::Vec2 UIWheelPopup::WheelCentreOnScreen() const {
 void UIWheelPopup::StartSwipe(int fingerId, const engine::Vec2& position) {
   fingerOnSpinArea = fingerId;
   swipePrevPos = position;
-  swipeSpeed = 0;
+  swipeDist = 0;
 }
 
 void UIWheelPopup::ResetSwipe() {
   fingerOnSpinArea = -1;
-  swipeSpeed = 0;
+  swipeDist = 0;
 }
 
 void UIWheelPopup::StepFlick(float dt) {
   const engine::InputSystem* input = GetWorld().Input();
   const UIManager* ui = UIManager::Instance();
   if (!input || !ui || ui->disableInputs || ui->FrontPopup() != GetNode()->Get<UIPopup>()) return;
+  if (const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+      transitions && transitions->isInTransition) {
+    return;
+  }
   const engine::Camera* camera = ui->UICamera();
   const engine::Node* wheelNode = wheel.Get();
   if (!camera || !wheelNode) return;
   const engine::Vec2 centre = WheelCentreOnScreen();
   const engine::Vec3 rim = camera->WorldToScreenPoint(wheelNode->Position() + engine::Vec3(flickRadius, 0, 0));
-  const float radius = std::abs(rim.x - centre.x);
+  const float half = std::abs(rim.x - centre.x);
+  const auto inArea = [&](const engine::Vec2& p) {
+    return std::abs(p.x - centre.x) <= half && std::abs(p.y - centre.y) <= half;
+  };
+  // The unsigned turn about the centre from the last position to this one, in degrees.
+  const auto turn = [&](const engine::Vec2& to) {
+    const engine::Vec2 a = swipePrevPos - centre;
+    const engine::Vec2 b = to - centre;
+    return std::abs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y)) * 57.29578f;
+  };
+  float frameAngle = 0;
+  bool released = false;
+  int seen = 0;
   for (const engine::Touch& touch : input->Touches()) {
-    const float distance = glm::length(touch.position - centre);
-    if (touch.phase == engine::TouchPhase::Began && fingerOnSpinArea < 0 && distance < radius &&
-        distance > radius * 0.15f) {
-      StartSwipe(touch.fingerId, touch.position);
-      noSpinPopupShowed = false;
-      continue;
-    }
-    if (touch.fingerId != fingerOnSpinArea) continue;
-    if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
-      const engine::Vec2 a = swipePrevPos - centre;
-      const engine::Vec2 b = touch.position - centre;
-      // The finger's turn about the centre, clockwise positive.
-      const float degrees = -std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y) * 57.29578f;
-      // A frame of no length gives no speed (and no division by it).
-      if (dt > 0) swipeSpeed = swipeSpeed * 0.5f + 0.5f * degrees / dt;
-      if (degrees > 0) SetWheelAngle(wheelAngle + degrees);
-      swipePrevPos = touch.position;
-    } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
-      const float speed = swipeSpeed;
-      ResetSwipe();
-      if (speed >= minFlickSpeed && touch.phase == engine::TouchPhase::Ended) {
-        if (!StartSpin(std::clamp(speed, 300.0f, 700.0f), true) && !noSpinPopupShowed) ShowNoMoreSpinPopup(true);
-      }
+    if (seen++ >= 4) break;
+    if (touch.fingerId < 0) continue;
+    const bool tracked = touch.fingerId == fingerOnSpinArea;
+    switch (touch.phase) {
+      case engine::TouchPhase::Began:
+        if (inArea(touch.position)) {
+          noSpinPopupShowed = false;
+          StartSwipe(touch.fingerId, touch.position);
+        }
+        break;
+      case engine::TouchPhase::Moved:
+        if (tracked) {
+          // Anticlockwise even once, and the finger lets the wheel go.
+          if (!ClockwiseTest(swipePrevPos, touch.position, centre)) {
+            ResetSwipe();
+            break;
+          }
+          frameAngle = turn(touch.position);
+          swipeDist += glm::length(touch.position - swipePrevPos);
+          swipePrevPos = touch.position;
+        } else if (fingerOnSpinArea < 0 && inArea(touch.position)) {
+          noSpinPopupShowed = false;
+          StartSwipe(touch.fingerId, touch.position);
+        }
+        break;
+      case engine::TouchPhase::Stationary: break;
+      case engine::TouchPhase::Ended:
+      case engine::TouchPhase::Canceled:
+        if (!tracked) break;
+        if (!ClockwiseTest(swipePrevPos, touch.position, centre)) {
+          ResetSwipe();
+          break;
+        }
+        swipeDist += glm::length(touch.position - swipePrevPos);
+        swipePrevPos = touch.position;
+        released = true;
+        break;
     }
   }
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  const bool hasSpin = profile && profile->ExtraSpin() > 0;
+  const float screenHeight = static_cast<float>(std::max(1, input->ScreenSize().y));
+  if (released) {
+    const float distance = swipeDist;
+    ResetSwipe();
+    if (hasSpin && swipeSpeed > minAngularVelocity && distance > 0.1f * screenHeight) {
+      const float speed = 0.65f * swipeSpeed;
+      swipeSpeed = 0;
+      StartSpin(speed, true);
+      return;
+    }
+  }
+  // Otherwise the finger drives the wheel; a frame without a clockwise move stops it.
+  swipeSpeed = dt > 0 ? frameAngle / dt : 0;
+  if (frameAngle > 0) SetWheelAngle(wheelAngle + frameAngle);
+  if (released && !hasSpin && !noSpinPopupShowed) ShowNoMoreSpinPopup(true);
 }
 
 // ---- feedback popup ----

@@ -83,8 +83,10 @@ class UIWheelPopup : public engine::Component {
   float dotsFrequency = 0.1f;
   float blinkingFrequency = 0.2f;
   float endSpinSeconds = 1.2f;
-  /// A flick this fast (degrees a second) or more spins the wheel; slower ones let it go.
-  float minFlickSpeed = 120;
+  /// A released flick spins the wheel when the wheel turns faster than this (degrees a second) and the finger's
+  /// path is longer than a tenth of the screen's height; the spin starts at 0.65 of that speed.
+  float minAngularVelocity = 400;
+  /// Half the side of the square around the wheel's centre where a flick may begin, in world units.
   float flickRadius = 2.1f;
 
  private:
@@ -134,6 +136,8 @@ class UIWheelPopup : public engine::Component {
 
   int fingerOnSpinArea = -1;
   engine::Vec2 swipePrevPos{};
+  float swipeDist = 0;
+  /// The speed the finger gave the wheel in the last frame, degrees a second.
   float swipeSpeed = 0;
   bool noSpinPopupShowed = false;
 };

@@ -42,6 +42,7 @@ constexpr float kUsaDraftDelay = 0.5f;    // seconds in the central lane before 
 constexpr float kTimeOutYawImpulse = 10;
 constexpr float kFirstBounceSideDamping = 10;  // the side push is a tenth during a ramp jump's first flight
 constexpr float kToTorvaneMeters = 0.6666667f;
+constexpr float kOnLaneDistance = 0.5f;  // units from the lane centre that count as on it, whatever the push bands
 
 const Name kGameplayManagersTag("GameplayManagers");
 const Name kMainCameraTag("MainCamera");
@@ -461,7 +462,7 @@ float PlayerKinematics::LateralPush(float error, float k, float far, float near)
 
 void PlayerKinematics::SteerOnLanes(int s, Vec3 position, Vec3 velocity, float dt, float& ax) {
   const float error = LaneCentre(currentLane) - position.x;
-  isOnLane = std::abs(error) < laneDelta;
+  isOnLane = std::abs(error) < kOnLaneDistance;
   int next = currentLane;
   if (s > 0 && currentLane < 4) next = currentLane + 1;
   if (s < 0 && currentLane > 0) next = currentLane - 1;

@@ -1,6 +1,8 @@
 #include "game/run/scoring/ui_shared_data.h"
+
 #include "game/hud/ingame/ui_ingame_page.h"
 
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
@@ -97,7 +99,8 @@ void UISharedData::IncreaseScoreMultiplier() {
     UIIngamePage* hud = UIIngamePage::Active();
     const PlayerKinematics* car = gameplay->Player();
     if (hud && car) {
-      hud->OnCoinsForCollision(car->GetNode()->Position(), coins, false);
+      const engine::Rigidbody* body = car->Body();
+      hud->OnCoinsForCollision(body ? body->Position() : car->GetNode()->Position(), coins, false);
     } else {
       gameplay->CoinsCollected(gameplay->CoinsCollected() + coins);
     }

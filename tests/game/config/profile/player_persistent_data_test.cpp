@@ -1,5 +1,6 @@
 #include "game/config/profile/player_persistent_data.h"
 
+#include "engine/io/preferences.h"
 #include "engine/scene/node.h"
 #include "game/config/profile/profile_game.h"
 #include "game/core/app/torvane_core.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -29,10 +31,16 @@ class GameplayKeys : public engine::Component {
   void Save() {
     ++saves;
     if (giftOnSave) PlayerPersistentData::Instance()->IncrementCurrency(CurrencyType::FirstCurrency, 10);
+    // As the weekly challenges do: keys of its own, flushed at once.
+    if (flushOnSave) {
+      Prefs::SetInt("gameplay_saves", saves);
+      Prefs::Save();
+    }
   }
   int loads = 0;
   int saves = 0;
   bool giftOnSave = false;
+  bool flushOnSave = false;
 };
 TORVANE_REGISTER(GameplayKeys);
 
@@ -180,6 +188,29 @@ TEST(PlayerProfile, TellsTheGameplayObjectToLoadAndSaveAndSurvivesItsPurchasesMe
   game.world->DestroyNow(managers);
   game.Profile().Save(true);
   EXPECT_TRUE(game.world.errors.empty()) << "no gameplay object: the profile saves alone";
+}
+
+TEST(PlayerProfile, AFlushOfAComponentDuringTheSaveCommitsNothingUntilTheWholeSaveIsWritten) {
+  ProfileGame game;
+  engine::Node* managers = game.world->CreateNode("GameplayManagers");
+  managers->SetTag("GameplayManagers");
+  managers->Add<GameplayKeys>()->flushOnSave = true;
+  PlayerPersistentData& profile = game.Start();
+  // The garage's upgrade, saved: a commit in the middle of it would hold the raised stat with the old coins.
+  std::vector<uint64_t> commits;
+  engine::Preferences::SetSaveObserver([&commits](engine::Preferences::SaveEvent event, uint64_t digest) {
+    if (event == engine::Preferences::SaveEvent::Saved) commits.push_back(digest);
+  });
+  profile.BuyItem(CurrencyType::FirstCurrency, 900, false, "", "", ItemBought::Other, "");
+  profile.GetPlayerData(CarId::Car_1_europe)->acceleration = 1;
+  profile.SaveCars();
+  profile.Save(true);
+  engine::Preferences::SetSaveObserver({});
+  EXPECT_EQ(commits.size(), 1u);
+  game.Kill();
+  PlayerPersistentData& after = game.Start();
+  EXPECT_FLOAT_EQ(after.Coins(), 100);
+  EXPECT_EQ(after.GetPlayerData(CarId::Car_1_europe)->acceleration, 1);
 }
 
 TEST(PlayerProfile, GainsOneLevelPerUpdateAndShowsTheRankUpOnlyWhenAsked) {

@@ -190,6 +190,40 @@ TEST_F(CircuitRace, TheShadowLiesOnTheGroundUnderTheWheelsAndTurnsWithTheCar) {
   EXPECT_GT(shadowNode->Up().y, 0.999f) << "it lies flat whatever the body's pitch";
 }
 
+TEST_F(CircuitRace, TheChaseCameraComesInFrontOfAWallBehindTheCarPastAnythingBeforeItsPivot) {
+  engine::Node* car = AddCar("Chased", 0, 5);
+  engine::Node* cameraNode = world->CreateNode("Camera");
+  auto* camera = cameraNode->Add<FollowVehicleClassic>();
+  camera->vehicle = car;
+  camera->trackData = car->Get<VehicleTrackData>();
+  camera->rayCheck = true;
+  Start();
+  camera->OnFollowVehicleClassicEnter(0);
+  float t = 0;
+  for (int frame = 0; frame < 120; ++frame, t += 1.0f / 60) {
+    world.Step();
+    camera->OnFollowVehicleClassicExec(t);
+  }
+  const engine::Vec3 forward = car->Forward();
+  const float freeDistance = glm::dot(car->Position() - cameraNode->Position(), forward);
+  ASSERT_GT(freeDistance, 5) << "nothing in the way yet";
+
+  // A post between the look-at point and the pivot, which does not count, and a wall 3 behind the car, which does.
+  const engine::Vec3 lookAt = car->Position() + forward * 4.0f + engine::Vec3(0, 1.5f, 0);
+  engine::Node* post = world->CreateNode("Post");
+  post->SetPosition(lookAt + (cameraNode->Position() - lookAt) * 0.15f);
+  post->Add<engine::BoxCollider>()->SetSize({1.2f, 1.2f, 1.2f});
+  engine::Node* wall = world->CreateNode("Wall");
+  wall->SetPosition(car->Position() - forward * 3.0f);
+  wall->SetRotation(car->Rotation());
+  wall->Add<engine::BoxCollider>()->SetSize({12, 12, 0.2f});
+  world.Step();
+  camera->OnFollowVehicleClassicExec(t);
+  const float inFrontOfWall = glm::dot(cameraNode->Position() - wall->Position(), forward);
+  EXPECT_GT(inFrontOfWall, 0.05f) << "the camera stays on the car's side of the wall";
+  EXPECT_LT(inFrontOfWall, 0.2f) << "just before its face";
+}
+
 }  // namespace
 }  // namespace racing_testing
 

@@ -5,6 +5,7 @@
 #include "game/track/racing/racing_manager.h"
 #include "game/track/racing/tokens_manager.h"
 #include "game/track/racing/track.h"
+#include "game/track/racing/vehicle_track_data.h"
 #include "game/track/road/token.h"
 #include "game/track/vehicles/inputs/vehicle_ai_base.h"
 #include "game/track/vehicles/simple/vehicle_physics_simple.h"
@@ -82,6 +83,50 @@ TEST_F(ForkedTrack, ParallelWaysSpanTheSameDistanceAndTheNextBranchStartsAfterTh
   EXPECT_FLOAT_EQ(BranchOf(end).startLength, 140);
   EXPECT_FLOAT_EQ(track->Length(), 160);
   EXPECT_FLOAT_EQ(track->GetStartOffset(), 5);
+}
+
+TEST_F(ForkedTrack, TheTokenSearchCountsEdgesWalksBreadthFirstAndKeepsAVehiclesPlaceOffTheTrack) {
+  TokensManager* tokens = TokensManager::Instance();
+  ASSERT_NE(tokens, nullptr);
+  // The corner where the stem's end edge meets the short way's side edge lies on both.
+  const KVX::Math::KVXVector3 corner(-5, 0, 20);
+  const std::vector<TokensManager::TokenHit> both = tokens->GetTokens(corner, stem);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].token.Get(), stem);
+  EXPECT_FLOAT_EQ(both[0].longitudinal, 1);
+  EXPECT_FLOAT_EQ(both[0].trasversal, -1);
+  EXPECT_EQ(both[1].token.Get(), shortWay);
+  EXPECT_FLOAT_EQ(both[1].longitudinal, 0);
+  TokensManager::TokenHit hit;
+  ASSERT_TRUE(tokens->GetToken(corner, last, hit));
+  EXPECT_EQ(hit.token.Get(), shortWay) << "from the last straight the short way is nearer than the stem";
+  EXPECT_TRUE(tokens->GetTokens({0, 0, 20.01f}, stem).empty()) << "past the end edge by more than the tolerance";
+  EXPECT_FALSE(tokens->GetToken({0, 0, 20.01f}, stem, hit));
+  EXPECT_EQ(hit.token.Get(), nullptr);
+
+  // An apron beyond the end belongs to no branch: a car on it follows its token but keeps its track place.
+  engine::Node* apronNode = world->CreateNode("Apron", level);
+  apronNode->SetPosition({0, 0, 160});
+  auto* apron = apronNode->Add<Token>();
+  apron->lengthOrRadius = 20;
+  apron->width = 10;
+  apron->OnMove();
+  Link(end, apron);
+  auto* car = world->CreateNode("Car", level)->Add<VehicleTrackData>();
+  car->GetNode()->SetPosition({2, 0, 5});
+  car->UpdateTrackData();
+  ASSERT_EQ(car->GetToken(), stem);
+  EXPECT_FLOAT_EQ(car->TrackPosition(), 5);
+  car->GetNode()->SetPosition({-1, 0, 170});
+  car->UpdateTrackData();
+  EXPECT_EQ(car->GetToken(), apron);
+  EXPECT_FLOAT_EQ(car->Longitudinal(), 0.5f);
+  EXPECT_EQ(car->TrackBranch(), stem->TrackBranch());
+  EXPECT_FLOAT_EQ(car->TrackPosition(), 5);
+  car->GetNode()->SetPosition({100, 0, 100});
+  car->UpdateTrackData();
+  EXPECT_FALSE(car->IsOnToken());
+  EXPECT_EQ(car->TrackBranch(), stem->TrackBranch()) << "off every token the last place stays";
 }
 
 /// A simple vehicle's coefficients as the AI reads them, with aerodynamic drag set to nothing.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using KVX::Math::KVXMath;
 using KVX::Math::KVXMatrix4x4;
@@ -183,14 +184,24 @@ void FollowVehicleClassic::OnFollowVehicleClassicExec(float t) {
     const float distance = dir.Normalize();
     bool blocked = false;
     if (engine::PhysicsWorld* world = GetWorld().Physics(); world && distance > 0) {
-      engine::RaycastHit hit;
+      // A hit counts when it lies beyond the pivot and faces the ray; the nearest that counts stops the camera.
+      auto counts = [&](const engine::RaycastHit& hit) {
+        return KVXVector3::Dot(KVXVector3(hit.point) - pivotAt, dir) > 0 &&
+               KVXVector3::Dot(hit.normal, dir) < -KVXMath::Epsilon;
+      };
       const bool sphere = rayCheckRadius > std::numeric_limits<float>::epsilon();
-      const bool found = sphere ? world->SphereCast(from, rayCheckRadius, dir, hit, distance, rayCheckMask)
-                                : world->Raycast(from, dir, hit, distance, rayCheckMask);
-      const bool beyondPivot = KVXVector3::Dot(KVXVector3(hit.point) - pivotAt, dir) > 0;
-      if (found && beyondPivot && KVXVector3::Dot(hit.normal, dir) < -KVXMath::Epsilon) {
+      std::vector<engine::RaycastHit> hits;
+      if (sphere) {
+        // The engine sweeps a sphere to its nearest hit only.
+        engine::RaycastHit hit;
+        if (world->SphereCast(from, rayCheckRadius, dir, hit, distance, rayCheckMask)) hits.push_back(hit);
+      } else {
+        world->RaycastAll(from, dir, hits, distance, rayCheckMask);
+      }
+      const auto nearest = std::find_if(hits.begin(), hits.end(), counts);
+      if (nearest != hits.end()) {
         blocked = true;
-        source = from + dir * (hit.distance + (sphere ? rayCheckRadius : 0) - rayCheckOffset);
+        source = from + dir * (nearest->distance + (sphere ? rayCheckRadius : 0) - rayCheckOffset);
         lastRaycheckSourceOffset = q.inverse() * (source - pivotAt);
       }
     }

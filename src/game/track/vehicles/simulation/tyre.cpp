@@ -157,6 +157,11 @@ float Tyre::GetMaximumLateralForce(float load, float camber) const {
   return PacejkaLateral(fz, GetAlphaMax(load), camber, 1);
 }
 
+float Tyre::GetMaximumAlignForce(float load, float camber) const {
+  const float fz = std::min(load * VehicleUtils::ToKiloNewtons, kMaxLoadKN);
+  return PacejkaAlign(fz, 0, GetAlphaMax(load), camber, 1);
+}
+
 float Tyre::GetRollResistance(float speed, float factor) const {
   return ((speed < 0 ? -rollResistance : rollResistance) + rollResistanceCoeff * speed * speed) * factor;
 }

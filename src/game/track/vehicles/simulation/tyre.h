@@ -33,6 +33,8 @@ class Tyre {
   float PacejkaAlign(float fz, float sigma, float alpha, float camber, float mu) const;
   float GetMaximumLongitudinalForce(float load) const;
   float GetMaximumLateralForce(float load, float camber) const;
+  /// The aligning moment at the best slip angle for the load.
+  float GetMaximumAlignForce(float load, float camber) const;
   float GetRollResistance(float speed, float factor) const;
 
   float Radius() const { return radius; }
@@ -43,6 +45,8 @@ class Tyre {
   void SlideBias(float value) { slideBias = value; }
   float Slide() const { return slide; }
   float Slip() const { return slip; }
+  float SlideRatio() const { return slideRatio; }
+  float SlipRatio() const { return slipRatio; }
   float FeedbackEffect() const { return feedbackEffect; }
   const std::vector<float>& LongitudinalParams() const { return longitudinalParams; }
 

@@ -19,17 +19,25 @@ void RotationalAxle::AngularVelocity(float value) {
   angMomentum = value * inertia;
 }
 
+void RotationalAxle::Inertia(float value) {
+  inertia = value > 0 ? value : 1;
+  angMomentum = angVel * inertia;
+}
+
+Math::KVXQuaternion RotationalAxle::GetSpinFromMomentum(float angularMomentum) const {
+  // The spin about local x as a quaternion rate, q' = 0.5 (w, 0, 0) q.
+  const float w = angularMomentum / inertia;
+  return Math::KVXQuaternion(w * 0.5f, 0, 0, 0) * orientation;
+}
+
 void RotationalAxle::Integrate2(float dt) {
   angMomentum += torque * dt * 0.5f;
-  // The spin about local x as a quaternion rate, q' = 0.5 (w, 0, 0) q.
-  const float w = angMomentum / inertia;
-  const Math::KVXQuaternion spin(w * 0.5f * dt, 0, 0, 0);
-  orientation = orientation + spin * orientation;
+  orientation = orientation + GetSpinFromMomentum(angMomentum) * dt;
   const float length = std::sqrt(orientation.x * orientation.x + orientation.y * orientation.y +
                                  orientation.z * orientation.z + orientation.w * orientation.w);
   if (length > 0) orientation = orientation / length;
   angMomentum += torque * dt * 0.5f;
-  angVel = angMomentum / inertia;
+  recalcSecondary();
   step = 0;
 }
 
@@ -44,6 +52,19 @@ Engine::Engine(float inertia, float mass, Math::KVXVector3 position, float rpmRe
       mass(mass),
       position(position),
       engineAxle(inertia) {}
+
+void Engine::Refresh(float inertia, float newMass, Math::KVXVector3 newPosition, float redline, float limit, float idle,
+                     float start, float stall, float newFriction) {
+  engineAxle.Inertia(inertia);
+  mass = newMass;
+  position = newPosition;
+  rpmRedline = redline;
+  rpmLimit = limit;
+  idleThrottle = idle;
+  rpmStart = start;
+  rpmStall = stall;
+  friction = newFriction;
+}
 
 float Engine::GetTorqueFromCurve(float throttle, float rpm) const {
   return rpm < 1 ? 0 : torqueCurve.Evaluate(rpm) * throttle;

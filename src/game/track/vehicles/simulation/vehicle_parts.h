@@ -24,6 +24,16 @@ class RotationalAxle {
   void AngularVelocity(float value);
   float Torque() const { return torque; }
   void Torque(float value) { torque = value; }
+  /// A new moment of inertia; the spin is kept.
+  void Inertia(float value);
+  /// The spin quaternion (rate of the orientation) of an angular momentum about the axle.
+  Math::KVXQuaternion GetSpinFromMomentum(float angularMomentum) const;
+  /// The angular velocity from the angular momentum.
+  void recalcSecondary() { angVel = angMomentum / inertia; }
+  /// The torque is set each step by its owner; nothing is carried over from set-up.
+  void SetInitialTorque(float /*value*/) {}
+  /// The axle's torque is already about its own axis.
+  float TransformTorqueToLocal(float value) const { return value; }
 
  private:
   Math::KVXQuaternion orientation = Math::KVXQuaternion::identity;
@@ -39,6 +49,9 @@ class Engine {
  public:
   Engine(float inertia, float mass, Math::KVXVector3 position, float rpmRedline, float rpmLimit, float idleThrottle,
          float rpmStart, float rpmStall, float friction);
+  /// Takes new values from the vehicle file; the curve and the running state stay.
+  void Refresh(float inertia, float mass, Math::KVXVector3 position, float rpmRedline, float rpmLimit,
+               float idleThrottle, float rpmStart, float rpmStall, float friction);
 
   /// Builds the curve and searches the idle throttle that holds the start RPM against friction. The first argument
   /// is unused.
@@ -56,6 +69,7 @@ class Engine {
   void Throttle(float value) { throttlePos = value; }
   /// The load of the clutch on the crank.
   void ApplyFrictionTorque(float value) { clutchTorque = value; }
+  float ClutchTorque() const { return clutchTorque; }
   float ExtraTorque() const { return extraTorque; }
   void ExtraTorque(float value) { extraTorque = value; }
   bool PowerLimit() const { return powerLimit; }
@@ -110,6 +124,7 @@ class Friction {
 class Gearbox {
  public:
   Gearbox(float shiftDelay, int currentGear) : shiftDelay(shiftDelay), currentGear(currentGear) {}
+  void Refresh(float newShiftDelay) { shiftDelay = newShiftDelay; }
 
   void SetGearRatio(int gear, float ratio);
   /// 1 outside the gearbox's range.
@@ -117,6 +132,7 @@ class Gearbox {
   void ChangeGear(int gear);
   float GetTorque(float clutchTorque) const { return GetGearRatio(currentGear) * clutchTorque; }
   float GetClutchSpeed(float driveshaftSpeed) const { return GetGearRatio(currentGear) * driveshaftSpeed; }
+  float UpdateClutchSpeed(float driveshaftSpeed) const { return GetClutchSpeed(driveshaftSpeed); }
   int CurrentGear() const { return currentGear; }
   int ForwardGears() const { return forwardGears; }
   int ReverseGears() const { return reverseGears; }

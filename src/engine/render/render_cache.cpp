@@ -1,0 +1,11 @@
+#include "engine/render/render_cache.h"
+
+namespace engine {
+
+TORVANE_REGISTER(RenderCache);
+
+void RenderCache::Describe(TypeInfo<RenderCache>& type) {
+  type.Field("throughOrder", &RenderCache::throughOrder).Field("withEarlier", &RenderCache::withEarlier);
+}
+
+}  // namespace engine

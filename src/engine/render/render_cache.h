@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+#include <climits>
+
+namespace engine {
+
+/// Keeps a picture of what its object and everything under it draw, and draws that picture in their place while
+/// none of it changes on screen: one copy where there were many blended layers. The picture is taken at the pixels
+/// the draws cover, so that it is the very picture they make; drawn where it is fully opaque, it is copied without
+/// blending and hides whatever lies beneath it.
+///
+/// A draw changes the picture when anything of it moves or changes (its placement, tint, mesh, material, texture or
+/// the camera). A group that changes every frame, such as a turning wheel, is drawn as usual until it has held still
+/// for a frame; a group that flips between two looks (lights that blink) keeps a picture of each. Only draws of the
+/// back-to-front pass that need no depth test and blend by alpha or additively go into a picture; while another
+/// draw that overlaps them comes between them in the sorted order, the group is drawn as usual.
+///
+///   <node name="wheel"><RenderCache throughOrder="6"/> ... </node>
+///   <node name="shade"><RenderCache withEarlier="true"/><SpriteRenderer .../></node>
+class RenderCache final : public Component {
+  TORVANE_COMPONENT(RenderCache, engine::Component)
+
+ public:
+  static void Describe(TypeInfo<RenderCache>& type);
+
+  /// The highest sorting order among its draws that the picture holds; draws above it are drawn every frame, over
+  /// the picture (lights that change often).
+  int throughOrder = INT_MAX;
+  /// The picture also holds all that was drawn before its draws in the frame, by its camera and the cameras before
+  /// it: what a popup's shade lies over. It is then a copy of the whole view, taken once the shade is drawn, and
+  /// drawn in place of all of that while none of it changes. Only where nothing drawn after it tests or writes depth
+  /// (an interface over the world), and only on a target without multisampling.
+  bool withEarlier = false;
+};
+
+}  // namespace engine

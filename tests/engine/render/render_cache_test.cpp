@@ -1,0 +1,198 @@
+#include "engine/render/render_cache.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "render_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace engine::testing {
+namespace {
+
+/// A popup over a page, one pixel a unit: a page of a world box and two sprites, a half-black shade over it, and a
+/// wheel of translucent and opaque sprites turned at odd angles, with a light drawn over it every frame. The same
+/// frames are drawn with the pictures and without; they must be the same.
+class Cached : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    Image image(64, 32);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        Color color(0, 0, 0, 0);
+        if (x < 16 && y < 16) color = Color(0, 0, 0, 0.5f);
+        // A chip whose edge fades out, as a drawn sprite's does.
+        if (x >= 16 && x < 32 && y < 16)
+          color = Color(0.1f, 0.9f, 0.2f, x < 19 ? 0.3f * static_cast<float>(x - 15) : 1);
+        const int px = x - 32;
+        if (px >= 2 && px < 30 && y >= 2 && y < 30) color = Color(0, 0, 0.4f + 0.02f * static_cast<float>(px), 1);
+        image.SetPixel(x, y, color);
+      }
+    }
+    WriteFile("sprites/kit.png", image.EncodePng());
+    WriteFile("sprites/kit.json", std::string(R"({"image": "kit.png", "pixelsPerUnit": 1, "sprites": [
+        {"name": "shade", "x": 0, "y": 0, "width": 16, "height": 16},
+        {"name": "chip", "x": 16, "y": 0, "width": 16, "height": 16},
+        {"name": "panel", "x": 32, "y": 0, "width": 32, "height": 32, "border": [8, 8, 8, 8]}]})"));
+
+    Camera* camera = AddCamera(Vec3(0, 0, 0));
+    camera->orthographic = true;
+    camera->size = kHeight / 2.0f;
+    camera->background = Color(0.8f, 0.2f, 0.1f, 1);
+    AddBox("page", Vec3(0, 0, 8), Vec3(120, 90, 1), Flat(Color(0.2f, 0.6f, 0.3f, 1), ShaderKind::Sprite));
+    badge = AddSprite(nullptr, "badge", "chip", Vec2(12, 12), 0);
+    badge->GetNode()->SetPosition(Vec3(60, 40, 0));
+    AddSprite(nullptr, "card", "panel", Vec2(40, 30), 1)->GetNode()->SetPosition(Vec3(-50, -35, 0));
+    shade = AddSprite(nullptr, "shade", "shade", Vec2(400, 300), 2);
+    wheel = world->CreateNode("wheel");
+    wheel->SetPosition(Vec3(-10, 0, 0));
+    cache = wheel->Add<RenderCache>();
+    cache->throughOrder = 5;
+    for (int slice = 0; slice < 4; ++slice) {
+      SpriteRenderer* face = AddSprite(wheel, "face", slice % 2 ? "panel" : "chip", Vec2(36, 24), 3);
+      face->GetNode()->SetLocalPosition(Vec3(slice * 9 - 14, slice * 7 - 10, 0));
+      face->GetNode()->SetLocalEulerAngles(Vec3(0, 0, 17.0f + 33.0f * static_cast<float>(slice)));
+      face->color = Color(1, 1 - 0.2f * static_cast<float>(slice), 1, 1);
+    }
+    glow = AddSprite(wheel, "glow", "shade", Vec2(30, 30), 4);
+    light = AddSprite(wheel, "light", "chip", Vec2(6, 6), 6);
+    light->GetNode()->SetLocalPosition(Vec3(20, 20, 0));
+  }
+
+  std::shared_ptr<Sprite> Kit(const char* name) {
+    return world->Assets().Load<Sprite>(std::string("sprites/kit.json#") + name);
+  }
+
+  SpriteRenderer* AddSprite(Node* parent, const char* name, const char* sprite, const Vec2& size, int order) {
+    Node* node = world->CreateNode(name);
+    if (parent) node->SetParent(parent);
+    auto* renderer = node->Add<SpriteRenderer>();
+    renderer->sprite = Kit(sprite);
+    renderer->drawMode = SpriteDrawMode::Sliced;
+    renderer->size = size;
+    renderer->sortingOrder = order;
+    return renderer;
+  }
+
+  struct Run {
+    std::vector<Image> frames;
+    std::vector<FrameStats> stats;
+  };
+
+  /// `frames` frames, each after `change` of its number.
+  Run Draw(int frames, const std::function<void(int)>& change) {
+    Run run;
+    for (int frame = 0; frame < frames; ++frame) {
+      change(frame);
+      run.frames.push_back(Frame());
+      run.stats.push_back(render->LastFrame());
+    }
+    return run;
+  }
+
+  /// The largest difference of any channel between the frames of two runs, in 255ths.
+  static int Difference(const Run& a, const Run& b) {
+    int most = 0;
+    for (size_t frame = 0; frame < a.frames.size(); ++frame) {
+      for (size_t i = 0; i < a.frames[frame].rgba.size(); ++i)
+        most = std::max(most, std::abs(a.frames[frame].rgba[i] - b.frames[frame].rgba[i]));
+    }
+    return most;
+  }
+
+  /// The same frames with the pictures and without.
+  std::pair<Run, Run> WithAndWithout(int frames, const std::function<void(int)>& change) {
+    Run with = Draw(frames, change);
+    cache->SetEnabled(false);
+    if (backdrop) backdrop->SetEnabled(false);
+    Run without = Draw(frames, change);
+    return {std::move(with), std::move(without)};
+  }
+
+  SpriteRenderer* badge = nullptr;
+  SpriteRenderer* shade = nullptr;
+  SpriteRenderer* glow = nullptr;
+  SpriteRenderer* light = nullptr;
+  Node* wheel = nullptr;
+  RenderCache* cache = nullptr;
+  RenderCache* backdrop = nullptr;
+};
+
+// Held still, then lit in turn, then turning, then still again: a picture is taken once it has held still for a
+// frame, one for each of the two looks it flips between, none while it turns; every frame is as drawn without.
+TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
+  const auto change = [&](int frame) {
+    light->GetNode()->SetActive(frame % 2 == 0);  // over the picture: never changes it
+    glow->GetNode()->SetActive(frame < 4 || frame >= 12 || frame % 4 < 2);
+    const int turned = std::clamp(frame - 11, 0, 4);
+    wheel->SetLocalEulerAngles(Vec3(0, 0, 9.0f * static_cast<float>(turned)));
+  };
+  const auto [with, without] = WithAndWithout(20, change);
+  Keep(with.frames[3], "cached.png");
+  EXPECT_LE(Difference(with, without), 2);
+  struct Expect {
+    int frame;
+    bool cached;
+    int taken;
+  };
+  // Frame 0 is drawn as usual and frame 1 takes the picture; the glow goes out at 6 (drawn as usual) and 7 takes
+  // that look, after which both are kept; the turn from 12 to 15 is drawn as usual; at rest again, 16 takes anew.
+  const Expect table[] = {{0, false, 0},  {1, true, 1},   {3, true, 0},  {5, true, 0},  {6, false, 0},
+                          {7, true, 1},   {8, true, 0},   {10, true, 0}, {11, true, 0}, {12, false, 0},
+                          {14, false, 0}, {15, false, 0}, {16, true, 1}, {19, true, 0}};
+  for (const Expect& expect : table) {
+    SCOPED_TRACE(expect.frame);
+    EXPECT_EQ(with.stats[expect.frame].cachedDraws > 0, expect.cached);
+    EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
+    EXPECT_EQ(without.stats[expect.frame].cachedDraws, 0);
+  }
+}
+
+// A draw of the page that comes between the group's draws and overlaps them keeps the group from its picture.
+TEST_F(Cached, AnotherDrawBetweenItsDrawsKeepsTheGroupDrawnAsUsual) {
+  SpriteRenderer* between = AddSprite(nullptr, "between", "chip", Vec2(20, 20), 3);
+  between->GetNode()->SetPosition(Vec3(-10, 0, 0));
+  const auto [with, without] = WithAndWithout(4, [](int) {});
+  EXPECT_EQ(with.stats[3].cachedDraws, 0);
+  EXPECT_LE(Difference(with, without), 2);
+  between->GetNode()->SetPosition(Vec3(60, -40, 0));  // now beside it
+  cache->SetEnabled(true);
+  const Run apart = Draw(3, [](int) {});
+  EXPECT_GT(apart.stats[2].cachedDraws, 0);
+}
+
+// A shade that keeps what was drawn before it: the page is copied while it holds still, only the rectangle of a
+// badge that bobs is drawn again, and a change of the whole page takes the copy anew. Every frame is as without.
+TEST_F(Cached, WhatTheShadeLiesOverIsCopiedAndOnlyWhatChangedIsDrawnAgain) {
+  cache->SetEnabled(false);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  const auto change = [&](int frame) {
+    const bool bobbing = frame >= 3 && frame < 8;
+    badge->GetNode()->SetPosition(Vec3(60, 40 + static_cast<float>(bobbing ? frame % 3 : 0), 0));
+    shade->color = Color(1, 1, 1, frame >= 12 ? 0.8f : 1);
+    light->GetNode()->SetActive(frame % 2 == 0);
+  };
+  const auto [with, without] = WithAndWithout(16, change);
+  Keep(with.frames[5], "backdrop.png");
+  EXPECT_LE(Difference(with, without), 2);
+  struct Expect {
+    int frame;
+    int cached;
+    int taken;
+  };
+  // Copied whole at first; then the copy stands in for the page's box, badge and card and the shade; while the
+  // badge bobs (4 to 8) its rectangle is drawn again (the box and the shade, which reach into it) and only the card
+  // is not; a shade of another tint is copied whole again.
+  const Expect table[] = {{0, 0, 1}, {1, 4, 0}, {3, 4, 0},  {4, 1, 1},  {6, 1, 1},
+                          {8, 1, 1}, {9, 4, 0}, {12, 0, 1}, {13, 4, 0}, {15, 4, 0}};
+  for (const Expect& expect : table) {
+    SCOPED_TRACE(expect.frame);
+    EXPECT_EQ(with.stats[expect.frame].cachedDraws, expect.cached);
+    EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
