@@ -80,6 +80,12 @@ Status Image::WritePng(const std::string& path) const {
 Result<Image> Image::DecodePng(std::span<const uint8_t> bytes, std::string_view name) {
   if (!ChunksFit(bytes))
     return Result<Image>::Failure(fmt::format("{}: a PNG chunk runs past the end of the file", name));
+  // The decoder reserves the whole picture before it reads the first row: a header's size is checked first.
+  if (const Result<IVec2> size = ReadSize(bytes, name);
+      size && static_cast<int64_t>(size->x) * size->y > kMaxDecodedPixels) {
+    return Result<Image>::Failure(
+        fmt::format("{}: a picture of {} x {} is larger than any we show", name, size->x, size->y));
+  }
   int w = 0, h = 0, channels = 0;
   uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!pixels)

@@ -217,6 +217,11 @@ TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
   const auto refused = Image::DecodePng(overlong, "overlong.png");
   ASSERT_FALSE(refused);
   EXPECT_THAT(refused.Error(), HasSubstr("overlong.png: a PNG chunk runs past the end of the file"));
+  // A header that claims 262,144 x 1,024 pixels for a picture of sixteen.
+  std::vector<uint8_t> huge = Image(4, 4).EncodePng();
+  const uint8_t size[] = {0, 4, 0, 0, 0, 0, 4, 0};
+  std::copy(std::begin(size), std::end(size), huge.begin() + 16);
+  EXPECT_THAT(Image::DecodePng(huge, "huge.png").Error(), HasSubstr("262144 x 1024 is larger than any we show"));
   EXPECT_TRUE(Image::DecodePng(Image(4, 4).EncodePng(), "whole.png"));
 }
 
