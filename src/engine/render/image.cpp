@@ -16,12 +16,14 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(Clamp01(va
 // could otherwise ask for gigabytes.
 bool ChunksFit(std::span<const uint8_t> bytes) {
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  constexpr size_t kChunkFrame = 12;  // length, type and checksum
+  constexpr size_t kChunkHead = 8;    // length and type
+  constexpr size_t kChunkFrame = 12;  // and the checksum after the data
   if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) return true;
-  for (size_t at = sizeof kSignature; at + kChunkFrame <= bytes.size();) {
+  // Every chunk whose length can be read must end within the file, its checksum included.
+  for (size_t at = sizeof kSignature; at + kChunkHead <= bytes.size();) {
     const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
                             uint32_t{bytes[at + 3]};
-    if (length > bytes.size() - at - kChunkFrame) return false;
+    if (uint64_t{length} + kChunkFrame > bytes.size() - at) return false;
     if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
     at += kChunkFrame + length;
   }
