@@ -51,6 +51,36 @@ class Atlas(unittest.TestCase):
             np.testing.assert_array_equal(image[y - 1, x : x + w], image[y, x : x + w])
             np.testing.assert_array_equal(image[y : y + h, x + w], image[y : y + h, x + w - 1])
 
+    def test_a_sub_folder_is_a_page_of_its_own_and_its_sprites_keep_their_names(self):
+        def square(folder, name, size, colour):
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / f"{name}.svg").write_text(
+                f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}">'
+                f'<rect width="{size}" height="{size}" fill="{colour}"/></svg>')
+
+        with tempfile.TemporaryDirectory() as scratch:
+            source, out = Path(scratch) / "kit", Path(scratch) / "out"
+            square(source, "dot", 8, "#ff0000")
+            square(source / "title", "logo", 100, "#0000ff")
+            sprites.bake(source, "kit", out)
+            document = json.loads((out / "sprites" / "kit.json").read_text())
+            main = np.array(Image.open(out / "sprites" / "kit.png"))
+            title = np.array(Image.open(out / "sprites" / "kit_title.png"))
+            self.assertEqual(document["image"], "sprites/kit.png")
+            self.assertEqual((document["width"], document["height"]), (main.shape[1], main.shape[0]))
+            self.assertEqual(main.shape[:2], (64, 64), "the main page holds the dot alone")
+            dot, logo = document["sprites"]["dot"], document["sprites"]["logo"]
+            self.assertNotIn("image", dot)
+            self.assertEqual(logo["image"], "sprites/kit_title.png")
+            self.assertEqual(tuple(title[logo["y"] + 100, logo["x"] + 100]), (0, 0, 255, 255))
+            self.assertEqual(tuple(main[dot["y"] + 8, dot["x"] + 8]), (255, 0, 0, 255))
+
+            # One name in two pages would make a sprite's path ambiguous.
+            square(source / "title", "dot", 8, "#00ff00")
+            with self.assertRaises(BakeError) as caught:
+                sprites.bake(source, "kit", out)
+            self.assertIn("'dot'", str(caught.exception))
+
     def test_bad_svg_names_the_file(self):
         cases = {
             "no_size.svg": '<svg xmlns="http://www.w3.org/2000/svg"/>',

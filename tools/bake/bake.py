@@ -31,9 +31,13 @@ def file_digest(path):
 
 
 def job_key(job):
+    """The inputs' contents and their places from the folder they share, so that a file moved to a sub-folder (a
+    sprite to a page of its atlas) bakes anew, while the same sources in another checkout share the result."""
     digest = hashlib.sha1(job.name.encode())
-    for path in sorted(map(Path, job.inputs)):
-        digest.update(path.name.encode() + file_digest(path))
+    paths = sorted(map(Path, job.inputs))
+    shared = Path(os.path.commonpath([path.parent for path in paths])) if paths else Path()
+    for path in paths:
+        digest.update(path.relative_to(shared).as_posix().encode() + file_digest(path))
     return digest.hexdigest()
 
 

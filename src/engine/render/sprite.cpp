@@ -107,18 +107,28 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
   }();
+  // Each picture is named beside the JSON file, or (as the atlas baker writes it) from the content folder. A sprite
+  // may name its own picture: an atlas of several pages, each in memory only while something draws from it.
+  std::unordered_map<std::string, std::shared_ptr<Texture>> pictures;
+  const auto picture = [&](const std::string& name) -> Result<std::shared_ptr<Texture>> {
+    std::string imagePath = folder + name;
+    if (!store.Exists(imagePath) && store.Exists(name)) imagePath = name;
+    if (const auto known = pictures.find(imagePath); known != pictures.end()) return known->second;
+    auto texture = store.TryLoad(imagePath, KeyOf<Texture>());
+    if (!texture) return Result<std::shared_ptr<Texture>>::Failure(fmt::format("{}: {}", path, texture.Error()));
+    auto loaded = std::static_pointer_cast<Texture>(texture.Value());
+    loaded->SetWrap(TextureWrap::Clamp);
+    loaded->SetFilter(TextureFilter::Bilinear);
+    pictures[imagePath] = loaded;
+    return loaded;
+  };
   const auto image = document.find("image");
   if (image == document.end() || !image->is_string()) {
     return R::Failure(fmt::format("{}: \"image\" names no picture", path));
   }
-  // The image is named beside the JSON file, or (as the atlas baker writes it) from the content folder.
-  std::string imagePath = folder + image->get<std::string>();
-  if (!store.Exists(imagePath) && store.Exists(image->get<std::string>())) imagePath = image->get<std::string>();
-  auto texture = store.TryLoad(imagePath, KeyOf<Texture>());
-  if (!texture) return R::Failure(fmt::format("{}: {}", path, texture.Error()));
-  atlas->texture = std::static_pointer_cast<Texture>(texture.Value());
-  atlas->texture->SetWrap(TextureWrap::Clamp);
-  atlas->texture->SetFilter(TextureFilter::Bilinear);
+  auto first = picture(image->get<std::string>());
+  if (!first) return R::Failure(first.Error());
+  atlas->texture = first.Value();
   const float pixelsPerUnit = document.value("pixelsPerUnit", 100.0f);
   const auto list = document.find("sprites");
   if (list == document.end() || !(list->is_array() || list->is_object())) {
@@ -154,22 +164,29 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
       sprite->border = {side("left"), side("bottom"), side("right"), side("top")};
     }
     sprite->texture = atlas->texture;
+    if (const auto own = entry.find("image"); own != entry.end() && own->is_string()) {
+      auto page = picture(own->get<std::string>());
+      if (!page) return R::Failure(page.Error());
+      sprite->texture = page.Value();
+    }
     atlas->sprites[sprite->name] = sprite;
   }
   // The picture is decoded once, for both: each sprite learns from its rows where it is flat or opaque as they go
   // by to the GPU, sent now that the sampling is known (no mipmaps to make or hold), so that loading a page of
   // atlases never keeps more than a strip of one picture in memory at once.
-  Texture& picture = *atlas->texture;
-  if (picture.GetFormat() == Texture::Format::Rgba8) {
+  for (const auto& [imagePath, page] : pictures) {
+    if (page->GetFormat() != Texture::Format::Rgba8) {
+      if (gl::HasContext()) page->UploadOutsideDrawing();
+      continue;
+    }
     std::vector<SpriteLook> looks;
-    looks.reserve(atlas->sprites.size());
-    for (auto& [name, sprite] : atlas->sprites) looks.emplace_back(*sprite, picture);
-    picture.ReadRowsThenUpload([&](int firstRow, int rows, const uint8_t* pixels) {
+    for (auto& [name, sprite] : atlas->sprites) {
+      if (sprite->texture == page) looks.emplace_back(*sprite, *page);
+    }
+    page->ReadRowsThenUpload([&](int firstRow, int rows, const uint8_t* pixels) {
       for (SpriteLook& look : looks) look.Rows(firstRow, rows, pixels);
     });
     for (SpriteLook& look : looks) look.Finish();
-  } else if (gl::HasContext()) {
-    picture.UploadOutsideDrawing();
   }
   return atlas;
 }

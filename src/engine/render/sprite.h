@@ -62,7 +62,9 @@ class Sprite final : public Asset {
 ///    "sprites": [{"name": "button_green", "x": 0, "y": 0, "width": 128, "height": 64,
 ///                 "pivot": [0.5, 0.5], "border": [24, 24, 24, 24]}]}
 ///
-/// "pixelsPerUnit", "pivot" and "border" are optional (100, centre, none); a sprite may give its own "pixelsPerUnit".
+/// "pixelsPerUnit", "pivot" and "border" are optional (100, centre, none); a sprite may give its own "pixelsPerUnit",
+/// and its own "image": an atlas of several pages, each a picture that is on the GPU only while something draws from
+/// it, and `texture` the first.
 /// While the picture's pixels are at hand, each sprite learns whether it is one flat colour and which of its pixels
 /// are opaque, so that drawing can skip the texture or what it hides.
 class SpriteAtlas final : public Asset {

@@ -46,7 +46,8 @@ void Texture::SetSourceFile(std::string filePath) {
 void Texture::LetGoOfIdle(uint64_t idleFrames) {
   if (!gl::HasContext()) return;
   for (Texture* texture : FileTextures()) {
-    if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= idleFrames) continue;
+    const uint64_t limit = texture->drawn_ ? idleFrames : std::min(idleFrames, kUndrawnFramesOnGpu);
+    if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= limit) continue;
     glDeleteTextures(1, &texture->handle_);
     texture->handle_ = 0;
   }
@@ -84,7 +85,11 @@ void Texture::SetFilter(TextureFilter filter) {
   samplingChanged_ = true;
 }
 
-uint32_t Texture::GpuHandle() { return Upload(nullptr); }
+uint32_t Texture::GpuHandle() {
+  const uint32_t handle = Upload(nullptr);
+  drawn_ = true;
+  return handle;
+}
 
 uint32_t Texture::Upload(const RowLook* look) {
   lastUsedFrame_ = framesCounted_;
@@ -92,6 +97,7 @@ uint32_t Texture::Upload(const RowLook* look) {
   if (!handle_) {
     glGenTextures(1, &handle_);
     generation_ = gl::Generation();
+    drawn_ = false;
     changed_ = samplingChanged_ = true;
   }
   if (!changed_ && !samplingChanged_) return handle_;

@@ -81,10 +81,14 @@ class Texture final : public Asset {
   /// the GPU: the pictures of a page that has been closed that long. Coming back costs a decode as the page opens,
   /// so pages a player moves between keep theirs.
   static constexpr uint64_t kIdleFramesOnGpu = 3600;
+  /// One that went to the GPU but was never drawn from there (the pictures of the pages a scene loads hidden, sent
+  /// as their objects are first enabled) leaves after this many (two seconds at 60 a second), unless it is drawn.
+  static constexpr uint64_t kUndrawnFramesOnGpu = 120;
   /// Counts a drawn frame: the clock by which textures read from files count as idle.
   static void CountFrame() { ++framesCounted_; }
   /// Deletes the GPU copy of every texture read from a file that was not used in the last `idleFrames` counted
-  /// frames. Does nothing without a context.
+  /// frames, or in the last kUndrawnFramesOnGpu if no draw has used it since it was sent. Does nothing without a
+  /// context.
   static void LetGoOfIdle(uint64_t idleFrames);
 
  private:
@@ -110,6 +114,7 @@ class Texture final : public Asset {
   uint32_t handle_ = 0;
   uint32_t generation_ = 0;
   uint64_t lastUsedFrame_ = 0;
+  bool drawn_ = false;  // since it was last sent to the GPU
   bool changed_ = true;
   bool samplingChanged_ = true;
 };

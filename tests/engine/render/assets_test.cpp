@@ -206,15 +206,24 @@ TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
   EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
   EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
   EXPECT_EQ(world.errors.size(), 1u);
+  // A picture whose data chunk claims two gigabytes, as a damaged download might.
+  std::vector<uint8_t> overlong = Image(4, 4).EncodePng();
+  const std::string_view chunk = "IDAT";
+  const auto data = std::search(overlong.begin(), overlong.end(), chunk.begin(), chunk.end());
+  ASSERT_NE(data, overlong.end());
+  const uint8_t claimed[] = {0x7e, 0, 0, 0x22};
+  std::copy(std::begin(claimed), std::end(claimed), data - 4);
+  // Refused before decoding: the decoder would first reserve room for all that the chunk claims.
+  const auto refused = Image::DecodePng(overlong, "overlong.png");
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(refused.Error(),
+              HasSubstr("overlong.png: not a readable picture (a chunk runs past the end of the file)"));
+  EXPECT_TRUE(Image::DecodePng(Image(4, 4).EncodePng(), "whole.png"));
 }
 
-TEST_F(Assets, PicturesFromOutsideThatWouldReserveTooMuchAreRefusedBeforeDecoding) {
+TEST_F(Assets, APictureFromOutsideLargerThanAnyTheGameShowsIsRefusedBeforeDecoding) {
   const std::vector<uint8_t> good = Png(4, 4, Color{1, 0, 0, 1});
   ASSERT_TRUE(Image::DecodePng(good, "good"));
-  // A chunk that claims a gigabyte, in a file of a few hundred bytes: the bytes after the header say 0x40000000.
-  std::vector<uint8_t> liar = good;
-  const size_t firstChunkAfterHeader = 8 + 25;
-  liar[firstChunkAfterHeader] = 0x40;
   // A header of 8,000 x 8,000 pixels: 256 MB to reserve.
   std::vector<uint8_t> huge = good;
   for (size_t at : {16u, 20u}) {
@@ -223,12 +232,9 @@ TEST_F(Assets, PicturesFromOutsideThatWouldReserveTooMuchAreRefusedBeforeDecodin
     huge[at + 2] = 0x1f;
     huge[at + 3] = 0x40;
   }
-  for (const auto& [bytes, cause] : {std::pair(liar, "past the end"), std::pair(huge, "larger than any picture")}) {
-    auto decoded = Image::DecodePng(bytes, "from outside");
-    ASSERT_FALSE(decoded) << cause;
-    EXPECT_THAT(decoded.Error(), HasSubstr("from outside"));
-    EXPECT_THAT(decoded.Error(), HasSubstr(cause));
-  }
+  auto decoded = Image::DecodePng(huge, "from outside");
+  ASSERT_FALSE(decoded);
+  EXPECT_THAT(decoded.Error(), HasSubstr("from outside: not a readable picture (8000 x 8000 pixels is larger"));
 }
 
 TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
@@ -328,6 +334,36 @@ TEST_F(Assets, AnIdleFileTextureLeavesTheGpuAndIsBackBeforeTheFirstFrameOfItsObj
   const Image frame = Frame();
   EXPECT_TRUE(Near(left(frame), Color(0, 0, 1)));
   EXPECT_TRUE(Near(right(frame), Color(1, 0, 0)));
+  EXPECT_TRUE(world.errors.empty());
+}
+
+TEST_F(Assets, AFileTextureSentButNeverDrawnLeavesTheGpuWithinSecondsAndOneDrawnStaysTheMinute) {
+  WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
+  WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
+  const auto material = [&](const char* path) {
+    auto made = std::make_shared<Material>();
+    made->shader = ShaderKind::Unlit;
+    made->texture = world->Assets().Load<Texture>(path);
+    return made;
+  };
+  auto sky = material("textures/sky.png"), grass = material("textures/grass.png");
+  AddCamera(Vec3(0, 0, -10));
+  AddBox("sky", Vec3(0), Vec3(4, 4, 1), sky);
+  // Behind the camera: sent as it is enabled, never drawn.
+  Node* field = AddBox("grass", Vec3(0, 0, -30), Vec3(4, 4, 1), grass)->GetNode();
+  field->SetActive(false);
+  field->SetActive(true);
+  ASSERT_TRUE(grass->texture->OnGpu());
+  for (uint64_t frame = 0; frame <= Texture::kUndrawnFramesOnGpu; ++frame) world.Step();
+  EXPECT_FALSE(grass->texture->OnGpu());
+  EXPECT_TRUE(sky->texture->OnGpu());
+
+  // Once drawn, it keeps its place on the GPU for the longer limit after it goes out of sight.
+  field->SetPosition(Vec3(0, 0, 5));
+  EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
+  field->SetPosition(Vec3(0, 0, -30));
+  for (uint64_t frame = 0; frame <= Texture::kUndrawnFramesOnGpu; ++frame) world.Step();
+  EXPECT_TRUE(grass->texture->OnGpu());
   EXPECT_TRUE(world.errors.empty());
 }
 

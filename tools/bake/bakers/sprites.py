@@ -1,7 +1,9 @@
 """Each folder `sprites/<atlas>/` of SVGs bakes to `sprites/<atlas>.png` and `sprites/<atlas>.json` (docs/content.md).
 
 Sprites are rendered at twice their design size, packed in shelves with padding, and each one's edge pixels are
-repeated into its padding so that filtering never pulls in a neighbour.
+repeated into its padding so that filtering never pulls in a neighbour. A sub-folder `sprites/<atlas>/<page>/` is a
+page of the same atlas packed into a picture of its own, `sprites/<atlas>_<page>.png`, for sprites that are shown
+apart from the rest: a page is in memory only while something on screen draws from it.
 """
 import json
 import re
@@ -118,8 +120,35 @@ def _shelves(sizes, order, padding, side):
     return places, _aligned(y + shelf)
 
 
+def pages(folder):
+    """The atlas's pages as (page name or "", SVG files): its own SVGs first, then one page for each sub-folder."""
+    found = [("", sorted(folder.glob("*.svg")))]
+    found += [(sub.name, sorted(sub.glob("*.svg"))) for sub in sorted(p for p in folder.iterdir() if p.is_dir())]
+    return [(page, files) for page, files in found if files]
+
+
 def bake(folder, name, out):
-    files = sorted(folder.glob("*.svg"))
+    target = out / "sprites"
+    target.mkdir(parents=True, exist_ok=True)
+    sprites, images, sources = {}, [], {}
+    for page, files in pages(folder):
+        image_name = f"sprites/{name}_{page}.png" if page else f"sprites/{name}.png"
+        width, height, placed = bake_page(files, target / Path(image_name).name)
+        images.append((image_name, width, height))
+        for sprite, entry in placed.items():
+            if sprite in sources:
+                raise BakeError(f"{files[0].parent}: sprite {sprite!r} is also in {sources[sprite]}")
+            sources[sprite] = files[0].parent
+            if images[0][0] != image_name:
+                entry["image"] = image_name
+            sprites[sprite] = entry
+    image_name, width, height = images[0] if images else (f"sprites/{name}.png", 0, 0)
+    document = {"image": image_name, "width": width, "height": height, "pixelsPerUnit": SCALE, "sprites": sprites}
+    (target / f"{name}.json").write_text(json.dumps(document, indent=1) + "\n")
+
+
+def bake_page(files, target):
+    """Renders and packs one page's SVGs into the picture `target`; returns its size and its sprites by name."""
     designs = [read_design(path) for path in files]
     images = [render(path, w, h) for path, (w, h, _, _) in zip(files, designs)]
     width, height, places = pack([(image.shape[1], image.shape[0]) for image in images])
@@ -133,16 +162,12 @@ def bake(folder, name, out):
             "x": x, "y": y, "w": w, "h": h, "pivot": pivot,
             "border": {side: round(border[side] * SCALE) for side in SIDES},
         }
-    target = out / "sprites"
-    target.mkdir(parents=True, exist_ok=True)
-    Image.fromarray(atlas).save(target / f"{name}.png", optimize=True)
-    document = {"image": f"sprites/{name}.png", "width": width, "height": height, "pixelsPerUnit": SCALE,
-                "sprites": sprites}
-    (target / f"{name}.json").write_text(json.dumps(document, indent=1) + "\n")
+    Image.fromarray(atlas).save(target, optimize=True)
+    return width, height, sprites
 
 
 def jobs(source):
     root = source / "sprites"
     for folder in sorted(p for p in root.glob("*") if p.is_dir()) if root.exists() else []:
-        inputs = sorted(folder.glob("*.svg")) + sorted(folder.glob("*.slice.json")) + [Path(__file__).resolve()]
+        inputs = sorted(folder.rglob("*.svg")) + sorted(folder.rglob("*.slice.json")) + [Path(__file__).resolve()]
         yield Job(f"sprites/{folder.name}", inputs, bake, (folder, folder.name), weight=1)
