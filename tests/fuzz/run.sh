@@ -9,7 +9,7 @@
 # With a libFuzzer that can build the reader, libFuzzer drives it; otherwise a seeded mutation loop of RUNS inputs
 # from the seeds and the kept cases. A finding stops the run with the sanitizer's report; keep its input under
 # tests/fuzz/cases/READER/, from which every run starts, so that the finding stays mended.
-# Usage: tests/fuzz/run.sh READER [RUNS] [SEED]      (default 3000000 runs, seed 1)
+# Usage: tests/fuzz/run.sh READER [RUNS] [SEED]      (default 3000000 runs, seed 1; exits 77 when it cannot run here)
 #        FUZZ_SECONDS=N tests/fuzz/run.sh READER      stops after N seconds too
 # It builds in build/fuzz/READER, or under FUZZ_OUT when that is set.
 set -euo pipefail
@@ -34,6 +34,10 @@ case "$reader" in
     sources=("$fuzz/archive_fuzz.cpp" "$src/game/config/loader/configuration_archive.cpp"
       "$src/engine/io/zip_archive.cpp" "${xml_reader[@]}")
     libs=(-lzip)
+    if ! command -v zip >/dev/null; then
+      echo "fuzz: the zip command makes the archive seeds; install zip" >&2
+      exit 77
+    fi
     # Archives as the content server gives them, one whole and one small, under the password the harness knows.
     made="$out/made"
     rm -rf "$made" && mkdir -p "$made/small"
@@ -110,6 +114,8 @@ EOF
     ;;
 esac
 sources+=("$src/engine/base/log.cpp" "$src/engine/io/json.cpp")
+xml_used=()
+for source in "${sources[@]}"; do [ "$source" = "${xml_reader[0]}" ] && xml_used=(yes); done
 libs+=(-lfmt)
 shopt -s nullglob
 kept=("$cases"/*)
@@ -121,7 +127,12 @@ link=(-ffunction-sections -Wl,--gc-sections)
 # Built again only when a source of the game or of the harnesses is newer than the last build.
 fresh() { [ -e "$1" ] && [ -z "$(find "$src" "$fuzz" -newer "$1" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; }
 
-# A clang that could not build the reader is not asked again until a source changes.
+# A clang that could not build the reader is not asked again until a source changes; nor is one whose library lacks
+# the source locations that the game's asserts use (the XML reader's closure).
+if [ "${#xml_used[@]}" -gt 0 ] && ! printf '#include <source_location>\nauto here = std::source_location::current();\n' |
+  clang++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null; then
+  mkdir -p "$out" && echo "clang's library has no std::source_location" >"$out/clang.log" && touch "$out/clang.failed"
+fi
 if ! fresh "$out/clang.failed" && { fresh "$out/fuzz" || clang++ -std=c++20 -g -O1 -fsanitize=fuzzer "${sanitize[@]}" "${link[@]}" -I "$src" -I "$fuzz" "${sources[@]}" \
   "${libs[@]}" -o "$out/fuzz" 2>"$out/clang.log" || { touch "$out/clang.failed" && false; }; }; then
   mkdir -p "$out/corpus"

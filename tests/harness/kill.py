@@ -243,7 +243,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("driver")
     parser.add_argument("--kills", type=int, default=30)
-    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--seed", type=int, default=1, help="draws the moments of the kills")
     parser.add_argument("--scenario", action="append", help="a .before script (default: all of the kill scripts)")
     parser.add_argument("--work", help="folder for the data folders (default: a temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep every kill's folder")
@@ -254,7 +254,8 @@ def main():
     scenarios = [Scenario(p) for p in paths]
     work = args.work or tempfile.mkdtemp(prefix="torvane-kill-")
     os.makedirs(work, exist_ok=True)
-    flags = ["--no-render", "--seed", str(args.seed), "--date", START_DATE]
+    # The scripts check their own seed's game; the harness's seed draws the moments of the kills.
+    flags = ["--no-render", "--seed", "1", "--date", START_DATE]
     rng = random.Random(args.seed)
     started = time.monotonic()
     failed = 0

@@ -1,14 +1,17 @@
 #!/bin/bash
 # Lets the driver's monkey loose on the real game, seed after seed, from a fresh and from an advanced profile:
 #   tests/harness/monkey.sh [--build DIR] [--seeds N | --seeds FIRST-LAST] [--minutes M] [--profile fresh|advanced|both]
-#                           [--jobs J] [--render] [--keep DIR]
+#                           [--jobs J] [--render] [--keep DIR] [--shop-check]
 # Defaults: build/release, seeds 1-4, 30 game minutes, both profiles, 2 at a time, without drawing.
 # A session fails on any of these, which the monkey's script checks every few game seconds and at its end:
 #   - the driver crashes or ends with anything but success (a sanitizer's report counts);
 #   - the game logs an error (`errors` above 0);
 #   - for 30 s nothing at all can be done (the driver's own monkey rule);
 #   - coins, diamonds or fuel below zero;
-#   - a run that goes on for more than RUN_LIMIT game seconds (pauses included) without reaching its end.
+#   - a run that goes on for more than RUN_LIMIT game seconds (pauses included) without reaching its end;
+#   - the same popup in front for 180 s of the monkey's taps (the driver's rule);
+#   - with --shop-check, the currency shop in front with no home button to close it (some ways into the shop over
+#     the prize wheel still end so, which is why it is not on by default).
 # Prints one line per failed session (profile, seed, reason, and the command that repeats it), then a summary line;
 # exits 1 when any session failed. With --keep DIR each session's script and log stay in DIR.
 set -u
@@ -22,6 +25,7 @@ profiles="fresh advanced"
 jobs=2
 render=0
 keep=""
+shopCheck=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$(cd "$2" && pwd)"; shift 2 ;;
@@ -40,6 +44,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs="$2"; shift 2 ;;
     --render) render=1; shift ;;
     --keep) keep="$2"; shift 2 ;;
+    --shop-check) shopCheck=1; shift ;;
     *) echo "monkey.sh: unknown argument $1 (see the head of the script)" >&2; exit 2 ;;
   esac
 done
@@ -71,6 +76,7 @@ script="$out/monkey.drive"
     echo "expect diamonds >= 0"
     echo "expect fuel >= 0"
     echo "expect inRunSeconds < $RUN_LIMIT"
+    [ "$shopCheck" = 1 ] && echo "expect shopClosable == true"
   done
   echo "state"
 } >"$script"
@@ -121,13 +127,17 @@ for profile in $profiles; do
       [ -n "$reason" ] || reason="$(tail -n 1 "$out/$profile.$seed.log")"
       echo "monkey FAILED: profile $profile seed $seed: $reason"
       echo "  repeat: tests/harness/monkey.sh --build ${build#"$root"/} --profile $profile --seeds $seed-$seed" \
-        "--minutes $minutes --keep /tmp/monkey-$profile-$seed   (driver flags: --seed $seed $flags_text)"
+        "--minutes $minutes$([ "$shopCheck" = 1 ] && echo " --shop-check") --keep /tmp/monkey-$profile-$seed" \
+        "  (driver flags: --seed $seed $flags_text)"
     fi
   done
 done
 hours=$(awk -v s="$sessions" -v m="$minutes" 'BEGIN { printf "%.1f", s * m / 60 }')
 speed=$(awk -v s="$sessions" -v m="$minutes" -v w="$wall" -v j="$jobs" \
   'BEGIN { printf "%.0f", (w > 0) ? s * m * 60 / (w * j) : 0 }')
+# How far the monkey got: the pages and popups it acted on, over all sessions.
+pages=$(cat "$out"/*.*.log | grep -o 'monkey: .*(page [A-Za-z]*' | grep -o 'page [A-Za-z]*$' | sort -u | wc -l)
+popups=$(cat "$out"/*.*.log | grep -o 'monkey: .*popup [A-Za-z]*)' | grep -o 'popup [A-Za-z]*)$' | sort -u | wc -l)
 echo "monkey: $sessions sessions (seeds $first-$last, $profiles, $minutes game min each), $hours game hours," \
-  "$failed failed, ${wall}s wall, about ${speed}x real time per process"
+  "$failed failed, ${wall}s wall, about ${speed}x real time per process; acted on $pages pages and $popups popups"
 [ "$failed" = 0 ]

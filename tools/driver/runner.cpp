@@ -94,6 +94,15 @@ void Runner::AddRunnerFields() {
     return static_cast<double>(frames_) * kFrameSeconds;
   });
   app::DriverFields::Add("residentMiB", [](engine::World&) -> app::FieldValue { return ResidentMiB(); });
+  // The currency shop closes only by the home button: in front without it, the player is shut in.
+  app::DriverFields::Add("shopClosable", [this](engine::World& world) -> app::FieldValue {
+    // While a transition runs nothing is reachable, and it ends by itself.
+    if (FieldNow("popup") != "CurrencyPopup" || FieldNow("busy") == "true") return true;
+    const auto buttons = app::ReachableButtons::Now(world);
+    if (buttons.empty()) return true;
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const app::ReachableButton& button) { return button.path.ends_with("/btHome"); });
+  });
 }
 
 void Runner::StepFrame() {

@@ -58,7 +58,8 @@ class Runner {
   void SeedMonkey(uint64_t seed) { monkeyRandom_.seed(seed); }
   /// Adds the fields that the runner keeps itself: `inRunSeconds`, the game seconds since the in-run page last came
   /// (pauses included; 0 off it), which tells a run that never ends; `clockSeconds`, the game seconds stepped so far;
-  /// `residentMiB`, the process's resident memory. The runner must outlive them.
+  /// `residentMiB`, the process's resident memory; `shopClosable`, false while the currency shop is in front, out of
+  /// any transition, with buttons but no home button to close it. The runner must outlive them.
   void AddRunnerFields();
   /// Seeds the autopilot's random lane changes; the same seed gives the same run.
   void SeedAutopilot(uint64_t seed) { autopilot_ = Autopilot(seed); }

@@ -104,6 +104,13 @@ Result<std::vector<uint8_t>> ZipArchive::Read(std::string_view name, size_t maxB
   const ZipEntry& entry = entries_[static_cast<size_t>(index)];
   if (entry.size > maxBytes) return fail(fmt::format("{} bytes is more than the cap of {}", entry.size, maxBytes));
 
+  // The library leaks what it has made for an entry whose cipher it cannot undo: such an entry is refused first.
+  zip_stat_t stat;
+  if (zip_stat_index(handle_->archive, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+      (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+      !zip_encryption_method_supported(stat.encryption_method, 0)) {
+    return fail("Encryption method not supported");
+  }
   const std::string secret(password);
   zip_file_t* file = zip_fopen_index_encrypted(handle_->archive, static_cast<zip_uint64_t>(index), 0,
                                                secret.empty() ? nullptr : secret.c_str());

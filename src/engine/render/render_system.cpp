@@ -1294,6 +1294,8 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   mesh.subMeshes = {SubMesh{0, opaqueCount},
                     SubMesh{opaqueCount, static_cast<uint32_t>(mesh.indices.size()) - opaqueCount}};
   mesh.Changed();
+  // The read-back is wanted only while the pieces are cut: let it go.
+  std::vector<uint8_t>().swap(alpha_);
 }
 
 void RenderSystem::DrawPicture(size_t group, const Mat4& viewProjection, const Vec3& eye) {

@@ -225,9 +225,6 @@ void TorvaneNotificationManager::SetHomeButtonState(bool enabled) {
   UIRoot* root = Root();
   UIButton* home = root ? root->HomeButton() : nullptr;
   if (home) home->State(enabled ? UIButton::StateType::Normal : UIButton::StateType::Disabled);
-  // The shop closes only by the home button: opened over a gift, nothing could close it.
-  if (root && enabled) root->EnablePlusButtons();
-  if (root && !enabled) root->DisablePlusButtons();
 }
 
 void TorvaneNotificationManager::ShowGiftReceivedPopup() {

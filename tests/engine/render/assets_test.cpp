@@ -206,6 +206,35 @@ TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
   EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
   EXPECT_FALSE(world->Assets().Load<Texture>("textures/none.png"));
   EXPECT_EQ(world.errors.size(), 1u);
+  // A picture whose data chunk claims two gigabytes, as a damaged download might.
+  std::vector<uint8_t> overlong = Image(4, 4).EncodePng();
+  const std::string_view chunk = "IDAT";
+  const auto data = std::search(overlong.begin(), overlong.end(), chunk.begin(), chunk.end());
+  ASSERT_NE(data, overlong.end());
+  const uint8_t claimed[] = {0x7e, 0, 0, 0x22};
+  std::copy(std::begin(claimed), std::end(claimed), data - 4);
+  // Refused before decoding: the decoder would first reserve room for all that the chunk claims.
+  const auto refused = Image::DecodePng(overlong, "overlong.png");
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(refused.Error(),
+              HasSubstr("overlong.png: not a readable picture (a chunk runs past the end of the file)"));
+  EXPECT_TRUE(Image::DecodePng(Image(4, 4).EncodePng(), "whole.png"));
+}
+
+TEST_F(Assets, APictureFromOutsideLargerThanAnyTheGameShowsIsRefusedBeforeDecoding) {
+  const std::vector<uint8_t> good = Png(4, 4, Color{1, 0, 0, 1});
+  ASSERT_TRUE(Image::DecodePng(good, "good"));
+  // A header of 8,000 x 8,000 pixels: 256 MB to reserve.
+  std::vector<uint8_t> huge = good;
+  for (size_t at : {16u, 20u}) {
+    huge[at] = 0;
+    huge[at + 1] = 0;
+    huge[at + 2] = 0x1f;
+    huge[at + 3] = 0x40;
+  }
+  auto decoded = Image::DecodePng(huge, "from outside");
+  ASSERT_FALSE(decoded);
+  EXPECT_THAT(decoded.Error(), HasSubstr("from outside: not a readable picture (8000 x 8000 pixels is larger"));
 }
 
 TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {

@@ -14,6 +14,7 @@
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
+#include "game/ui/shell/ui_home_button.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -206,11 +207,21 @@ std::string UICurrencyBarItem::FormatFreezeTime(double seconds) {
   return fmt::format("{:02}:{:02}:{:02}", hours, minutes, secs);
 }
 
+bool UICurrencyBarItem::ShopCanOpenHere() const {
+  // The shop closes only by the home button, which brings back the popup it was opened over when it knows one: over
+  // any other popup (a gift, a log-in request, an offer) the shop would be left with nowhere to go. That popup is
+  // answered first.
+  const UIManager* ui = uiManager.Get();
+  const std::string front = ui ? ui->FrontPopupName() : std::string();
+  return front.empty() || front == kCurrencyPopup || UIHomeButton::ShopReturnsTo(front);
+}
+
 void UICurrencyBarItem::Signal_OnCoinsReleased(UIButton*) {
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyCoin();
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (transitions && transitions->isInTransition) return;
   if (uiManager && uiManager->IsPopupInStack("NoMoreSpinsPopup")) return;
+  if (!ShopCanOpenHere()) return;
   pages::Click();
   StartRoutine(GoToNextPage(std::string(kCurrencyPopup), ShopPopupTypes::Money));
 }
@@ -219,6 +230,7 @@ void UICurrencyBarItem::Signal_OnFuelReleased(UIButton*) {
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyFuel();
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (transitions && transitions->isInTransition) return;
+  if (!ShopCanOpenHere()) return;
   pages::Click();
   StartRoutine(GoToNextPage(std::string(kCurrencyPopup), ShopPopupTypes::Fuel));
 }
@@ -230,6 +242,9 @@ engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupT
   std::string current = ui->ActivePageName();
 
   if (ui->IsPopupInStack(kCurrencyPopup)) {
+    // The tabs switch only while the shop is in front: a popup over it (the free-coins offer) is answered first, and
+    // popping that popup in the shop's place would leave the shop without its home button.
+    if (ui->FrontPopupName() != kCurrencyPopup) co_return;
     if (nextPage == kCurrencyPopup) ui->PopPopup();
     ui->PushPopup(nextPage, true);
     if (UIPopup* front = ui->FrontPopup()) {

@@ -43,6 +43,9 @@ class UICurrencyBarItem : public engine::Component {
 
   void Signal_OnCoinsReleased(UIButton* button);
   void Signal_OnFuelReleased(UIButton* button);
+  /// Whether a press of a "+" may open the shop now: from a page, over the shop itself (a tab), or over a popup that
+  /// closing the shop brings back.
+  bool ShopCanOpenHere() const;
 
   /// Opens `nextPage` (the currency shop) on `tab`: at once when the shop is already open, else after the running
   /// exit animations, with the page-transition calls around it.

@@ -710,10 +710,15 @@ void UIGaragePage::FillCarInfo(bool carChanged) {
     if (UITextField* unlock = unlockCarText.Get()) {
       unlock->GetNode()->SetActive(levelLocked);
       if (levelLocked) {
-        unlock->text = pages::Text("buy_for") + " " + pages::FormatNumber(record->cost) + " " +
-                       pages::Text(record->currency == CurrencyType::FirstCurrency ? "coins" : "diamonds") + " " +
-                       pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " +
-                       std::to_string(record->unlockAtLevel) + " " + pages::Text("buy_with_coins_postfix");
+        const std::string level = std::to_string(record->unlockAtLevel);
+        // A car sold for coins waits for its level; only a diamond price can be paid before it.
+        unlock->text = record->currency == CurrencyType::FirstCurrency
+                           ? pages::Text("unlock_tier_prefix") + " " + level + " " + pages::Text("and_buy_it_for") +
+                                 " " + pages::FormatNumber(record->cost) + " " + pages::Text("coins")
+                           : pages::Text("buy_for") + " " + pages::FormatNumber(record->cost) + " " +
+                                 pages::Text("diamonds") + " " + pages::Text("or") + " " +
+                                 pages::Text("unlock_specials_prefix") + " " + level + " " +
+                                 pages::Text("buy_with_coins_postfix");
         unlock->ApplyParameters();
       }
     }

@@ -1,5 +1,7 @@
 #include "game/ui/shell/ui_home_button.h"
 
+#include <algorithm>
+
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
@@ -21,6 +23,11 @@ namespace {
 using torvane::GameplayStates;
 
 std::string FrontPopupName(const UIManager& ui) { return ui.FrontPopupName(); }
+
+/// The popups that the home button closes itself when they are in front.
+bool ClosesFront(std::string_view popup) {
+  return popup == "WheelPopup" || popup == "OptionsPopup" || popup == "CurrencyPopup" || popup == "FBFriendsPopup";
+}
 
 /// What lies under the currency shop, in the order it is looked for.
 constexpr std::array<std::string_view, 5> kUnderCurrencyShop{"WheelPopup", "SaveMePopup", "OptionsPopup",
@@ -47,10 +54,17 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
   const UIManager* ui = UIManager::Instance();
   const bool blocked = transitions && transitions->ButtonsCantWork();
   if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
-  // A popup over the currency shop (its free-coins offer) is answered first: leaving the page from it would keep the
-  // shop open on a page without the home button, where nothing closes it.
-  if (ui && ui->IsPopupInStack("CurrencyPopup") && FrontPopupName(*ui) != "CurrencyPopup") return;
+  // A popup over the shop or the wheel (the free coins, no more spins) and the garage's buy question wait for their
+  // own answer: leaving the page from them would keep them, and the shop or wheel beneath, open on a page whose
+  // buttons no longer answer them.
+  const std::string front = ui ? FrontPopupName(*ui) : std::string();
+  const bool overShopOrWheel = ui && (ui->IsPopupInStack("CurrencyPopup") || ui->IsPopupInStack("WheelPopup"));
+  if (ui && !ClosesFront(front) && (overShopOrWheel || front == "BuyConfirmPopup")) return;
   StartRoutine(GoToNextPage());
+}
+
+bool UIHomeButton::ShopReturnsTo(std::string_view popup) {
+  return std::find(kUnderCurrencyShop.begin(), kUnderCurrencyShop.end(), popup) != kUnderCurrencyShop.end();
 }
 
 void UIHomeButton::OnBackButtonAction() {

@@ -3,6 +3,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+#include <string_view>
+
 class TorvaneInterfaceSounds;
 class UIButton;
 
@@ -18,6 +20,9 @@ class UIHomeButton : public engine::Component {
   void Signal_OnHomeRelease(UIButton* button);
   /// The back key: acts exactly as a release of the button.
   void OnBackButtonAction();
+  /// Whether closing the currency shop brings this popup back (the shop was opened over it); the shop opened over
+  /// any other popup would have nowhere to return to.
+  static bool ShopReturnsTo(std::string_view popup);
   engine::Routine GoToNextPage();
 
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;

@@ -1,3 +1,4 @@
+#include "engine/render/particle_system.h"
 #include "game/track/vehicles/companions/chassis_graphics.h"
 #include "game/track/vehicles/companions/wheel_graphics.h"
 #include "simulation_fixture.h"
@@ -141,6 +142,48 @@ TEST_F(VehicleSimulation, PlacesItsDrawnBodyAndItsShadowWithTheCar) {
   ASSERT_EQ(vehicle->GetWheelGraphics(2), wheel->GetNode());
   EXPECT_NEAR(wheel->GetNode()->Position().y, 0.32f, 0.03f);
   EXPECT_LT(glm::length(wheel->GetNode()->Position() - engine::Vec3(vehicle->GetWheelPosition(2))), 0.6f);
+}
+
+TEST_F(VehicleSimulation, AWheelFlamesUnderNitroUnlessAnAIDrivesAndKeepsItsSurfaceParticlesStillWhileRolling) {
+  MakeCar("racing/sample_car.xml");
+  engine::Node* shelf = world->CreateNode("Templates");
+  shelf->SetActive(false);
+  auto effect = [&](const char* name) {
+    engine::Node* node = world->CreateNode(name, shelf);
+    node->Add<engine::ParticleSystem>();
+    return node;
+  };
+  engine::Node* wheelNode = world->CreateNode("WheelRearLeft", car);
+  wheelNode->SetActive(false);
+  auto* wheel = wheelNode->Add<WheelGraphics>();
+  wheel->index = 2;
+  wheel->particleSystems = {effect("Dust"), effect("Smoke"), effect("Turf")};
+  wheel->fireParticleSystems = effect("Flame");
+  wheelNode->SetActive(true);
+  input->Throttle(0.3f);
+  world.Step(90);
+  ASSERT_TRUE(vehicle->Simulating());
+  for (int surface = 0; surface < 3; ++surface) {
+    ASSERT_NE(wheel->ParticleInstance(surface), nullptr);
+    EXPECT_EQ(wheel->ParticleInstance(surface)->Parent(), wheelNode);
+    EXPECT_FALSE(WheelGraphics::Emitting(wheel->ParticleInstance(surface))) << "rolling, not sliding: " << surface;
+  }
+  ASSERT_NE(wheel->FireInstance(), nullptr);
+  EXPECT_FALSE(WheelGraphics::Emitting(wheel->FireInstance()));
+
+  vehicle->EngineNitroPower(50);
+  world.Step();
+  EXPECT_TRUE(WheelGraphics::Emitting(wheel->FireInstance())) << "nitro on a wheel on the road";
+  const engine::Vec3 contact = vehicle->GetWheelContactProperties(2).position;
+  EXPECT_NEAR(wheel->FireInstance()->Position().y, contact.y + 0.1f, 1e-3f);
+  EXPECT_LT(glm::dot(wheel->FireInstance()->Forward(), car->Forward()), -0.9f) << "the flame blows backwards";
+  wheel->IsPlayerAiEnabled(true);
+  world.Step();
+  EXPECT_FALSE(WheelGraphics::Emitting(wheel->FireInstance())) << "an AI driver shows no flame";
+  wheel->IsPlayerAiEnabled(false);
+  world.Step();
+  wheel->ResetParticles();
+  EXPECT_FALSE(WheelGraphics::Emitting(wheel->FireInstance()));
 }
 
 TEST_F(VehicleSimulation, AFaultyFileIsNamedInTheErrorAndTheCarIsNotSimulated) {

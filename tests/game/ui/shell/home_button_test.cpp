@@ -28,17 +28,35 @@ class HomeButton : public ShellTest {
   UIPopup* offer = nullptr;
 };
 
-TEST_F(HomeButton, WaitsForThePopupOverTheShopInsteadOfLeavingTheShopBehind) {
-  manager->PushPopup(shop, true);
-  manager->PushPopup(offer, false);
-  PressHome();
-  EXPECT_EQ(manager->ActivePageName(), "GaragePage");
-  EXPECT_EQ(manager->FrontPopupName(), "VideoFeedbackPopup");
-  EXPECT_TRUE(manager->IsPopupInStack("CurrencyPopup"));
+TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverTheShopOrTheWheelOrOfTheBuyQuestion) {
+  UIPopup* wheel = AddPopup("WheelPopup");
+  UIPopup* noMoreSpins = AddPopup("NoMoreSpinsPopup");
+  UIPopup* buyQuestion = AddPopup("BuyConfirmPopup");
+  struct Case {
+    UIPopup* beneath;
+    UIPopup* front;
+  };
+  for (const Case& each : {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{nullptr, buyQuestion}}) {
+    if (each.beneath) manager->PushPopup(each.beneath, true);
+    manager->PushPopup(each.front, false);
+    PressHome();
+    const std::string name = each.front->GetNode()->GetName();
+    EXPECT_EQ(manager->ActivePageName(), "GaragePage") << name;
+    EXPECT_EQ(manager->FrontPopupName(), name);
+    EXPECT_EQ(manager->PopupsInStack(), each.beneath ? 2 : 1) << name;
+    manager->ClearPopups();
+    Settle();
+  }
 }
 
-TEST_F(HomeButton, OverAnyOtherPopupStillLeavesThePage) {
-  manager->PushPopup(offer, true);
+TEST_F(HomeButton, LeavesThePageWithNoPopupOrOverASinglePopup) {
+  PressHome();
+  EXPECT_EQ(manager->ActivePageName(), "StartPage");
+
+  manager->GoToPage("GaragePage");
+  root->lastPageShown = "StartPage";
+  Settle();
+  manager->PushPopup(AddPopup("SkipMissionPopup"), true);
   PressHome();
   EXPECT_EQ(manager->ActivePageName(), "StartPage");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -24,6 +25,8 @@ void WheelGraphics::Describe(engine::TypeInfo<WheelGraphics>& type) {
       .Field("polylineTextureMult", &WheelGraphics::polylineTextureMult)
       .Field("polylineHeightOffset", &WheelGraphics::polylineHeightOffset)
       .Field("polylineMaterial", &WheelGraphics::polylineMaterial)
+      .Field("particleSystems", &WheelGraphics::particleSystems)
+      .Field("fireParticleSystems", &WheelGraphics::fireParticleSystems)
       .Handler("IsPlayerAiEnabled", &WheelGraphics::IsPlayerAiEnabled);
 }
 
@@ -50,6 +53,44 @@ void WheelGraphics::OnBegin() {
   auto* renderer = object->Add<engine::MeshRenderer>();
   renderer->mesh = strip->Mesh();
   if (polylineMaterial) renderer->SetSharedMaterial(polylineMaterial);
+  for (size_t k = 0; k < particles.size() && k < particleSystems.size(); ++k) {
+    particles[k] = CopyUnderWheel(particleSystems[k].Get());
+  }
+  fire = CopyUnderWheel(fireParticleSystems.Get());
+  ResetParticles();
+}
+
+engine::Node* WheelGraphics::CopyUnderWheel(const engine::Node* original) {
+  if (!original) return nullptr;
+  engine::Node* copy = GetWorld().Clone(*original, GetNode()->Position(), original->Rotation(), GetNode());
+  copy->SetName(original->GetName());
+  copy->SetActive(true);
+  return copy;
+}
+
+void WheelGraphics::SetEmitting(engine::Node* effect, bool on) {
+  if (!effect) return;
+  std::vector<engine::ParticleSystem*> systems;
+  effect->GetAllInChildren(systems, true);
+  for (engine::ParticleSystem* system : systems) {
+    if (on && !system->IsPlaying()) system->Play();
+    if (!on && system->IsPlaying()) system->Stop();
+  }
+}
+
+bool WheelGraphics::Emitting(const engine::Node* effect) {
+  if (!effect) return false;
+  std::vector<engine::ParticleSystem*> systems;
+  effect->GetAllInChildren(systems, true);
+  for (const engine::ParticleSystem* system : systems) {
+    if (system->IsPlaying()) return true;
+  }
+  return false;
+}
+
+void WheelGraphics::ResetParticles() {
+  for (const auto& effect : particles) SetEmitting(effect.Get(), false);
+  SetEmitting(fire.Get(), false);
 }
 
 void WheelGraphics::OnDestroy() {
@@ -60,23 +101,45 @@ void WheelGraphics::OnFrame() {
   const VehiclePhysics* car = vehiclePhysics.Get();
   if (!car || !car->Simulating() || !strip) return;
   const KVX::Racing::ContactData& contact = car->GetWheelContactProperties(index);
+  using Surface = KVX::Racing::ContactData::SurfaceType;
   const bool compressed = car->GetSuspension(index) && car->GetSuspension(index)->Displacement() > 0;
-  const bool sliding = car->GetTyreSlide(index) >= kSkidSlide &&
-                       contact.surfaceType != KVX::Racing::ContactData::SurfaceType::None && compressed;
-  if (!sliding) {
+  const float slide = car->GetTyreSlide(index);
+  const bool sliding = slide >= kSkidSlide && contact.surfaceType != Surface::None && compressed;
+  if (sliding) {
+    KVX::VFX::Polyline::Point point;
+    point.point = contact.position + KVX::Math::KVXVector3::up * polylineHeightOffset;
+    point.tangent = car->Velocity();
+    point.normal = contact.normal;
+    point.width = polylineWidth;
+    point.u0 = 0;
+    point.u1 = 1;
+    point.v = strip->Length() * polylineTextureMult;
+    point.isFirst = !polylineActive;
+    polylineActive = true;
+    if (!strip->AddPoint(point) && strip->Count() > 1 && !strip->Back().isFirst) strip->Back(point);
+    strip->Flush();
+  } else {
     polylineActive = false;
-    return;
   }
-  KVX::VFX::Polyline::Point point;
-  point.point = contact.position + KVX::Math::KVXVector3::up * polylineHeightOffset;
-  point.tangent = car->Velocity();
-  point.normal = contact.normal;
-  point.width = polylineWidth;
-  point.u0 = 0;
-  point.u1 = 1;
-  point.v = strip->Length() * polylineTextureMult;
-  point.isFirst = !polylineActive;
-  polylineActive = true;
-  if (!strip->AddPoint(point) && strip->Count() > 1 && !strip->Back().isFirst) strip->Back(point);
-  strip->Flush();
+
+  // Each surface's particles fly from the contact, back and up from the tyre; grass also sprays while the tyre
+  // slides no faster than the car moves.
+  const engine::Vec3 forward = car->Transform().zAxis();
+  const engine::Vec3 at = contact.position;
+  const engine::Vec3 normal = contact.normal;
+  for (size_t k = 0; k < particles.size(); ++k) {
+    engine::Node* effect = particles[k].Get();
+    if (!effect) continue;
+    effect->SetPosition(at);
+    effect->LookAt(at + normal - forward);
+    const auto surface = static_cast<Surface>(k);
+    bool on = polylineActive && contact.surfaceType == surface;
+    if (surface == Surface::Grass && contact.surfaceType == Surface::Grass && slide <= car->Speed()) on = true;
+    SetEmitting(effect, on);
+  }
+  if (engine::Node* flame = fire.Get()) {
+    flame->SetPosition(at + engine::Vec3(0, 0.1f, 0));
+    flame->LookAt(at + normal - forward * 5.0f);
+    SetEmitting(flame, !aiEnabled && compressed && car->EngineNitroPower() > 0);
+  }
 }
