@@ -151,12 +151,11 @@ bool Texture::ReadRowsThenUpload(const RowLook& look) {
   }
   // Sent again even if it is on the GPU already: the rows are decoded for `look` in any case.
   changed_ = true;
-  bool complete = true;
+  bool complete = false;
   const RowLook counted = [&](int firstRow, int rows, const uint8_t* pixels) {
     look(firstRow, rows, pixels);
     complete = firstRow + rows == height_;
   };
-  complete = false;
   UploadOutsideDrawing(&counted);
   return complete;
 }
