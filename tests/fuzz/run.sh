@@ -114,6 +114,8 @@ EOF
     ;;
 esac
 sources+=("$src/engine/base/log.cpp" "$src/engine/io/json.cpp")
+xml_used=()
+for source in "${sources[@]}"; do [ "$source" = "${xml_reader[0]}" ] && xml_used=(yes); done
 libs+=(-lfmt)
 shopt -s nullglob
 kept=("$cases"/*)
@@ -125,7 +127,12 @@ link=(-ffunction-sections -Wl,--gc-sections)
 # Built again only when a source of the game or of the harnesses is newer than the last build.
 fresh() { [ -e "$1" ] && [ -z "$(find "$src" "$fuzz" -newer "$1" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; }
 
-# A clang that could not build the reader is not asked again until a source changes.
+# A clang that could not build the reader is not asked again until a source changes; nor is one whose library lacks
+# the source locations that the game's asserts use (the XML reader's closure).
+if [ "${#xml_used[@]}" -gt 0 ] && ! printf '#include <source_location>\nauto here = std::source_location::current();\n' |
+  clang++ -std=c++20 -x c++ -fsyntax-only - 2>/dev/null; then
+  mkdir -p "$out" && echo "clang's library has no std::source_location" >"$out/clang.log" && touch "$out/clang.failed"
+fi
 if ! fresh "$out/clang.failed" && { fresh "$out/fuzz" || clang++ -std=c++20 -g -O1 -fsanitize=fuzzer "${sanitize[@]}" "${link[@]}" -I "$src" -I "$fuzz" "${sources[@]}" \
   "${libs[@]}" -o "$out/fuzz" 2>"$out/clang.log" || { touch "$out/clang.failed" && false; }; }; then
   mkdir -p "$out/corpus"

@@ -42,6 +42,11 @@ struct ObjectRecord {
   }
 };
 
+/// The record behind a collision object; null for an object the module did not make.
+inline const ObjectRecord* RecordOf(const btCollisionObject* object) {
+  return static_cast<const ObjectRecord*>(object->getUserPointer());
+}
+
 struct ColliderState {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;

@@ -28,7 +28,7 @@ struct RawHit {
 
 bool SeesObject(const btBroadphaseProxy* proxy, TriggerQuery triggers) {
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  const auto* record = static_cast<const ObjectRecord*>(object->getUserPointer());
+  const ObjectRecord* record = RecordOf(object);
   if (!record) return false;
   return !(record->trigger && triggers == TriggerQuery::Ignore);
 }
@@ -103,7 +103,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
     if (point.getDistance() > 0) return 0;
     const bool zeroIsQuery = wrap0->getCollisionObject() == &query;
     const btCollisionObject* other = zeroIsQuery ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
-    const auto* record = static_cast<const ObjectRecord*>(other->getUserPointer());
+    const ObjectRecord* record = RecordOf(other);
     if (!record) return 0;
     if (Collider* collider = record->ColliderAt(zeroIsQuery ? index1 : index0)) found.push_back(collider);
     return 0;
@@ -114,7 +114,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 };
 
 Collider* ColliderOf(const RawHit& hit) {
-  const auto* record = static_cast<const ObjectRecord*>(hit.object->getUserPointer());
+  const ObjectRecord* record = RecordOf(hit.object);
   return record ? record->ColliderAt(hit.child) : nullptr;
 }
 

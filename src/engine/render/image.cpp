@@ -17,12 +17,14 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(Clamp01(va
 // could otherwise ask for gigabytes.
 bool ChunksFit(std::span<const uint8_t> bytes) {
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  constexpr size_t kChunkFrame = 12;  // length, type and checksum
+  constexpr size_t kChunkHead = 8;    // length and type
+  constexpr size_t kChunkFrame = 12;  // and the checksum after the data
   if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) return true;
-  for (size_t at = sizeof kSignature; at + kChunkFrame <= bytes.size();) {
+  // Every chunk whose length can be read must end within the file, its checksum included.
+  for (size_t at = sizeof kSignature; at + kChunkHead <= bytes.size();) {
     const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
                             uint32_t{bytes[at + 3]};
-    if (length > bytes.size() - at - kChunkFrame) return false;
+    if (uint64_t{length} + kChunkFrame > bytes.size() - at) return false;
     if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return true;
     at += kChunkFrame + length;
   }
@@ -80,9 +82,6 @@ Status Image::WritePng(const std::string& path) const {
 
 namespace {
 
-/// Pictures from outside (pictures of players, sponsors, ad tags) are never larger than this.
-constexpr int64_t kMostPixels = 4096 * 4096;
-
 /// Why these bytes must not go to the decoder, or empty. The decoder trusts a PNG chunk's declared length and
 /// reserves it before reading, so a few bytes that claim a chunk of a gigabyte would take a gigabyte; and it reserves
 /// a picture's pixels from its header.
@@ -90,7 +89,7 @@ std::string Undecodable(std::span<const uint8_t> bytes) {
   if (!ChunksFit(bytes)) return "a chunk runs past the end of the file";
   int w = 0, h = 0, channels = 0;
   if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
-      int64_t{w} * h > kMostPixels) {
+      int64_t{w} * h > Image::kMaxDecodedPixels) {
     return fmt::format("{} x {} pixels is larger than any picture the game shows", w, h);
   }
   return {};

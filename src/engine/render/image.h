@@ -12,6 +12,9 @@ namespace engine {
 
 /// RGBA pixels, 8 bits a channel, rows top-down: screen read-backs, decoded PNGs and pictures made in code.
 struct Image {
+  /// The most pixels a decoded picture may have (64 MiB of RGBA): far above any picture the game shows.
+  static constexpr int64_t kMaxDecodedPixels = int64_t{4096} * 4096;
+
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
@@ -33,7 +36,8 @@ struct Image {
   std::vector<uint8_t> EncodePng() const;
   Status WritePng(const std::string& path) const;
   /// Decodes PNG (or any format the image decoder knows) bytes; `name` goes into the error. A PNG with a chunk that
-  /// claims more bytes than the file holds is refused before any decoding.
+  /// claims more bytes than the file holds, or a picture of more than kMaxDecodedPixels, is refused before any
+  /// decoding.
   static Result<Image> DecodePng(std::span<const uint8_t> bytes, std::string_view name);
   /// The width and height a picture's header gives, without decoding it; `name` goes into the error.
   static Result<IVec2> ReadSize(std::span<const uint8_t> bytes, std::string_view name);

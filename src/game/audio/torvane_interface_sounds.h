@@ -61,7 +61,6 @@ class TorvaneInterfaceSounds : public engine::Component {
   void OnBegin();
 
   engine::AudioSource* MusicSource() const { return musicSource.Get(); }
-  engine::AudioSource* JingleSource() const { return jingleSource.Get(); }
   engine::AudioSource* EndingTimeSource() const { return endingTimeSource.Get(); }
   const std::vector<engine::Ref<engine::AudioSource>>& InterfaceSources() const { return interfaceSources; }
 

@@ -127,12 +127,9 @@ class TorvaneSounds : public engine::Component {
   void OnDestroy();
 
   // Sources, for the players that share this object and for tests.
-  engine::AudioSource* BgSource() const { return bgSource.Get(); }
   engine::AudioSource* SpeechSource() const { return speechSource.Get(); }
   engine::AudioSource* WindSource() const { return windSource.Get(); }
-  engine::AudioSource* MetersSource() const { return metersSource.Get(); }
   engine::AudioSource* BonusSource() const { return bonusSource.Get(); }
-  engine::AudioSource* SirenSource() const { return firetruckSirenSource.Get(); }
   const std::vector<engine::Ref<engine::AudioSource>>& GameSources() const { return gameSoundsSources; }
   /// The in-game music's logical volume (its source's volume over `musicLevel`).
   float MusicVolumeNow() const;

@@ -47,9 +47,6 @@ class EditorPlSocialApiImplementation : public engine::Component, public PlSocia
   /// Does nothing: answers already waiting still come.
   void StopAnyWWWRequest() override {}
 
-  /// The canned leaderboard: 21 shared rows, ranked 1 to 21.
-  const std::vector<PlSocialApiUtils::ScoreDataPtr>& TestScores() const { return testScores; }
-
  private:
   static std::vector<PlSocialApiUtils::ScoreDataPtr> CannedLeaderboard();
   using Slots = PlSocialApiCallbacksHandler;

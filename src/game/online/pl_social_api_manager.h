@@ -64,7 +64,6 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   void SetLastStoredExperience(int32_t experience) { lastStoredExperience = experience; }
   bool ShouldRefreshToken() const { return shouldRefreshToken; }
   KVX::Core::UtcDate TokenExpirationDate() const { return tokenExpirationDate; }
-  int TokenRefreshRetries() const { return tokenRefreshRetiresCounter; }
 
   /// Logs out, then takes the saved guest at once, or asks for a new guest account.
   void LoginAsGuest();
@@ -148,7 +147,6 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   bool IsWaitingForData() const { return isWaitingForData; }
   bool FriendsRequestForRankBarReady() const { return friendsRequestForRankBarReady; }
   bool FriendsPicturesForRankBarReady() const { return friendsPicturesForRankBarReady; }
-  bool FriendsRequestForRankBarStarted() const { return friendsRequestForRankBarStarted; }
   /// Called after every successful friend list.
   std::function<void()> OnFriendsAvailable;
 

@@ -75,9 +75,6 @@ class TorvaneNotificationManager : public Manager<TorvaneNotificationManager> {
   const std::vector<NotificationData>& PendingList() const;
   const std::vector<std::string>& WaitingForInviteReward() const { return waitingForInviteReward; }
   int FriendsInvitedToday() const { return friendsInvitedToday; }
-  int GiftsDoneToday() const { return giftsDoneToday; }
-  int DaysToResetInvites() const { return daysToResetDiamondsreward; }
-  int DaysToResetGifts() const { return daysToResetGiftsLimit; }
 
  private:
   UIRoot* Root();

@@ -151,7 +151,6 @@ class AwardsViewController : public AbstractUpdateable {
 
   size_t NotificationDataWaitingCount() const { return _notificationDataWaiting.size(); }
   size_t AwardNotificationsWaitingCount() const { return _awardNotificationsWaiting.size(); }
-  int32_t MaxAwardsDisplayed() const { return _maxAwardsDisplayed; }
   const std::vector<std::unique_ptr<AwardNotification>>& Notifications() const { return _awardNotifications; }
   const std::vector<AwardSlot>& Slots() const { return _awardSlots; }
 

@@ -33,8 +33,6 @@ class UserDetails {
   const OptionalText& Location() const { return _location; }
   bool Avatar() const { return _avatar; }
   float WorldRank() const { return _worldRank; }
-  float StarRank() const { return _starRank; }
-  uint32_t Challenges() const { return _challenges; }
   uint32_t Friends() const { return _friends; }
   const OptionalText& PlayerPageURL() const { return _playerPageURL; }
   const OptionalText& PlayerAvatarURL() const { return _playerAvatarURL; }

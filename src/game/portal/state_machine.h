@@ -56,7 +56,6 @@ class StateMachine {
   virtual void Update();
 
   IState* CurrentState() const { return _currentState; }
-  const std::optional<std::string>& PreviousStateId() const { return _prevStateId; }
 
  private:
   IState* _currentState = nullptr;

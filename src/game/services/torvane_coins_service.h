@@ -44,8 +44,6 @@ class TorvaneCoinsService : public Manager<TorvaneCoinsService> {
   static bool IsFreeFuelVideoAvailable() { return false; }
   static bool IsFreeSaveMeVideoAvailable() { return false; }
 
-  bool VideoAdsAreEnabled() const { return videoAdsAreEnabled; }
-
  private:
   std::function<void(bool)> coinsRewardCallback;
   bool videoAdsAreEnabled = false;

@@ -40,7 +40,6 @@ class TorvaneInterstitialsManager : public Manager<TorvaneInterstitialsManager> 
 
   int EnabledTriggerPoints() const { return enabledTriggerPoints; }
   TriggerPoint ChosenTriggerPoint() const { return chosenTriggerPoint; }
-  bool ParamsParsingIsFinished() const { return paramsParsingIsFinished; }
 
  private:
   bool isInitialized = false;

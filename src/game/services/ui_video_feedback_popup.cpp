@@ -20,12 +20,6 @@ std::string Text(std::string_view key) {
   return loader ? loader->GetLocaleString(key) : std::string(key);
 }
 
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 bool IsActive(const UIButton* button) { return button && button->GetNode()->ActiveInHierarchy(); }
 
 }  // namespace
@@ -64,7 +58,7 @@ void UIVideoFeedbackPopup::OnEnable() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance())
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   const TorvaneCoinsService* coins = TorvaneCoinsService::Instance();
-  Write(tfCoinsAmount.Get(), std::to_string(coins ? coins->FreeCoinsReward() : 0));
+  ShowText(tfCoinsAmount.Get(), std::to_string(coins ? coins->FreeCoinsReward() : 0));
   GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
                        engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeInPopup));
 }
@@ -73,9 +67,9 @@ void UIVideoFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   TorvaneFireworks* fireworks = TorvaneFireworks::Instance();
   if (engine::Node* placeholders = GetNode()->FindChild("content/fireworks"); fireworks && placeholders)
     fireworks->StartFireworksEffect(kFireworks, placeholders);
-  if (IsActive(okButton.Get())) Write(tfOk.Get(), Text("ok"));
-  if (IsActive(watchButton.Get())) Write(tfWatch.Get(), Text("popup_free_coins_watch_now"));
-  if (IsActive(cancelButton.Get())) Write(tfCancel.Get(), Text("popup_free_coins_later"));
+  if (IsActive(okButton.Get())) ShowText(tfOk.Get(), Text("ok"));
+  if (IsActive(watchButton.Get())) ShowText(tfWatch.Get(), Text("popup_free_coins_watch_now"));
+  if (IsActive(cancelButton.Get())) ShowText(tfCancel.Get(), Text("popup_free_coins_later"));
 }
 
 void UIVideoFeedbackPopup::SetupPopup(int buttonsNum, const std::string& title, const std::string& descr) {
@@ -83,8 +77,8 @@ void UIVideoFeedbackPopup::SetupPopup(int buttonsNum, const std::string& title, 
   if (UIButton* ok = okButton.Get()) ok->GetNode()->SetActive(single);
   if (UIButton* watch = watchButton.Get()) watch->GetNode()->SetActive(!single);
   if (UIButton* cancel = cancelButton.Get()) cancel->GetNode()->SetActive(!single);
-  Write(tfTitle.Get(), title);
-  Write(tfDescr.Get(), descr);
+  ShowText(tfTitle.Get(), title);
+  ShowText(tfDescr.Get(), descr);
 }
 
 void UIVideoFeedbackPopup::Click() {

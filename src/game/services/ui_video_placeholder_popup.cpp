@@ -18,12 +18,6 @@ std::string Text(std::string_view key) {
   return loader ? loader->GetLocaleString(key) : std::string(key);
 }
 
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 }  // namespace
 
 void UIVideoPlaceholderPopup::Describe(engine::TypeInfo<UIVideoPlaceholderPopup>& type) {
@@ -50,8 +44,8 @@ void UIVideoPlaceholderPopup::Present(std::function<void(bool)> done) {
 void UIVideoPlaceholderPopup::OnEnable() {
   remaining_ = seconds;
   shownSeconds_ = -1;
-  Write(tfTitle.Get(), Text("video_placeholder_title"));
-  Write(tfText.Get(), Text("video_placeholder_text"));
+  ShowText(tfTitle.Get(), Text("video_placeholder_title"));
+  ShowText(tfText.Get(), Text("video_placeholder_text"));
   ShowCountdown();
 }
 
@@ -70,7 +64,7 @@ void UIVideoPlaceholderPopup::ShowCountdown() {
   const int left = std::max(0, static_cast<int>(std::ceil(remaining_)));
   if (left == shownSeconds_) return;
   shownSeconds_ = left;
-  Write(tfCountdown.Get(), fmt::format("{} {}", Text("video_placeholder_reward_in"), left));
+  ShowText(tfCountdown.Get(), fmt::format("{} {}", Text("video_placeholder_reward_in"), left));
 }
 
 void UIVideoPlaceholderPopup::Signal_OnCloseRelease(UIButton* /*button*/) { Finish(false); }

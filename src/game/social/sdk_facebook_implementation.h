@@ -68,7 +68,6 @@ class SdkFacebookImplementation : public engine::Component, public FacebookImple
 
   /// The cache's ids from the oldest filed to the newest, for tests.
   const std::deque<std::string>& PictureEvictionOrder() const { return lruPictureIds; }
-  const social::InvitableFriendList& InvitableFriends() const { return invitableFriends; }
 
  private:
   /// One DownloadPictures call: its own ids and its own ready callback, served in turn.

@@ -15,11 +15,6 @@
 #include "game/ui/text/ui_text_field.h"
 
 namespace {
-void Show(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
 // The friends popup's invite tab.
 constexpr int kInviteTab = 0;
 }  // namespace
@@ -74,13 +69,13 @@ bool UIFacebookLoggedPopup::CanBeShown(bool force) {
 void UIFacebookLoggedPopup::OnEnable() {
   uiManager = UIManager::Instance();
   interfaceSounds = social::FindInterfaceSounds();
-  Show(title.Get(), social::Translate("invitefriends_reminder_title"));
-  Show(description.Get(), social::Translate("invitefriends_reminder_payoff"));
-  Show(gettext.Get(), social::Translate("facebook_login_popup_get"));
+  ShowText(title.Get(), social::Translate("invitefriends_reminder_title"));
+  ShowText(description.Get(), social::Translate("invitefriends_reminder_payoff"));
+  ShowText(gettext.Get(), social::Translate("facebook_login_popup_get"));
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  Show(quantity.Get(), std::to_string(loader ? loader->GetInviteDiamondsReward() : 1));
-  Show(skipButtonText.Get(), social::Translate("skip"));
-  Show(inviteButtonText.Get(), social::Translate("invite_button"));
+  ShowText(quantity.Get(), std::to_string(loader ? loader->GetInviteDiamondsReward() : 1));
+  ShowText(skipButtonText.Get(), social::Translate("skip"));
+  ShowText(inviteButtonText.Get(), social::Translate("invite_button"));
   loginButton = inviteButtonText ? inviteButtonText->GetNode()->Parent() : nullptr;
 }
 

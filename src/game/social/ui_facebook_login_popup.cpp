@@ -17,11 +17,6 @@
 
 namespace {
 std::string Upper(const std::string& text) { return engine::UpperCase(text); }
-void Show(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
 }  // namespace
 
 void UIFacebookLoginPopup::Describe(engine::TypeInfo<UIFacebookLoginPopup>& type) {
@@ -50,16 +45,16 @@ void UIFacebookLoginPopup::OnEnable() {
   social::SetText(GetNode(), "content/SkipButton/tfLabel", Upper(social::Translate("later")));
   social::SetText(GetNode(), "content/LoginButton/tfLabel", social::Translate("login"));
   if (DescriptionTextfield1) {
-    Show(DescriptionTextfield1.Get(), "");
-    Show(DescriptionTextfield2.Get(), "");
-    Show(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
-    Show(GetTextfield.Get(), social::Translate("facebook_login_popup_get"));
+    ShowText(DescriptionTextfield1.Get(), "");
+    ShowText(DescriptionTextfield2.Get(), "");
+    ShowText(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
+    ShowText(GetTextfield.Get(), social::Translate("facebook_login_popup_get"));
   }
   if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
   if (RewardTextfield) {
-    Show(DescriptionTextfield1.Get(), social::Translate("facebook_login_popup_description_1"));
-    Show(DescriptionTextfield2.Get(), social::Translate("facebook_login_popup_description_2"));
-    Show(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
+    ShowText(DescriptionTextfield1.Get(), social::Translate("facebook_login_popup_description_1"));
+    ShowText(DescriptionTextfield2.Get(), social::Translate("facebook_login_popup_description_2"));
+    ShowText(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
   }
 }
 
@@ -73,7 +68,7 @@ void UIFacebookLoginPopup::Initialize(int counter) {
   const int index = std::clamp(counter - loader->GetFacebookRewardAppearAfter(), 0, static_cast<int>(count) - 1);
   rewardValue = static_cast<int>(values[static_cast<size_t>(index)]);
   rewardCurrency = currencies[static_cast<size_t>(index)];
-  Show(RewardTextfield.Get(), std::to_string(rewardValue));
+  ShowText(RewardTextfield.Get(), std::to_string(rewardValue));
   if (CoinsIcon) CoinsIcon->SetActive(rewardCurrency == torvane::CurrencyType::FirstCurrency);
   if (DiamondIcon) DiamondIcon->SetActive(rewardCurrency == torvane::CurrencyType::SecondCurrency);
 }

@@ -36,12 +36,6 @@ constexpr const char* kCheckClip = "FBCheckAnim";
 const engine::Color kInactiveTabColor{0.75f, 0.75f, 0.75f, 1};
 const engine::Color kActiveLabelColor{0, 0, 0, 1};
 
-void Show(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 void SetActive(engine::Node* root, std::string_view path, bool active) {
   if (engine::Node* node = root ? root->FindChild(path) : nullptr) node->SetActive(active);
 }
@@ -144,7 +138,7 @@ void UIFBFriendsPopup::OnCreate() {
   if (engine::Node* loading = stillLoading.Get()) {
     if (engine::Node* field = loading->FindChild("popupTextField")) stillLoadingText = field->Get<UITextField>();
   }
-  Show(stillLoadingText.Get(), "");
+  ShowText(stillLoadingText.Get(), "");
 }
 
 void UIFBFriendsPopup::OnFrame() {
@@ -210,8 +204,8 @@ void UIFBFriendsPopup::SwitchTab() {
   if (InviteSection) InviteSection->SetActive(invite);
   if (FriendsSection) FriendsSection->SetActive(!invite);
   SetupTitle();
-  Show(tfInvite.Get(), social::Translate("invite_tab"));
-  Show(tfFriends.Get(), social::Translate("friends_tab"));
+  ShowText(tfInvite.Get(), social::Translate("invite_tab"));
+  ShowText(tfFriends.Get(), social::Translate("friends_tab"));
 
   const int baseOrder = popupBG ? popupBG->sortingOrder : 0;
   auto paint = [baseOrder](UINineSlice* tab, UITextField* label, bool active) {
@@ -240,12 +234,12 @@ void UIFBFriendsPopup::SetupTitle() {
   const int invitesLeft = gifts ? gifts->InvitesRemaining() : 0;
   const bool invite = currentActiveTab == FBPopupTab::Invite;
   if (invite) {
-    Show(titleInviteText.Get(),
-         invitesLeft > 0 ? social::Translate("invite_title") : Upper(social::Translate("invite_5_comeback")));
+    ShowText(titleInviteText.Get(),
+             invitesLeft > 0 ? social::Translate("invite_title") : Upper(social::Translate("invite_5_comeback")));
     UpdateSubtitleInvite();
   } else {
-    Show(titleGiftText1.Get(), std::to_string(gifts ? gifts->GiftRemaining() : 0));
-    Show(titleGiftText2.Get(), social::Translate("friends_title"));
+    ShowText(titleGiftText1.Get(), std::to_string(gifts ? gifts->GiftRemaining() : 0));
+    ShowText(titleGiftText2.Get(), social::Translate("friends_title"));
   }
   if (TitleGifts) TitleGifts->SetActive(!invite);
   if (TitleInvites) TitleInvites->SetActive(invite);
@@ -269,8 +263,8 @@ void UIFBFriendsPopup::SetupTitle() {
 void UIFBFriendsPopup::UpdateSubtitleInvite() {
   const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   const int left = gifts ? gifts->InvitesRemaining() : 0;
-  Show(subtitleInviteText.Get(),
-       left > 0 ? social::Translate("invitefriends_maxremaining") + " " + std::to_string(left) : std::string());
+  ShowText(subtitleInviteText.Get(),
+           left > 0 ? social::Translate("invitefriends_maxremaining") + " " + std::to_string(left) : std::string());
 }
 
 void UIFBFriendsPopup::DestroyScroller() {
@@ -529,7 +523,7 @@ engine::Routine UIFBFriendsPopup::RefreshGiftsAfterSend() {
   co_await engine::EndOfFrame();
   const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   const int left = gifts ? gifts->GiftRemaining() : 0;
-  Show(titleGiftText1.Get(), std::to_string(left));
+  ShowText(titleGiftText1.Get(), std::to_string(left));
   const PlSocialApiManager* api = PlSocialApiManager::Instance();
   if (left > 0 || !api || !api->Friends()) co_return;
   const auto& list = *api->Friends();

@@ -88,10 +88,6 @@ class UIFBFriendsPopup : public engine::Component {
   void SetupLoadingItem(bool visible);
   void PlayCheckAnimationOnButton(UIButton* button);
 
-  FBPopupTab CurrentTab() const { return currentActiveTab; }
-  const std::vector<engine::Ref<engine::Node>>& InviteRows() const { return rankElements; }
-  const std::vector<engine::Ref<engine::Node>>& GiftRows() const { return friendsElements; }
-
   // ---- scene references ----
   std::shared_ptr<engine::Prefab> friendRowGO;
   engine::Ref<UIScroller> inviteScroller;

@@ -16,14 +16,6 @@
 
 TORVANE_REGISTER(UIFBGiftPopup);
 
-namespace {
-void Show(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-}  // namespace
-
 void UIFBGiftPopup::Describe(engine::TypeInfo<UIFBGiftPopup>& type) {
   type.Field("tfTitle", &UIFBGiftPopup::tfTitle)
       .Field("tfYellowText", &UIFBGiftPopup::tfYellowText)
@@ -61,17 +53,17 @@ void UIFBGiftPopup::Initialize(const std::string& senderId, const std::string& f
                                const social::Picture& friendPicture, bool sendFuel) {
   sendFuelBack = sendFuel;
   friendId = senderId;
-  Show(tfTitle.Get(), social::Translate("notification_popup_title"));
-  Show(tfYellowText.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(friendName, kMaxNameChars) + " " +
-                               social::Translate("notification_popup_text1"));
+  ShowText(tfTitle.Get(), social::Translate("notification_popup_title"));
+  ShowText(tfYellowText.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(friendName, kMaxNameChars) + " " +
+                                   social::Translate("notification_popup_text1"));
   if (engine::SpriteRenderer* renderer = friendPictureRenderer.Get(); renderer && friendPicture) {
     renderer->sprite = friendPicture;
     social::FitAvatar(*renderer);
   }
   if (icon) icon->SetActive(true);
-  Show(tfWhiteText.Get(), sendFuel ? social::Translate("notification_popup_text2") : std::string());
-  Show(tfAcceptButtonText.Get(),
-       social::Translate(sendFuel ? "notification_popup_button" : "notification_popup_button_accept"));
+  ShowText(tfWhiteText.Get(), sendFuel ? social::Translate("notification_popup_text2") : std::string());
+  ShowText(tfAcceptButtonText.Get(),
+           social::Translate(sendFuel ? "notification_popup_button" : "notification_popup_button_accept"));
 }
 
 void UIFBGiftPopup::Signal_OnAcceptGiftRelease(UIButton* /*button*/) {

@@ -36,9 +36,6 @@ class UIFBGiftPopup : public engine::Component {
   /// Fuel + 1 (no cap), the bar, the gift back when offered, then the gifts manager closes this popup.
   void Signal_OnAcceptGiftRelease(UIButton* button);
 
-  const std::string& FriendId() const { return friendId; }
-  bool SendsFuelBack() const { return sendFuelBack; }
-
   engine::Ref<UITextField> tfTitle;
   engine::Ref<UITextField> tfYellowText;
   engine::Ref<UITextField> tfWhiteText;

@@ -1,9 +1,6 @@
-#include "engine/render/graphics_context.h"
-#include "engine/render/image.h"
-#include "engine/render/render_system.h"
 #include "game/core/native/local_alert_dialog.h"
 #include "game/core/native/native_dispatcher.h"
-#include "ui_fixture.h"
+#include "offscreen_ui_scene.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,24 +10,9 @@ namespace ui_testing {
 namespace {
 
 /// The kit scene drawn off-screen by the software renderer, driven by injected touches.
-class KitScene : public UITest {
+class KitScene : public OffscreenUIScene {
  protected:
-  void SetUp() override {
-    auto made = engine::GraphicsContext::CreateOffscreen(960, 640);
-    ASSERT_TRUE(made) << made.Error();
-    context = std::move(made.Value());
-    render = &world->AddSystem(std::make_unique<engine::RenderSystem>(*world, *context));
-    world->SetRender(render);
-    ASSERT_TRUE(world->LoadSceneNow("ui/kit_scene.xml").Ok()) << (world.errors.empty() ? "" : world.errors.front());
-    manager = UIManager::Instance();
-    world.Step();
-  }
-
-  void Resize(int width, int height) {
-    context->Resize(width, height);
-    input->SetScreenSize(width, height);
-    world.Step();
-  }
+  void SetUp() override { Open("ui/kit_scene.xml"); }
 
   std::optional<UIManager::ReachableButton> Reachable(std::string_view name) {
     for (auto& each : manager->ReachableButtons()) {
@@ -51,16 +33,6 @@ class KitScene : public UITest {
     const engine::Vec4 r = target->pixelRect;
     Tap(input->FromTopLeft(Vec2(r.x + r.z / 2, r.y + r.w / 2)));
   }
-
-  engine::Image Shot(const std::string& name) {
-    world.Step();
-    engine::Image image = render->ReadPixels();
-    if (const char* shots = std::getenv("TORVANE_SHOTS")) (void)image.WritePng(std::string(shots) + "/" + name);
-    return image;
-  }
-
-  std::unique_ptr<engine::GraphicsContext> context;
-  engine::RenderSystem* render = nullptr;
 };
 
 TEST_F(KitScene, TouchesOpenAndCloseTheStackedPopupsAndOnlyTheFrontOnesButtonsAreReachable) {

@@ -1,34 +1,20 @@
 #include "allocation_count/counting_allocator.h"
 #include "engine/render/camera.h"
-#include "engine/render/graphics_context.h"
-#include "engine/render/image.h"
-#include "engine/render/render_system.h"
-#include "ui_fixture.h"
+#include "offscreen_ui_scene.h"
 
 namespace ui_testing {
 namespace {
 
 /// The widgets scene drawn off-screen, worked by injected touches.
-class WidgetsScene : public UITest {
+class WidgetsScene : public OffscreenUIScene {
  protected:
   void SetUp() override {
-    auto made = engine::GraphicsContext::CreateOffscreen(960, 640);
-    ASSERT_TRUE(made) << made.Error();
-    context = std::move(made.Value());
-    render = &world->AddSystem(std::make_unique<engine::RenderSystem>(*world, *context));
-    world->SetRender(render);
-    ASSERT_TRUE(world->LoadSceneNow("ui/widgets/widgets_scene.xml").Ok())
-        << (world.errors.empty() ? "" : world.errors.front());
-    manager = UIManager::Instance();
-    world.Step();
+    Open("ui/widgets/widgets_scene.xml");
+    if (HasFatalFailure()) return;
     list = manager->GetNode()->FindChild("KitPage/Shop/List/Window")->Get<UIScroller>();
   }
 
-  void Resize(int width, int height) {
-    context->Resize(width, height);
-    input->SetScreenSize(width, height);
-    world.Step(2);
-  }
+  void Resize(int width, int height) { OffscreenUIScene::Resize(width, height, 2); }
 
   void TapButton(std::string_view name) {
     for (auto& each : manager->ReachableButtons()) {
@@ -43,14 +29,6 @@ class WidgetsScene : public UITest {
   /// A pixel of the screen for a world point, from the bottom left.
   Vec2 Pixel(engine::Vec3 world) { return Vec2(manager->UICamera()->WorldToScreenPoint(world)); }
 
-  void Shot(const std::string& name) {
-    world.Step();
-    engine::Image image = render->ReadPixels();
-    if (const char* shots = std::getenv("TORVANE_SHOTS")) (void)image.WritePng(std::string(shots) + "/" + name);
-  }
-
-  std::unique_ptr<engine::GraphicsContext> context;
-  engine::RenderSystem* render = nullptr;
   UIScroller* list = nullptr;
 };
 

@@ -15,12 +15,6 @@ constexpr size_t kMaxNameChars = 17;
 constexpr const char* kSwapClip = "RankSwap";
 constexpr std::array<const char*, 2> kSlotNames{"focus_rank", "new_rank"};
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 std::string MetersText(int meters) { return hud::FormatNumber(meters) + " " + hud::Translate("meters_short"); }
 }  // namespace
 
@@ -55,16 +49,16 @@ void UIIngameRanks::OnCreate() {
 void UIIngameRanks::SetRank(Position position, int64_t rank, const std::string& name, int meters,
                             const std::shared_ptr<engine::Sprite>& picture) {
   Slot& slot = SlotAt(position);
-  SetText(slot.rank.Get(), std::to_string(rank));
+  ShowText(slot.rank.Get(), std::to_string(rank));
   std::string shown = hud::Translate(name);
   if (shown.size() > kMaxNameChars) shown.resize(kMaxNameChars);
-  SetText(slot.name.Get(), shown);
-  SetText(slot.meters.Get(), MetersText(meters));
+  ShowText(slot.name.Get(), shown);
+  ShowText(slot.meters.Get(), MetersText(meters));
   if (engine::SpriteRenderer* avatar = slot.picture.Get()) social::ShowAvatar(*avatar, picture);
 }
 
 void UIIngameRanks::UpdateMeters(Position position, int meters) {
-  SetText(SlotAt(position).meters.Get(), MetersText(meters));
+  ShowText(SlotAt(position).meters.Get(), MetersText(meters));
 }
 
 void UIIngameRanks::ShowMeters(Position position, bool show) {

@@ -41,7 +41,6 @@ class UIIngameRanks : public engine::Component {
   void FadeRank(Position position, float alpha);
   void OnRankSwapFinished();
   void ResetPositions();
-  bool IsPlayingAnimation() const { return isPlayingAnimation; }
 
  private:
   struct Slot {

@@ -9,6 +9,7 @@
 #include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/online/torvane_notification_manager.h"
@@ -35,15 +36,7 @@ using engine::Name;
 constexpr float kBonusCloseDelay = 0.75f;
 constexpr float kDiamondsCloseDelay = 0.4f;
 
-void SetLabel(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
-void SetActive(engine::Node* node, bool active) {
-  if (node) node->SetActive(active);
-}
+using hud::SetActive;
 
 int ParseInt(const std::string& text) {
   int value = 0;
@@ -124,8 +117,8 @@ void UIRankFeedbackPopup::OnCreate() {
 }
 
 void UIRankFeedbackPopup::OnEnable() {
-  SetLabel(collectButtonText.Get(), hud::Translate("collect"));
-  SetLabel(shareButtonText.Get(), hud::Translate("share"));
+  ShowText(collectButtonText.Get(), hud::Translate("collect"));
+  ShowText(shareButtonText.Get(), hud::Translate("share"));
   if (UIButton* share = shareButton.Get()) {
     share->State(UIButton::StateType::Normal);
     const engine::BoxCollider2D* area = share->GetNode()->Get<engine::BoxCollider2D>();
@@ -142,10 +135,10 @@ void UIRankFeedbackPopup::OnEnable() {
 
 void UIRankFeedbackPopup::SetText(const std::string& titleText, const std::string& descrText, const std::string& num,
                                   bool shareActive) {
-  SetLabel(greatText.Get(), titleText);
-  SetLabel(youWinText.Get(), descrText);
+  ShowText(greatText.Get(), titleText);
+  ShowText(youWinText.Get(), descrText);
   levelUpDiamonds = ParseInt(num);
-  SetLabel(numText.Get(), hud::FormatNumber(levelUpDiamonds));
+  ShowText(numText.Get(), hud::FormatNumber(levelUpDiamonds));
   ActivateSharedButton(shareActive);
 }
 
@@ -182,8 +175,8 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   SetActive(bonusItem.Get(), isBonusAvailable);
   if (isBonusAvailable) {
     const PlayerPersistentData* player = PlayerPersistentData::Instance();
-    SetLabel(bonusYouWinText.Get(), "");
-    SetLabel(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, player ? player->Level() : 1)));
+    ShowText(bonusYouWinText.Get(), "");
+    ShowText(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, player ? player->Level() : 1)));
     // A pack without a picture keeps the layout's own.
     const std::string picture = BonusPicturePath(TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type));
     auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("no picture")
@@ -195,7 +188,7 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   if (levelUpDiamonds <= 0) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
     levelUpDiamonds = LevelUpDiamonds(profile ? profile->Level() : 1);
-    SetLabel(numText.Get(), hud::FormatNumber(levelUpDiamonds));
+    ShowText(numText.Get(), hud::FormatNumber(levelUpDiamonds));
   }
 }
 

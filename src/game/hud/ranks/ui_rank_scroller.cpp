@@ -48,12 +48,6 @@ constexpr int kNextPageStepEnter = 12;
 /// Offset speed of the track, in its units a second, above which a release outside it does not close the popup.
 constexpr float kSlidingSpeed = 5;
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 /// A picture by content path ("sprites/<atlas>.json#name"), or null when there is none: the cell keeps its own.
 std::shared_ptr<engine::Sprite> LoadSprite(engine::World& world, const std::string& path) {
   if (path.empty()) return nullptr;
@@ -358,8 +352,8 @@ void UIRankElement::Describe(engine::TypeInfo<UIRankElement>& type) {
 }
 
 void UIRankElement::Initialize(int level, int diamonds, bool levelTaken) {
-  SetText(levelText.Get(), std::to_string(level));
-  SetText(diamondsText.Get(), std::to_string(diamonds));
+  ShowText(levelText.Get(), std::to_string(level));
+  ShowText(diamondsText.Get(), std::to_string(diamonds));
   if (levelTaken) {
     if (levelText && levelText->GetNode()->Parent()) levelText->GetNode()->Parent()->SetActive(false);
     if (engine::Node* diamond = GetNode()->FindChild("diamond")) diamond->SetActive(false);
@@ -371,7 +365,7 @@ void UIRankPlayer::Describe(engine::TypeInfo<UIRankPlayer>& type) {
 }
 
 void UIRankPlayer::Initialize(const std::shared_ptr<engine::Sprite>& icon, const std::string& text) {
-  if (tag && !text.empty()) SetText(tag.Get(), text);
+  if (tag && !text.empty()) ShowText(tag.Get(), text);
   if (icon && picture) picture->sprite = icon;
   if (engine::Node* fx = effect.Get()) fx->SetActive(false);
 }
@@ -399,7 +393,7 @@ void UIRankUnlockable::Describe(engine::TypeInfo<UIRankUnlockable>& type) {
 }
 
 void UIRankUnlockable::Initialize(int level, const std::shared_ptr<engine::Sprite>& sprite) {
-  SetText(levelText.Get(), std::to_string(level));
+  ShowText(levelText.Get(), std::to_string(level));
   if (sprite && icon) icon->sprite = sprite;
 }
 
@@ -418,7 +412,7 @@ void UIRankBonus::Describe(engine::TypeInfo<UIRankBonus>& type) {
 }
 
 void UIRankBonus::Initialize(int level, const std::shared_ptr<engine::Sprite>& sprite, int quantity) {
-  SetText(levelText.Get(), std::to_string(level));
-  SetText(quantityText.Get(), std::to_string(quantity));
+  ShowText(levelText.Get(), std::to_string(level));
+  ShowText(quantityText.Get(), std::to_string(quantity));
   if (sprite && icon) icon->sprite = sprite;
 }

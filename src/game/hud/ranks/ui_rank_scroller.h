@@ -45,7 +45,6 @@ class UIRankScroller : public engine::Component {
   /// The track's x of a rank (level plus fraction) for a track that starts at `startLevel`.
   float RankX(float rank) const;
   int StartLevel() const { return startLevel; }
-  int EndLevel() const { return endLevel; }
   bool PlayerEffectPlaying() const;
   UIScroller* Scroller() const { return scroller.Get(); }
 

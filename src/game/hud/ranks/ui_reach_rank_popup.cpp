@@ -22,12 +22,6 @@ TORVANE_REGISTER(UIReachRankPopup);
 namespace {
 using engine::Name;
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 /// Closes the front popup.
 void ClosePopup() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
@@ -62,9 +56,9 @@ void UIReachRankPopup::OnEnable() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
-  SetText(tfText1.Get(), hud::Translate("unlock_tier_prefix"));
+  ShowText(tfText1.Get(), hud::Translate("unlock_tier_prefix"));
   OnResizeDone(tfText1.Get());
-  SetText(tfTap.Get(), hud::Translate("popup_tutorial_tap"));
+  ShowText(tfTap.Get(), hud::Translate("popup_tutorial_tap"));
   if (engine::Node* label = GetNode()->FindChild("content/OkButton/Label")) {
     if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("ok");
   }

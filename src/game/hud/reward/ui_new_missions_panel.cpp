@@ -10,6 +10,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
+#include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
@@ -37,15 +38,7 @@ constexpr std::array<Environments, 4> kLocations{Environments::Europe, Environme
 constexpr std::array<const char*, 4> kLocationNames{"Europe", "NY", "USA", "Asia"};
 constexpr float kAfterRewardSeconds = 2;
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
-void SetActive(engine::Node* node, bool active) {
-  if (node) node->SetActive(active);
-}
+using hud::SetActive;
 
 std::string OldMissionKey(int location) {
   return std::string(UINewMissionsPanel::kOldMissKey_base) + "_" + kLocationNames[location];
@@ -107,7 +100,7 @@ void UINewMissionsPanel::OnCreate() {
     std::string text = hud::Translate("new_mission");
     if (text.find('_') != std::string::npos) text = "NEW MISSION !";
     text = engine::UpperCase(text);
-    SetText(NewMissionText.Get(), text);
+    ShowText(NewMissionText.Get(), text);
   }
   const engine::Preferences* prefs = GetAppServices().preferences;
   for (size_t i = 0; i < kLocations.size(); ++i) {
@@ -150,7 +143,7 @@ void UINewMissionsPanel::UpdatePanel(DriverMission* mission) {
     }
   }
   SetActive(GetNode()->FindChild("RightSide/diamond/tape_new_mission"), false);
-  SetText(rewardValue.Get(), "");
+  ShowText(rewardValue.Get(), "");
   if (!mission) return;
   const int location = CurrentLocation(GetWorld());
   if (engine::Animation* animation = Anim.Get()) {
@@ -168,14 +161,14 @@ void UINewMissionsPanel::UpdatePanel(DriverMission* mission) {
 
   if (titleText) {
     titleText->color.a = 1;
-    SetText(titleText.Get(), hud::Translate("run_goal"));
+    ShowText(titleText.Get(), hud::Translate("run_goal"));
   }
-  SetText(descriptionText.Get(), mission->description);
+  ShowText(descriptionText.Get(), mission->description);
   SetRewardItem(mission, false);
-  SetText(specialText.Get(), "");
+  ShowText(specialText.Get(), "");
   if (engine::Node* diamond = diamondIcon.Get()) {
     diamond->SetActive(mission->DiamondRewardActive());
-    if (mission->DiamondRewardActive()) SetText(specialText.Get(), hud::Translate("special_mission"));
+    if (mission->DiamondRewardActive()) ShowText(specialText.Get(), hud::Translate("special_mission"));
     if (engine::SpriteRenderer* sprite = diamond->Get<engine::SpriteRenderer>()) sprite->SetEnabled(!mission->Done());
   }
 }
@@ -189,7 +182,7 @@ void UINewMissionsPanel::SkipNewMissionAnim() {
 }
 
 void UINewMissionsPanel::SetRewardItem(DriverMission* mission, bool isOnReward) {
-  SetText(rewardText.Get(), hud::Translate("win"));
+  ShowText(rewardText.Get(), hud::Translate("win"));
   SetActive(expRewardItem.Get(), false);
   SetActive(gemsRewardItem.Get(), false);
   SetActive(coinsRewardItem.Get(), false);
@@ -204,24 +197,24 @@ void UINewMissionsPanel::SetRewardItem(DriverMission* mission, bool isOnReward) 
       shown = true;
     } else {
       SetActive(diamondIcon.Get(), false);
-      SetText(rewardText.Get(), "");
+      ShowText(rewardText.Get(), "");
     }
   } else if (!done) {
     value = std::to_string(reward.GetRewardPassed()) + " " + xpPostfix + (mission->DiamondRewardActive() ? "+" : "");
     shown = true;
   } else {
-    SetText(rewardText.Get(), "");
+    ShowText(rewardText.Get(), "");
   }
   if (shown && reward.type == RewardType::None) value = "0 " + xpPostfix;
-  SetText(rewardValue.Get(), value);
+  ShowText(rewardValue.Get(), value);
 
   if (!isOnReward) {
     SetStamp(done, true);
     return;
   }
-  SetText(progressTextPrefix.Get(), ProgressPrefix(mission->Counter(), mission->checkCounter, done));
-  SetText(progressTextGoal.Get(), std::to_string(mission->checkCounter));
-  SetText(progressTextPostfix.Get(), "]");
+  ShowText(progressTextPrefix.Get(), ProgressPrefix(mission->Counter(), mission->checkCounter, done));
+  ShowText(progressTextGoal.Get(), std::to_string(mission->checkCounter));
+  ShowText(progressTextPostfix.Get(), "]");
   if (progressTextGoal && progressTextPostfix) {
     const float goalWidth = progressTextGoal->GetTextSize().x;
     engine::Node* closing = progressTextPostfix->GetNode();
@@ -245,22 +238,22 @@ void UINewMissionsPanel::UpdateRewardPanel(DriverMission* mission, bool isOnRewa
     }
   }
   if (!mission) return;
-  SetText(titleText.Get(), mission->description);
-  SetText(descriptionText.Get(), hud::Translate(mission->Done() ? "mission_completed" : "mission_failed"));
-  SetText(rewardText.Get(), "");
-  SetText(rewardValue.Get(), "");
-  SetText(progressTextPrefix.Get(), "");
+  ShowText(titleText.Get(), mission->description);
+  ShowText(descriptionText.Get(), hud::Translate(mission->Done() ? "mission_completed" : "mission_failed"));
+  ShowText(rewardText.Get(), "");
+  ShowText(rewardValue.Get(), "");
+  ShowText(progressTextPrefix.Get(), "");
   SetRewardItem(mission, isOnReward);
-  SetText(specialText.Get(), "");
+  ShowText(specialText.Get(), "");
   const bool diamond = mission->DiamondRewardActive() && mission->Done();
   SetActive(diamondIcon.Get(), diamond);
-  if (mission->DiamondRewardActive()) SetText(specialText.Get(), hud::Translate("special_mission"));
+  if (mission->DiamondRewardActive()) ShowText(specialText.Get(), hud::Translate("special_mission"));
 }
 
 void UINewMissionsPanel::UpdateRewardPanelForcePassed(DriverMission* /*mission*/) {
   Fireworks("fireworks_mission", 5);
-  SetText(rewardText.Get(), "");
-  SetText(rewardValue.Get(), "");
+  ShowText(rewardText.Get(), "");
+  ShowText(rewardValue.Get(), "");
   SetActive(expRewardItem.Get(), false);
   SetActive(gemsRewardItem.Get(), false);
   SetActive(coinsRewardItem.Get(), false);
@@ -298,8 +291,8 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
       }
     }
   }
-  SetText(rewardText.Get(), "");
-  SetText(rewardValue.Get(), "");
+  ShowText(rewardText.Get(), "");
+  ShowText(rewardValue.Get(), "");
   SetActive(expRewardItem.Get(), false);
   SetActive(gemsRewardItem.Get(), false);
   SetActive(coinsRewardItem.Get(), false);

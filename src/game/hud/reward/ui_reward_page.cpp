@@ -13,6 +13,7 @@
 #include "game/core/app/app_services.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
+#include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/ranks/ui_rank_scroller.h"
 #include "game/hud/reward/ui_new_missions_panel.h"
@@ -51,15 +52,7 @@ constexpr float kExpRewardDelay = 0.5f;
 constexpr float kRecordTagHiddenX = -8;
 constexpr int kFireworks = 5;
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
-void SetActive(engine::Node* node, bool active) {
-  if (node) node->SetActive(active);
-}
+using hud::SetActive;
 
 const TimeManager* Clock() { return TimeManager::Instance(); }
 
@@ -177,14 +170,14 @@ void UIRewardPage::FindReferences() {
 
 void UIRewardPage::SetLabels() {
   if (engine::Node* title = GetNode()->FindChild("Title"))
-    SetText(title->Get<UITextField>(), hud::Translate("results"));
-  SetText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("run_coins"));
-  SetText(Text("AnimAnchor/Meters/LabelTextField"), hud::Translate("your_meters"));
-  SetText(Text("AnimAnchor/Meters/BestLabelTextField"), hud::Translate("best_meters"));
-  if (newRecord) SetText(newRecord->GetInChildren<UITextField>(true), hud::Translate("new_record"));
+    ShowText(title->Get<UITextField>(), hud::Translate("results"));
+  ShowText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("run_coins"));
+  ShowText(Text("AnimAnchor/Meters/LabelTextField"), hud::Translate("your_meters"));
+  ShowText(Text("AnimAnchor/Meters/BestLabelTextField"), hud::Translate("best_meters"));
+  if (newRecord) ShowText(newRecord->GetInChildren<UITextField>(true), hud::Translate("new_record"));
   if (shareButton) {
     if (engine::Node* label = shareButton->GetNode()->FindChild("tfTextfield")) {
-      SetText(label->Get<UITextField>(), hud::Translate("share"));
+      ShowText(label->Get<UITextField>(), hud::Translate("share"));
     }
   }
 }
@@ -236,16 +229,16 @@ void UIRewardPage::OnEnable() {
 
   const int runCoins = gameplayManager ? gameplayManager->CoinsCollected() : 0;
   if (alreadyEntered) {
-    SetText(m_pCurrentMetersText.Get(), std::to_string(distance));
-    SetText(m_pCoinsText.Get(), std::to_string(runCoins));
+    ShowText(m_pCurrentMetersText.Get(), std::to_string(distance));
+    ShowText(m_pCoinsText.Get(), std::to_string(runCoins));
   } else {
     if (engine::Node* tag = newRecord.Get()) {
       const engine::Vec3 at = tag->LocalPosition();
       tag->SetLocalPosition(engine::Vec3(kRecordTagHiddenX, at.y, at.z));
     }
-    SetText(m_pBestMetersText.Get(), hud::FormatNumber(hasBeenBestScore ? previousBest : best));
-    SetText(m_pCurrentMetersText.Get(), "0");
-    SetText(m_pCoinsText.Get(), "0");
+    ShowText(m_pBestMetersText.Get(), hud::FormatNumber(hasBeenBestScore ? previousBest : best));
+    ShowText(m_pCurrentMetersText.Get(), "0");
+    ShowText(m_pCoinsText.Get(), "0");
     if (shareButton) shareButton->State(UIButton::StateType::Normal);
     SetActive(FBIcon.Get(), true);
     SetActive(FBIconGhost.Get(), false);
@@ -272,7 +265,7 @@ engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
     if (UIExpAnimation* flyIns = FlyIns()) {
       flyIns->StartExpAnimation(experience, experience, MetersNode(), 4, 0, true, true);
     } else {
-      SetText(m_pCurrentMetersText.Get(), hud::FormatNumber(uiSharedData ? uiSharedData->InterfaceDistance() : 0));
+      ShowText(m_pCurrentMetersText.Get(), hud::FormatNumber(uiSharedData ? uiSharedData->InterfaceDistance() : 0));
       StartNewRecordAnimation();
     }
   }
@@ -404,7 +397,7 @@ engine::Routine UIRewardPage::NewRecordPartTwo() {
 engine::Routine UIRewardPage::UpdateBestDistance(float delay) {
   if (delay > 0) co_await engine::Seconds(delay);
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  SetText(m_pBestMetersText.Get(), hud::FormatNumber(profile ? profile->GetBestMeters() : 0));
+  ShowText(m_pBestMetersText.Get(), hud::FormatNumber(profile ? profile->GetBestMeters() : 0));
   co_await engine::Seconds(animationTime);
   if (showFireworks) {
     UIManager* ui = UIManager::Instance();

@@ -19,12 +19,6 @@ TORVANE_REGISTER(UISkipMissionPopup);
 namespace {
 using engine::Name;
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 UITextField* TextAt(engine::Node& root, std::string_view path) {
   engine::Node* node = root.FindChild(path);
   return node ? node->Get<UITextField>() : nullptr;
@@ -59,12 +53,12 @@ void UISkipMissionPopup::Describe(engine::TypeInfo<UISkipMissionPopup>& type) {
 void UISkipMissionPopup::OnCreate() {
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  SetText(title_step1.Get(), hud::Translate("skip_popup_title_step1"));
-  SetText(title_step2.Get(), hud::Translate("skip_popup_title_step2"));
-  SetText(description_step1.Get(), hud::Translate("skip_popup_text_step1"));
-  SetText(description_step2.Get(), hud::Translate("skip_popup_text_step2"));
-  SetText(TextAt(*GetNode(), "content/step1/OkButton/tfTextField"), hud::Translate("skip_popup_upgrade"));
-  SetText(TextAt(*GetNode(), "content/step2/CancelButton/tfTextField"), hud::Translate("cancel"));
+  ShowText(title_step1.Get(), hud::Translate("skip_popup_title_step1"));
+  ShowText(title_step2.Get(), hud::Translate("skip_popup_title_step2"));
+  ShowText(description_step1.Get(), hud::Translate("skip_popup_text_step1"));
+  ShowText(description_step2.Get(), hud::Translate("skip_popup_text_step2"));
+  ShowText(TextAt(*GetNode(), "content/step1/OkButton/tfTextField"), hud::Translate("skip_popup_upgrade"));
+  ShowText(TextAt(*GetNode(), "content/step2/CancelButton/tfTextField"), hud::Translate("cancel"));
 }
 
 void UISkipMissionPopup::SetupPopup(int step, int buy_cost) {
@@ -75,7 +69,7 @@ void UISkipMissionPopup::SetupPopup(int step, int buy_cost) {
   if (Step2Item) Step2Item->SetActive(step == 2);
   if (step == 2) {
     cost = buy_cost;
-    SetText(buttonText.Get(), std::to_string(cost));
+    ShowText(buttonText.Get(), std::to_string(cost));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/save_me/ui_save_me_popup.h"
@@ -27,15 +28,7 @@ TORVANE_REGISTER(UISaveMeItem);
 namespace {
 using engine::Name;
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
-void SetActive(engine::Node* node, bool active) {
-  if (node) node->SetActive(active);
-}
+using hud::SetActive;
 
 /// The run's answer to each offer, by `SaveMeButtonType` value.
 constexpr std::array<const char*, 3> kContinueMessages{"OnSaveMeHelpingHandPressed", "OnSaveMeBoltPressed",
@@ -77,7 +70,7 @@ void UISaveMeItem::OnCreate() {
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (engine::Node* web = GetNode()->FindChild("tfSkipWeb")) {
-    SetText(web->Get<UITextField>(), hud::Translate("web_skip_saveme"));
+    ShowText(web->Get<UITextField>(), hud::Translate("web_skip_saveme"));
     web->SetActive(false);
   }
   if (skipButton) skipButton->GetNode()->SetActive(true);
@@ -86,21 +79,21 @@ void UISaveMeItem::OnCreate() {
     if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("no_thanks");
   }
   if (engine::Node* hint = GetNode()->FindChild("Hint/Text"))
-    SetText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
+    ShowText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
 }
 
 void UISaveMeItem::OnEnable() {
-  SetText(tfKeepRunning.Get(), hud::Translate("keep_running"));
+  ShowText(tfKeepRunning.Get(), hud::Translate("keep_running"));
   // The first continue of a run may be watched for, while the free-coins video service exists.
   const bool video = TorvaneCoinsService::Instance() != nullptr && IsFirstTimeInSession;
   SetActive(videoNode.Get(), video);
   if (video) {
-    SetText(freeSaveMeVideoText.Get(), hud::Translate("free_video"));
+    ShowText(freeSaveMeVideoText.Get(), hud::Translate("free_video"));
     if (engine::Node* label = videoNode->FindChild("VideoButton/Label")) {
       if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("free");
     }
   } else if (engine::Node* hint = GetNode()->FindChild("Hint/Text")) {
-    SetText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
+    ShowText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
   }
   if (saveMeButton) saveMeButton->GetNode()->SetActive(!video);
 }
@@ -110,11 +103,11 @@ void UISaveMeItem::SetItemValues(int newPrice, SaveMeButtonType type, int newSec
   buttonType = type;
   seconds = newSeconds;
   currentCurrency = currency;
-  SetText(tfSecs.Get(), "+" + std::to_string(newSeconds) + "''");
+  ShowText(tfSecs.Get(), "+" + std::to_string(newSeconds) + "''");
   const std::string priceText = hud::FormatNumber(newPrice);
   const bool coins = currency == CurrencyType::FirstCurrency;
-  SetText(tfPrice.Get(), priceText);
-  SetText(tfPriceVideo.Get(), priceText);
+  ShowText(tfPrice.Get(), priceText);
+  ShowText(tfPriceVideo.Get(), priceText);
   SetActive(coinsIcon.Get(), coins);
   SetActive(diamondIcon.Get(), !coins);
   SetActive(coinsIconVideo.Get(), coins);
@@ -134,14 +127,14 @@ void UISaveMeItem::SetOpponentValues(bool active, const std::shared_ptr<engine::
   SetActive(GetNode()->FindChild("Hint"), !active);
   if (!active) return;
   if (engine::SpriteRenderer* icon = fbIconRenderer.Get()) social::ShowAvatar(*icon, opponentIcon);
-  SetText(opponentNameText.Get(), opponentName);
-  SetText(opponentScoreText.Get(), opponentScore + " " + hud::Translate("meters_short"));
-  SetText(metersMoreText.Get(), metersToGo + " " + hud::Translate("more_meters"));
+  ShowText(opponentNameText.Get(), opponentName);
+  ShowText(opponentScoreText.Get(), opponentScore + " " + hud::Translate("meters_short"));
+  ShowText(metersMoreText.Get(), metersToGo + " " + hud::Translate("more_meters"));
   const TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance();
   const char* headline = chase && chase->IsNextOpponentFacebookFriend() ? "beat_score"
                          : chase && chase->IsNextOpponentMe()           ? "beat_your_score"
                                                                         : "beat_non_friend_score";
-  SetText(beatText.Get(), hud::Translate(headline));
+  ShowText(beatText.Get(), hud::Translate(headline));
 }
 
 std::string UISaveMeItem::GetSaveMeParam() const {

@@ -14,6 +14,7 @@
 #include "game/core/time_source.h"
 #include "game/hud/chase/torvane_fb_friends_spawner.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_reward_page.h"
@@ -37,9 +38,7 @@ using torvane::GameplayStates;
 
 constexpr float kSideShare = 0.25f;
 
-void SetActive(engine::Node* node, bool active) {
-  if (node) node->SetActive(active);
-}
+using hud::SetActive;
 
 float MasterDelta(const engine::Component& component) {
   const TimeManager* time = TimeManager::Instance();

@@ -14,6 +14,7 @@
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
+#include "game/traffic/enemies/player_car.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/traffic/opponents/road_layers.h"
 
@@ -25,6 +26,9 @@ TORVANE_REGISTER(HelicopterBehaviour);
 TORVANE_REGISTER(HelicopterAreaBehaviour);
 
 namespace {
+using enemies::FindPlayer;
+using enemies::PlayerPosition;
+using enemies::PlayerZ;
 const engine::Name kPlayerTag("Player");
 const engine::Name kGameplayTag("GameplayManagers");
 const engine::Name kEndOfFilming("EndOfFilming");
@@ -48,23 +52,6 @@ constexpr float kSpotAhead = 1;
 constexpr float kConeAimHeight = 3;
 /// How much wider the spot breathes at each payment, as a share of its size.
 constexpr float kSpotPulse = 0.15f;
-
-PlayerKinematics* FindPlayer(engine::World& world, engine::Ref<PlayerKinematics>& cached) {
-  if (!cached) {
-    if (engine::Node* car = world.FindWithTag(kPlayerTag)) cached = car->Get<PlayerKinematics>();
-  }
-  return cached.Get();
-}
-
-float PlayerZ(const PlayerKinematics& player) {
-  if (const engine::Rigidbody* body = player.Body()) return body->Position().z;
-  return player.GetNode()->Position().z;
-}
-
-engine::Vec3 PlayerPosition(const PlayerKinematics& player) {
-  if (const engine::Rigidbody* body = player.Body()) return body->Position();
-  return player.GetNode()->Position();
-}
 
 bool CutsFilming(torvane::CarId car) {
   using torvane::CarId;

@@ -29,7 +29,6 @@ class TankBehaviour : public engine::Component {
   void OnDestroyTankArea() {}
 
   float GoalYRotation() const { return goalYRotation; }
-  bool ReadyToFire() const { return readyToFire; }
   bool ReadyToMove() const { return readyToMove; }
   /// Shells fired since creation.
   int ShotsFired() const { return shotsFired; }

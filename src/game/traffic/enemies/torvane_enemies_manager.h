@@ -56,10 +56,7 @@ class TorvaneEnemiesManager : public engine::Component {
   bool isPoliceActive() const { return policeAlreadyActive > 0; }
   float NextPoliceDistance() const { return nextPoliceDistance; }
   float NextHelicopterDistance() const { return nextHelicopterDistance; }
-  int PoliceCount() const { return policeCount; }
-  int HelicopterCount() const { return helicopterCount; }
   int PoliceAlreadyActive() const { return policeAlreadyActive; }
-  bool SpawningActive() const { return spawningActive; }
 
   // Scene values.
   std::vector<PoliceSpawnData> policeSpawnData;

@@ -11,6 +11,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/pools/torvane_objects_pool.h"
+#include "game/traffic/enemies/player_car.h"
 #include "game/traffic/opponents/road_layers.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 
@@ -20,6 +21,8 @@ TORVANE_REGISTER(TrackObstaclesManager);
 TORVANE_REGISTER(RoadWorkBehaviour);
 
 namespace {
+using enemies::FindPlayer;
+using enemies::PlayerZ;
 using torvane::CarId;
 using torvane::Environments;
 using torvane::ObjectType;
@@ -37,18 +40,6 @@ constexpr float kSpeedKept[] = {0.95f, 0.9f, 0.85f};
 constexpr float kMinSlowedSpeed = 5;
 const engine::Vec3 kWoodHitForward{0, 0, 1.3f};
 constexpr float kWoodHitUp = 1.5f;
-
-PlayerKinematics* FindPlayer(engine::World& world, engine::Ref<PlayerKinematics>& cached) {
-  if (!cached) {
-    if (engine::Node* car = world.FindWithTag(kPlayerTag)) cached = car->Get<PlayerKinematics>();
-  }
-  return cached.Get();
-}
-
-float PlayerZ(const PlayerKinematics& player) {
-  if (const engine::Rigidbody* body = player.Body()) return body->Position().z;
-  return player.GetNode()->Position().z;
-}
 
 bool Flattens(CarId car) { return car == CarId::Tank || car == CarId::Firetruck; }
 }  // namespace

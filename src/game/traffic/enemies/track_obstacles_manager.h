@@ -36,8 +36,6 @@ class TrackObstaclesManager : public engine::Component {
   void RaceStarted();
 
   int RoadWorksLane() const { return roadWorksLane; }
-  float NextRoadWorksDistance() const { return nextRoadWorksDistance; }
-  float RoadWorksEndDistance() const { return roadWorksEndDistance; }
 
   float roadWorksMinLenght = 200, roadWorksMaxLenght = 400;
   float roadWorksMinDistance = 300, roadWorksMaxDistance = 600;

@@ -118,10 +118,7 @@ class OpponentKinematics : public IntrusiveListNode<OpponentKinematics> {
   float CurrentMaxSpeed() const { return currentMaxSpeed; }
   /// Drives on at this speed (km/h) from now on, until the car is placed again.
   void DriveAt(float kmh);
-  bool CanChangeLane() const { return canChangeLane; }
-  bool LaneAlreadyChanged() const { return laneAlreadyChanged; }
   float BackCollisionTime() const { return backCollisionTime; }
-  bool IsChangingLaneCollision() const { return isChangingLaneCollision; }
 
   // ---- scene fields ----
   std::vector<engine::Ref<engine::Node>> tunnelLights;

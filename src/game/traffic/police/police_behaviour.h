@@ -74,8 +74,6 @@ class PoliceBehaviour : public engine::Component {
   void MyTurn(int turn) { isMyTurn = turn; }
   EnemyState State() const { return state; }
   bool CanBeDestroyed() const { return state == EnemyState::CanBeDestroyed; }
-  bool IsChangingLane() const { return isChangingLane; }
-  float LifeTimer() const { return lifeTimer; }
 
   // ---- scene fields ----
   EnterStyle enterStyle = EnterStyle::FromBehind;

@@ -24,9 +24,6 @@ class PoliceShooterBase : public engine::Component {
   float fireRate = 0.5f;
   engine::Ref<engine::Node> shooterMuzzle;
 
-  float NextShotTime() const { return nextShotTime; }
-  bool FlashOn() const { return shooterMuzzleTimer >= 0; }
-
  protected:
   PoliceShooterBase() = default;
   bool HoldingStation() const;

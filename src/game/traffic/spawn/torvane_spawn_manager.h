@@ -131,7 +131,6 @@ class TorvaneSpawnManager : public engine::Component {
   bool FirstSpecialVehicleInSession() const { return firstSpecialVehicleInSession; }
   void FirstSpecialVehicleInSession(bool value) { firstSpecialVehicleInSession = value; }
   bool Started() const { return started; }
-  const std::array<float, kLaneCount>& FreeLanes() const { return freeLanes; }
   const std::deque<float>& TruckQueue() const { return nextTruckSpawnPosition; }
   engine::Node* HelicopterOpponent() const { return helicopterOpponent.Get(); }
   /// Seeds the lane and row draws, so that tests and seeded runs repeat.

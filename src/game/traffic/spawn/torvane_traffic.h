@@ -25,8 +25,6 @@ class TorvaneTraffic : public engine::Component {
   void OnResume() {}
   void DestroyAllVehicles();
 
-  float NewVehicleDistance() const { return newVehicleDistance; }
-  float NewBonusDistance() const { return newBonusDistance; }
   bool Started() const { return started; }
 
   // Scene values.

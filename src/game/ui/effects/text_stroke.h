@@ -28,7 +28,6 @@ class TextStroke final : public engine::Component {
   engine::Color StrokeColor{0, 0, 0, 1};
 
   bool Initialized() const { return m_bInitialized; }
-  bool UpdatesAlpha() const { return m_bUpdateAlpha; }
 
  private:
   bool HasReferences();

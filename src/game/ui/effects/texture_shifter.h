@@ -24,7 +24,6 @@ class TextureShifter final : public engine::Component {
   engine::Vec2 shift{1, 0};
   int materialIndex = 0;
 
-  engine::Material* MaterialToShift() const { return materialToShift; }
   /// The offset at a total time: the fraction of `shift` x (time ÷ `dt`), 0 on an axis whose scale is not above 0.
   static engine::Vec2 OffsetAt(float totalTime, bool smooth, float dt, engine::Vec2 shift, engine::Vec2 scale);
 

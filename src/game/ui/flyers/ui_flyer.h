@@ -52,7 +52,6 @@ class UIFlyer : public IntrusiveListNode<UIFlyer> {
   void OnInstantiation();
   void OnRequested();
   void OnFreed();
-  const FlyerCollection& GetPoolCollection() const { return poolCollection; }
   void SetPoolCollection(const FlyerCollection& value) { poolCollection = value; }
   uint32_t OriginalID() const { return originalID; }
   void SetOriginalID(uint32_t value) { originalID = value; }

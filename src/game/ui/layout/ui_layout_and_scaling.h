@@ -35,7 +35,6 @@ class UILayoutAndScaling : public IntrusiveListNode<UILayoutAndScaling> {
   void UpdateLayoutAndScaling(float heightScale, float aspectScale);
   /// Undoes this component's last change, if it has one on the object.
   void ResetLayoutAndScaling();
-  bool CarriesChange() const { return doReset; }
 
   LayoutType xLayout = LayoutType::None;
   LayoutType yLayout = LayoutType::None;

@@ -50,7 +50,6 @@ class BitmapFontText final : public UIElement {
   void MultiLine(bool multiline);
   bool UseKerning() const { return useKerning_; }
   void UseKerning(bool useKerning);
-  const std::vector<std::pair<int, float>>& LineEndIndices() const { return lineEndIndices_; }
 
   OverlaysBatch* Batch() const override;
   engine::Mat4 Transform() const override { return transform_; }

@@ -44,7 +44,6 @@ class Overlay final : public UIElement {
   void SetScissorRectWithTransform(const std::string& name, const Rect& rect, const engine::Mat4& matrix) override;
   void RemoveScissorRect() override;
   std::string GetScissorRectName() const override { return scissorRectName_; }
-  Rect ScissorRect() const { return scissorRect_; }
   void Destroy() override;
   /// The slot in the batch, −1 when none.
   int Slot() const { return index0_; }

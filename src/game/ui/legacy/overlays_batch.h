@@ -68,12 +68,10 @@ class OverlaysBatch final : public engine::Component {
   // Read by tests and the driver's counts.
   int UsedCount() const { return static_cast<int>(usedIndices_.size()); }
   int SubMeshCount() const { return static_cast<int>(subMeshQuadsCount_.size()); }
-  int QuadsInSubMesh(int subMesh) const { return subMeshQuadsCount_[subMesh]; }
   bool RendererEnabled() const;
   const engine::Mesh* ShownMesh() const;
   engine::Vec3 Corner(int slot, int corner) const { return vertexBuffer_[slot * 4 + corner]; }
   engine::Vec2 CornerUV(int slot, int corner) const { return uvBuffer_[slot * 4 + corner]; }
-  engine::Color CornerColor(int slot, int corner) const { return colorBuffer_[slot * 4 + corner]; }
 
  private:
   void MarkDirty(int flags);

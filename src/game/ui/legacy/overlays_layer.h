@@ -77,7 +77,6 @@ class OverlaysLayer final : public engine::Component {
   /// The interface camera, and the overlay camera.
   engine::Camera* Camera() const { return camera_; }
   engine::Camera* LayerCamera() const;
-  int OverlaysLayerIndex() const { return overlaysLayer_; }
   const std::vector<engine::Ref<OverlaysBatch>>& Batches() const { return batches_; }
   /// The interface camera's pixel rectangle, bottom-up.
   engine::Vec4 CameraPixelRect() const;

@@ -65,7 +65,6 @@ class Popup {
   void Destroy();
 
   const std::vector<std::pair<std::string, std::shared_ptr<Button>>>& Buttons() const { return buttons_; }
-  const std::vector<GUIItem>& GUIButtons() const { return guiButtons_; }
 
  private:
   void DrawItem(GUIItem& item);

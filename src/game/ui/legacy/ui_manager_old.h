@@ -79,7 +79,6 @@ class UIManager_OLD final : public engine::Component {
   float GetDeviceSimDpi() const;
   float GetDeviceSimScreenMaxSize() const;
   MultipleResolutionsBehavior MultipleResBehavior() const { return multipleResBehavior; }
-  DeviceSim CurrentDeviceSim() const { return deviceSim; }
 
   // ---- registries ----
   OverlaysBatch* RegisterBatch(const std::string& name, int capacity, std::shared_ptr<engine::Texture> texture,

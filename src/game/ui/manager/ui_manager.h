@@ -87,9 +87,6 @@ class UIManager : public Manager<UIManager> {
   void RemovePopup(UIPopup* popup);
 
   const KVX::Core::IntrusiveList<UIButton>& Buttons() const { return buttons; }
-  const KVX::Core::IntrusiveList<UINineSlice>& NineSlices() const { return nineSlices; }
-  const KVX::Core::IntrusiveList<UITextField>& TextFields() const { return textFields; }
-  const KVX::Core::IntrusiveList<UILayoutAndScaling>& Layouts() const { return layouts; }
   const KVX::Core::IntrusiveList<UIScroller>& Scrollers() const { return scrollers; }
   const KVX::Core::IntrusiveList<UIPage>& Pages() const { return pages; }
   const KVX::Core::IntrusiveList<UIPopup>& Popups() const { return popups; }

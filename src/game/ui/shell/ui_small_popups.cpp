@@ -19,14 +19,6 @@ TORVANE_REGISTER(UIPageMarks);
 TORVANE_REGISTER(UILocationTrigger);
 TORVANE_REGISTER(UIShellPopup);
 
-namespace {
-void SetFieldText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-}  // namespace
-
 // ---- loading ----
 
 void UILoadingPopup::Describe(engine::TypeInfo<UILoadingPopup>& type) {
@@ -47,7 +39,7 @@ void UILoadingPopup::OnFrame() {
 }
 
 void UILoadingPopup::SetText(const std::string& /*text*/) {
-  if (engine::Node* node = GetNode()->FindChild("content/popupTextField")) SetFieldText(node->Get<UITextField>(), "");
+  if (engine::Node* node = GetNode()->FindChild("content/popupTextField")) ShowText(node->Get<UITextField>(), "");
 }
 
 // ---- message ----
@@ -62,10 +54,10 @@ void UIMsgPopup::Describe(engine::TypeInfo<UIMsgPopup>& type) {
 
 void UIMsgPopup::OnEnable() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  SetFieldText(okButtonText.Get(), loader ? loader->GetLocaleString("ok") : "OK");
+  ShowText(okButtonText.Get(), loader ? loader->GetLocaleString("ok") : "OK");
 }
 
-void UIMsgPopup::SetPopupText(const std::string& descr) { SetFieldText(descriptionText.Get(), descr); }
+void UIMsgPopup::SetPopupText(const std::string& descr) { ShowText(descriptionText.Get(), descr); }
 
 void UIMsgPopup::Signal_OnResumeButtonRelease(UIButton* /*button*/) {
   if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
@@ -180,7 +172,7 @@ void UIShellPopup::Describe(engine::TypeInfo<UIShellPopup>& type) {
 
 void UIShellPopup::OnEnable() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  if (!titleKey.empty() && loader) SetFieldText(title.Get(), loader->GetLocaleString(titleKey));
+  if (!titleKey.empty() && loader) ShowText(title.Get(), loader->GetLocaleString(titleKey));
 }
 
 void UIShellPopup::Signal_OnCloseRelease(UIButton* /*button*/) { Close(); }

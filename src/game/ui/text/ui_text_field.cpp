@@ -105,6 +105,12 @@ void UITextField::OnDestroy() {
 
 float UITextField::BaseCharacterSize() const { return static_cast<float>(size) * scaling / PixelsPerUnit(); }
 
+void ShowText(UITextField* field, const std::string& text) {
+  if (!field) return;
+  field->text = text;
+  field->ApplyParameters();
+}
+
 void UITextField::ApplyParameters(bool fontChanged) {
   if (!creationDone) return;
   if (fontChanged) charSize.clear();

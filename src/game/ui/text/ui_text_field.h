@@ -127,6 +127,9 @@ class UITextField : public IntrusiveListNode<UITextField> {
   std::string prevText;
 };
 
+/// Shows `text` (already translated) on `field` at once; a field the scene leaves out (null) is passed over.
+void ShowText(UITextField* field, const std::string& text);
+
 template <class WidthOf>
 void UITextField::Wrap(std::u32string_view source, float maxWidth, WidthOf&& widthOf, std::u32string& out,
                        std::u32string& word) {
