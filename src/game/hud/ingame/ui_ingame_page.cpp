@@ -487,7 +487,8 @@ void UIIngamePage::PlaceProgressPointer() {
 
 void UIIngamePage::UpdateCheckpointProgress() {
   if (progressBarFx && progressBarFx->IsPlaying()) {
-    ShowText(cpDistance.Get(), "-0");
+    // Reached: nothing is left to count down, and "-0" reads as a fault.
+    ShowText(cpDistance.Get(), "0");
     return;
   }
   const UISharedData* shared = uiSharedData.Get();

@@ -229,7 +229,8 @@ void UIIngamePage::UpdateMissionProgress() {
       }
     }
   }
-  ShowText(tfMissionTotal.Get(), std::to_string(mission->checkCounter) + mission->GoalUnitIngame());
+  const std::string unit = mission->GoalUnitIngame();
+  ShowText(tfMissionTotal.Get(), hud::FormatNumber(mission->checkCounter) + (unit.empty() ? "" : " " + unit));
 }
 
 void UIIngamePage::StartMissionPassedAnimation() {
