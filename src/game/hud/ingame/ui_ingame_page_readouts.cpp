@@ -229,8 +229,7 @@ void UIIngamePage::UpdateMissionProgress() {
       }
     }
   }
-  const std::string unit = mission->GoalUnitIngame();
-  ShowText(tfMissionTotal.Get(), hud::FormatNumber(mission->checkCounter) + (unit.empty() ? "" : " " + unit));
+  ShowText(tfMissionTotal.Get(), std::to_string(mission->checkCounter) + mission->GoalUnitIngame());
 }
 
 void UIIngamePage::StartMissionPassedAnimation() {
