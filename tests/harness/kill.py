@@ -13,8 +13,8 @@ that folder and must:
     replacing;
   - hold balances and goods that the game itself held together at some save up to then (a profile that mixes the
     balance of one moment with the goods of another is paid without the goods, or the goods without the payment);
-and, over all kills of a scenario, the profiles found pair payments with goods: from one to the next in the order
-they were written, a balance that falls buys something that rises, and a bought good (car, upgrade, lot, special
+and, over all kills of a scenario, the profiles found pair payments with goods: from one to the next written after
+it, where both were found, a balance that falls buys something that rises, and a bought good (car, upgrade, lot, special
 vehicle or level, booster, fuel freeze) never rises without a balance that falls.
 
 Usage: kill.py DRIVER [--kills N] [--seed S] [--scenario FILE]... [--work DIR] [--keep]
@@ -106,6 +106,11 @@ def pairing_faults(ledgers):
         if bought and not fell:
             faults.append(f"from profile {previous_digest} to {digest}: gains {bought} and pays nothing")
     return faults
+
+
+def upto_place(written, digest):
+    """The place of a profile among those written (the last, where it was written twice)."""
+    return max(i for i, d in enumerate(written) if d == digest)
 
 
 def compared(ledger):
@@ -235,7 +240,11 @@ def one_kill(driver, scenario, work, flags, rng):
             if shown not in held:
                 failures.append("the profile found holds " + ", ".join(
                     f"{f} {v:g}" for f, v in zip(LEDGER_COMPARED, shown)) + ", a mix the game never held")
-            scenario.found[found] = dict(zip(LEDGER_COMPARED, shown))
+            # Each fresh profile has a data key of its own, so digests differ from kill to kill: saves are matched
+            # by their place in the stepped game, the same in every kill.
+            # Fuel is left out of the mix above (it refills by the clock) but is a good the shops sell.
+            scenario.found[upto_place(written, found)] = (
+                found, dict(zip(LEDGER_COMPARED, shown), fuel=number(state.get("fuel"))))
     return failures, moment, folder, unfinished(before)
 
 
@@ -278,13 +287,13 @@ def main():
         if kill % 50 == 0:
             print(f"kill: {kill} kills, {failed} failed, {time.monotonic() - started:.0f} s", flush=True)
     for scenario in scenarios:
-        order = profiles_written(scenario.journal)
-        ledgers = sorted(((d, l) for d, l in scenario.found.items() if d in order), key=lambda p: order.index(p[0]))
-        for fault in pairing_faults(ledgers):
+        written = profiles_written(scenario.journal)
+        # Only profiles written one after the other pair: across a gap, a gift or a reward may have come between.
+        steps = [[scenario.found[p], scenario.found[p + 1]] for p in sorted(scenario.found) if p + 1 in scenario.found]
+        for fault in (f for step in steps for f in pairing_faults(step)):
             print(f"kill: FAIL {scenario.name}: {fault}", flush=True)
             failed += 1
-        print(f"kill: {scenario.name}: {len(scenario.found)} distinct profiles found of {len(set(order))} written",
-              flush=True)
+        print(f"kill: {scenario.name}: found {len(scenario.found)} of the {len(written)} profiles written", flush=True)
     print(f"kill: {args.kills} kills over {len(scenarios)} scenarios ({inside} inside a save), {failed} failed, "
           f"{time.monotonic() - started:.0f} s", flush=True)
     if failed == 0 and not args.work and not args.keep:
