@@ -6,6 +6,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/progress_links.h"
 #include "game/pages/popups/ui_buy_feedback_popup.h"
+#include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
@@ -45,6 +46,18 @@ std::string FormatNumber(int value) {
 std::string ShortNumber(float value) { return fmt::format("{}", value); }
 
 engine::Node* Find(engine::Node* root, std::string_view path) { return root ? root->FindChild(path) : nullptr; }
+
+bool PressCancelOrOk(engine::Node* popup) {
+  for (std::string_view path : {"content/CancelButton", "content/OkButton"}) {
+    engine::Node* node = Find(popup, path);
+    UIButton* button = node ? node->Get<UIButton>() : nullptr;
+    if (button && button->State() != UIButton::StateType::Disabled) {
+      button->onReleaseEvent.Invoke(button);
+      return true;
+    }
+  }
+  return false;
+}
 
 void SetText(engine::Node* node, std::string_view text) {
   if (!node) return;

@@ -31,6 +31,9 @@ void SetText(engine::Node* node, std::string_view text);
 void SetText(engine::Node* root, std::string_view path, std::string_view text);
 void SetActive(engine::Node* root, std::string_view path, bool active);
 engine::Node* Find(engine::Node* root, std::string_view path);
+/// The back key on a message popup: releases its cancel button, else its OK button, whichever is there and enabled.
+/// False when neither is.
+bool PressCancelOrOk(engine::Node* popup);
 
 /// A page or popup change may start: no transition runs and no blocking popup is open.
 bool ButtonsCanWork();

@@ -44,13 +44,5 @@ void UIRatePopup::Signal_OnOkRelease(UIButton*) {
 void UIRatePopup::Signal_OnCancelRelease(UIButton*) { GetNode()->SetActive(false); }
 
 void UIRatePopup::OnBackButtonAction() {
-  for (std::string_view path : {"content/CancelButton", "content/OkButton"}) {
-    engine::Node* node = GetNode()->FindChild(path);
-    UIButton* button = node ? node->Get<UIButton>() : nullptr;
-    if (button && button->State() != UIButton::StateType::Disabled) {
-      button->onReleaseEvent.Invoke(button);
-      return;
-    }
-  }
-  Signal_OnCancelRelease(nullptr);
+  if (!pages::PressCancelOrOk(GetNode())) Signal_OnCancelRelease(nullptr);
 }

@@ -91,13 +91,5 @@ void UISingleButtonPopup::Signal_OnShow(UIPopup*) {}
 void UISingleButtonPopup::Signal_OnHide(UIPopup*) {}
 
 void UISingleButtonPopup::OnBackButtonAction() {
-  for (std::string_view path : {"content/CancelButton", "content/OkButton"}) {
-    engine::Node* node = GetNode()->FindChild(path);
-    UIButton* button = node ? node->Get<UIButton>() : nullptr;
-    if (button && button->State() != UIButton::StateType::Disabled) {
-      button->onReleaseEvent.Invoke(button);
-      return;
-    }
-  }
-  Signal_OnCancelRelease(nullptr);
+  if (!pages::PressCancelOrOk(GetNode())) Signal_OnCancelRelease(nullptr);
 }
