@@ -1081,16 +1081,16 @@ void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
   backdrop_ = Backdrop{};
 }
 
-void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye) {
+bool RenderSystem::UsePicture(uint32_t texture, const Mat4& viewProjection, const Vec3& eye) {
   Gpu& gpu = *gpu_;
-  const CacheState::Picture& picture = caches_[group]->pictures[0];
   Program& program = gpu.For(ShaderKind::Sprite, true);
-  if (!program.id) return;
+  if (!program.id) return false;
   gpu.Use(program, viewProjection, eye);
-  if (gpu.texture != picture.texture) {
-    gpu.texture = picture.texture;
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
+  if (gpu.texture != texture) {
+    gpu.texture = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
   }
+  // The pieces are in normalised device coordinates: undo the camera's mapping.
   const Mat4 model = glm::inverse(viewProjection);
   glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniform4f(program.color, 1, 1, 1, 1);
@@ -1099,6 +1099,12 @@ void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4
   if (gpu.depthTest != 0) gpu.depthTest = 0, glDisable(GL_DEPTH_TEST);
   if (gpu.depthWrite != 0) gpu.depthWrite = 0, glDepthMask(GL_FALSE);
   if (gpu.blend != 0) gpu.blend = 0, glDisable(GL_BLEND);
+  return true;
+}
+
+void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye) {
+  const CacheState::Picture& picture = caches_[group]->pictures[0];
+  if (!UsePicture(picture.texture, viewProjection, eye)) return;
   // The whole view, or around the hole: in pixels from the picture's corner.
   Mesh& mesh = ScratchMesh();
   const auto piece = [&](int x0, int y0, int x1, int y1) {
@@ -1305,34 +1311,7 @@ void RenderSystem::DrawPicture(size_t group, const Mat4& viewProjection, const V
   }
   Gpu& gpu = *gpu_;
   CacheState::Picture& picture = caches_[group]->pictures[caches_[group]->picture];
-  Program& program = gpu.For(ShaderKind::Sprite, true);
-  if (!program.id) return;
-  gpu.Use(program, viewProjection, eye);
-  if (gpu.texture != picture.texture) {
-    gpu.texture = picture.texture;
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-  }
-  // The pieces are in normalised device coordinates: undo the camera's mapping.
-  const Mat4 model = glm::inverse(viewProjection);
-  glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniform4f(program.color, 1, 1, 1, 1);
-  glUniform4f(program.uvTransform, 0, 0, 1, 1);
-  if (gpu.cull != 0) {
-    gpu.cull = 0;
-    glDisable(GL_CULL_FACE);
-  }
-  if (gpu.depthTest != 0) {
-    gpu.depthTest = 0;
-    glDisable(GL_DEPTH_TEST);
-  }
-  if (gpu.depthWrite != 0) {
-    gpu.depthWrite = 0;
-    glDepthMask(GL_FALSE);
-  }
-  if (gpu.blend != 0) {
-    gpu.blend = 0;
-    glDisable(GL_BLEND);
-  }
+  if (!UsePicture(picture.texture, viewProjection, eye)) return;
   Submit(picture.pieces, picture.pieces.GetSubMesh(0));
   // The rest holds colours already multiplied by their alpha, as blending into a clear picture leaves them.
   gpu.blend = kPremultipliedBlend;

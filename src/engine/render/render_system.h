@@ -164,6 +164,9 @@ class RenderSystem final : public WorldSystem {
   void FinishBackdrop(const Mat4& viewProjection, const Vec3& eye);
   /// Copies the picture of earlier draws over the view, but for `hole` (pixels of the target) when given.
   void DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye);
+  /// Readies the sprite program to copy a kept picture's pieces, given in normalised device coordinates, unblended
+  /// and without depth. False when the program cannot be had.
+  bool UsePicture(uint32_t texture, const Mat4& viewProjection, const Vec3& eye);
   /// Hashes the sorted draws in [first, last] with their occlusion, and the camera's mapping.
   uint64_t HashDraws(uint64_t seed, long first, long last, const Mat4& viewProjection, int group) const;
   /// Plans a group whose picture holds all that was drawn before it.
