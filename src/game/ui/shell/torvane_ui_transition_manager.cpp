@@ -43,8 +43,10 @@ constexpr std::array<const char*, TorvaneUITransitionManager::kBarSize> kBottomB
     "GaragePage/AnchorBottomRight", "OffgameBG/BgDown",           "ButtonsBar/btTiers"};
 
 // Popups that block the menu buttons while they are open.
+constexpr std::array<std::string_view, 4> kBlockingPopups{"SingleButtonPopup", "OptionsPopup", "SinglePopup",
+                                                          "HelpPopup"};
 bool IsBlockingPopup(std::string_view name) {
-  return name == "SingleButtonPopup" || name == "OptionsPopup" || name == "SinglePopup" || name == "HelpPopup";
+  return std::find(kBlockingPopups.begin(), kBlockingPopups.end(), name) != kBlockingPopups.end();
 }
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -499,10 +501,20 @@ engine::Routine TorvaneUITransitionManager::PanelEnterSoundAfter(float seconds) 
 
 // ---- popups ----
 
+bool TorvaneUITransitionManager::ButtonsCantWork() const {
+  if (isInTransition) return true;
+  if (!popupOpened) return false;
+  const UIManager* ui = uiManager.Get();
+  return !ui || popupOpenedBy.empty() || ui->IsPopupInStack(popupOpenedBy);
+}
+
 void TorvaneUITransitionManager::OpenPopup(std::string_view popupName) {
   FindReferences();
   if (!uiManager) return;
-  if (IsBlockingPopup(popupName)) popupOpened = true;
+  if (IsBlockingPopup(popupName)) {
+    popupOpened = true;
+    popupOpenedBy = popupName;
+  }
   PlayEnterPanelSound();
   uiManager->GetNode()->Broadcast(engine::Name("ResetAnimationsCounter"));
   const bool overPrevious = popupName == "WheelFeedbackPopup" || popupName == "SingleButtonPopup";

@@ -35,8 +35,10 @@ class TorvaneUITransitionManager : public Manager<TorvaneUITransitionManager> {
 
   void OnCreate();
 
-  /// Menu buttons ignore presses while a page change runs or a blocking popup is open.
-  bool ButtonsCantWork() const { return isInTransition || popupOpened; }
+  /// Menu buttons ignore presses while a page change runs or a blocking popup is open. A blocking popup that left
+  /// the stack by another way than ClosePopup (the currency shop's way home pops what is in front of it) no longer
+  /// counts once it is out of the stack.
+  bool ButtonsCantWork() const;
 
   /// Starts the exit tweens of `currentPageName` towards `nextPageName` and blocks UI input.
   void OnPageExiting(std::string_view currentPageName, std::string_view nextPageName);
@@ -75,6 +77,8 @@ class TorvaneUITransitionManager : public Manager<TorvaneUITransitionManager> {
   std::vector<engine::Ref<engine::Node>> BottomNavBar;
   bool isInTransition = false;
   bool popupOpened = false;
+  /// The blocking popup whose opening set `popupOpened`.
+  std::string popupOpenedBy;
   std::string openAnotherPopup;
   std::string anotherPopupText;
   bool anotherPopupFireworks = false;

@@ -27,6 +27,22 @@ TEST_F(Transitions, AClosingPopupIsTheOneThatLeavesEvenWhenAnotherOpensDuringIts
   EXPECT_FALSE(transitions->ButtonsCantWork());
 }
 
+TEST_F(Transitions, ABlockingPopupPoppedByAnotherWayNoLongerBlocksTheMenus) {
+  AddPopup("OptionsPopup");
+  AddPopup("CurrencyPopup");
+  AddPopup("SingleButtonPopup");
+  manager->PushPopup("OptionsPopup", true);  // opened by the title page's exit, which blocks nothing
+  manager->PushPopup("CurrencyPopup", true);
+  transitions->OpenPopup("SingleButtonPopup");  // "not enough" over the shop
+  Settle();
+  EXPECT_TRUE(transitions->ButtonsCantWork());
+  // The shop's way home pops what is in front of it, itself included, with no ClosePopup.
+  manager->PopPopup();
+  manager->PopPopup();
+  EXPECT_EQ(manager->FrontPopup()->GetNode()->GetName(), "OptionsPopup");
+  EXPECT_FALSE(transitions->ButtonsCantWork()) << "the options popup's close, by the home button, must work";
+}
+
 TEST_F(Transitions, APopupOpenedOverAPausedGameResumesItAndTheNextPauseStillHolds) {
   AddPopup("PausePopup", true);
   AddPopup("HelpPopup");
