@@ -14,22 +14,7 @@ const Color kRed(1, 0, 0), kGreen(0, 1, 0), kBlue(0, 0, 1);
 class Occlusion : public RenderFixture {
  protected:
   void WriteKit() {
-    Image image(64, 32);
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 64; ++x) {
-        Color color(0, 0, 0, 0);
-        if (x < 16 && y < 16) color = Color(0, 0, 0, 0.5f);
-        if (x >= 16 && x < 32 && y < 16) color = kGreen;
-        const int px = x - 32;
-        if (px >= 2 && px < 30 && y >= 2 && y < 30) color = Color(0, 0, 0.4f + 0.02f * static_cast<float>(px), 1);
-        image.SetPixel(x, y, color);
-      }
-    }
-    WriteFile("sprites/kit.png", image.EncodePng());
-    WriteFile("sprites/kit.json", std::string(R"({"image": "kit.png", "pixelsPerUnit": 1, "sprites": [
-        {"name": "shade", "x": 0, "y": 0, "width": 16, "height": 16},
-        {"name": "chip", "x": 16, "y": 0, "width": 16, "height": 16},
-        {"name": "panel", "x": 32, "y": 0, "width": 32, "height": 32, "border": [8, 8, 8, 8]}]})"));
+    WriteKitAtlas([](int) { return kGreen; });
   }
 
   std::shared_ptr<Sprite> Kit(const char* name) {

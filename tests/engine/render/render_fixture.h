@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
+#include "engine/render/image.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -75,6 +76,27 @@ class RenderFixture : public ::testing::Test {
     std::filesystem::create_directories((folder_ / path).parent_path());
     std::ofstream(folder_ / path, std::ios::binary) << bytes;
   }
+  /// The interface kit's atlas "sprites/kit.json", one pixel a unit: "shade" (16 x 16, half-black), "chip" (16 x
+  /// 16, its colour at each column x from 0 given by `chip`) and "panel" (32 x 32, opaque blues, a border of 8).
+  void WriteKitAtlas(Color (*chip)(int x)) {
+    Image image(64, 32);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        Color color(0, 0, 0, 0);
+        if (x < 16 && y < 16) color = Color(0, 0, 0, 0.5f);
+        if (x >= 16 && x < 32 && y < 16) color = chip(x - 16);
+        const int px = x - 32;
+        if (px >= 2 && px < 30 && y >= 2 && y < 30) color = Color(0, 0, 0.4f + 0.02f * static_cast<float>(px), 1);
+        image.SetPixel(x, y, color);
+      }
+    }
+    WriteFile("sprites/kit.png", image.EncodePng());
+    WriteFile("sprites/kit.json", std::string(R"({"image": "kit.png", "pixelsPerUnit": 1, "sprites": [
+        {"name": "shade", "x": 0, "y": 0, "width": 16, "height": 16},
+        {"name": "chip", "x": 16, "y": 0, "width": 16, "height": 16},
+        {"name": "panel", "x": 32, "y": 0, "width": 32, "height": 32, "border": [8, 8, 8, 8]}]})"));
+  }
+
   void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
   }
