@@ -289,6 +289,10 @@ void UIWheelPopup::UpdateInterface() {
 void UIWheelPopup::Signal_OnSpinWheelRelease(UIButton*) {
   if (state != WheelStates::RotateDots) return;
   if (UIManager* ui = UIManager::Instance(); ui && ui->disableInputs) return;
+  if (const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+      transitions && transitions->isInTransition) {
+    return;
+  }
   if (!StartSpin(torvane_detail::PlatformRandom().Range(300.0f, 500.0f), false)) ShowNoMoreSpinPopup(true);
 }
 
@@ -361,15 +365,16 @@ void UIWheelPopup::OnSpinEnter(float) {
   // The wheel shows point p under the arrow at angle -p: turn on to the next such angle, then the whole turns.
   deltaRot = Wrap360(-restPoint - wheelAngle) + turns;
   angDec = wheelSpeed * wheelSpeed / (2 * deltaRot);
-  // No leaving and no shop while the wheel turns, until the prize is collected; the music steps back for the ticks.
+}
+
+void UIWheelPopup::OnSpinExec(float) {
+  // No leaving and no shop while the wheel turns, until the prize is collected, whatever else shows the buttons
+  // meanwhile; the music steps back for the ticks.
   if (UIRoot* root = UIRoot::Instance()) {
     root->DisablePlusButtons();
     if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Disabled);
   }
   if (TorvaneSoundsManager* music = TorvaneSoundsManager::Instance()) music->MusicVolume(kSpinMusicVolume);
-}
-
-void UIWheelPopup::OnSpinExec(float) {
   engine::Rigidbody2D* body = wheelRb.Get();
   if (!body) return;
   UpdateKinematic();
@@ -623,9 +628,11 @@ void UIWheelPopup::Signal_OnExtraSpinRelease(UIButton*) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
     return;
   }
-  profile->SetDiamonds(profile->Diamonds() - extraSpinCost);
+  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost), false, "", "",
+                   PlayerPersistentData::ItemBought::Other, "");
   profile->SetExtraSpin(profile->ExtraSpin() + extraSpinGained);
-  if (TorvaneInterfaceSounds* sounds = Sounds()) sounds->Buy();
+  // The spins and their diamonds are flushed together, so that a crash keeps both or neither.
+  profile->Save(true);
   UpdateInterface();
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
 }
