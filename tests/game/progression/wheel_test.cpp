@@ -138,6 +138,30 @@ TEST(Wheel, TheArrowTakesItsSliceFromThePegThatBringsTheSliceUnderIt) {
   EXPECT_EQ(lit, 1) << "only the slice under the arrow is lit";
 }
 
+TEST(Wheel, AnIdleWheelRunsSixLightsRoundItsRim) {
+  WheelGame game;
+  game.Open();
+  engine::Node* dots = game.wheelNode->FindChild("inner/dots");
+  const auto lit = [&] {
+    std::vector<int> on;
+    for (int n = 0; n < 24; ++n) {
+      if (dots->FindChild("dot" + std::to_string(n) + "/on")->ActiveSelf()) on.push_back(n);
+    }
+    return on;
+  };
+  game.Step(30, 1.0 / 60);
+  const std::vector<int> before = lit();
+  ASSERT_EQ(before.size(), 6u);
+  for (size_t i = 1; i < before.size(); ++i) EXPECT_EQ(before[i] - before[i - 1], 4);
+  std::vector<int> after = before;
+  for (int frame = 0; frame < 12 && after == before; ++frame) {
+    game.Step(1, 1.0 / 60);
+    after = lit();
+  }
+  ASSERT_EQ(after.size(), 6u);
+  EXPECT_EQ(after.front(), (before.front() + 1) % 4) << "each light moves on by one peg every tenth of a second";
+}
+
 TEST(Wheel, ItsStatesRunByTheStateMachineAndOnlyATurningWheelLightsItsPegs) {
   WheelGame game;
   game.Open();

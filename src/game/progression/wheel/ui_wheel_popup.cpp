@@ -323,11 +323,12 @@ void UIWheelPopup::OnRotateDotsEnter(float) {
   ACTIVATE_LIGHTS = false;
 }
 
-void UIWheelPopup::OnRotateDotsExec(float time) {
+void UIWheelPopup::OnRotateDotsExec(float) {
   UpdateKinematic();
   StepIdleLights(Time().Delta());
-  if (lastSliceBlink < 0 || time - lastSliceBlink > kSliceBlinkSeconds) {
-    lastSliceBlink = time;
+  const float now = MasterTime(*this);
+  if (lastSliceBlink < 0 || now - lastSliceBlink > kSliceBlinkSeconds) {
+    lastSliceBlink = now;
     BlinkSlices();
   }
 }
