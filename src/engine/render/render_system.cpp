@@ -1136,9 +1136,7 @@ void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4
   Submit(mesh, mesh.GetSubMesh(0));
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 /// What cutting a cached picture into pieces needs of one of its rows, in pixel columns: where it is not clear, its
 /// longest fully opaque run and the opaque run through its middle column (a run is empty where its ends are equal).
@@ -1182,8 +1180,7 @@ PictureRow MeasureRow(const uint8_t* rgba, int width) {
 
 /// The largest rectangle of fully opaque pixels around the middle of a picture measured by rows (bottom up): x, y,
 /// width, height, or a width of 0 when its middle is not opaque. `left` and `right` are scratch rows.
-glm::ivec4 OpaqueCore(const std::vector<PictureRow>& rows, int width, std::vector<int>& left,
-                      std::vector<int>& right) {
+glm::ivec4 OpaqueCore(const std::vector<PictureRow>& rows, int width, std::vector<int>& left, std::vector<int>& right) {
   const int height = static_cast<int>(rows.size());
   const auto opaqueMiddle = [&](int y) {
     const PictureRow& row = rows[static_cast<size_t>(y)];
