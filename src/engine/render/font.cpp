@@ -24,6 +24,17 @@ struct Font::Impl {
 
 Font::~Font() = default;
 
+namespace {
+
+/// The texture coordinates of a glyph's pixels in an atlas of `atlasSize`; v runs down the atlas.
+void PlaceCoordinates(Font::Glyph& glyph, Vec2 atlasSize) {
+  const IVec2 corner = glyph.atlasCorner, size = glyph.atlasSize;
+  glyph.uvMin = Vec2(corner.x, corner.y + size.y) / atlasSize;  // the bottom of the glyph
+  glyph.uvMax = Vec2(corner.x + size.x, corner.y) / atlasSize;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<Font>> Font::FromBytes(std::vector<uint8_t> bytes, std::string_view name) {
   using R = Result<std::shared_ptr<Font>>;
   std::shared_ptr<Font> font(new Font());
@@ -101,14 +112,12 @@ const Font::Glyph& Font::Rasterized(char32_t character) {
   glyph.size = Vec2(size) / float(kAtlasEm);
   glyph.atlasCorner = corner;
   glyph.atlasSize = size;
-  const Vec2 atlasSize(atlas_->Width(), atlas_->Height());
-  glyph.uvMin = Vec2(corner.x, corner.y + size.y) / atlasSize;  // the bottom of the glyph
-  glyph.uvMax = Vec2(corner.x + size.x, corner.y) / atlasSize;
+  PlaceCoordinates(glyph, Vec2(atlas_->Width(), atlas_->Height()));
   return glyph;
 }
 
 bool Font::Place(IVec2 size, IVec2& corner) {
-  // Shelf packing, one pixel apart, so that bilinear sampling at a glyph's edge reads its own border only.
+  // Shelf packing, one pixel apart, so that bilinear sampling at a glyph's edge never reaches a neighbour.
   for (;;) {
     const int width = atlas_->Width(), height = atlas_->Height();
     const bool fitsShelf = shelfX_ + size.x + 1 <= width && shelfY_ + size.y + 1 <= height;
@@ -144,12 +153,8 @@ void Font::GrowAtlas() {
   outgrown_.push_back(std::move(atlas_));
   atlas_ = std::move(grown);
   ++atlasGeneration_;
-  const Vec2 atlasSize(grownWidth, grownHeight);
   for (auto& [character, glyph] : glyphs_) {
-    if (!glyph.visible) continue;
-    const IVec2 corner = glyph.atlasCorner, size = glyph.atlasSize;
-    glyph.uvMin = Vec2(corner.x, corner.y + size.y) / atlasSize;
-    glyph.uvMax = Vec2(corner.x + size.x, corner.y) / atlasSize;
+    if (glyph.visible) PlaceCoordinates(glyph, Vec2(grownWidth, grownHeight));
   }
 }
 
