@@ -43,8 +43,19 @@ void Texture::SetSourceFile(std::string filePath) {
   sourceFile_ = std::move(filePath);
 }
 
+void Texture::LetGoOfUnusedAfter(uint64_t frames) {
+  // Carried out as the frame after those starts, before it draws: what was last used in the frame counted before
+  // the request (the pages that were left) falls outside the window, anything used since then inside it.
+  letGoDueFrame_ = framesCounted_ + frames + 1;
+  letGoWindow_ = frames;
+}
+
 void Texture::LetGoOfIdle(uint64_t idleFrames) {
   if (!gl::HasContext()) return;
+  if (letGoDueFrame_ && framesCounted_ >= letGoDueFrame_) {
+    idleFrames = std::min(idleFrames, letGoWindow_);
+    letGoDueFrame_ = 0;
+  }
   for (Texture* texture : FileTextures()) {
     const uint64_t limit = texture->drawn_ ? idleFrames : std::min(idleFrames, kUndrawnFramesOnGpu);
     if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= limit) continue;
