@@ -92,12 +92,6 @@ class Texture final : public Asset {
   /// frames, or in the last kUndrawnFramesOnGpu if no draw has used it since it was sent. Does nothing without a
   /// context.
   static void LetGoOfIdle(uint64_t idleFrames);
-  /// Asks that, once `frames` more frames have been drawn, every texture read from a file that no draw has used in
-  /// them, and no object enabled in them has prepared, leaves the GPU then: the pictures of the pages left as the
-  /// game turns to something that draws none of them, so that they need not sit out their minute. What is drawn on
-  /// stays; what leaves comes back as today, as its object is enabled again. A later request replaces an earlier one
-  /// not yet carried out.
-  static void LetGoOfUnusedAfter(uint64_t frames);
 
  private:
   Texture() = default;
@@ -111,9 +105,6 @@ class Texture final : public Asset {
   bool DecodeSourceFile(const RowLook& strip) const;
 
   static inline uint64_t framesCounted_ = 0;
-  // The pending LetGoOfUnusedAfter: the frame it falls due (0 for none) and the frames it looks back over.
-  static inline uint64_t letGoDueFrame_ = 0;
-  static inline uint64_t letGoWindow_ = 0;
 
   std::vector<uint8_t> pixels_;
   std::string sourceFile_;

@@ -2,6 +2,7 @@
 #include "engine/render/model_loader.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_residency.h"
 #include "render_fixture.h"
 
 #include <gmock/gmock.h>
@@ -388,7 +389,7 @@ TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWhole
   // the minute, while the sky drawn in them stays.
   constexpr uint64_t kFrames = 5;
   field->SetActive(false);
-  Texture::LetGoOfUnusedAfter(kFrames);
+  LetGoOfUnusedTexturesAfter(kFrames);
   for (uint64_t frame = 0; frame < kFrames; ++frame) world.Step();
   EXPECT_TRUE(grass->texture->OnGpu()) << "gone before the frames asked for were drawn";
   world.Step();
@@ -406,7 +407,7 @@ TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWhole
   EXPECT_TRUE(grass->texture->OnGpu());
 
   // An object enabled inside the window keeps its picture though it was not drawn there yet.
-  Texture::LetGoOfUnusedAfter(kFrames);
+  LetGoOfUnusedTexturesAfter(kFrames);
   world.Step();
   field->SetActive(true);
   field->SetPosition(Vec3(2, 0, -30));  // behind the camera

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/texture.h"
+#include "engine/render/texture_residency.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
@@ -164,7 +164,7 @@ void TorvaneGameplay::SwitchToStart() {
   // half second without them, rather than a minute later, and come back as those pages open again. The HUD's, the
   // road's and anything else drawn or enabled meanwhile stay.
   constexpr uint64_t kMenuPicturesLeaveAfterFrames = 30;
-  engine::Texture::LetGoOfUnusedAfter(kMenuPicturesLeaveAfterFrames);
+  engine::LetGoOfUnusedTexturesAfter(kMenuPicturesLeaveAfterFrames);
   BroadcastToLevelAndScenery(engine::Name("OnGameover"));
   if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(true);
   BroadcastToLevelAndScenery(engine::Name("OnStartGame"));
