@@ -65,6 +65,28 @@ TEST_F(Prefabs, InstantiatingRunsCreationStepsBeforeItReturns) {
   EXPECT_TRUE(world.errors.empty()) << ::testing::PrintToString(world.errors);
 }
 
+TEST_F(Prefabs, APrefabKeptForLaterHoldsNoParsedTreeAndBuildsTheSameEachTime) {
+  // Held as a pool holds its prefab, from before the scene that also uses it is built.
+  const auto panel = world->Assets().Load<Prefab>("scenes/prefabs/panel.xml");
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(world->LoadSceneNow("loader_prefabs")) << ::testing::PrintToString(world.errors);
+  EXPECT_FALSE(panel->IsParsed());
+
+  Node* parent = world->CreateNode("Parent");
+  for (int copy = 0; copy < 2; ++copy) {
+    Node* built = world->Instantiate(*panel, parent);
+    ASSERT_NE(built, nullptr);
+    Node* title = built->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Get<Gauge>()->target, built) << copy;
+    EXPECT_FALSE(panel->IsParsed()) << copy;
+  }
+  // Whoever holds a parse shares it.
+  const auto held = panel->Parsed();
+  EXPECT_EQ(panel->Parsed(), held);
+  EXPECT_TRUE(world.errors.empty()) << ::testing::PrintToString(world.errors);
+}
+
 TEST_F(Prefabs, AMissingOrMalformedPrefabIsOneErrorNamingTheFile) {
   EXPECT_EQ(world->Instantiate("scenes/prefabs/absent.xml"), nullptr);
   ASSERT_EQ(world.errors.size(), 1u);
