@@ -1139,8 +1139,14 @@ namespace {
 
 /// The largest rectangle of fully opaque pixels around the middle of an RGBA picture (rows bottom up): x, y, width,
 /// height, or a width of 0 when its middle is not opaque. `left` and `right` are scratch rows.
-glm::ivec4 OpaqueCore(const uint8_t* rgba, int width, int height, std::vector<int>& left, std::vector<int>& right) {
-  const auto opaque = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 255; };
+/// What a picture's pixel is to the pieces cut from it: nothing at all, fully opaque, or anything between.
+enum PixelCover : uint8_t { kClearPixel = 0, kPartPixel = 1, kOpaquePixel = 255 };
+
+/// Rows of a picture read back at a time while its pixels are sorted by cover.
+constexpr int kReadBackRows = 32;
+
+glm::ivec4 OpaqueCore(const uint8_t* cover, int width, int height, std::vector<int>& left, std::vector<int>& right) {
+  const auto opaque = [&](int x, int y) { return cover[static_cast<size_t>(y) * width + x] == kOpaquePixel; };
   const int middleX = width / 2, middleY = height / 2;
   if (width == 0 || height == 0 || !opaque(middleX, middleY)) return glm::ivec4(0);
   // Per row, the opaque run through the middle column, narrowed to those of all rows between it and the middle.
@@ -1208,8 +1214,23 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
     DrawSorted(position, viewProjection, eye);
   taken_.swap(savedTaken_);
 
-  alpha_.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
-  glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, alpha_.data());
+  // Only each pixel's cover is kept, a byte of it, from a few rows read at a time: the whole picture read back at
+  // once would be as large again as the picture, at the moment the most pictures are held.
+  const auto width = static_cast<size_t>(picture.width);
+  alpha_.resize(width * static_cast<size_t>(picture.height));
+  std::vector<uint8_t> rows(width * kReadBackRows * 4);
+  for (int y0 = 0; y0 < picture.height; y0 += kReadBackRows) {
+    const int count = std::min(kReadBackRows, picture.height - y0);
+    glReadPixels(0, y0, picture.width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    uint8_t* cover = &alpha_[static_cast<size_t>(y0) * width];
+    for (size_t i = 0; i < width * static_cast<size_t>(count); ++i) {
+      const uint8_t* rgba = &rows[i * 4];
+      // Clear means nothing at all, as added light leaves colour where it leaves no alpha.
+      cover[i] = rgba[3] == 255                                 ? kOpaquePixel
+                 : (rgba[0] | rgba[1] | rgba[2] | rgba[3]) == 0 ? kClearPixel
+                                                                : kPartPixel;
+    }
+  }
   const glm::ivec4 core = OpaqueCore(alpha_.data(), picture.width, picture.height, rowsLeft_, rowsRight_);
   picture.coreX = picture.x + core.x;
   picture.coreY = picture.y + core.y;
@@ -1241,13 +1262,8 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
     std::vector<uint32_t>& out = opaque ? mesh.indices : translucent;
     for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) out.push_back(base + index);
   };
-  const auto texel = [&](int x, int y) { return &alpha_[(static_cast<size_t>(y) * picture.width + x) * 4]; };
-  const auto at = [&](int x, int y) { return texel(x, y)[3]; };
-  // Clear: nothing at all, as added light leaves colour where it leaves no alpha.
-  const auto clear = [&](int x, int y) {
-    const uint8_t* rgba = texel(x, y);
-    return (rgba[0] | rgba[1] | rgba[2] | rgba[3]) == 0;
-  };
+  const auto at = [&](int x, int y) { return alpha_[static_cast<size_t>(y) * width + static_cast<size_t>(x)]; };
+  const auto clear = [&](int x, int y) { return at(x, y) == kClearPixel; };
   piece(core.x, core.y, core.x + core.z, core.y + core.w, true);
   const int coreTop = core.y + core.w;
   for (int y0 = 0; y0 < picture.height;) {
@@ -1267,12 +1283,12 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
       // The longest opaque run of the row.
       int runStart = 0, runEnd = 0;
       for (int x = a; x < b;) {
-        if (at(x, y) != 255) {
+        if (at(x, y) != kOpaquePixel) {
           ++x;
           continue;
         }
         int end = x;
-        while (end < b && at(end, y) == 255) ++end;
+        while (end < b && at(end, y) == kOpaquePixel) ++end;
         if (end - x > runEnd - runStart) runStart = x, runEnd = end;
         x = end;
       }

@@ -137,7 +137,7 @@ class RenderSystem final : public WorldSystem {
   std::vector<std::unique_ptr<CacheState>> caches_;
   std::vector<int> pictureAt_;
   std::vector<uint8_t> savedTaken_;
-  std::vector<uint8_t> alpha_;
+  std::vector<uint8_t> alpha_;  // a picture's cover, a byte a pixel, while its pieces are cut
   std::vector<int> rowsLeft_, rowsRight_;
   uint64_t frame_ = 0;
   void ForgetCaches(bool all);
