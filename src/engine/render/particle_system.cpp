@@ -14,6 +14,7 @@ void ParticleSystem::Describe(TypeInfo<ParticleSystem>& type) {
   type.Field("playOnAwake", &ParticleSystem::playOnAwake)
       .Field("looping", &ParticleSystem::looping)
       .Field("duration", &ParticleSystem::duration)
+      .Field("startDelay", &ParticleSystem::startDelay)
       .Field("emissionRate", &ParticleSystem::emissionRate)
       .Field("burstCount", &ParticleSystem::burstCount)
       .Field("burstTime", &ParticleSystem::burstTime)
@@ -61,6 +62,7 @@ void ParticleSystem::Play() {
   }
   if (!playing_) {
     cycleTime_ = 0;
+    delayLeft_ = std::max(0.0f, startDelay);
     emitDebt_ = 0;
     burstDone_ = false;
   }
@@ -104,13 +106,20 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float seconds) {
   if (seconds <= 0) return;
-  if (playing_) {
-    cycleTime_ += seconds;
+  // The part of this step that falls after the start delay; particles already out age by the whole step.
+  float emitting = seconds;
+  if (playing_ && delayLeft_ > 0) {
+    const float waited = std::min(delayLeft_, emitting);
+    delayLeft_ -= waited;
+    emitting -= waited;
+  }
+  if (playing_ && emitting > 0) {
+    cycleTime_ += emitting;
     if (burstCount > 0 && !burstDone_ && cycleTime_ >= burstTime) {
       Emit(burstCount);
       burstDone_ = true;
     }
-    emitDebt_ += emissionRate * seconds;
+    emitDebt_ += emissionRate * emitting;
     const int due = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(due);
     Emit(due);

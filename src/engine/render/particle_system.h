@@ -19,7 +19,9 @@ namespace engine {
 /// that many seconds of travel long. Streaks and billboards face the camera with the same winding, and a material
 /// without a texture draws the default material's soft spot.
 ///
-/// Simulated on scaled time in the frame step, drawn only when some camera sees them; the particle store is
+/// `startDelay` holds the first emission (and the cycle's clock) back that many seconds after `Play`; a stopped
+/// system waits again when played again, and looping cycles repeat without it. Simulated on scaled time in the frame
+/// step, drawn only when some camera sees them; the particle store is
 /// allocated once, at `maxParticles`.
 class ParticleSystem final : public Renderer {
   TORVANE_COMPONENT(ParticleSystem, engine::Renderer)
@@ -31,6 +33,8 @@ class ParticleSystem final : public Renderer {
   bool looping = true;
   /// Seconds of one emission cycle; bursts repeat each cycle when looping.
   float duration = 1;
+  /// Seconds between `Play` and the first emission; the system counts as playing meanwhile.
+  float startDelay = 0;
   float emissionRate = 10;  // per second
   /// `burstCount` particles at `burstTime` seconds into each cycle (none when 0).
   int burstCount = 0;
@@ -55,8 +59,10 @@ class ParticleSystem final : public Renderer {
   void OnEnable();
   void OnFrame();
 
+  /// Starts emitting after `startDelay`; a system that is already playing carries on where it is.
   void Play();
-  /// Stops emitting; live particles finish their lives.
+  /// Stops emitting; live particles finish their lives. A delay not yet run out is dropped: the next `Play` waits
+  /// it in full.
   void Stop();
   /// Removes every live particle.
   void Clear();
@@ -90,6 +96,7 @@ class ParticleSystem final : public Renderer {
   int alive_ = 0;
   bool playing_ = false;
   float cycleTime_ = 0;
+  float delayLeft_ = 0;
   float emitDebt_ = 0;
   bool burstDone_ = false;
   Random random_{0x5eed};

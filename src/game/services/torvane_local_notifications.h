@@ -33,6 +33,10 @@ class TorvaneLocalNotifications : public engine::Component {
   void ScheduleLocalNotifications();
   void ScheduleNotificationWithSafeTimeSpan(const std::string& notificationString, int secondsDelay);
   void CancelAllNotify();
+  /// Has no effect: a trial notification that no build of the game sends.
+  void TestLocalNotifications() {}
+  /// Has no effect: the iOS build's way of scheduling, which no build made here uses.
+  void NotifyIOS(int /*timeDelay*/, const std::string& /*str*/) {}
 
   /// Seconds from `now` (the device's local time of day, as seconds since a local midnight) to the notification
   /// due after `secondsDelay`, moved out of the night as the `delayedBefore`-th moved one; and whether it moved.

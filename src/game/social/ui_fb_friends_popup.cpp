@@ -330,6 +330,54 @@ void UIFBFriendsPopup::OnInvitableFriends(const social::InvitableFriendList* fri
   SetupNoScrollerItem(empty, social::Translate("no_FB_friends"));
 }
 
+void UIFBFriendsPopup::ShowInvitableFriends_old() {
+  TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
+  auto answer = Current([](UIFBFriendsPopup& popup, const social::InvitableFriendList* friends) {
+    popup.OnInvitableFriendsAtOnce(friends);
+  });
+  if (!social) {
+    answer(nullptr);
+    return;
+  }
+  social->RequestInvitableFriends(answer);
+}
+
+void UIFBFriendsPopup::OnInvitableFriendsAtOnce(const social::InvitableFriendList* friends) {
+  InitInviteScroller(friends ? static_cast<int>(friends->size()) : 0);
+  for (size_t i = 0; friends && i < rankElements.size() && i < friends->size(); ++i) {
+    if (engine::Node* row = rankElements[i].Get()) SetupSingleElementForInvite(row, (*friends)[i]);
+  }
+  SetupLoadingItem(false);
+  if (rankElements.empty()) {
+    SetupNoScrollerItem(true, social::Translate("no_FB_friends"));
+  } else {
+    SetupNoScrollerItem(false, "");
+    StartRoutine(SetInvitePictures(), engine::Name("SetInvitePictures"));
+  }
+  updateScrollerCulling = true;
+}
+
+void UIFBFriendsPopup::InitFriendsScroller(int howMany) {
+  InitScroller(friendsScroller.Get(), friendsElements, howMany);
+}
+
+void UIFBFriendsPopup::InitInviteScroller(int howMany) { InitScroller(inviteScroller.Get(), rankElements, howMany); }
+
+// The list starts at its top without moving the offset: DestroyScroller has put it back to (0, 0).
+void UIFBFriendsPopup::InitScroller(UIScroller* scroller, std::vector<engine::Ref<engine::Node>>& rows, int howMany) {
+  rows.clear();
+  cullingElements.clear();
+  if (!scroller) return;
+  scroller->BeginAddElements();
+  for (int i = 0; i < howMany; ++i) {
+    engine::Node* row = MakeRow(*scroller, i, true);
+    if (!row) continue;
+    rows.emplace_back(row);
+    cullingElements.emplace_back(row);
+  }
+  scroller->EndAddElements();
+}
+
 engine::Routine UIFBFriendsPopup::BuildInviteRows(social::InvitableFriendList friends) {
   UIScroller* scroller = inviteScroller.Get();
   if (!scroller) co_return;
@@ -474,17 +522,10 @@ void UIFBFriendsPopup::OnFriendsPicturesReady() {
   UIScroller* scroller = friendsScroller.Get();
   if (!api || !api->Friends() || !scroller) return;
   const auto& list = *api->Friends();
-  friendsElements.clear();
-  cullingElements.clear();
-  scroller->BeginAddElements();
-  for (size_t i = 0; i < list.size(); ++i) {
-    engine::Node* row = MakeRow(*scroller, static_cast<int>(i), true);
-    if (!row) continue;
-    friendsElements.emplace_back(row);
-    cullingElements.emplace_back(row);
-    SetupSingleElementForFuelShare(row, list[i]);
+  InitFriendsScroller(static_cast<int>(list.size()));
+  for (size_t i = 0; i < friendsElements.size() && i < list.size(); ++i) {
+    if (engine::Node* row = friendsElements[i].Get()) SetupSingleElementForFuelShare(row, list[i]);
   }
-  scroller->EndAddElements();
   SetupLoadingItem(false);
   SetupNoScrollerItem(list.empty(), social::Translate("no_FB_friends_playing"));
   updateScrollerCulling = true;

@@ -82,11 +82,18 @@ class UIFBFriendsPopup : public engine::Component {
   void SetupTitle();
   void UpdateSubtitleInvite();
   void ShowInvitableFriends();
+  /// The invite list built all at once, in one frame, rather than a row a frame.
+  void ShowInvitableFriends_old();
   void ShowFuelShareFriends();
   void DestroyScroller();
   void SetupNoScrollerItem(bool visible, const std::string& text);
   void SetupLoadingItem(bool visible);
   void PlayCheckAnimationOnButton(UIButton* button);
+  /// Fresh row lists holding `howMany` new rows of the tab's scroller, 0.822 apart downward, not yet filled.
+  void InitFriendsScroller(int howMany);
+  void InitInviteScroller(int howMany);
+  /// The invite tab's rows, in the list's order.
+  const std::vector<engine::Ref<engine::Node>>& InviteRows() const { return rankElements; }
 
   // ---- scene references ----
   std::shared_ptr<engine::Prefab> friendRowGO;
@@ -115,6 +122,8 @@ class UIFBFriendsPopup : public engine::Component {
   engine::Routine SetInvitePictures();
   engine::Routine RefreshGiftsAfterSend();
   void OnInvitableFriends(const social::InvitableFriendList* friends);
+  void OnInvitableFriendsAtOnce(const social::InvitableFriendList* friends);
+  void InitScroller(UIScroller* scroller, std::vector<engine::Ref<engine::Node>>& rows, int howMany);
   void OnFriendsListed(bool success);
   void OnFriendsPicturesReady();
   void SetupSingleElementForInvite(engine::Node* row, const social::InvitableFriendPtr& invitable);

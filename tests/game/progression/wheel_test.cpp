@@ -1,6 +1,10 @@
 #include "game/progression/progression_game.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
 
+#include "game/core/finite_state_machine.h"
+#include "game/progression/wheel/ui_wheel_active_element.h"
+#include "game/progression/wheel/ui_wheel_arrow.h"
+
 #include "engine/animation/tween_system.h"
 #include "engine/physics/physics_2d.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
@@ -33,6 +37,13 @@ struct WheelGame : ProgressionGame {
     body->SetInertia(1);
     body->SetAngularDrag(0);
     inner->Add<engine::HingeJoint2D>()->SetUseMotor(true);
+    engine::Node* slices = world->CreateNode("slices", inner);
+    for (int k = 0; k < 8; ++k) {
+      engine::Node* slice = world->CreateNode("slice" + std::to_string(k), slices);
+      engine::Node* glow = world->CreateNode("glow", slice);
+      glow->SetActive(false);
+      slice->Add<UIWheelActiveElement>()->selectedGraphic = glow;
+    }
     engine::Node* dots = world->CreateNode("dots", inner);
     for (int n = 0; n < 24; ++n) {
       const float a = glm::radians(15.0f * static_cast<float>(n) + 2);
@@ -40,6 +51,9 @@ struct WheelGame : ProgressionGame {
       dot->SetLocalPosition(engine::Vec3(2.35f * std::sin(a), 2.35f * std::cos(a), 0));
       dot->SetLocalScale(engine::Vec3(0.01f));
       dot->Add<engine::CircleCollider2D>()->SetRadius(3);
+      engine::Node* on = world->CreateNode("on", dot);
+      on->SetActive(false);
+      dot->Add<UIWheelActiveElement>()->selectedGraphic = on;
     }
     world->CreateNode("centerRef", wheelNode);
     world->CreateNode("arrowPivot", wheelNode)->SetLocalPosition(engine::Vec3(0, 2.55f, 0));
@@ -49,9 +63,17 @@ struct WheelGame : ProgressionGame {
     arrowNode->Add<engine::Rigidbody2D>()->SetInertia(0.00001f);
     arrowNode->Get<engine::Rigidbody2D>()->SetAngularDrag(0);
     arrowNode->Add<engine::HingeJoint2D>()->SetLimits(-70, 70);
+    arrowNode->Add<UIWheelArrow>();
     auto* blade = arrowNode->Add<engine::BoxCollider2D>();
     blade->SetOffset(engine::Vec2(0, -12));
     blade->SetSize(engine::Vec2(6, 24));
+    popupStates = popup->Add<FiniteStateMachine>();
+    auto* states = popupStates;
+    states->updateFunction = FiniteStateMachine::UpdateFunction::EveryPhysicsStep;
+    for (const char* name : {"RotateDots", "Spin", "EndSpin", "CollectReward"}) {
+      const std::string step = std::string("On") + name;
+      states->states.push_back({static_cast<int>(states->states.size()), step + "Enter", step + "Exec", step + "Exit"});
+    }
     wheel = popup->Add<UIWheelPopup>();
     wheel->arrowSpring = 2;
     wheel->arrowMaxTorque = 0.4f;
@@ -76,6 +98,7 @@ struct WheelGame : ProgressionGame {
     return kinds;
   }
   UIWheelPopup* wheel = nullptr;
+  FiniteStateMachine* popupStates = nullptr;
   engine::TweenSystem* tweens = nullptr;
   engine::Node* wheelNode = nullptr;
   engine::Node* arrowNode = nullptr;
@@ -84,6 +107,87 @@ struct WheelGame : ProgressionGame {
 TEST(Wheel, TheArrowReadsTheSliceFromTheWheelsAngle) {
   const std::pair<float, int> cases[] = {{0, 0}, {5, 0}, {6, 7}, {45, 7}, {-40, 1}, {360 * 3 + 100, 5}};
   for (auto [angle, slice] : cases) EXPECT_EQ(UIWheelPopup::SliceUnderArrow(angle), slice) << angle;
+}
+
+TEST(Wheel, TheArrowTakesItsSliceFromThePegThatBringsTheSliceUnderIt) {
+  WheelGame game;
+  game.Open();
+  UIWheelArrow* arrow = game.wheel->Arrow();
+  ASSERT_NE(arrow, nullptr);
+  engine::Node* dots = game.wheelNode->FindChild("inner/dots");
+  const auto slice = [&] {
+    const engine::Node* current = arrow->CurrentSliceActive();
+    return current ? current->GetName() : std::string("none");
+  };
+  // Each peg in turn, as the turning wheel brings it under the arrow; the slice under the arrow after each.
+  const std::pair<int, const char*> passes[] = {
+      {5, "none"},  // the first peg after the arrow was made
+      {4, "none"},   {3, "none"},    {2, "slice0"},  {1, "slice0"},
+      {0, "slice0"}, {23, "slice7"}, {22, "slice7"}, {20, "slice6"},
+  };
+  for (auto [peg, expected] : passes) {
+    engine::Node* dot = dots->FindChild("dot" + std::to_string(peg));
+    arrow->DotCollided(dot);
+    arrow->OnActiveDotChanged(dot->GetName());
+    EXPECT_EQ(slice(), expected) << "at peg " << peg;
+  }
+  int lit = 0;
+  for (int k = 0; k < 8; ++k) {
+    lit += game.wheelNode->FindChild("inner/slices/slice" + std::to_string(k) + "/glow")->ActiveSelf();
+  }
+  EXPECT_EQ(lit, 1) << "only the slice under the arrow is lit";
+}
+
+TEST(Wheel, AnIdleWheelRunsSixLightsRoundItsRim) {
+  WheelGame game;
+  game.Open();
+  engine::Node* dots = game.wheelNode->FindChild("inner/dots");
+  const auto lit = [&] {
+    std::vector<int> on;
+    for (int n = 0; n < 24; ++n) {
+      if (dots->FindChild("dot" + std::to_string(n) + "/on")->ActiveSelf()) on.push_back(n);
+    }
+    return on;
+  };
+  game.Step(30, 1.0 / 60);
+  const std::vector<int> before = lit();
+  ASSERT_EQ(before.size(), 6u);
+  for (size_t i = 1; i < before.size(); ++i) EXPECT_EQ(before[i] - before[i - 1], 4);
+  std::vector<int> after = before;
+  for (int frame = 0; frame < 12 && after == before; ++frame) {
+    game.Step(1, 1.0 / 60);
+    after = lit();
+  }
+  ASSERT_EQ(after.size(), 6u);
+  EXPECT_EQ(after.front(), (before.front() + 1) % 4) << "each light moves on by one peg every tenth of a second";
+}
+
+TEST(Wheel, ItsStatesRunByTheStateMachineAndOnlyATurningWheelLightsItsPegs) {
+  WheelGame game;
+  game.Open();
+  EXPECT_FALSE(UIWheelPopup::ACTIVATE_LIGHTS);
+  game.Profile().SetExtraSpin(1);
+  game.wheel->Signal_OnSpinWheelRelease(nullptr);
+  EXPECT_EQ(game.popupStates->State(), static_cast<int>(UIWheelPopup::WheelStates::Spinning));
+  EXPECT_TRUE(game.wheel->IsSpinning());
+  EXPECT_TRUE(UIWheelPopup::ACTIVATE_LIGHTS);
+  EXPECT_EQ(game.Profile().ExtraSpin(), 0) << "the spin is taken as it starts";
+  engine::Node* dots = game.wheelNode->FindChild("inner/dots");
+  int mostLit = 0;
+  std::vector<int> machineStates;
+  while (game.wheel->IsSpinning()) {
+    game.Step(1, 1.0 / 60);
+    int lit = 0;
+    for (int n = 0; n < 24; ++n) lit += dots->FindChild("dot" + std::to_string(n) + "/on")->ActiveSelf();
+    mostLit = std::max(mostLit, lit);
+    const int now = game.popupStates->State();
+    if (machineStates.empty() || machineStates.back() != now) machineStates.push_back(now);
+  }
+  // The peg under the arrow; for a step, the one before it too, until its own check sees it is no longer current.
+  EXPECT_GE(mostLit, 1);
+  EXPECT_LE(mostLit, 2);
+  EXPECT_EQ(machineStates, (std::vector<int>{1, 2, 0})) << "with no announcement, collected as the blink ends";
+  EXPECT_FALSE(UIWheelPopup::ACTIVATE_LIGHTS);
 }
 
 TEST(Wheel, EverySpinPaysTheSliceUnderTheArrowAndTheLevelsFollowTheirShares) {

@@ -38,6 +38,8 @@ using engine::Name;
 constexpr float kComboWidthShare = 0.96f;
 constexpr float kWideScreenRatio = 1.4f;
 constexpr float kWideScreenBarScale = 1.2f;
+/// Seconds the checkpoint sparks live on the wider bar of a wide screen, and so the closing burst's wait.
+constexpr float kWideScreenSparkLifetime = 1.2f;
 constexpr float kProgressEffectSeconds = 3;
 const engine::Vec3 kDefaultScale{1, 1, 1};
 const engine::Color kWhite{1, 1, 1, 1};
@@ -336,7 +338,14 @@ void UIIngamePage::Signal_OnEnter(UIPage* /*page*/) {
   if (const engine::Camera* camera = UIManager::Instance() ? UIManager::Instance()->UICamera() : nullptr;
       camera && camera->Aspect() > kWideScreenRatio && currentProgressBar) {
     currentProgressBar->SetLocalScale(kDefaultScale * kWideScreenBarScale);
-    if (engine::ParticleSystem* fx = progressBarFx.Get()) fx->lifetime = engine::Vec2(kWideScreenBarScale);
+    if (engine::ParticleSystem* fx = progressBarFx.Get()) {
+      fx->lifetime = engine::Vec2(kWideScreenSparkLifetime);
+      // The closing burst waits out the sparks.
+      engine::Node* finalBurst = fx->GetNode()->FindChild("finalExpl");
+      if (engine::ParticleSystem* burst = finalBurst ? finalBurst->Get<engine::ParticleSystem>() : nullptr) {
+        burst->startDelay = kWideScreenSparkLifetime;
+      }
+    }
   }
 
   startChangeAlphaTime = -1;

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_bar.h"
@@ -44,6 +45,8 @@ constexpr float kFriendY = 0.06f;
 /// Friends whose ranks are closer than this stack their pictures.
 constexpr float kStackedFriendsRanks = 0.3f;
 constexpr float kCellMargin = 0.05f;
+/// The share of a cell's bar that one level spans: neighbouring bars overlap by the rest.
+constexpr float kLevelWidthShare = 0.985f;
 constexpr int kNextPageStepEnter = 12;
 /// Offset speed of the track, in its units a second, above which a release outside it does not close the popup.
 constexpr float kSlidingSpeed = 5;
@@ -77,13 +80,30 @@ void UIRankScroller::Describe(engine::TypeInfo<UIRankScroller>& type) {
       .Field("friendElementRef", &UIRankScroller::friendElementRef)
       .Field("playerElementRef", &UIRankScroller::playerElementRef)
       .Field("bonusConsumableRef", &UIRankScroller::bonusConsumableRef)
-      .Field("deltaXPosition", &UIRankScroller::deltaXPosition)
-      .Field("maxLevel", &UIRankScroller::maxLevel)
       .Handler("InitRankScroller", &UIRankScroller::InitRankScroller)
       .Handler("GoToSecondStep", &UIRankScroller::GoToSecondStep)
       .Handler("ResetRankScroller", &UIRankScroller::ResetRankScroller)
       .Handler("Signal_OnTapPress", &UIRankScroller::Signal_OnTapPress)
       .Handler("Signal_OnTapScrollBar", &UIRankScroller::Signal_OnTapScrollBar);
+}
+
+void UIRankScroller::OnCreate() {
+  if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) maxLevel = config->GetMaxPlayerLevel();
+}
+
+void UIRankScroller::MeasureLevelWidth() {
+  if (!baseElementRef) return;
+  engine::Node* cell = GetWorld().Instantiate(*baseElementRef);
+  if (!cell) return;
+  engine::Node* bar = cell->FindChild("grid/horizontal_bar");
+  engine::SpriteRenderer* sprite = bar ? bar->Get<engine::SpriteRenderer>() : nullptr;
+  const float width = sprite ? sprite->WorldBounds().Size().x : 0;
+  GetWorld().DestroyNow(cell);
+  if (width <= 0) return;
+  // Made at the root, the cell measures in the units it has under the scroller. The cells are the scroller's
+  // children and shrink with the track on a narrow screen, so the spacing needs no correction for the track's
+  // scale or the screen's shape: either would open gaps between the bars.
+  deltaXPosition = width * kLevelWidthShare;
 }
 
 float UIRankScroller::RankX(float rank) const {
@@ -139,6 +159,7 @@ void UIRankScroller::InitRankScroller(bool popup) {
   list->Offset(engine::Vec2(0));
   list->OffsetVelocity(engine::Vec2(0));
   list->UpdateScroller(0, false);
+  MeasureLevelWidth();
 
   const float rank = PlayerRank();
   startLevel = std::max(0, static_cast<int>(std::floor(rank)));
@@ -189,7 +210,10 @@ void UIRankScroller::InitRankScroller(bool popup) {
       element->Initialize(label, bonuses ? bonuses->GetDiamondsForLevelUp(label) : 0, alreadyUsedIndex.contains(label));
     }
   }
+  engine::Node* end = GetWorld().CreateNode("End");
+  list->AddElement(end);
   list->EndAddElements();
+  GetWorld().Destroy(end);
   lastXPos = RankX(rank);
   StopRoutine(engine::Name("WaitForFriendsReady"));
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
@@ -295,10 +319,8 @@ void UIRankScroller::UpdatePlayerElement() {
 void UIRankScroller::OnDisable() { tapTimer = -1; }
 
 void UIRankScroller::ResetRankScroller() {
-  if (UIScroller* list = scroller.Get()) {
-    list->Offset(engine::Vec2(0));
-    list->OffsetVelocity(engine::Vec2(0));
-  }
+  UIScroller* list = scroller.Get();
+  if (engine::Node* content = list ? list->OffsetNode() : nullptr) content->SetLocalScale(engine::Vec3(1));
 }
 
 void UIRankScroller::GoToSecondStep() {

@@ -32,6 +32,7 @@ class UIRankScroller : public engine::Component {
  public:
   static void Describe(engine::TypeInfo<UIRankScroller>& type);
 
+  void OnCreate();
   void OnFrame();
   void OnDisable();
 
@@ -58,12 +59,15 @@ class UIRankScroller : public engine::Component {
   std::shared_ptr<engine::Prefab> friendElementRef;
   std::shared_ptr<engine::Prefab> playerElementRef;
   std::shared_ptr<engine::Prefab> bonusConsumableRef;
-  /// Width of one level in the scroller's local units.
+  /// Width of one level in the scroller's local units, measured from a plain cell at each build.
   float deltaXPosition = 1;
-  int maxLevel = 30;
+  /// The highest player level, from the configuration once the track exists.
+  int maxLevel = 35;
 
  private:
   engine::Node* AddItem(const std::shared_ptr<engine::Prefab>& prefab, float x, float y);
+  /// One level's width: a plain cell's bar, a little less, so that neighbouring bars overlap without a seam.
+  void MeasureLevelWidth();
   void UpdatePlayerElement();
   void HideOutsideWindow();
   float CurrentRankValue() const;

@@ -16,10 +16,13 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/core_utils.h"
+#include "game/core/finite_state_machine.h"
 #include "game/core/time_manager.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/ui/car_picture.h"
+#include "game/progression/wheel/ui_wheel_active_element.h"
+#include "game/progression/wheel/ui_wheel_arrow.h"
 #include "game/progression/wheel/ui_wheel_item.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
@@ -39,7 +42,10 @@ namespace {
 constexpr int kDotCount = 24;
 // A car's 128-pixel picture on a slice, a little wider than the slices' 62-pixel icons, as it has a margin.
 constexpr float kCarPictureScale = 0.006f;
-constexpr int kRunningDots = 6;
+// Between two blinks of the idle slices, in seconds.
+constexpr float kSliceBlinkSeconds = 0.2f;
+// One idle blink in this many starts a chase of the lit slice round the wheel.
+constexpr int kChaseOdds = 25;
 // The music's volume while the wheel turns, so that its ticks are heard.
 constexpr float kSpinMusicVolume = 0.3f;
 // The most torque the wheel hinge's motor gives, in inertia x degrees per second².
@@ -66,6 +72,9 @@ void SetText(engine::Node* node, std::string_view path, const std::string& text)
 
 TorvaneInterfaceSounds* Sounds() { return TorvaneInterfaceSounds::Instance(); }
 
+// "extra_spins" names one spin in every language; more take the plural.
+const char* SpinsNoun(int spins) { return spins == 1 ? "extra_spins" : "no_spin_popup_offer"; }
+
 }  // namespace
 
 void UIWheelPopup::Describe(engine::TypeInfo<UIWheelPopup>& type) {
@@ -84,7 +93,25 @@ void UIWheelPopup::Describe(engine::TypeInfo<UIWheelPopup>& type) {
       .Handler("OnPopupClosed", &UIWheelPopup::OnPopupClosed)
       .Handler("SetBackCurrencyPopupFlag", &UIWheelPopup::SetBackCurrencyPopupFlag)
       .Handler("ShowNoMoreSpinPopup", &UIWheelPopup::ShowNoMoreSpinPopup)
-      .Handler("OnExitWheelPopup", &UIWheelPopup::OnExitWheelPopup);
+      .Handler("OnExitWheelPopup", &UIWheelPopup::OnExitWheelPopup)
+      .Handler("OnRotateDotsEnter", &UIWheelPopup::OnRotateDotsEnter)
+      .Handler("OnRotateDotsExec", &UIWheelPopup::OnRotateDotsExec)
+      .Handler("OnRotateDotsExit", &UIWheelPopup::OnRotateDotsExit)
+      .Handler("OnSpinEnter", &UIWheelPopup::OnSpinEnter)
+      .Handler("OnSpinExec", &UIWheelPopup::OnSpinExec)
+      .Handler("OnSpinExit", &UIWheelPopup::OnSpinExit)
+      .Handler("OnEndSpinEnter", &UIWheelPopup::OnEndSpinEnter)
+      .Handler("OnEndSpinExec", &UIWheelPopup::OnEndSpinExec)
+      .Handler("OnEndSpinExit", &UIWheelPopup::OnEndSpinExit)
+      .Handler("OnCollectRewardEnter", &UIWheelPopup::OnCollectRewardEnter)
+      .Handler("OnCollectRewardExec", &UIWheelPopup::OnCollectRewardExec)
+      .Handler("OnCollectRewardExit", &UIWheelPopup::OnCollectRewardExit);
+}
+
+float UIWheelPopup::MasterTime(const engine::Component& component) {
+  const TimeManager* time = TimeManager::Instance();
+  if (time && time->MasterSource()) return time->MasterSource()->TotalTime();
+  return static_cast<float>(component.Time().Time());
 }
 
 int UIWheelPopup::SliceUnderArrow(float angle) {
@@ -99,6 +126,8 @@ void UIWheelPopup::FindParts() {
   if (partsFound) return;
   partsFound = true;
   engine::Node* node = GetNode();
+  fsm = node->Get<FiniteStateMachine>();
+  if (!fsm) engine::Log::Error("UIWheelPopup: no state machine beside the wheel; it cannot spin");
   wheelGO = node->FindChild("content/wheel");
   wheel = node->FindChild("content/wheel/inner");
   arrow = node->FindChild("content/wheel/red_arrow");
@@ -111,6 +140,7 @@ void UIWheelPopup::FindParts() {
   if (engine::Node* found = arrow.Get()) {
     redArrow = found->Get<engine::Rigidbody2D>();
     arrowHinge = found->Get<engine::HingeJoint2D>();
+    spinArrow = found->Get<UIWheelArrow>();
   }
   if (!wheelRb || !wheelHinge) engine::Log::Error("UIWheelPopup: the wheel has no body and hinge; it cannot spin");
   // Both hold still until the first step finds no tween on the wheel.
@@ -139,10 +169,11 @@ void UIWheelPopup::FindParts() {
   }
   SetText(node, "content/texts/tfTitle", torvane::MissionText("spin_and_win"));
   SetText(node, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
+  SetText(node, "content/texts/tfStill", torvane::MissionText("still"));
   SetText(node, "content/texts/tfExtraSpin",
-          "+" + std::to_string(extraSpinGained) + " " + torvane::MissionText("extra_spins"));
+          std::to_string(extraSpinGained) + " " + torvane::MissionText(SpinsNoun(extraSpinGained)));
   SetText(node, "content/SpinButton/tfLabel", torvane::MissionText("spin"));
-  dotsTimer = dotsFrequency;
+  dotsFrequencyTimer = dotsFrequency;
 }
 
 void UIWheelPopup::OnEnable() {
@@ -245,7 +276,7 @@ void UIWheelPopup::UpdateInterface() {
   }
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (UITextField* text = spinRemainingText.Get(); text && profile) {
-    text->text = torvane::MissionText("spins_left") + " " + std::to_string(profile->ExtraSpin());
+    text->text = std::to_string(profile->ExtraSpin());
     text->ApplyParameters();
     shownSpins = profile->ExtraSpin();
   }
@@ -258,26 +289,66 @@ void UIWheelPopup::UpdateInterface() {
 void UIWheelPopup::Signal_OnSpinWheelRelease(UIButton*) {
   if (state != WheelStates::RotateDots) return;
   if (UIManager* ui = UIManager::Instance(); ui && ui->disableInputs) return;
+  if (const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+      transitions && transitions->isInTransition) {
+    return;
+  }
   if (!StartSpin(torvane_detail::PlatformRandom().Range(300.0f, 500.0f), false)) ShowNoMoreSpinPopup(true);
 }
 
 bool UIWheelPopup::StartSpin(float speed, bool fromSwipe) {
-  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile || profile->ExtraSpin() <= 0 || state != WheelStates::RotateDots) return false;
-  if (!wheelRb || !wheelHinge || isWheelRotating) {
+  if (!wheelRb || !wheelHinge || isWheelRotating || !fsmStarted) {
     // Nothing to turn: keep the spin rather than take it for a wheel that cannot move.
-    engine::Log::Error("UIWheelPopup: no wheel hinge to spin");
+    engine::Log::Error("UIWheelPopup: no wheel hinge or state machine to spin");
     return true;
   }
   if (TorvaneInterfaceSounds* sounds = Sounds()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
-  torvane::WheelDraw::ForgetLayout();
   spinFromSwipe = fromSwipe;
+  wheelSpeed = std::clamp(speed, 200.0f, 900.0f);
+  ChangeState(WheelStates::Spinning);
+  return true;
+}
+
+void UIWheelPopup::ChangeState(WheelStates next) {
+  if (FiniteStateMachine* machine = fsm.Get(); machine && fsmStarted) machine->State(static_cast<int>(next));
+}
+
+void UIWheelPopup::OnRotateDotsEnter(float) {
+  fsmStarted = true;
+  state = WheelStates::RotateDots;
+  ACTIVATE_LIGHTS = false;
+}
+
+void UIWheelPopup::OnRotateDotsExec(float) {
+  UpdateKinematic();
+  StepIdleLights(Time().Delta());
+  const float now = MasterTime(*this);
+  if (lastSliceBlink < 0 || now - lastSliceBlink > kSliceBlinkSeconds) {
+    lastSliceBlink = now;
+    BlinkSlices();
+  }
+}
+
+void UIWheelPopup::OnRotateDotsExit(float) {
+  for (int dot : movingDotsIndexes) LightDot(dot, false);
+  ResetSlices();
+  ACTIVATE_LIGHTS = true;
+}
+
+void UIWheelPopup::OnSpinEnter(float) {
+  state = WheelStates::Spinning;
+  // Only an idle wheel follows a finger.
+  ResetSwipe();
+  torvane::WheelDraw::ForgetLayout();
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
   isWheelRotating = true;
   goalSlice = draw.ComputeReward();
-  wheelSpeed = std::clamp(speed, 200.0f, 900.0f);
-  profile->SetExtraSpin(profile->ExtraSpin() - 1);
+  if (profile) profile->SetExtraSpin(profile->ExtraSpin() - 1);
+  UpdateInterface();
   // The degrees turned are counted from the body's own angle, step by step.
   swipeRotation = 0;
   prevRotation = wheelRb->Rotation();
@@ -295,44 +366,74 @@ bool UIWheelPopup::StartSpin(float speed, bool fromSwipe) {
   // The wheel shows point p under the arrow at angle -p: turn on to the next such angle, then the whole turns.
   deltaRot = Wrap360(-restPoint - wheelAngle) + turns;
   angDec = wheelSpeed * wheelSpeed / (2 * deltaRot);
-  ChangeState(WheelStates::Spinning);
-  return true;
 }
 
-void UIWheelPopup::ChangeState(WheelStates next) {
-  state = next;
-  // Only an idle wheel follows a finger.
-  if (next != WheelStates::RotateDots) ResetSwipe();
-  switch (next) {
-    case WheelStates::Spinning:
-      // No leaving and no shop while the wheel turns, until the prize is collected.
-      if (UIRoot* root = UIRoot::Instance()) {
-        root->DisablePlusButtons();
-        if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Disabled);
-      }
-      for (int slice = 0; slice < kSliceCount; ++slice) LightSlice(slice, false);
-      for (int dot = 0; dot < static_cast<int>(dots.size()); ++dot) LightDot(dot, false);
-      litPeg = -1;
-      break;
-    case WheelStates::EndSpin:
-      endSpinTimer = endSpinSeconds;
-      blinkingTimer = blinkingFrequency;
-      blinkState = false;
-      lastPrizeIndex = SliceUnderArrow(WheelAngle());
-      engine::Log::Info("UIWheelPopup: swipeRotation: {:.1f} degrees onto slice {} (goal {})", swipeRotation,
-                        lastPrizeIndex, goalSlice);
-      break;
-    case WheelStates::CollectReward: Collect(); break;
-    case WheelStates::RotateDots:
-      if (UIRoot* root = UIRoot::Instance()) {
-        root->EnablePlusButtons();
-        if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Normal);
-      }
-      break;
+void UIWheelPopup::OnSpinExec(float) {
+  // No leaving and no shop while the wheel turns, until the prize is collected, whatever else shows the buttons
+  // meanwhile; the music steps back for the ticks.
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->DisablePlusButtons();
+    if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Disabled);
   }
+  if (TorvaneSoundsManager* music = TorvaneSoundsManager::Instance()) music->MusicVolume(kSpinMusicVolume);
+  engine::Rigidbody2D* body = wheelRb.Get();
+  if (!body) return;
+  UpdateKinematic();
+  const float z = body->Rotation();
+  float turnedNow = prevRotation - z;
+  if (turnedNow < -180) turnedNow += 360;
+  swipeRotation += turnedNow;
+  prevRotation = z;
+  const float remaining = deltaRot - swipeRotation;
+  // An even deceleration from the start speed to rest over the whole turn.
+  wheelSpeed = remaining > 0 ? std::sqrt(2 * angDec * remaining) : 0;
+  if (wheelSpeed == 0) {
+    body->SetAngularVelocity(0);
+    isWheelRotating = false;
+    DriveWheel(0);
+    engine::Log::Info("UIWheelPopup: swipeRotation: {:.1f}", swipeRotation);
+    ChangeState(WheelStates::EndSpin);
+    return;
+  }
+  DriveWheel(wheelSpeed);
+}
+
+void UIWheelPopup::OnEndSpinEnter(float) {
+  state = WheelStates::EndSpin;
+  endSpinTimer = endSpinSeconds;
+  blinkingTimer = blinkingFrequency;
+  blinkState = false;
+  // The arrow has followed the slices from the pegs; the wheel's angle stands in should it have seen none.
+  const engine::Node* currentSlice = spinArrow ? spinArrow->CurrentSliceActive() : nullptr;
+  const std::string name = currentSlice ? currentSlice->GetName() : std::string();
+  const char digit = name.empty() ? '\0' : name.back();
+  lastPrizeIndex = digit >= '0' && digit < '0' + kSliceCount ? digit - '0' : SliceUnderArrow(WheelAngle());
+  engine::Log::Info("UIWheelPopup: the wheel stopped on slice {} (goal {})", lastPrizeIndex, goalSlice);
+}
+
+void UIWheelPopup::OnEndSpinExec(float) {
+  UpdateKinematic();
+  const float dt = Time().Delta();
+  blinkingTimer -= dt;
+  if (blinkingTimer <= 0) {
+    blinkingTimer = blinkingFrequency;
+    LightSlice(lastPrizeIndex, blinkState);
+    blinkState = !blinkState;
+  }
+  endSpinTimer -= dt;
+  if (endSpinTimer <= 0) ChangeState(WheelStates::CollectReward);
+}
+
+void UIWheelPopup::OnCollectRewardEnter(float) {
+  state = WheelStates::CollectReward;
   UpdateInterface();
-  if (next == WheelStates::Spinning) {
-    if (TorvaneSoundsManager* music = TorvaneSoundsManager::Instance()) music->MusicVolume(kSpinMusicVolume);
+  Collect();
+}
+
+void UIWheelPopup::OnCollectRewardExit(float) {
+  if (UIRoot* root = UIRoot::Instance()) {
+    root->EnablePlusButtons();
+    if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Normal);
   }
 }
 
@@ -389,48 +490,7 @@ void UIWheelPopup::UpdateKinematic() {
   connect(arrowHinge.Get(), physicsAnchorPoints[1].Get());
 }
 
-void UIWheelPopup::TickPassedPegs() {
-  // A peg at 15n + 2 passes the arrow each time the angle crosses 15n + 13 (it comes from the left).
-  const float angle = WheelAngle();
-  const auto pegsPassed = [](float a) { return static_cast<int>(std::floor((a + kPegStart) / kPegSpacing)); };
-  if (pegsPassed(angle) != pegsPassed(tickAngle)) {
-    if (TorvaneInterfaceSounds* sounds = Sounds()) sounds->WheelTick();
-  }
-  tickAngle = angle;
-  if (state == WheelStates::RotateDots) return;
-  // Away from idle, the peg under the arrow is the one lit: peg n stands at 15n + 2 + angle clockwise from up.
-  const int under =
-      ((static_cast<int>(std::lround((-angle - kPegStart) / kPegSpacing)) % kDotCount) + kDotCount) % kDotCount;
-  if (under == litPeg) return;
-  LightDot(litPeg, false);
-  LightDot(under, true);
-  litPeg = under;
-}
-
-void UIWheelPopup::StepSpin() {
-  engine::Rigidbody2D* body = wheelRb.Get();
-  if (!body) return;
-  UpdateKinematic();
-  const float z = body->Rotation();
-  float turnedNow = prevRotation - z;
-  if (turnedNow < -180) turnedNow += 360;
-  swipeRotation += turnedNow;
-  prevRotation = z;
-  const float remaining = deltaRot - swipeRotation;
-  // An even deceleration from the start speed to rest over the whole turn.
-  wheelSpeed = remaining > 0 ? std::sqrt(2 * angDec * remaining) : 0;
-  if (wheelSpeed == 0) {
-    body->SetAngularVelocity(0);
-    isWheelRotating = false;
-    DriveWheel(0);
-    ChangeState(WheelStates::EndSpin);
-    return;
-  }
-  DriveWheel(wheelSpeed);
-}
-
 void UIWheelPopup::OnFixedStep() {
-  if (state == WheelStates::Spinning) StepSpin();
   engine::Rigidbody2D* body = redArrow.Get();
   engine::Node* node = arrow.Get();
   if (!body || !node || body->IsKinematic() || !body->IsActiveAndEnabled()) return;
@@ -440,66 +500,64 @@ void UIWheelPopup::OnFixedStep() {
 }
 
 void UIWheelPopup::StepIdleLights(float dt) {
-  dotsTimer -= dt;
-  if (dotsTimer <= 0) {
-    dotsTimer = dotsFrequency;
-    dotsOffset = (dotsOffset + 1) % kDotCount;
-    for (int dot = 0; dot < static_cast<int>(dots.size()); ++dot) {
-      LightDot(dot, (dot + kDotCount - dotsOffset) % (kDotCount / kRunningDots) == 0);
-    }
+  dotsFrequencyTimer -= dt;
+  if (dotsFrequencyTimer > 0) return;
+  dotsFrequencyTimer = dotsFrequency;
+  const int dotCount = static_cast<int>(dots.size());
+  if (dotCount == 0) return;
+  for (int& dot : movingDotsIndexes) {
+    LightDot(dot, false);
+    dot = (dot + 1) % dotCount;
+    LightDot(dot, true);
   }
-  sliceBlinkTimer -= dt;
-  if (sliceBlinkTimer <= 0) {
-    sliceBlinkTimer = blinkingFrequency;
+}
+
+void UIWheelPopup::BlinkSlices() {
+  const int r = torvane_detail::PlatformRandom().Range(0, kChaseOdds);
+  if (currBlinkSlice == kSliceCount) currBlinkSlice = 0;
+  if (currBlinkSlice >= 1) {
+    // A chase runs: the lit slice moves on by one.
+    LightSlice(currBlinkSlice - 1, false);
+    LightSlice(currBlinkSlice, true);
+    ++currBlinkSlice;
+  } else if (r == 0) {
+    LightSlice(0, true);
+    currBlinkSlice = 1;
+  } else {
     for (int slice = 0; slice < kSliceCount; ++slice) LightSlice(slice, (slice % 2 == 1) == alternate);
     alternate = !alternate;
   }
 }
 
+void UIWheelPopup::ResetSlices() {
+  for (int slice = 0; slice < kSliceCount; ++slice) LightSlice(slice, false);
+}
+
 void UIWheelPopup::OnFrame() {
-  const float dt = std::max(0.0f, MasterDelta(*this) > 0 ? MasterDelta(*this) : Time().UnscaledDelta());
-  TickPassedPegs();
   // Spins also arrive from outside the wheel (the no-more-spins offer, the shop, a level-up, a gift) while it is open.
   if (const PlayerPersistentData* profile = PlayerPersistentData::Existing();
       profile && profile->ExtraSpin() != shownSpins) {
     UpdateInterface();
   }
-  switch (state) {
-    case WheelStates::RotateDots:
-      UpdateKinematic();
-      StepIdleLights(dt);
-      // Held still unless a finger drags it this frame.
-      DriveWheel(0);
-      StepFlick(dt);
-      break;
-    case WheelStates::Spinning: break;  // stepped with the physics
-    case WheelStates::EndSpin:
-      UpdateKinematic();
-      blinkingTimer -= dt;
-      if (blinkingTimer <= 0) {
-        blinkingTimer = blinkingFrequency;
-        LightSlice(lastPrizeIndex, blinkState);
-        blinkState = !blinkState;
-      }
-      endSpinTimer -= dt;
-      if (endSpinTimer <= 0) ChangeState(WheelStates::CollectReward);
-      break;
-    case WheelStates::CollectReward: break;
-  }
+  if (state != WheelStates::RotateDots) return;
+  // Held still unless a finger drags it this frame.
+  DriveWheel(0);
+  const float dt = std::max(0.0f, MasterDelta(*this) > 0 ? MasterDelta(*this) : Time().UnscaledDelta());
+  StepFlick(dt);
 }
 
 void UIWheelPopup::LightDot(int dot, bool lit) {
   if (dot < 0 || dot >= static_cast<int>(dots.size())) return;
-  engine::Node* node = dots[static_cast<size_t>(dot)].Get();
-  if (!node) return;
-  if (engine::Node* on = node->FindChild("on")) on->SetActive(lit);
+  Light(dots[static_cast<size_t>(dot)], lit);
 }
 
 void UIWheelPopup::LightSlice(int slice, bool lit) {
   if (slice < 0 || slice >= kSliceCount) return;
-  engine::Node* node = slices[static_cast<size_t>(slice)].Get();
-  if (!node) return;
-  if (engine::Node* glow = node->FindChild("glow")) glow->SetActive(lit);
+  Light(slices[static_cast<size_t>(slice)], lit);
+}
+
+void UIWheelPopup::Light(const engine::Ref<engine::Node>& node, bool lit) {
+  if (UIWheelActiveElement* light = node ? node->Get<UIWheelActiveElement>() : nullptr) light->Light(lit);
 }
 
 void UIWheelPopup::Collect() {
@@ -541,7 +599,7 @@ void UIWheelPopup::Collect() {
   }
   if (prize.item == WheelItemType::Diamond) TorvaneAchievements::Notify(torvane::AchievementType::SPIN_DIAMOND, 1);
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) {
-    fireworks->StartFireworksEffect(25, GetNode()->FindChild("content/fireworks"));
+    fireworks->StartFireworksEffect(kCollectFireworks, GetNode()->FindChild("content/fireworks"));
   }
 }
 
@@ -560,6 +618,7 @@ void UIWheelPopup::OnPopupClosed(UIButton* button) {
   draw.GetYourReward(prize);
   if (button) button->onReleaseEvent.RemoveTarget(GetNode(), engine::Name("OnPopupClosed"));
   ChangeState(WheelStates::RotateDots);
+  UpdateInterface();
   RefreshWheelGraphic();
 }
 
@@ -570,9 +629,11 @@ void UIWheelPopup::Signal_OnExtraSpinRelease(UIButton*) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
     return;
   }
-  profile->SetDiamonds(profile->Diamonds() - extraSpinCost);
+  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost), false, "", "",
+                   PlayerPersistentData::ItemBought::Other, "");
   profile->SetExtraSpin(profile->ExtraSpin() + extraSpinGained);
-  if (TorvaneInterfaceSounds* sounds = Sounds()) sounds->Buy();
+  // The spins and their diamonds are flushed together, so that a crash keeps both or neither.
+  profile->Save(true);
   UpdateInterface();
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
 }
@@ -594,8 +655,9 @@ void UIWheelPopup::ShowNoMoreSpinPopup(bool forceShow) {
   SetText(offer, "content/popupTitle", torvane::MissionText("no_spin_popup_title"));
   SetText(offer, "content/popupTextField", torvane::MissionText("no_spin_popup_text"));
   SetText(offer, "content/tfExtraSpin",
-          "+" + std::to_string(extraSpinGained) + " " +
-              torvane::MissionText(extraSpinGained == 1 ? "no_spin_popup_offer_one" : "no_spin_popup_offer"));
+          torvane::MissionText("no_spin_popup_buy_text") + "\n" + std::to_string(extraSpinGained) + " " +
+              torvane::MissionText(SpinsNoun(extraSpinGained)));
+  SetText(offer, "content/SkipButton/TextField", torvane::MissionText("skip"));
   SetText(offer, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
 }
 

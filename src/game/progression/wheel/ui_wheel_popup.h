@@ -12,18 +12,23 @@
 namespace engine {
 class SpriteRenderer;
 }
+class FiniteStateMachine;
 class UIButton;
 class UIPopup;
 class UITextField;
+class UIWheelActiveElement;
+class UIWheelArrow;
 
 /// The prize wheel popup ("WheelPopup"). The wheel is a 2D body on a hinge whose motor this drives: a spin, by the
 /// button or by a clockwise flick, decelerates evenly onto the drawn slice; the pegs on the rim push the arrow, a
 /// body on its own hinge that springs back upright; the prize paid is the slice under the arrow when the wheel
-/// stops. Both bodies are kinematic while a tween moves the wheel and dynamic otherwise. Paths:
-/// "content/wheel/inner" (the wheel's body and hinge; holds "slices/slice0".."slice7" with "icons" and "text", and
-/// "dots/dot0".."dot23", the pegs), "content/wheel/red_arrow" (the arrow's body and hinge), the hinges' world
-/// anchors "content/wheel/centerRef" and "content/wheel/arrowPivot", "content/texts/tfSpins", "content/SpinButton",
-/// "content/ExtraSpinButton".
+/// stops, as the arrow has followed it from the pegs. Both bodies are kinematic while a tween moves the wheel and
+/// dynamic otherwise. A state machine (FiniteStateMachine) beside this component runs the four states through the
+/// step methods below, named after them. Paths: "content/wheel/inner" (the wheel's body and hinge; holds
+/// "slices/slice0".."slice7" with "icons" and "text", and "dots/dot0".."dot23", the pegs, each slice and peg a
+/// UIWheelActiveElement), "content/wheel/red_arrow" (the arrow's body, hinge and UIWheelArrow), the hinges' world
+/// anchors "content/wheel/centerRef" and "content/wheel/arrowPivot", "content/texts/tfStill" and
+/// "content/texts/tfSpins" (the spins left), "content/SpinButton", "content/ExtraSpinButton", "content/fireworks".
 class UIWheelPopup : public engine::Component {
   TORVANE_COMPONENT(UIWheelPopup, engine::Component)
 
@@ -38,7 +43,14 @@ class UIWheelPopup : public engine::Component {
   static constexpr float kPegStart = 2;
   static constexpr float kPegSpacing = 15;
 
+  /// False while the wheel is idle, true in the other states: the pegs light and tick only while it turns alone.
+  static inline bool ACTIVATE_LIGHTS = false;
+  /// Fireworks started at "content/fireworks" when a prize is announced.
+  static constexpr int kCollectFireworks = 25;
+
   static void Describe(engine::TypeInfo<UIWheelPopup>& type);
+  /// Seconds of the master time source, which holds still while the game is paused.
+  static float MasterTime(const engine::Component& component);
   /// The slice under the arrow (at the top) when the wheel has turned `angle` degrees clockwise.
   static int SliceUnderArrow(float angle);
 
@@ -50,8 +62,24 @@ class UIWheelPopup : public engine::Component {
   /// Shows a wheel at once, so that the popup never appears empty, whichever way it was opened.
   void OnEnable();
   void OnFrame();
-  /// The spin's motor and the arrow's spring, each physics step.
+  /// The arrow's spring, each physics step.
   void OnFixedStep();
+
+  // The state machine's steps, by state.
+  void OnRotateDotsEnter(float time);
+  void OnRotateDotsExec(float time);
+  void OnRotateDotsExit(float time);
+  void OnSpinEnter(float time);
+  void OnSpinExec(float time);
+  void OnSpinExit(float /*time*/) {}
+  void OnEndSpinEnter(float time);
+  void OnEndSpinExec(float time);
+  void OnEndSpinExit(float /*time*/) {}
+  void OnCollectRewardEnter(float time);
+  void OnCollectRewardExec(float /*time*/) {}
+  void OnCollectRewardExit(float time);
+  /// Unlights every slice.
+  void ResetSlices();
 
   void Signal_OnEnter(UIPopup* popup);
   void Signal_OnExit(UIPopup* popup);
@@ -67,7 +95,8 @@ class UIWheelPopup : public engine::Component {
   /// Puts the picture of the car to win on a car slice; a car without one keeps the slice's car icon.
   void ShowCarPicture(engine::SpriteRenderer& renderer);
   void UpdateInterface();
-  /// Starts a spin at `speed` degrees a second onto a drawn slice; false without a spin left.
+  /// Starts a spin at `speed` degrees a second onto a drawn slice; false without a spin left. The spin button's
+  /// spins start from 300 to 500 degrees a second.
   bool StartSpin(float speed, bool fromSwipe);
 
   bool IsSpinning() const { return state != WheelStates::RotateDots; }
@@ -80,6 +109,7 @@ class UIWheelPopup : public engine::Component {
   engine::Rigidbody2D* WheelBody() const { return wheelRb.Get(); }
   engine::Rigidbody2D* ArrowBody() const { return redArrow.Get(); }
   engine::HingeJoint2D* ArrowHinge() const { return arrowHinge.Get(); }
+  UIWheelArrow* Arrow() const { return spinArrow.Get(); }
   /// Makes both bodies kinematic while a tween moves the wheel, dynamic (hinged at their anchors) otherwise.
   void UpdateKinematic();
   int GoalSlice() const { return goalSlice; }
@@ -111,14 +141,14 @@ class UIWheelPopup : public engine::Component {
 
  private:
   void ChangeState(WheelStates next);
-  void StepSpin();
   /// The wheel hinge's motor: positive degrees a second turn it clockwise, 0 holds it.
   void DriveWheel(float speed);
-  void TickPassedPegs();
   void StepIdleLights(float dt);
+  void BlinkSlices();
   void StepFlick(float dt);
   void LightDot(int dot, bool lit);
   void LightSlice(int slice, bool lit);
+  static void Light(const engine::Ref<engine::Node>& node, bool lit);
   void Collect();
   engine::Vec2 WheelCentreOnScreen() const;
 
@@ -126,6 +156,10 @@ class UIWheelPopup : public engine::Component {
   bool initialized = false;
   bool partsFound = false;
   WheelStates state = WheelStates::RotateDots;
+  engine::Ref<FiniteStateMachine> fsm;
+  /// The state machine has entered its first state: it can be switched.
+  bool fsmStarted = false;
+  engine::Ref<UIWheelArrow> spinArrow;
   engine::Ref<engine::Node> wheelGO;
   engine::Ref<engine::Node> wheel;
   engine::Ref<engine::Node> arrow;
@@ -151,10 +185,6 @@ class UIWheelPopup : public engine::Component {
   float swipeRotation = 0;
   float deltaRot = 0;
   float angDec = 0;
-  /// The wheel's angle at the last peg tick, to hear each peg that passes the arrow once.
-  float tickAngle = 0;
-  /// The peg lit under the arrow while the wheel is not idle; -1 for none.
-  int litPeg = -1;
   int goalSlice = 0;
   int lastPrizeIndex = -1;
   bool spinFromSwipe = false;
@@ -162,9 +192,11 @@ class UIWheelPopup : public engine::Component {
   float endSpinTimer = 0;
   float blinkingTimer = 0;
   bool blinkState = false;
-  float dotsTimer = 0;
-  int dotsOffset = 0;
-  float sliceBlinkTimer = 0;
+  float dotsFrequencyTimer = 0;
+  std::array<int, 6> movingDotsIndexes{0, 4, 8, 12, 16, 20};
+  /// Master time of the last slice blink, and the slice a chase round the wheel has reached (0: none runs).
+  float lastSliceBlink = -1;
+  int currBlinkSlice = 0;
   bool alternate = false;
 
   int fingerOnSpinArea = -1;

@@ -3,7 +3,19 @@
 #include "engine/scene/node.h"
 #include "game/ui/text/ui_text_field.h"
 
+#include <algorithm>
+#include <string_view>
+
 TORVANE_REGISTER(AdaptText);
+
+namespace {
+
+/// Characters, not bytes: an accented word of the translations is as long as its unaccented spelling.
+int CharacterCount(std::string_view utf8) {
+  return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
 
 void AdaptText::Describe(engine::TypeInfo<AdaptText>& type) {
   type.Field("CharCount", &AdaptText::CharCount)
@@ -19,7 +31,7 @@ void AdaptText::OnCreate() {
 void AdaptText::Update() {
   UITextField* field = textfield.Get();
   if (!field) return;
-  const int wanted = static_cast<int>(field->text.size()) > CharCount ? WantedSize : defaultSize;
+  const int wanted = CharacterCount(field->text) > CharCount ? WantedSize : defaultSize;
   if (wanted == field->size) return;
   field->size = wanted;
   field->ApplyParameters();

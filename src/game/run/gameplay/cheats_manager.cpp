@@ -21,7 +21,8 @@ constexpr int kRewardCoins = 2000;
 void CheatsManager::Describe(engine::TypeInfo<CheatsManager>& /*type*/) {}
 
 void CheatsManager::SkipToReward() {
-  TorvaneGameplay* gameplay = Get<TorvaneGameplay>();
+  engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+  TorvaneGameplay* gameplay = managers ? managers->Get<TorvaneGameplay>() : nullptr;
   if (!gameplay) return;
   UIRoot* root = UIRoot::Instance();
   if (root) root->SetupBackground(torvane::Environments::Europe);

@@ -1,4 +1,5 @@
 #include "engine/io/xml.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "game/hud/ranks/ui_rank_feedback_popup.h"
@@ -12,11 +13,15 @@
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/ui_root.h"
+#include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +79,38 @@ class RankTrack : public ::testing::Test {
   UIManager* manager = nullptr;
   UIButton* pointer = nullptr;
 };
+
+// The shipped track and cells: each level's bar reaches the next one's, whether the track stands at its design size
+// or is shrunk to fit a 4:3 screen, and it overlaps it by no more than a sliver.
+TEST(RankTrackCells, EachLevelsBarMeetsTheNextAtAnyScaleOfTheTrack) {
+  const char* content = std::getenv("TORVANE_CONTENT");
+  ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
+  engine::testing::TestWorld world(content);
+  auto prefab = world->Assets().Load<engine::Prefab>("prefabs/ui/hud/rank_track.xml");
+  ASSERT_NE(prefab, nullptr);
+  engine::Node* node = world->Instantiate(*prefab);
+  auto* track = node->Get<UIRankScroller>();
+  ASSERT_NE(track, nullptr);
+  for (float scale : {1.0f, 0.889f}) {
+    node->SetLocalScale(engine::Vec3(scale, scale, 1));
+    track->InitRankScroller(false);
+    world.Step();
+    std::vector<engine::Bounds> bars;
+    for (engine::Node* cell : track->Scroller()->OffsetNode()->Children()) {
+      engine::Node* bar = cell->Get<UIRankElement>() ? cell->FindChild("grid/horizontal_bar") : nullptr;
+      if (bar) bars.push_back(bar->Get<engine::SpriteRenderer>()->WorldBounds());
+    }
+    ASSERT_GT(bars.size(), 10u) << scale;
+    std::sort(bars.begin(), bars.end(),
+              [](const engine::Bounds& a, const engine::Bounds& b) { return a.min.x < b.min.x; });
+    for (size_t i = 1; i < bars.size(); ++i) {
+      const float gap = bars[i].min.x - bars[i - 1].max.x;
+      EXPECT_LE(gap, 1e-4f) << "between bars " << i - 1 << " and " << i << " at scale " << scale;
+      EXPECT_GT(gap, -0.03f * bars[i].Size().x) << "bars " << i - 1 << " and " << i << " at scale " << scale;
+    }
+  }
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
 
 TEST_F(RankTrack, InItsPopupATapClosesButADragOnTheTrackOrAReleaseOffItDuringAFastSlideDoesNot) {
   struct Case {

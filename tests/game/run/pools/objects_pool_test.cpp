@@ -1,3 +1,5 @@
+#include "engine/io/xml.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/run/effects/effect_behaviour.h"
 #include "game/run/pools/run_content_fixture.h"
@@ -147,6 +149,51 @@ TEST(AnimatedObstacles, HandOutTheirCacheAndRefuseWhenItIsSpent) {
   EXPECT_EQ(record.GetInstance(), nullptr) << "no template: an empty cache, and no crash";
   record.FreeInstance(nullptr);
   EXPECT_EQ(record.FreeCount(), 0);
+}
+
+TEST(AnimatedObstacles, AHitObstacleHidesItsModelForAFreeCopyInItsPlaceWhichItsBlockGivesBackOnLeaving) {
+  engine::testing::TestWorld world;
+  auto* manager = world->CreateNode("Track")->Add<TorvaneObjectManager>();
+  TorvaneObjectManager::AnimatedObstacle bins;
+  bins.type = torvane::TrackObjectType::Trash;
+  bins.cacheSize = 2;
+  auto tipped = engine::XmlDocument::Parse(R"(<prefab><node name="TippedBin"/></prefab>)", "tipped_bin.xml");
+  bins.animatedTemplate = std::make_shared<engine::Prefab>(std::move(tipped.Value()));
+  manager->animatedObstacles = {bins};
+
+  std::vector<TorvaneObject*> obstacles;
+  for (float z : {40.0f, 64.0f}) {
+    engine::Node* bin = world->CreateNode("Bin");
+    bin->SetPosition({3.2f, 0, z});
+    bin->Add<engine::MeshRenderer>();
+    obstacles.push_back(bin->Add<TorvaneObject>());
+  }
+  world.Step();
+  const TorvaneObjectManager::AnimatedObstacle& cache = manager->animatedObstacles[0];
+  ASSERT_EQ(cache.FreeCount(), 2);
+  for (const auto& copy : cache.cache) EXPECT_FALSE(copy->ActiveSelf());
+
+  for (TorvaneObject* obstacle : obstacles) obstacle->ObstacleHit();
+  EXPECT_EQ(cache.FreeCount(), 0);
+  for (TorvaneObject* obstacle : obstacles) {
+    engine::Node* copy = obstacle->AnimatedInstance();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->ActiveSelf());
+    EXPECT_NEAR(glm::distance(copy->Position(), obstacle->GetNode()->Position()), 0, 1e-5f);
+    EXPECT_FALSE(obstacle->GetNode()->Get<engine::MeshRenderer>()->Enabled());
+    EXPECT_TRUE(obstacle->AnimationStarted());
+  }
+  EXPECT_NE(obstacles[0]->AnimatedInstance(), obstacles[1]->AnimatedInstance());
+
+  engine::Node* given = obstacles[0]->AnimatedInstance();
+  obstacles[0]->OnPopFromTrack();
+  EXPECT_FALSE(given->ActiveSelf());
+  EXPECT_EQ(obstacles[0]->AnimatedInstance(), nullptr);
+  EXPECT_FALSE(obstacles[0]->AnimationStarted());
+  EXPECT_EQ(cache.FreeCount(), 1);
+  obstacles[0]->OnPopFromTrack();
+  EXPECT_EQ(cache.FreeCount(), 1) << "a block popped again gives nothing back twice";
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
 }  // namespace
