@@ -12,7 +12,9 @@ namespace engine {
 ///
 /// It keeps the file's text, checked once as it loads, and parses it for the builds that use it: every build that
 /// holds the parsed document shares it (a scene of many copies parses once), and once none does it goes, so that
-/// prefabs kept for later (a pool's, the cars to choose from) cost their text, not a parsed tree.
+/// prefabs kept for later (a pool's, the cars to choose from) cost their text, not a parsed tree. The loader holds
+/// the parses of the last few prefabs instantiated on their own until the next scene is built, as those are often
+/// made again soon.
 class Prefab final : public Asset {
  public:
   Prefab(std::string text, std::string fileName) : text_(std::move(text)), fileName_(std::move(fileName)) {}

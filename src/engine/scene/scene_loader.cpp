@@ -603,8 +603,17 @@ Status SceneLoader::LoadSceneNow(std::string_view name, LoadMode mode) {
 }
 
 void SceneLoader::LetGoOfBuiltFrom() {
+  recentParses_ = {};
   // Loads still pending hold what they have read ahead.
   world_.Assets().UnloadUnused();
+}
+
+void SceneLoader::KeepRecentParse(std::shared_ptr<const XmlDocument> document) {
+  // Most recent first; the oldest falls off the end.
+  auto kept = std::find(recentParses_.begin(), recentParses_.end(), document);
+  if (kept == recentParses_.end()) kept = recentParses_.end() - 1;
+  std::rotate(recentParses_.begin(), kept, kept + 1);
+  recentParses_.front() = std::move(document);
 }
 
 std::vector<std::string> SceneLoader::BuildScene(const XmlDocument& document, const std::string& sceneName,
@@ -696,6 +705,7 @@ Node* SceneLoader::Instantiate(const Prefab& prefab, Node* parent) {
     errors = build.TakeErrors();
   }
   for (const std::string& error : errors) Log::Error("{}", error);
+  KeepRecentParse(document);
   return root.Get();
 }
 
