@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -22,6 +23,17 @@ struct Font::Impl {
 };
 
 Font::~Font() = default;
+
+namespace {
+
+/// The texture coordinates of a glyph's pixels in an atlas of `atlasSize`; v runs down the atlas.
+void PlaceCoordinates(Font::Glyph& glyph, Vec2 atlasSize) {
+  const IVec2 corner = glyph.atlasCorner, size = glyph.atlasSize;
+  glyph.uvMin = Vec2(corner.x, corner.y + size.y) / atlasSize;  // the bottom of the glyph
+  glyph.uvMax = Vec2(corner.x + size.x, corner.y) / atlasSize;
+}
+
+}  // namespace
 
 Result<std::shared_ptr<Font>> Font::FromBytes(std::vector<uint8_t> bytes, std::string_view name) {
   using R = Result<std::shared_ptr<Font>>;
@@ -43,7 +55,7 @@ Result<std::shared_ptr<Font>> Font::FromBytes(std::vector<uint8_t> bytes, std::s
   font->descent_ = -impl.face->descender / unitsPerEm;
   font->lineHeight_ = impl.face->height / unitsPerEm;
   font->hasKerning_ = FT_HAS_KERNING(impl.face);
-  font->atlas_ = Texture::SingleChannel(kAtlasSize, kAtlasSize, TextureFilter::Bilinear);
+  font->atlas_ = Texture::SingleChannel(kAtlasStartSize, kAtlasStartSize, TextureFilter::Bilinear);
   return font;
 }
 
@@ -70,6 +82,7 @@ float Font::Kerning(char32_t left, char32_t right) {
 }
 
 const Font::Glyph& Font::Rasterized(char32_t character) {
+  if (!outgrown_.empty() && Texture::FramesCounted() != outgrownFrame_) outgrown_.clear();
   Glyph& glyph = Entry(character);
   if (glyph.rasterized) return glyph;
   glyph.rasterized = true;
@@ -79,33 +92,70 @@ const Font::Glyph& Font::Rasterized(char32_t character) {
   if (face->glyph->outline.n_contours == 0) return glyph;  // a space
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) return glyph;
   const FT_Bitmap& bitmap = face->glyph->bitmap;
-  const int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
-  if (width == 0 || rows == 0) return glyph;
-  // Shelf packing, one pixel apart.
-  if (shelfX_ + width + 1 > kAtlasSize) {
-    shelfX_ = 1;
-    shelfY_ += shelfHeight_ + 1;
-    shelfHeight_ = 0;
-  }
-  if (shelfY_ + rows + 1 > kAtlasSize) {
+  const IVec2 size(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows));
+  if (size.x == 0 || size.y == 0) return glyph;
+  IVec2 corner;
+  if (!Place(size, corner)) {
     if (!atlasFull_) Log::Warning("{}: the glyph atlas is full; some characters are not drawn", Path());
     atlasFull_ = true;
     return glyph;
   }
+  const int atlasWidth = atlas_->Width();
   std::vector<uint8_t>& pixels = atlas_->Pixels();
-  for (int y = 0; y < rows; ++y) {
+  for (int y = 0; y < size.y; ++y) {
     const uint8_t* source = bitmap.buffer + y * bitmap.pitch;
-    std::memcpy(&pixels[static_cast<size_t>(shelfY_ + y) * kAtlasSize + shelfX_], source, width);
+    std::memcpy(&pixels[static_cast<size_t>(corner.y + y) * atlasWidth + corner.x], source, size.x);
   }
   atlas_->MarkChanged();
   glyph.visible = true;
-  glyph.offset = Vec2(face->glyph->bitmap_left, face->glyph->bitmap_top - rows) / float(kAtlasEm);
-  glyph.size = Vec2(width, rows) / float(kAtlasEm);
-  glyph.uvMin = Vec2(shelfX_, shelfY_ + rows) / float(kAtlasSize);  // the bottom of the glyph
-  glyph.uvMax = Vec2(shelfX_ + width, shelfY_) / float(kAtlasSize);
-  shelfX_ += width + 1;
-  shelfHeight_ = std::max(shelfHeight_, rows);
+  glyph.offset = Vec2(face->glyph->bitmap_left, face->glyph->bitmap_top - size.y) / float(kAtlasEm);
+  glyph.size = Vec2(size) / float(kAtlasEm);
+  glyph.atlasCorner = corner;
+  glyph.atlasSize = size;
+  PlaceCoordinates(glyph, Vec2(atlas_->Width(), atlas_->Height()));
   return glyph;
+}
+
+bool Font::Place(IVec2 size, IVec2& corner) {
+  // Shelf packing, one pixel apart, so that bilinear sampling at a glyph's edge never reaches a neighbour.
+  for (;;) {
+    const int width = atlas_->Width(), height = atlas_->Height();
+    const bool fitsShelf = shelfX_ + size.x + 1 <= width && shelfY_ + size.y + 1 <= height;
+    const int nextShelfY = shelfY_ + shelfHeight_ + 1;
+    const bool fitsNextShelf = 1 + size.x + 1 <= width && nextShelfY + size.y + 1 <= height;
+    if (!fitsShelf && fitsNextShelf) {
+      shelfX_ = 1;
+      shelfY_ = nextShelfY;
+      shelfHeight_ = 0;
+    }
+    if (fitsShelf || fitsNextShelf) {
+      corner = IVec2(shelfX_, shelfY_);
+      shelfX_ += size.x + 1;
+      shelfHeight_ = std::max(shelfHeight_, size.y);
+      return true;
+    }
+    if (width >= kAtlasMaxSize && height >= kAtlasMaxSize) return false;
+    GrowAtlas();
+  }
+}
+
+void Font::GrowAtlas() {
+  const int width = atlas_->Width(), height = atlas_->Height();
+  const bool wider = (width <= height && width < kAtlasMaxSize) || height >= kAtlasMaxSize;
+  const int grownWidth = wider ? width * 2 : width, grownHeight = wider ? height : height * 2;
+  std::shared_ptr<Texture> grown = Texture::SingleChannel(grownWidth, grownHeight, TextureFilter::Bilinear);
+  const std::vector<uint8_t>& from = atlas_->Pixels();
+  std::vector<uint8_t>& to = grown->Pixels();
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&to[static_cast<size_t>(y) * grownWidth], &from[static_cast<size_t>(y) * width], width);
+  }
+  if (outgrown_.empty()) outgrownFrame_ = Texture::FramesCounted();
+  outgrown_.push_back(std::move(atlas_));
+  atlas_ = std::move(grown);
+  ++atlasGeneration_;
+  for (auto& [character, glyph] : glyphs_) {
+    if (glyph.visible) PlaceCoordinates(glyph, Vec2(grownWidth, grownHeight));
+  }
 }
 
 std::u32string DecodeUtf8(std::string_view text) {

@@ -166,7 +166,10 @@ void TextMesh::Collect(DrawList& list, const ViewInfo&) {
   if (!font) return;
   if (LayoutStale()) Layout();
   if (laid_.empty()) return;
-  if (quadsStale_) {
+  if (quadsAtlasGeneration_ != font->AtlasGeneration()) quadsStale_ = true;
+  // A glyph met for the first time may grow the atlas and move those laid before it: lay them all again then.
+  while (quadsStale_) {
+    const uint32_t generation = font->AtlasGeneration();
     quads_.SetDynamic(true);
     quads_.vertices.clear();
     quads_.indices.clear();
@@ -190,7 +193,8 @@ void TextMesh::Collect(DrawList& list, const ViewInfo&) {
       for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) quads_.indices.push_back(base + index);
     }
     quads_.Changed();
-    quadsStale_ = false;
+    quadsAtlasGeneration_ = generation;
+    quadsStale_ = generation != font->AtlasGeneration();
   }
   if (quads_.indices.empty()) return;
   DrawItem item;

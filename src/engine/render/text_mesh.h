@@ -100,8 +100,9 @@ class TextMesh final : public Renderer {
   TextAlignment laidAlignment_ = TextAlignment::Center;
   float laidSpacing_ = 0, laidWrap_ = -1, laidSize_ = 0;
   bool laidOnce_ = false;
-  // The glyph quads, rebuilt when the layout or the outline changes.
+  // The glyph quads, rebuilt when the layout changes or the font's atlas grows.
   Mesh quads_;
+  uint32_t quadsAtlasGeneration_ = 0;
   bool quadsStale_ = true;
 };
 

@@ -86,6 +86,8 @@ class Texture final : public Asset {
   static constexpr uint64_t kUndrawnFramesOnGpu = 120;
   /// Counts a drawn frame: the clock by which textures read from files count as idle.
   static void CountFrame() { ++framesCounted_; }
+  /// The drawn frames counted so far.
+  static uint64_t FramesCounted() { return framesCounted_; }
   /// Deletes the GPU copy of every texture read from a file that was not used in the last `idleFrames` counted
   /// frames, or in the last kUndrawnFramesOnGpu if no draw has used it since it was sent. Does nothing without a
   /// context.

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace engine::testing {
 namespace {
@@ -89,6 +90,69 @@ TEST_F(Text, GlyphsDrawInTheirColourWithAnOutline) {
   for (int x = kWidth / 2; x < kWidth / 2 + 30; ++x) sawOutline |= Near(image.Pixel(x, cy), Color(1, 0, 0), 0.15f);
   EXPECT_TRUE(sawOutline);
   EXPECT_TRUE(Near(image.Pixel(kWidth / 2 + 40, cy), Color(0, 0, 0.5f)));
+}
+
+TEST_F(Text, TextsLookTheSameWhileTheGlyphAtlasGrowsUnderThem) {
+  AddCamera(Vec3(0, 0, -10))->background = Color(0, 0, 0.5f);
+  TextMesh* first = AddText("I", 9);
+  first->outlineWidth = 0.08f;
+  const Image alone = Frame();
+  const IVec2 small(font->Atlas()->Width(), font->Atlas()->Height());
+  EXPECT_LT(small.x * small.y, Font::kAtlasMaxSize * Font::kAtlasMaxSize);
+
+  // Laid after the first text in the same frame, the alphabet outgrows the atlas as the first text waits to draw.
+  TextMesh* alphabet = AddText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 0.2f);
+  alphabet->GetNode()->SetPosition(Vec3(0, -5, 0));
+  const Image growing = Frame();
+  EXPECT_GT(font->Atlas()->Width() * font->Atlas()->Height(), small.x * small.y);
+  const Image grown = Frame();
+  first->GetNode()->SetActive(false);
+  const Image alphabetAlone = Frame();
+
+  const Color background = alphabetAlone.Pixel(0, 0);
+  int compared = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (!Near(alphabetAlone.Pixel(x, y), background, 0.01f)) continue;
+      ++compared;
+      ASSERT_TRUE(Near(growing.Pixel(x, y), alone.Pixel(x, y), 0.01f)) << "as it grows, at " << x << "," << y;
+      ASSERT_TRUE(Near(grown.Pixel(x, y), alone.Pixel(x, y), 0.01f)) << "once grown, at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(compared, kWidth * kHeight / 2);
+}
+
+TEST_F(Text, GlyphsPackApartUpToTheLargestAtlas) {
+  // Latin, Greek and Cyrillic: more glyphs than the largest atlas holds.
+  std::vector<const Font::Glyph*> placed;
+  int missed = 0;
+  for (char32_t character = 0x21; character < 0x500 && missed < 20; ++character) {
+    const Font::Glyph& glyph = font->Rasterized(character);
+    if (glyph.visible) placed.push_back(&glyph);
+    const bool largest =
+        font->Atlas()->Width() == Font::kAtlasMaxSize && font->Atlas()->Height() == Font::kAtlasMaxSize;
+    missed = largest && !glyph.visible ? missed + 1 : 0;
+  }
+  EXPECT_EQ(font->Atlas()->Width(), Font::kAtlasMaxSize);
+  EXPECT_EQ(font->Atlas()->Height(), Font::kAtlasMaxSize);
+  ASSERT_GT(placed.size(), 250u);
+  const Vec2 atlasSize(Font::kAtlasMaxSize);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const Font::Glyph& a = *placed[i];
+    // The texture coordinates follow the growths; a pixel apart from the edge.
+    EXPECT_EQ(a.uvMax * atlasSize, Vec2(a.atlasCorner.x + a.atlasSize.x, a.atlasCorner.y));
+    EXPECT_GE(a.atlasCorner.x, 1);
+    EXPECT_GE(a.atlasCorner.y, 1);
+    EXPECT_LT(a.atlasCorner.x + a.atlasSize.x, Font::kAtlasMaxSize);
+    EXPECT_LT(a.atlasCorner.y + a.atlasSize.y, Font::kAtlasMaxSize);
+    for (size_t k = i + 1; k < placed.size(); ++k) {
+      const Font::Glyph& b = *placed[k];
+      const bool apart =
+          a.atlasCorner.x + a.atlasSize.x < b.atlasCorner.x || b.atlasCorner.x + b.atlasSize.x < a.atlasCorner.x ||
+          a.atlasCorner.y + a.atlasSize.y < b.atlasCorner.y || b.atlasCorner.y + b.atlasSize.y < a.atlasCorner.y;
+      ASSERT_TRUE(apart) << "glyphs " << i << " and " << k << " overlap";
+    }
+  }
 }
 
 }  // namespace
