@@ -22,6 +22,9 @@ Mesh::~Mesh() {
 }
 
 void Mesh::Changed() {
+  // Arrays edited in code are the mesh from now on, whatever it was read from.
+  reread_ = nullptr;
+  arraysGone_ = false;
   bounds_ = Bounds::None();
   for (const Vertex& vertex : vertices) bounds_.Encapsulate(vertex.position);
   ++version_;
