@@ -1,7 +1,7 @@
 #!/bin/bash
 # Lets the driver's monkey loose on the real game, seed after seed, from a fresh and from an advanced profile:
 #   tests/harness/monkey.sh [--build DIR] [--seeds N | --seeds FIRST-LAST] [--minutes M] [--profile fresh|advanced|both]
-#                           [--jobs J] [--render] [--keep DIR] [--shop-check]
+#                           [--jobs J] [--render] [--keep DIR] [--no-shop-check]
 # Defaults: build/release, seeds 1-4, 30 game minutes, both profiles, 2 at a time, without drawing.
 # A session fails on any of these, which the monkey's script checks every few game seconds and at its end:
 #   - the driver crashes or ends with anything but success (a sanitizer's report counts);
@@ -10,8 +10,7 @@
 #   - coins, diamonds or fuel below zero;
 #   - a run that goes on for more than RUN_LIMIT game seconds (pauses included) without reaching its end;
 #   - the same popup in front for 180 s of the monkey's taps (the driver's rule);
-#   - with --shop-check, the currency shop in front with no home button to close it (some ways into the shop over
-#     the prize wheel still end so, which is why it is not on by default).
+#   - the currency shop in front for a second with no home button to close it (`--no-shop-check` leaves this out).
 # Prints one line per failed session (profile, seed, reason, and the command that repeats it), then a summary line;
 # exits 1 when any session failed. With --keep DIR each session's script and log stay in DIR.
 set -u
@@ -25,7 +24,7 @@ profiles="fresh advanced"
 jobs=2
 render=0
 keep=""
-shopCheck=0
+shopCheck=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build="$(cd "$2" && pwd)"; shift 2 ;;
@@ -45,6 +44,7 @@ while [ $# -gt 0 ]; do
     --render) render=1; shift ;;
     --keep) keep="$2"; shift 2 ;;
     --shop-check) shopCheck=1; shift ;;
+    --no-shop-check) shopCheck=0; shift ;;
     *) echo "monkey.sh: unknown argument $1 (see the head of the script)" >&2; exit 2 ;;
   esac
 done
@@ -76,7 +76,8 @@ script="$out/monkey.drive"
     echo "expect diamonds >= 0"
     echo "expect fuel >= 0"
     echo "expect inRunSeconds < $RUN_LIMIT"
-    [ "$shopCheck" = 1 ] && echo "expect shopClosable == true"
+    # The home button slides in with the shop (and goes on sliding after a pause): it is given a second to arrive.
+    [ "$shopCheck" = 1 ] && echo "until shopClosable == true 1"
   done
   echo "state"
 } >"$script"
@@ -127,7 +128,7 @@ for profile in $profiles; do
       [ -n "$reason" ] || reason="$(tail -n 1 "$out/$profile.$seed.log")"
       echo "monkey FAILED: profile $profile seed $seed: $reason"
       echo "  repeat: tests/harness/monkey.sh --build ${build#"$root"/} --profile $profile --seeds $seed-$seed" \
-        "--minutes $minutes$([ "$shopCheck" = 1 ] && echo " --shop-check") --keep /tmp/monkey-$profile-$seed" \
+        "--minutes $minutes$([ "$shopCheck" = 0 ] && echo " --no-shop-check") --keep /tmp/monkey-$profile-$seed" \
         "  (driver flags: --seed $seed $flags_text)"
     fi
   done

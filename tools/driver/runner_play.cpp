@@ -300,6 +300,11 @@ Status Runner::Play(int runs, std::string_view location) {
       choice = Pick(buttons, page == "none" ? "" : page, kPlay);
       if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
       if (!choice) choice = Pick(buttons, "", kPlay);
+      // A locked location on show has no Play at all: a car is looked for elsewhere.
+      if (!choice && page == "GaragePage") {
+        garage.NotDrivable();
+        choice = garage.Next(buttons);
+      }
     }
     if (choice && !QuitsTheGame(*choice)) {
       idle = 0;

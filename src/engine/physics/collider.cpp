@@ -299,7 +299,8 @@ void MeshCollider::SetMesh(const engine::Mesh& drawn) {
   SetMesh(std::move(triangles));
 }
 void MeshCollider::OnCreate() {
-  if (meshAsset_ && !mesh_) SetMesh(*meshAsset_);
+  // Readable() also keeps the model's arrays from now on, for the next collider made from it.
+  if (meshAsset_ && !mesh_ && meshAsset_->Readable()) SetMesh(*meshAsset_);
 }
 void MeshCollider::SetConvex(bool convex) { convex_ = convex, ShapeChanged(); }
 ColliderShape MeshCollider::Shape() const {

@@ -146,7 +146,7 @@ class MeshCollider final : public Collider {
   const std::shared_ptr<const MeshData>& Mesh() const { return mesh_; }
   /// Takes the mesh as it is now; call again after changing it.
   void SetMesh(std::shared_ptr<const MeshData> mesh);
-  /// The triangles of a drawn mesh (every sub-mesh), as they are now.
+  /// The triangles of a drawn mesh (every sub-mesh), as they are now: one read from a file must be Readable().
   void SetMesh(const engine::Mesh& drawn);
   /// A scene's `mesh` field (a model file's mesh) becomes the collider's triangles when it is created.
   void OnCreate();

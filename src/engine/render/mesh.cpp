@@ -22,6 +22,9 @@ Mesh::~Mesh() {
 }
 
 void Mesh::Changed() {
+  // Arrays edited in code are the mesh from now on, whatever it was read from.
+  reread_ = nullptr;
+  arraysGone_ = false;
   bounds_ = Bounds::None();
   for (const Vertex& vertex : vertices) bounds_.Encapsulate(vertex.position);
   ++version_;
@@ -48,7 +51,7 @@ void Mesh::RecalculateNormals() {
 }
 
 SubMesh Mesh::GetSubMesh(int index) const {
-  if (subMeshes.empty()) return {0, static_cast<uint32_t>(indices.size())};
+  if (subMeshes.empty()) return {0, static_cast<uint32_t>(IndexCount())};
   return subMeshes[index];
 }
 
@@ -91,6 +94,43 @@ void Mesh::AddPlane(const Vec3& center, const Vec2& size, const Color& color, co
   Changed();
 }
 
+void Mesh::LetGoOfArraysOnceUploaded(Reread reread) {
+  reread_ = std::move(reread);
+  if (uploaded_) LetGoOfArrays();
+}
+
+void Mesh::LetGoOfArrays() {
+  if (!reread_ || arraysGone_) return;
+  vertexCount_ = static_cast<int>(vertices.size());
+  indexCount_ = static_cast<int>(indices.size());
+  arraysGone_ = true;
+  std::vector<Vertex>().swap(vertices);
+  std::vector<uint32_t>().swap(indices);
+}
+
+bool Mesh::Readable() {
+  const bool read = ReadArraysAgain();
+  reread_ = nullptr;
+  return read;
+}
+
+bool Mesh::ReadArraysAgain() {
+  if (!arraysGone_) return true;
+  arraysGone_ = false;
+  // Only the arrays come back: the counts, sub-meshes and bounds are the file's already.
+  const std::vector<SubMesh> kept = subMeshes;
+  const Bounds bounds = bounds_;
+  const bool read = reread_ && reread_(*this) && static_cast<int>(vertices.size()) == vertexCount_ &&
+                    static_cast<int>(indices.size()) == indexCount_;
+  subMeshes = kept;
+  bounds_ = bounds;
+  if (!read) {
+    vertices.clear();
+    indices.clear();
+  }
+  return read;
+}
+
 void Mesh::BindForDrawing() {
   if (vertexArray_ && generation_ != gl::Generation()) vertexArray_ = 0;  // made under a context that is gone
   if (!vertexArray_) {
@@ -115,6 +155,7 @@ void Mesh::BindForDrawing() {
     glBindVertexArray(vertexArray_);
   }
   if (uploaded_) return;
+  if (!ReadArraysAgain()) return;
   const GLenum usage = dynamic_ ? GL_STREAM_DRAW : GL_STATIC_DRAW;
   const size_t vertexBytes = vertices.size() * sizeof(Vertex);
   const size_t indexBytes = indices.size() * sizeof(uint32_t);
@@ -130,6 +171,7 @@ void Mesh::BindForDrawing() {
   }
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
   uploaded_ = true;
+  LetGoOfArrays();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/base/math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct SubMesh {
 
 /// Triangles with per-vertex colour, from a model file (.glb) or built in code. Edit the arrays, then call
 /// `Changed()`: the GPU copy is refreshed on the next draw, and only then.
+///
+/// A mesh read from a file lets go of its arrays once they are on the GPU, unless something has asked to read them
+/// (`Readable()`: batching, colliders), which reads them again from the file if they are gone and keeps them from
+/// then on. Its counts, sub-meshes and bounds stay either way.
 class Mesh final : public Asset {
  public:
   std::vector<Vertex> vertices;
@@ -45,7 +50,10 @@ class Mesh final : public Asset {
   const Bounds& LocalBounds() const { return bounds_; }
   int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
   SubMesh GetSubMesh(int index) const;
-  int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+  int TriangleCount() const { return IndexCount() / 3; }
+  /// The arrays' lengths, also once they have been let go.
+  int VertexCount() const { return arraysGone_ ? vertexCount_ : static_cast<int>(vertices.size()); }
+  int IndexCount() const { return arraysGone_ ? indexCount_ : static_cast<int>(indices.size()); }
   /// Grows with every Changed().
   uint32_t Version() const { return version_; }
 
@@ -59,7 +67,24 @@ class Mesh final : public Asset {
   /// Marks that the next upload may be streamed often (particles, text).
   void SetDynamic(bool dynamic) { dynamic_ = dynamic; }
 
+  /// Fills `mesh`'s arrays from the mesh's source again; false when it cannot.
+  using Reread = std::function<bool(Mesh& mesh)>;
+  /// Lets the arrays go after each upload: `reread` brings them back when they are asked for.
+  void LetGoOfArraysOnceUploaded(Reread reread);
+  /// Makes sure `vertices` and `indices` hold the mesh, reading them again if they were let go, and keeps them from
+  /// now on. False (and the arrays empty) when they cannot be read again.
+  bool Readable();
+  /// Whether the arrays are held now.
+  bool HoldsArrays() const { return !arraysGone_; }
+
  private:
+  void LetGoOfArrays();
+  bool ReadArraysAgain();
+
+  Reread reread_;
+  int vertexCount_ = 0;
+  int indexCount_ = 0;
+  bool arraysGone_ = false;
   Bounds bounds_ = Bounds::None();
   uint32_t vertexArray_ = 0;
   uint32_t buffers_[2] = {0, 0};

@@ -59,7 +59,7 @@ void MeshRenderer::PrepareTextures() {
 }
 
 void MeshRenderer::Collect(DrawList& list, const ViewInfo&) {
-  if (!mesh || materials.empty() || mesh->indices.empty()) return;
+  if (!mesh || materials.empty() || mesh->IndexCount() == 0) return;
   DrawItem item;
   item.mesh = mesh.get();
   item.model = GetNode()->LocalToWorld();

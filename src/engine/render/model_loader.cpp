@@ -1,5 +1,6 @@
 #include "engine/render/model_loader.h"
 
+#include "engine/base/log.h"
 #include "engine/render/font.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
@@ -261,6 +262,25 @@ Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::strin
   return BuildMesh(model, name);
 }
 
+namespace {
+
+/// Reads a model's arrays again from its file, for a mesh that let them go once it was on the GPU.
+Mesh::Reread RereadFrom(std::string folder, std::string path) {
+  return [folder = std::move(folder), path = std::move(path)](Mesh& into) {
+    auto bytes = AssetStore(folder).ReadBytes(path);
+    auto read = bytes ? ReadGlb(bytes.Value(), path) : Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
+    if (!read) {
+      Log::Error("reading a model again: {}", read.Error());
+      return false;
+    }
+    into.vertices = std::move(read.Value()->vertices);
+    into.indices = std::move(read.Value()->indices);
+    return true;
+  };
+}
+
+}  // namespace
+
 void RegisterRenderLoaders() {
   static bool registered = false;
   if (registered) return;
@@ -276,7 +296,9 @@ void RegisterRenderLoaders() {
   AssetStore::RegisterLoader<Mesh>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Mesh>> {
     auto bytes = store.ReadBytes(path);
     if (!bytes) return Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
-    return ReadGlb(bytes.Value(), path);
+    auto mesh = ReadGlb(bytes.Value(), path);
+    if (mesh) mesh.Value()->LetGoOfArraysOnceUploaded(RereadFrom(store.ContentFolder(), std::string(path)));
+    return mesh;
   });
   AssetStore::RegisterLoader<Material>(
       [](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Material>> {

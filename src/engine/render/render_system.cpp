@@ -147,8 +147,8 @@ constexpr int kBatchVertexLimit = 8192;
 bool Batchable(const DrawItem& item, bool transparent) {
   if (!transparent || item.material->shader == ShaderKind::Lit) return false;
   const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
-  if (sub.firstIndex != 0 || sub.indexCount != item.mesh->indices.size()) return false;
-  if (static_cast<int>(item.mesh->vertices.size()) > kBatchVertexLimit) return false;
+  if (sub.firstIndex != 0 || static_cast<int>(sub.indexCount) != item.mesh->IndexCount()) return false;
+  if (item.mesh->VertexCount() > kBatchVertexLimit) return false;
   for (float channel : {item.tint.r, item.tint.g, item.tint.b, item.tint.a}) {
     if (channel < 0 || channel > 1) return false;
   }
@@ -247,9 +247,10 @@ bool Hides(const DrawItem& item) {
 bool PlainQuad(const DrawItem& item, Vec4& local) {
   const Material& material = *item.material;
   if (material.shader != ShaderKind::Sprite || material.cull || TextureOf(item)) return false;
-  const Mesh& mesh = *item.mesh;
+  Mesh& mesh = *item.mesh;
   const SubMesh sub = mesh.GetSubMesh(item.subMesh);
-  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6 || sub.firstIndex != 0 || sub.indexCount != 6) {
+  if (mesh.VertexCount() != 4 || mesh.IndexCount() != 6 || sub.firstIndex != 0 || sub.indexCount != 6 ||
+      !mesh.Readable()) {
     return false;
   }
   const Vertex& first = mesh.vertices[0];
@@ -1422,11 +1423,12 @@ void RenderSystem::GatherBatch(size_t first) {
   const uint32_t head = order_[first];
   batch_.assign(1, head);
   taken_[first] = 1;
-  if (!Batchable(items[head], keys_[head].transparent)) return;
+  // A draw that may be batched keeps its mesh's arrays, which batches are built from, even while drawn alone.
+  if (!Batchable(items[head], keys_[head].transparent) || !items[head].mesh->Readable()) return;
   // Later draws join while they are alike and overlap none of the draws they pass, which keeps the picture of the
   // sorted order exactly. The look-ahead is bounded, to keep the search linear.
   passed_.clear();
-  auto vertices = static_cast<int>(items[head].mesh->vertices.size());
+  int vertices = items[head].mesh->VertexCount();
   for (size_t next = first + 1; next < order_.size() && passed_.size() < kBatchLookAhead; ++next) {
     if (static_cast<long>(first) <= batchBarrier_ && static_cast<long>(next) > batchBarrier_) break;
     if (taken_[next]) {
@@ -1439,13 +1441,14 @@ void RenderSystem::GatherBatch(size_t first) {
     const Vec4& span = spans_[index];
     const bool joins =
         Batchable(item, keys_[index].transparent) && ShareADraw(items[head], item) &&
-        vertices + static_cast<int>(item.mesh->vertices.size()) <= kBatchVertexLimit &&
-        std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); });
+        vertices + item.mesh->VertexCount() <= kBatchVertexLimit &&
+        std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); }) &&
+        item.mesh->Readable();
     if (!joins) {
       passed_.push_back(span);
       continue;
     }
-    vertices += static_cast<int>(item.mesh->vertices.size());
+    vertices += item.mesh->VertexCount();
     batch_.push_back(index);
     taken_[next] = 1;
   }

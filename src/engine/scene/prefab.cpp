@@ -1,10 +1,22 @@
 #include "engine/scene/prefab.h"
 
+#include "engine/base/log.h"
+
 #include <fmt/format.h>
 
 namespace engine {
 
-XmlElement Prefab::RootNode() const { return document_.Root().Child("node"); }
+std::shared_ptr<const XmlDocument> Prefab::Parsed() const {
+  if (auto held = parsed_.lock()) return held;
+  auto document = XmlDocument::Parse(text_, fileName_);
+  if (!document) {
+    Log::Error("{}", document.Error());
+    return nullptr;
+  }
+  auto parsed = std::make_shared<const XmlDocument>(std::move(document.Value()));
+  parsed_ = parsed;
+  return parsed;
+}
 
 namespace {
 
@@ -37,7 +49,7 @@ Result<std::shared_ptr<Prefab>> LoadPrefab(AssetStore& store, std::string_view p
   if (nodes != 1) {
     return Loaded::Failure(fmt::format("{}: a prefab holds exactly one <node>, not {}", document->Where(root), nodes));
   }
-  return std::make_shared<Prefab>(std::move(document.Value()));
+  return std::make_shared<Prefab>(std::move(*text), std::string(path));
 }
 
 [[maybe_unused]] const bool kPrefabLoaderRegistered = (AssetStore::RegisterLoader<Prefab>(LoadPrefab), true);

@@ -198,7 +198,14 @@ class SceneLoader::Build final : public SceneLoadContext {
     }
     auto prefab = std::static_pointer_cast<Prefab>(loaded.Value());
     held_.push_back(prefab);
-    return BuildPrefab(prefab->Document(), prefab->RootNode(), parent);
+    // Held for the whole build: its elements are read until the build finishes, and its other copies share it.
+    auto document = prefab->Parsed();
+    if (!document) {
+      Error(element, fmt::format("the prefab '{}' cannot be read again", path));
+      return nullptr;
+    }
+    heldDocuments_.push_back(document);
+    return BuildPrefab(*document, Prefab::RootNode(*document), parent);
   }
 
   Node* NewNode(std::string_view name, Node* parent) {
@@ -433,6 +440,7 @@ class SceneLoader::Build final : public SceneLoadContext {
   std::vector<Node*> tops_;  // the build's top-level objects, in file order
   std::vector<std::string> prefabStack_;
   std::vector<std::shared_ptr<Prefab>> held_;
+  std::vector<std::shared_ptr<const XmlDocument>> heldDocuments_;
   std::vector<std::string> errors_;
 };
 
@@ -449,6 +457,8 @@ struct SceneLoader::PendingLoad {
   std::vector<std::string> prefabs;  // named by the scene and, in turn, by those prefabs
   size_t nextPrefab = 0;
   std::vector<std::shared_ptr<Asset>> held;
+  // The prefabs' parsed documents, read ahead for the build.
+  std::vector<std::shared_ptr<const XmlDocument>> parsed;
 };
 
 namespace {
@@ -545,7 +555,10 @@ void SceneLoader::Step() {
       for (size_t read = 0; read < kPrefabsPerFrame && load.nextPrefab < load.prefabs.size(); ++read) {
         auto prefab = world_.Assets().TryLoad(load.prefabs[load.nextPrefab++], KeyOf<Prefab>());
         if (!prefab) continue;
-        CollectPrefabs(std::static_pointer_cast<Prefab>(prefab.Value())->RootNode(), load.prefabs);
+        if (auto document = std::static_pointer_cast<Prefab>(prefab.Value())->Parsed()) {
+          CollectPrefabs(Prefab::RootNode(*document), load.prefabs);
+          load.parsed.push_back(std::move(document));
+        }
         load.held.push_back(std::move(prefab.Value()));
       }
       load.state->progress_ = kParsedProgress + (kPrefabsReadProgress - kParsedProgress) *
@@ -590,8 +603,17 @@ Status SceneLoader::LoadSceneNow(std::string_view name, LoadMode mode) {
 }
 
 void SceneLoader::LetGoOfBuiltFrom() {
+  recentParses_ = {};
   // Loads still pending hold what they have read ahead.
   world_.Assets().UnloadUnused();
+}
+
+void SceneLoader::KeepRecentParse(std::shared_ptr<const XmlDocument> document) {
+  // Most recent first; the oldest falls off the end.
+  auto kept = std::find(recentParses_.begin(), recentParses_.end(), document);
+  if (kept == recentParses_.end()) kept = recentParses_.end() - 1;
+  std::rotate(recentParses_.begin(), kept, kept + 1);
+  recentParses_.front() = std::move(document);
 }
 
 std::vector<std::string> SceneLoader::BuildScene(const XmlDocument& document, const std::string& sceneName,
@@ -671,16 +693,19 @@ std::vector<std::string> SceneLoader::CheckFile(std::string_view contentPath,
 }
 
 Node* SceneLoader::Instantiate(const Prefab& prefab, Node* parent) {
+  const auto document = prefab.Parsed();
+  if (!document) return nullptr;
   Ref<Node> root;
   std::vector<std::string> errors;
   {
     World::ActivationBatch batch(world_);
     Build build(world_, parent ? parent->SceneName() : std::string(), parent);
-    root = build.BuildPrefab(prefab.Document(), prefab.RootNode(), parent);
+    root = build.BuildPrefab(*document, Prefab::RootNode(*document), parent);
     build.Finish();
     errors = build.TakeErrors();
   }
   for (const std::string& error : errors) Log::Error("{}", error);
+  KeepRecentParse(document);
   return root.Get();
 }
 

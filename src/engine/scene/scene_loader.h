@@ -5,6 +5,7 @@
 #include "engine/scene/load_context.h"
 #include "engine/scene/world.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -79,14 +80,19 @@ class SceneLoader {
   std::vector<std::string> BuildScene(const XmlDocument& document, const std::string& sceneName, LoadMode mode);
   void UnloadAllButPersistent();
   void Finish(PendingLoad& load, std::vector<std::string> errors);
-  /// Once a scene is built, the store lets go of what nothing holds: chiefly the parsed documents of the prefabs it
-  /// was built from. A prefab that is instantiated again later is kept by whoever does so, or read anew.
+  /// Once a scene is built, the store lets go of what nothing holds, and the parses of the prefabs instantiated since
+  /// the last scene go.
   void LetGoOfBuiltFrom();
   void EnsureStepper();
+  /// Keeps the parse of a prefab instantiated outside a scene's build: one that a pool or a spawner makes once is
+  /// likely to be made again soon, and is then not parsed again.
+  void KeepRecentParse(std::shared_ptr<const XmlDocument> document);
 
   World& world_;
   std::deque<std::unique_ptr<PendingLoad>> loads_;
   bool stepperAdded_ = false;
+  static constexpr size_t kRecentParses = 4;
+  std::array<std::shared_ptr<const XmlDocument>, kRecentParses> recentParses_;
 };
 
 }  // namespace engine

@@ -110,7 +110,9 @@ TEST_F(Assets, APrefabFileHoldsExactlyOneNode) {
     auto prefab = store.TryLoad("p.xml", KeyOf<Prefab>());
     if (error.empty()) {
       ASSERT_TRUE(prefab) << prefab.Error();
-      EXPECT_EQ(std::static_pointer_cast<Prefab>(prefab.Value())->RootNode().Attribute("name"), "a");
+      const auto document = std::static_pointer_cast<Prefab>(prefab.Value())->Parsed();
+      ASSERT_TRUE(document);
+      EXPECT_EQ(Prefab::RootNode(*document).Attribute("name"), "a");
     } else {
       ASSERT_FALSE(prefab) << text;
       EXPECT_THAT(prefab.Error(), HasSubstr(error));

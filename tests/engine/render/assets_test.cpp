@@ -30,8 +30,9 @@ class Assets : public RenderFixture {
     return image.EncodePng();
   }
 
-  /// A .glb of two triangles with red vertex colours and two materials, the second moved 1 along +x.
-  std::string TwoTriangleGlb() {
+  /// A .glb of two triangles with red vertex colours and two materials (or one they share), the second moved 1
+  /// along +x.
+  std::string TwoTriangleGlb(int materials = 2) {
     const float positions[] = {0, 0, 0, 0, 1, 0, 1, 0, 0};
     const float colors[] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
     const uint16_t indices[] = {0, 1, 2};
@@ -64,12 +65,12 @@ class Assets : public RenderFixture {
     const int i =
         accessor(append(indices, sizeof indices), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, 3);
     model.buffers.push_back(buffer);
-    model.materials.resize(2);
+    model.materials.resize(static_cast<size_t>(materials));
     for (int m = 0; m < 2; ++m) {
       tinygltf::Primitive primitive;
       primitive.attributes = {{"POSITION", p}, {"COLOR_0", c}};
       primitive.indices = i;
-      primitive.material = m;
+      primitive.material = m % materials;
       primitive.mode = TINYGLTF_MODE_TRIANGLES;
       tinygltf::Mesh mesh;
       mesh.primitives.push_back(primitive);
@@ -105,6 +106,55 @@ TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
   const Vec3 a = mesh->vertices[mesh->indices[0]].position, b = mesh->vertices[mesh->indices[1]].position,
              c = mesh->vertices[mesh->indices[2]].position;
   EXPECT_LT(glm::cross(b - a, c - a).z, 0);
+}
+
+TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenAsked) {
+  WriteFile("models/two.glb", TwoTriangleGlb(1));
+  AddCamera(Vec3(0, 0.5f, -3));
+  // Lit draws are never batched; blended unlit ones may be, and batches are built from the arrays.
+  auto litMaterial = Flat(Color(1, 1, 1, 1), ShaderKind::Lit);
+  auto blended = Flat(Color(1, 1, 1, 0.5f));
+  blended->blend = BlendMode::Alpha;
+  struct Case {
+    std::string path;
+    std::shared_ptr<Material> material;
+    bool keeps;
+  };
+  const Case cases[] = {{"models/lit.glb", litMaterial, false}, {"models/blended.glb", blended, true}};
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (const Case& drawn : cases) {
+    WriteFile(drawn.path, TwoTriangleGlb(1));
+    auto mesh = world->Assets().Load<Mesh>(drawn.path);
+    ASSERT_TRUE(mesh);
+    MeshRenderer* renderer = world->CreateNode(drawn.path)->Add<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->materials = {drawn.material};
+    meshes.push_back(mesh);
+  }
+  const Image first = Frame();
+  const Image second = Frame();
+  EXPECT_EQ(first.rgba, second.rgba);
+  EXPECT_GT(render->LastFrame().triangles, 0);
+
+  const auto fresh = world->Assets().Load<Mesh>("models/two.glb");
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    Mesh& mesh = *meshes[i];
+    SCOPED_TRACE(cases[i].path);
+    EXPECT_EQ(mesh.HoldsArrays(), cases[i].keeps);
+    // What the draws and the culling read stays.
+    EXPECT_EQ(mesh.TriangleCount(), 2);
+    EXPECT_EQ(mesh.VertexCount(), static_cast<int>(fresh->vertices.size()));
+    EXPECT_EQ(mesh.GetSubMesh(0).indexCount, 6u);
+    EXPECT_NEAR(mesh.LocalBounds().min.x, -2, 1e-5);
+    ASSERT_TRUE(mesh.Readable());
+    ASSERT_EQ(mesh.vertices.size(), fresh->vertices.size());
+    EXPECT_EQ(0, std::memcmp(mesh.vertices.data(), fresh->vertices.data(), fresh->vertices.size() * sizeof(Vertex)));
+    EXPECT_EQ(mesh.indices, fresh->indices);
+  }
+  // Once asked for, the arrays stay through later draws.
+  Frame();
+  EXPECT_TRUE(meshes[0]->HoldsArrays());
+  EXPECT_TRUE(world.errors.empty()) << world.errors[0];
 }
 
 /// The baked models of the build, by content path.

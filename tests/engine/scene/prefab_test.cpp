@@ -65,6 +65,32 @@ TEST_F(Prefabs, InstantiatingRunsCreationStepsBeforeItReturns) {
   EXPECT_TRUE(world.errors.empty()) << ::testing::PrintToString(world.errors);
 }
 
+TEST_F(Prefabs, APrefabKeptForLaterHoldsNoParsedTreeOnceASceneIsBuiltAndBuildsTheSameEachTime) {
+  // Held as a pool holds its prefab, from before the scene that also uses it is built.
+  const auto panel = world->Assets().Load<Prefab>("scenes/prefabs/panel.xml");
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(world->LoadSceneNow("loader_prefabs")) << ::testing::PrintToString(world.errors);
+  EXPECT_FALSE(panel->IsParsed());
+
+  // Copies made one at a time, as a pool makes them, share one parse until the next scene is built.
+  Node* parent = world->CreateNode("Parent");
+  std::shared_ptr<const XmlDocument> first;
+  for (int copy = 0; copy < 2; ++copy) {
+    Node* built = world->Instantiate(*panel, parent);
+    ASSERT_NE(built, nullptr);
+    Node* title = built->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Get<Gauge>()->target, built) << copy;
+    ASSERT_TRUE(panel->IsParsed()) << copy;
+    if (copy == 0) first = panel->Parsed();
+    EXPECT_EQ(panel->Parsed(), first) << copy;
+  }
+  first.reset();
+  ASSERT_TRUE(world->LoadSceneNow("loader_second")) << ::testing::PrintToString(world.errors);
+  EXPECT_FALSE(panel->IsParsed());
+  EXPECT_TRUE(world.errors.empty()) << ::testing::PrintToString(world.errors);
+}
+
 TEST_F(Prefabs, AMissingOrMalformedPrefabIsOneErrorNamingTheFile) {
   EXPECT_EQ(world->Instantiate("scenes/prefabs/absent.xml"), nullptr);
   ASSERT_EQ(world.errors.size(), 1u);

@@ -22,7 +22,12 @@ struct Store {
   engine::Preferences* preferences = nullptr;  // the ones the state below belongs to
   std::optional<engine::Blowfish> forKey;
   std::optional<engine::Blowfish> forData;
-  std::unordered_map<std::string, std::string> encodedKeys;
+  // Looked up by a view of the key, so that reading a stored value in a steady frame allocates nothing.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> encodedKeys;
 };
 
 Store& State() {
@@ -146,7 +151,7 @@ void StoreBytes(std::string_view key, std::vector<uint8_t> plain) {
   engine::Preferences* preferences = Preferences();
   const engine::Blowfish* cipher = CipherForData();
   if (!preferences || !cipher) return;
-  const std::string name = EncryptedPlayerPrefs::GetEncodedKey(key);
+  const std::string& name = EncryptedPlayerPrefs::GetEncodedKey(key);
   preferences->DeleteKey(key);
   preferences->SetString(name, EncryptedPlayerPrefs::BytesToHex(Encipher(*cipher, std::move(plain))));
 }
@@ -159,7 +164,7 @@ Found ReadStored(std::string_view key, std::vector<uint8_t>& out) {
   engine::Preferences* preferences = Preferences();
   const engine::Blowfish* cipher = CipherForData();
   if (!preferences || !cipher) return Found::Absent;
-  const std::string name = EncryptedPlayerPrefs::GetEncodedKey(key);
+  const std::string& name = EncryptedPlayerPrefs::GetEncodedKey(key);
   if (!preferences->HasKey(name)) return Found::Absent;
   const std::string text = preferences->GetString(name, "");
   if (text.empty()) return Found::Empty;
@@ -237,15 +242,14 @@ std::optional<std::vector<uint8_t>> EncryptedPlayerPrefs::HexToBytes(std::string
   return bytes;
 }
 
-std::string EncryptedPlayerPrefs::GetEncodedKey(std::string_view key) {
+const std::string& EncryptedPlayerPrefs::GetEncodedKey(std::string_view key) {
+  static const std::string kNone;
   Store& store = State();
   Preferences();  // drops names made under other preferences
-  if (auto found = store.encodedKeys.find(std::string(key)); found != store.encodedKeys.end()) return found->second;
+  if (auto found = store.encodedKeys.find(key); found != store.encodedKeys.end()) return found->second;
   const engine::Blowfish* cipher = CipherForData();
-  if (!cipher) return {};
-  std::string name = BytesToHex(Encipher(*cipher, AsciiBytes(key)));
-  store.encodedKeys.emplace(std::string(key), name);
-  return name;
+  if (!cipher) return kNone;
+  return store.encodedKeys.emplace(std::string(key), BytesToHex(Encipher(*cipher, AsciiBytes(key)))).first->second;
 }
 
 void EncryptedPlayerPrefs::SetInt(std::string_view key, int value) {

@@ -66,6 +66,6 @@ class EncryptedPlayerPrefs {
   static std::string BytesToHex(std::span<const uint8_t> bytes);
   /// Two characters per byte, either case; an odd last character is ignored. Nothing for any other character.
   static std::optional<std::vector<uint8_t>> HexToBytes(std::string_view hex);
-  /// The enciphered name under which `key` is stored.
-  static std::string GetEncodedKey(std::string_view key);
+  /// The enciphered name under which `key` is stored; it stays valid until the preferences or the cipher change.
+  static const std::string& GetEncodedKey(std::string_view key);
 };

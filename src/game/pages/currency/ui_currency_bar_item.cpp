@@ -236,8 +236,17 @@ void UICurrencyBarItem::Signal_OnFuelReleased(UIButton*) {
 }
 
 engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupTypes tab) {
+  // A page change or a popup's close that runs (the way home from the wheel, a question leaving) settles first where
+  // the shop opens: opened in the middle of it, the shop would come up over a popup on its way out, and without the
+  // home button that leads back from it.
+  bool waited = false;
+  while (const TorvaneUITransitionManager* running = TorvaneUITransitionManager::Instance()) {
+    if (!running->HoldsInput()) break;
+    waited = true;
+    co_await engine::NextFrame();
+  }
   UIManager* ui = UIManager::Instance();
-  if (!ui) co_return;
+  if (!ui || (waited && !ShopCanOpenHere())) co_return;
   if (UIPage* page = ui->ActivePage()) page->GetNode()->Broadcast(engine::Name("ResetAnimationsCounter"));
   std::string current = ui->ActivePageName();
 

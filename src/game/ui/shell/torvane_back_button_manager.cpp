@@ -11,6 +11,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_home_button.h"
 
 #include <algorithm>
@@ -59,7 +60,10 @@ void TorvaneBackButtonManager::OnFrame() {
   const bool focus = AndroidUtils::HasFocus();
   if (focus != androidHasFocusBackup) {
     androidHasFocusBackup = focus;
-    ui->disableInputs = !focus;
+    // Coming back mid-way through a page change or a popup's close keeps input blocked until it ends: a press let
+    // through then would act on a popup that is already leaving (the wheel's spin under the home button's exit).
+    const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+    ui->disableInputs = !focus || (transitions && transitions->HoldsInput());
     ManageAndroidHasFocusPause();
   }
   if (!focus) ui->disableInputs = true;

@@ -540,6 +540,7 @@ void TorvaneUITransitionManager::ClosePopup(Callback callback) {
     if (uiRoot) uiRoot->lastPageShown = "GaragePage";
   }
   uiManager->disableInputs = true;
+  closingPopup = true;
   PlayExitPanelSound();
   AnimateFrontPopup(AnimationType::ExitPopup);
   AnimateFrontPopup(AnimationType::FadeOutPopup);
@@ -548,6 +549,7 @@ void TorvaneUITransitionManager::ClosePopup(Callback callback) {
 
 engine::Routine TorvaneUITransitionManager::ClosePopupDelayed(engine::Ref<engine::Node> closing) {
   co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
+  closingPopup = false;
   UIManager* ui = uiManager.Get();
   if (!ui) co_return;
   // The popup that was in front when the close began leaves, even if another one was opened over it meanwhile.

@@ -40,6 +40,9 @@ class TorvaneUITransitionManager : public Manager<TorvaneUITransitionManager> {
   /// counts once it is out of the stack.
   bool ButtonsCantWork() const;
 
+  /// Whether a page change or a popup's close runs, which blocks UI input until it ends.
+  bool HoldsInput() const { return isInTransition || closingPopup; }
+
   /// Starts the exit tweens of `currentPageName` towards `nextPageName` and blocks UI input.
   void OnPageExiting(std::string_view currentPageName, std::string_view nextPageName);
   /// Starts the enter tweens of `currentPageName` (the page arrived at) and sets the shared pieces for it.
@@ -85,6 +88,8 @@ class TorvaneUITransitionManager : public Manager<TorvaneUITransitionManager> {
   Callback closePopupCallback;
 
  private:
+  /// A ClosePopup runs: its popup is on its way out.
+  bool closingPopup = false;
   void FindReferences();
   /// Broadcasts "StartEnterExitAnimation" to the active page / the whole UI / the front popup.
   void AnimatePage(AnimationType type, bool requireReceiver = false);

@@ -96,6 +96,10 @@ engine::Routine UIHomeButton::GoToNextPage() {
   const bool currencyPopupActive = front == "CurrencyPopup";
   const bool facebookFriendsPopupActive = front == "FBFriendsPopup";
   const bool skipMissionPopupActive = ui->IsPopupInStack("SkipMissionPopup");
+  // The popup this closes, if it closes one: it stays the one closed whatever opens over it meanwhile.
+  const engine::Ref<UIPopup> closing(
+      wheelPopupActive || optionsPopupActive || currencyPopupActive || facebookFriendsPopupActive ? ui->FrontPopup()
+                                                                                                  : nullptr);
 
   if (currentPage == "RewardPage") nextPage = "RewardPage";
   if (wheelPopupActive) {
@@ -133,7 +137,15 @@ engine::Routine UIHomeButton::GoToNextPage() {
     gameplay->ChangeState(GameplayStates::Offgame);
   }
   UIPopup* frontPopup = ui->FrontPopup();
-  if (wheelPopupActive) {
+  if (UIPopup* covered = closing.Get(); covered && covered != frontPopup && ui->IsPopupInStack(covered)) {
+    // A popup came up over the one this closes while its exit ran (a friend's gift, a prize's question): the closed
+    // one leaves from under it, and the newcomer stays in front, over where the way home leads.
+    if (wheelPopupActive) covered->GetNode()->Send(engine::Name("OnExitWheelPopup"));
+    if (currencyPopupActive) covered->pausesGame = false;
+    ui->RemovePopupFromStack(covered);
+    if (currencyPopupActive) ui->GetNode()->Broadcast(engine::Name("OnCurrencyPopupClosed"));
+    transitions->OnPageChanged(nextPage, currentPage);
+  } else if (wheelPopupActive) {
     if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitWheelPopup"));
     ui->PopPopup();
     transitions->OnPageChanged(nextPage, currentPage);

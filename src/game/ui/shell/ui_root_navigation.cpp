@@ -209,15 +209,17 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string pa
   TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!daily || !transitions) co_return;
-  if (daily->DailyPopupHasToShow()) {
+  // Both flags end cleared; only one that is set is written, as each write seals and stores a value anew.
+  const bool dailyDue = daily->DailyPopupHasToShow();
+  const bool sequenceDue = daily->DailyBonusSequencePopupHasToShow();
+  if (dailyDue) {
     daily->DailyPopupHasToShow(false);
     transitions->OpenPopup("DailyBonusPopup");
-  } else if (daily->DailyBonusSequencePopupHasToShow()) {
+  } else if (sequenceDue) {
     daily->DailyBonusSequencePopupHasToShow(false);
     transitions->OpenPopup("DailyBonusSequencePopup");
   }
-  daily->DailyPopupHasToShow(false);
-  daily->DailyBonusSequencePopupHasToShow(false);
+  if (sequenceDue) daily->DailyBonusSequencePopupHasToShow(false);
 }
 
 void UIRoot::OpenHelpPopup() {

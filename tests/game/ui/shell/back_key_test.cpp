@@ -91,6 +91,26 @@ TEST_F(BackKey, GoesToTheFrontPopupUnlessThatPopupLeavesItToTheHomeButton) {
   }
 }
 
+TEST_F(BackKey, FocusComingBackMidWayThroughAPageChangeOrACloseKeepsInputBlockedUntilItEnds) {
+  manager->GoToPage("GaragePage");
+  transitions->OnPageExiting("GaragePage", "StartPage");
+  LoseFocus();
+  RegainFocus();
+  EXPECT_TRUE(manager->disableInputs) << "a press now would act on the page that is leaving";
+  transitions->OnPageChanged("StartPage", "GaragePage");
+  EXPECT_FALSE(manager->disableInputs);
+
+  manager->PushPopup(AddPopup("HelpPopup"), true);
+  Settle();
+  transitions->ClosePopup();
+  LoseFocus();
+  RegainFocus();
+  EXPECT_TRUE(manager->disableInputs) << "the popup is still on its way out";
+  Settle();
+  EXPECT_FALSE(manager->disableInputs);
+  EXPECT_EQ(manager->PopupsInStack(), 0);
+}
+
 TEST_F(BackKey, IsIgnoredWhileInputIsBlocked) {
   UIPopup* pause = AddPopup("PausePopup", true);
   BackKeyEar* ear = Ear(pause);

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "game/pages/currency/ui_currency_bar_item.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/shell/ui_home_button.h"
 
@@ -19,9 +20,13 @@ class HomeButton : public ShellTest {
     root->ShowTopLeftObjects(true, true);
     Settle();
   }
-  void PressHome() {
+  /// Releases the home button and leaves its way home running.
+  void StartHome() {
     engine::Node* home = root->GetNode()->FindChild("TopLeftObjects/btHome");
     home->Get<UIHomeButton>()->Signal_OnHomeRelease(home->Get<UIButton>());
+  }
+  void PressHome() {
+    StartHome();
     Settle();
   }
   UIPopup* shop = nullptr;
@@ -47,6 +52,54 @@ TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverTheShopOrTheWheelOrOfTheBuyQuest
     manager->ClearPopups();
     Settle();
   }
+}
+
+TEST_F(HomeButton, ClosesItsPopupFromUnderOneThatCameUpDuringItsExit) {
+  UIPopup* wheel = AddPopup("WheelPopup");
+  UIPopup* friends = AddPopup("FBFriendsPopup");
+  struct Case {
+    UIPopup* closed;
+    UIPopup* arrival;
+  };
+  for (const Case& each : {Case{wheel, AddPopup("NoMoreSpinsPopup")}, Case{friends, AddPopup("FBGiftReceivedPopup")}}) {
+    const std::string name = each.closed->GetNode()->GetName();
+    manager->GoToPage("GaragePage");
+    root->lastPageShown = "StartPage";
+    manager->PushPopup(each.closed, true);
+    Settle();
+    StartHome();
+    ASSERT_TRUE(transitions->isInTransition) << name << ": the way home is under way";
+    manager->PushPopup(each.arrival, false);
+    Settle();
+    EXPECT_FALSE(manager->IsPopupInStack(each.closed)) << name;
+    EXPECT_EQ(manager->FrontPopup(), each.arrival) << name;
+    EXPECT_EQ(manager->PopupsInStack(), 1) << name;
+    EXPECT_FALSE(transitions->isInTransition) << name;
+    manager->ClearPopups();
+    Settle();
+  }
+}
+
+TEST_F(HomeButton, TheShopAskedForOnTheWayHomeOpensWhereItLeadsWithTheHomeButtonIn) {
+  // The main scene gives the bar its shop routine.
+  root->GetNode()->FindChild("CurrencyBar")->Add<UICurrencyBarItem>();
+  UIPopup* wheel = AddPopup("WheelPopup");
+  manager->GoToPage("StartPage");
+  root->lastPageShown = "StartPage";
+  manager->PushPopup(wheel, true);
+  Settle();
+  StartHome();
+  ASSERT_TRUE(transitions->isInTransition);
+  root->OpenCurrencyPopup(torvane::ShopPopupTypes::Diamonds);
+  world.Step(2);
+  EXPECT_FALSE(manager->IsPopupInStack(shop)) << "not over the wheel while it leaves";
+  Settle();
+  Settle();
+  EXPECT_FALSE(manager->IsPopupInStack(wheel));
+  EXPECT_EQ(manager->FrontPopup(), shop);
+  engine::Node* home = root->GetNode()->FindChild("TopLeftObjects/btHome");
+  EXPECT_TRUE(home->ActiveInHierarchy());
+  EXPECT_NEAR(home->LocalPosition().x, 0.58f, 0.01f) << "slid in, where a press reaches it";
 }
 
 TEST_F(HomeButton, LeavesThePageWithNoPopupOrOverASinglePopup) {
