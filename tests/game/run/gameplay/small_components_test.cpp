@@ -1,9 +1,13 @@
+#include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
 #include "game/run/gameplay/adapt_text.h"
 #include "game/ui/text/ui_text_field.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -32,6 +36,46 @@ TEST(AdaptText, SwitchesToTheWantedSizeOnlyPastItsCharacterCountCountingLettersN
     world.Step();
     EXPECT_EQ(field->size, each.size) << each.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped pause popup with its French labels: the one past ten characters drops a size and then stays inside
+// its button, the others keep theirs, and the popup's own "Update" refits them at once, before any frame.
+TEST(AdaptText, ThePausePopupsLongFrenchLabelShrinksIntoItsButtonWhenThePopupRefits) {
+  const char* content = std::getenv("TORVANE_CONTENT");
+  ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
+  engine::testing::TestWorld world(content);
+  engine::Node* popup = world->Instantiate("prefabs/ui/pages/pause_popup.xml");
+  ASSERT_NE(popup, nullptr);
+  popup->SetActive(true);  // as the manager shows it
+  world.Step();
+  struct Label {
+    const char* button;
+    const char* text;
+    int size;
+  };
+  const Label labels[] = {
+      {"QuitButton", "Quitter", 30}, {"RestartButton", "Recommencer", 24}, {"ResumeButton", "Reprendre", 30}};
+  for (const Label& label : labels) {
+    engine::Node* node = popup->FindChild(std::string("content/") + label.button + "/tfLabel");
+    ASSERT_NE(node, nullptr) << label.button;
+    ASSERT_NE(node->Get<AdaptText>(), nullptr) << label.button;
+    auto* field = node->Get<UITextField>();
+    field->text = label.text;
+    field->ApplyParameters();
+  }
+  popup->Broadcast(engine::Name("Update"));
+  for (const Label& label : labels) {
+    engine::Node* button = popup->FindChild(std::string("content/") + label.button);
+    auto* field = button->FindChild("tfLabel")->Get<UITextField>();
+    EXPECT_EQ(field->size, label.size) << label.text;
+    const float buttonWidth = button->Get<engine::BoxCollider2D>()->Size().x * button->LossyScale().x;
+    EXPECT_LT(field->GetRendererBounds().Size().x, buttonWidth * 0.92f) << label.text << " leaves a margin";
+  }
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
 }  // namespace
