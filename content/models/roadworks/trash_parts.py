@@ -1,11 +1,11 @@
-"""The pieces of the kerbside trash corner: a green wheelie bin, its lid and two tied black bags.
+"""The pieces of the kerbside trash corner: a blue wheelie bin, its yellow lid and two tied black bags.
 
 Each piece is built about its own pivot so that the knocked-over copy can tumble it: the bin stands on its base, the
 lid hinges at its back edge, a bag sits on its bottom.
 """
-BIN = "#2f7d4a"
-BIN_DARK = "#235f38"
-LID = "#2a6b3f"
+BIN = "#3f72b8"
+BIN_DARK = "#2c5590"
+LID = "#f2b630"
 RUBBER = "#22252b"
 BAG = "#1f2126"
 TIE = "#d8c24a"

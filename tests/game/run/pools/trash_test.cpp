@@ -88,8 +88,8 @@ TEST_F(TrashCorners, TheOuterLaneKnocksOneOverIntoATumblingCopyThatGoesBackWithI
   EXPECT_NEAR(glm::distance(copy->Position(), hit->GetNode()->Position()), 0, 1e-4f);
   EXPECT_EQ(cache.FreeCount(), 2);
 
-  // The copy plays its clip: a third of a second on, the bin is falling forward and sliding along the road (its
-  // block leaves the road soon after, some 30 behind the car, out of the camera's sight).
+  // The copy plays its clip: a third of a second on, the bin is tumbling and thrown along the road (its block leaves
+  // the road soon after, some 30 behind the car, out of the camera's sight).
   for (int frame = 0; frame < 20; ++frame) {
     car->Get<engine::Rigidbody>()->SetVelocity({0, 0, kSpeed});
     Step();
@@ -97,8 +97,8 @@ TEST_F(TrashCorners, TheOuterLaneKnocksOneOverIntoATumblingCopyThatGoesBackWithI
   engine::Node* bin = copy->FindChild("Bin");
   ASSERT_NE(bin, nullptr);
   ASSERT_EQ(hit->AnimatedInstance(), copy);
-  EXPECT_GT((bin->LocalRotation() * engine::Vec3(0, 1, 0)).z, 0.7f) << "the bin tips forward";
-  EXPECT_GT(bin->LocalPosition().z, 0.5f) << "and slides on";
+  EXPECT_LT((bin->LocalRotation() * engine::Vec3(0, 1, 0)).y, 0.5f) << "the bin is over";
+  EXPECT_GT(bin->LocalPosition().z, 2.0f) << "and thrown forward";
   EXPECT_EQ(static_cast<int>(Knocked().size()), 3 - cache.FreeCount())
       << "each corner knocked over holds one copy, however long the car brushes it";
 
@@ -113,6 +113,7 @@ TEST_F(TrashCorners, TheOuterLaneKnocksOneOverIntoATumblingCopyThatGoesBackWithI
 TEST_F(TrashCorners, TheMiddleLanePassesThemBy) {
   std::vector<TorvaneObject*> corners;
   const bool sawOne = DriveUntil(0, 4000, [&] {
+    corners.clear();
     world->FindAll(corners);
     return std::count_if(corners.begin(), corners.end(), [&](TorvaneObject* corner) {
              return corner->GetNode()->Position().z < car->Position().z - 10;
