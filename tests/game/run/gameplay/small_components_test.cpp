@@ -1,12 +1,16 @@
+#include "engine/animation/animation_system.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
 #include "game/run/gameplay/adapt_text.h"
+#include "game/run/gameplay/animation_random_time.h"
 #include "game/ui/text/ui_text_field.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -75,6 +79,30 @@ TEST(AdaptText, ThePausePopupsLongFrenchLabelShrinksIntoItsButtonWhenThePopupRef
     const float buttonWidth = button->Get<engine::BoxCollider2D>()->Size().x * button->LossyScale().x;
     EXPECT_LT(field->GetRendererBounds().Size().x, buttonWidth * 0.92f) << label.text << " leaves a margin";
   }
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped beach flag, twice, as one beach block stands it: each swings, and not in step with the other.
+TEST(AnimationRandomTime, TwoBeachFlagsMadeTogetherSwingOutOfStep) {
+  const char* content = std::getenv("TORVANE_CONTENT");
+  ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
+  engine::testing::TestWorld world(content);
+  world->SetAnimation(&world->AddSystem(std::make_unique<engine::AnimationSystem>()));
+  engine::Node* near = world->Instantiate("prefabs/track/beach_flag.xml");
+  engine::Node* far = world->Instantiate("prefabs/track/beach_flag.xml");
+  ASSERT_TRUE(near && far);
+  engine::Node* nearCloth = near->FindChild("Cloth");
+  engine::Node* farCloth = far->FindChild("Cloth");
+  ASSERT_NE(nearCloth->Get<AnimationRandomTime>(), nullptr);
+  world.Step(2);
+  const engine::Quat nearBefore = nearCloth->LocalRotation();
+  EXPECT_GT(1 - std::abs(glm::dot(nearBefore, farCloth->LocalRotation())), 1e-6f) << "the two flags stand apart";
+  world.Step(20);
+  EXPECT_GT(1 - std::abs(glm::dot(nearBefore, nearCloth->LocalRotation())), 1e-6f) << "and swing";
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
