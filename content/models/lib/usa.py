@@ -532,14 +532,45 @@ STYLES = {
                    paint=PAINT_YELLOW, left="#d9d2c4", right="#d9d2c4", double=None, marks=_tunnel_marks),
 }
 
+# The tarmacs differ from one ambient to the next; where two meet, tongues of each reach a little into the other,
+# lane by lane, so that the join reads as a patched road rather than a straight edge between two models. They lie
+# between the joints and the wear, whose tracks run on over them.
+SEAM_TOP = 0.008
+
+
+def seam(kit, z, behind, ahead):
+    """The join at z of the tarmac of ambient `behind` (z below) and of `ahead` (z above)."""
+    rng = np.random.default_rng(int(z * 10) + len(behind) * 7 + len(ahead))
+    parts = []
+    x, k, inner = -HALF + 0.5, 0, HALF - 0.5
+    while inner - x > 0.05:
+        width = min(0.9 + rng.random() * 1.6, inner - x)
+        reach = 0.5 + rng.random() * 1.3
+        if k % 2 == 0:
+            parts.append(road.flat(kit, x, x + width, z, z + reach, STYLES[behind]["asphalt"], SEAM_TOP))
+        else:
+            parts.append(road.flat(kit, x, x + width, z - reach, z, STYLES[ahead]["asphalt"], SEAM_TOP))
+        x, k = x + width, k + 1
+    return kit.merge(parts)
+
+
+def threshold(feature, ambient):
+    """The feature of an ambient's way in or out, with the join of its tarmac to the neutral one."""
+    def build(kit, z, way):
+        behind, ahead = ("neutral", ambient) if way == "in" else (ambient, "neutral")
+        return kit.merge([feature(kit, z), seam(kit, z, behind, ahead)])
+    return {f"{ambient}_in": lambda kit, z: build(kit, z, "in"), f"{ambient}_out": lambda kit, z: build(kit, z, "out")}
+
+
 LOCATION = {
     "styles": STYLES,
     "dress": {"neutral": dress_neutral, "canyon": dress_canyon, "desert": dress_desert, "town": dress_town,
               "tunnel": dress_tunnel},
-    "feature": {"canyon_in": lambda kit, z: gateway(kit, z, "canyon"), "canyon_out": lambda kit, z: gateway(kit, z, "canyon"),
-                "desert_in": lambda kit, z: gateway(kit, z, "desert"), "desert_out": lambda kit, z: gateway(kit, z, "desert"),
-                "town_in": lambda kit, z: gateway(kit, z, "town"), "town_out": lambda kit, z: gateway(kit, z, "town"),
-                "tunnel_in": lambda kit, z: rock_portal(kit, z, -1), "tunnel_out": lambda kit, z: rock_portal(kit, z, 1)},
+    "feature": {**threshold(lambda kit, z: gateway(kit, z, "canyon"), "canyon"),
+                **threshold(lambda kit, z: gateway(kit, z, "desert"), "desert"),
+                **threshold(lambda kit, z: gateway(kit, z, "town"), "town"),
+                "tunnel_in": lambda kit, z: kit.merge([rock_portal(kit, z, -1), seam(kit, z, "neutral", "tunnel")]),
+                "tunnel_out": lambda kit, z: kit.merge([rock_portal(kit, z, 1), seam(kit, z, "tunnel", "neutral")])},
 }
 
 

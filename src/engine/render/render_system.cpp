@@ -297,6 +297,8 @@ void InsertionSort(T* values, int count, Less less) {
 constexpr int kPremultipliedBlend = 100;
 /// Rows of a picture's pieces around its opaque rectangle: fewer rows follow its outline closer, with more pieces.
 constexpr int kPictureBand = 16;
+/// Rows of a cached picture read back at a time.
+constexpr int kReadBackRows = 32;
 /// A picture's corner lies on this grid of the target's pixels: the software renderer's tiles.
 constexpr int kPictureGrid = 64;
 
@@ -1134,25 +1136,67 @@ void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4
   Submit(mesh, mesh.GetSubMesh(0));
 }
 
+namespace {}  // namespace
+
+/// What cutting a cached picture into pieces needs of one of its rows, in pixel columns: where it is not clear, its
+/// longest fully opaque run and the opaque run through its middle column (a run is empty where its ends are equal).
+struct PictureRow {
+  int seen0 = 0, seen1 = 0;
+  int run0 = 0, run1 = 0;
+  int middle0 = 0, middle1 = 0;
+};
+
 namespace {
 
-/// The largest rectangle of fully opaque pixels around the middle of an RGBA picture (rows bottom up): x, y, width,
-/// height, or a width of 0 when its middle is not opaque. `left` and `right` are scratch rows.
-glm::ivec4 OpaqueCore(const uint8_t* rgba, int width, int height, std::vector<int>& left, std::vector<int>& right) {
-  const auto opaque = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 255; };
-  const int middleX = width / 2, middleY = height / 2;
-  if (width == 0 || height == 0 || !opaque(middleX, middleY)) return glm::ivec4(0);
+/// Reads a row of an RGBA picture for what cutting the picture into pieces needs of it.
+PictureRow MeasureRow(const uint8_t* rgba, int width) {
+  const auto alpha = [&](int x) { return rgba[static_cast<size_t>(x) * 4 + 3]; };
+  // Clear: nothing at all, as added light leaves colour where it leaves no alpha.
+  const auto clear = [&](int x) {
+    const uint8_t* texel = rgba + static_cast<size_t>(x) * 4;
+    return (texel[0] | texel[1] | texel[2] | texel[3]) == 0;
+  };
+  PictureRow row;
+  int a = 0, b = width;
+  while (a < b && clear(a)) ++a;
+  while (b > a && clear(b - 1)) --b;
+  row.seen0 = a;
+  row.seen1 = b;
+  // The longest opaque run, and the one through the middle column.
+  const int middleX = width / 2;
+  for (int x = a; x < b;) {
+    if (alpha(x) != 255) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < b && alpha(end) == 255) ++end;
+    if (end - x > row.run1 - row.run0) row.run0 = x, row.run1 = end;
+    if (x <= middleX && middleX < end) row.middle0 = x, row.middle1 = end;
+    x = end;
+  }
+  return row;
+}
+
+/// The largest rectangle of fully opaque pixels around the middle of a picture measured by rows (bottom up): x, y,
+/// width, height, or a width of 0 when its middle is not opaque. `left` and `right` are scratch rows.
+glm::ivec4 OpaqueCore(const std::vector<PictureRow>& rows, int width, std::vector<int>& left, std::vector<int>& right) {
+  const int height = static_cast<int>(rows.size());
+  const auto opaqueMiddle = [&](int y) {
+    const PictureRow& row = rows[static_cast<size_t>(y)];
+    return row.middle1 > row.middle0;
+  };
+  const int middleY = height / 2;
+  if (width == 0 || height == 0 || !opaqueMiddle(middleY)) return glm::ivec4(0);
   // Per row, the opaque run through the middle column, narrowed to those of all rows between it and the middle.
   left.assign(static_cast<size_t>(height), 0);
   right.assign(static_cast<size_t>(height), 0);
   int bottom = middleY, top = middleY;
   for (int step : {-1, 1}) {
     int l = 0, r = width;
-    for (int y = middleY; y >= 0 && y < height && opaque(middleX, y); y += step) {
-      int a = middleX, b = middleX + 1;
-      while (a > l && opaque(a - 1, y)) --a;
-      while (b < r && opaque(b, y)) ++b;
-      l = a, r = b;
+    for (int y = middleY; y >= 0 && y < height && opaqueMiddle(y); y += step) {
+      l = std::max(l, rows[static_cast<size_t>(y)].middle0);
+      r = std::min(r, rows[static_cast<size_t>(y)].middle1);
       left[static_cast<size_t>(y)] = l;
       right[static_cast<size_t>(y)] = r;
       (step < 0 ? bottom : top) = y;
@@ -1207,9 +1251,17 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
     DrawSorted(position, viewProjection, eye);
   taken_.swap(savedTaken_);
 
-  alpha_.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
-  glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, alpha_.data());
-  const glm::ivec4 core = OpaqueCore(alpha_.data(), picture.width, picture.height, rowsLeft_, rowsRight_);
+  // Read back a band of rows at a time: only what each row holds is kept, in buffers that later pictures reuse.
+  const auto width = static_cast<size_t>(picture.width);
+  pictureRows_.resize(static_cast<size_t>(picture.height));
+  readBand_.resize(width * kReadBackRows * 4);
+  for (int y = 0; y < picture.height; y += kReadBackRows) {
+    const int rows = std::min(kReadBackRows, picture.height - y);
+    glReadPixels(0, y, picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, readBand_.data());
+    for (int row = 0; row < rows; ++row)
+      pictureRows_[static_cast<size_t>(y + row)] = MeasureRow(readBand_.data() + width * 4 * row, picture.width);
+  }
+  const glm::ivec4 core = OpaqueCore(pictureRows_, picture.width, rowsLeft_, rowsRight_);
   picture.coreX = picture.x + core.x;
   picture.coreY = picture.y + core.y;
   picture.coreWidth = core.z;
@@ -1226,7 +1278,7 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   Mesh& mesh = picture.pieces;
   mesh.vertices.clear();
   mesh.indices.clear();
-  std::vector<uint32_t> translucent;
+  translucent_.clear();
   const auto piece = [&](int x0, int y0, int x1, int y1, bool opaque) {
     if (x1 <= x0 || y1 <= y0) return;
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
@@ -1237,15 +1289,8 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
       vertex.uv = Vec2(static_cast<float>(x) / static_cast<float>(picture.width),
                        static_cast<float>(y) / static_cast<float>(picture.height));
     }
-    std::vector<uint32_t>& out = opaque ? mesh.indices : translucent;
+    std::vector<uint32_t>& out = opaque ? mesh.indices : translucent_;
     for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) out.push_back(base + index);
-  };
-  const auto texel = [&](int x, int y) { return &alpha_[(static_cast<size_t>(y) * picture.width + x) * 4]; };
-  const auto at = [&](int x, int y) { return texel(x, y)[3]; };
-  // Clear: nothing at all, as added light leaves colour where it leaves no alpha.
-  const auto clear = [&](int x, int y) {
-    const uint8_t* rgba = texel(x, y);
-    return (rgba[0] | rgba[1] | rgba[2] | rgba[3]) == 0;
   };
   piece(core.x, core.y, core.x + core.z, core.y + core.w, true);
   const int coreTop = core.y + core.w;
@@ -1258,25 +1303,11 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
     // Where any row of the band is not clear, and where all of them are opaque.
     int seen0 = picture.width, seen1 = 0, solid0 = 0, solid1 = picture.width;
     for (int y = y0; y < y1; ++y) {
-      int a = 0, b = picture.width;
-      while (a < b && clear(a, y)) ++a;
-      while (b > a && clear(b - 1, y)) --b;
-      seen0 = std::min(seen0, a);
-      seen1 = std::max(seen1, b);
-      // The longest opaque run of the row.
-      int runStart = 0, runEnd = 0;
-      for (int x = a; x < b;) {
-        if (at(x, y) != 255) {
-          ++x;
-          continue;
-        }
-        int end = x;
-        while (end < b && at(end, y) == 255) ++end;
-        if (end - x > runEnd - runStart) runStart = x, runEnd = end;
-        x = end;
-      }
-      solid0 = std::max(solid0, runStart);
-      solid1 = std::min(solid1, runEnd);
+      const PictureRow& row = pictureRows_[static_cast<size_t>(y)];
+      seen0 = std::min(seen0, row.seen0);
+      seen1 = std::max(seen1, row.seen1);
+      solid0 = std::max(solid0, row.run0);
+      solid1 = std::min(solid1, row.run1);
     }
     if (seen0 < seen1) {
       if (solid1 - solid0 < 8) solid0 = solid1 = seen1;
@@ -1296,12 +1327,10 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
     y0 = y1;
   }
   const auto opaqueCount = static_cast<uint32_t>(mesh.indices.size());
-  mesh.indices.insert(mesh.indices.end(), translucent.begin(), translucent.end());
+  mesh.indices.insert(mesh.indices.end(), translucent_.begin(), translucent_.end());
   mesh.subMeshes = {SubMesh{0, opaqueCount},
                     SubMesh{opaqueCount, static_cast<uint32_t>(mesh.indices.size()) - opaqueCount}};
   mesh.Changed();
-  // The read-back is wanted only while the pieces are cut: let it go.
-  std::vector<uint8_t>().swap(alpha_);
 }
 
 void RenderSystem::DrawPicture(size_t group, const Mat4& viewProjection, const Vec3& eye) {

@@ -14,6 +14,7 @@ class Camera;
 class Component;
 class GraphicsContext;
 class RenderCache;
+struct PictureRow;
 
 /// What the last frame drew, over all cameras.
 struct FrameStats {
@@ -137,8 +138,11 @@ class RenderSystem final : public WorldSystem {
   std::vector<std::unique_ptr<CacheState>> caches_;
   std::vector<int> pictureAt_;
   std::vector<uint8_t> savedTaken_;
-  std::vector<uint8_t> alpha_;
+  // Scratch of a cached picture's read-back, kept for the next: a band of its pixels and what each row holds.
+  std::vector<uint8_t> readBand_;
+  std::vector<PictureRow> pictureRows_;
   std::vector<int> rowsLeft_, rowsRight_;
+  std::vector<uint32_t> translucent_;
   uint64_t frame_ = 0;
   void ForgetCaches(bool all);
   /// What the cameras drawn so far this frame drew, hashed when a picture holds earlier draws; and for this camera,

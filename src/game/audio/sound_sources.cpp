@@ -13,16 +13,15 @@ std::shared_ptr<engine::AudioClip> RandomClip(std::span<const std::shared_ptr<en
   return clips[static_cast<size_t>(index)];
 }
 
-std::vector<engine::AudioSource*> LevelScopeSources(const engine::World& world, bool useLevelRoot) {
-  std::vector<engine::AudioSource*> sources;
+void LevelScopeSources(const engine::World& world, bool useLevelRoot, std::vector<engine::AudioSource*>& sources) {
+  sources.clear();
   if (LevelRoot* level = useLevelRoot ? LevelRoot::Instance() : nullptr) {
     level->GetNode()->GetAllInChildren(sources, true);
-    return sources;
+    return;
   }
   for (engine::Node* root : world.Roots()) {
     if (root->ActiveSelf()) root->GetAllInChildren(sources, true);
   }
-  return sources;
 }
 
 std::vector<engine::AudioSource*> EngineScopeSources(const engine::World& world) {

@@ -25,8 +25,9 @@ inline engine::AudioSource* FirstFreeSource(std::span<const engine::Ref<engine::
 std::shared_ptr<engine::AudioClip> RandomClip(std::span<const std::shared_ptr<engine::AudioClip>> clips);
 
 /// The sources the switches reach: the level root's tree when there is one and `useLevelRoot` is set, else every
-/// active top-level tree; inactive objects inside are included.
-std::vector<engine::AudioSource*> LevelScopeSources(const engine::World& world, bool useLevelRoot);
+/// active top-level tree; inactive objects inside are included. Fills `sources` (cleared first), so that a caller
+/// that asks every frame can keep one buffer.
+void LevelScopeSources(const engine::World& world, bool useLevelRoot, std::vector<engine::AudioSource*>& sources);
 /// The sources pausing reaches: every active source of the engine.
 std::vector<engine::AudioSource*> EngineScopeSources(const engine::World& world);
 /// A key for remembering a source across frames that never names a later source.

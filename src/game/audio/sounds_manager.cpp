@@ -56,7 +56,8 @@ void SoundsManager::ToggleMusicOnOff() {
 void SoundsManager::ToggleSoundsOnOff() {
   soundsOn = !soundsOn;
   SoundSwitches::Write(SoundSwitches::kSoundsKey, soundsOn);
-  for (AudioSource* source : LevelScopeSources(GetWorld(), useLevelRootToFindSources)) {
+  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
+  for (AudioSource* source : scopeSources) {
     if (!IsMusic(source)) source->SetMute(!soundsOn);
   }
 }
@@ -67,7 +68,8 @@ bool SoundsManager::IsMusic(const AudioSource* source) const {
 
 void SoundsManager::UpdateMusicOnOff() {
   if (!musicClip) return;
-  for (AudioSource* source : LevelScopeSources(GetWorld(), useLevelRootToFindSources)) {
+  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
+  for (AudioSource* source : scopeSources) {
     if (!IsMusic(source)) continue;
     source->SetVolume(musicVol);
     source->SetMute(!musicOn);
@@ -83,7 +85,8 @@ void SoundsManager::PlayMusicSource(AudioSource* source) {
 
 void SoundsManager::StopMusicSource() {
   if (!musicClip) return;
-  for (AudioSource* source : LevelScopeSources(GetWorld(), useLevelRootToFindSources)) {
+  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
+  for (AudioSource* source : scopeSources) {
     if (IsMusic(source)) source->Stop();
   }
   musicClip = nullptr;

@@ -61,6 +61,8 @@ class SoundsManager : public engine::Component {
   bool soundsOn = true;
 
  private:
+  // The sources the switches reach, kept between calls: the music's volume is set every frame of a wheel spin.
+  std::vector<engine::AudioSource*> scopeSources;
   void PauseAll();
 
   inline static engine::Ref<SoundsManager> instance;

@@ -58,7 +58,8 @@ void TorvaneSoundsManager::ToggleMusicOnOff() {
 void TorvaneSoundsManager::ToggleSoundsOnOff() {
   soundsOn = !soundsOn;
   SoundSwitches::Write(SoundSwitches::kSoundsKey, soundsOn);
-  for (AudioSource* source : LevelScopeSources(GetWorld(), useLevelRootToFindSources)) {
+  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
+  for (AudioSource* source : scopeSources) {
     if (!IsMusic(source)) source->SetMute(!soundsOn);
   }
 }
@@ -69,7 +70,8 @@ bool TorvaneSoundsManager::IsMusic(const AudioSource* source) const {
 
 void TorvaneSoundsManager::UpdateMusicOnOff() {
   if (!musicClip) return;
-  for (AudioSource* source : LevelScopeSources(GetWorld(), useLevelRootToFindSources)) {
+  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
+  for (AudioSource* source : scopeSources) {
     if (!IsMusic(source)) continue;
     source->SetVolume(musicVol);
     source->SetMute(!musicOn);
@@ -90,7 +92,8 @@ void TorvaneSoundsManager::PlayMusicSource(AudioSource* source) {
 void TorvaneSoundsManager::StopMusicSource() {
   if (const AudioSource* old = oldMusic.Get()) lastMusicTime = old->Time();
   if (!musicClip || TutorialActiveAndIngame()) return;
-  for (AudioSource* source : LevelScopeSources(GetWorld(), useLevelRootToFindSources)) {
+  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
+  for (AudioSource* source : scopeSources) {
     if (IsMusic(source)) source->Stop();
   }
   musicClip = nullptr;

@@ -76,6 +76,8 @@ class TorvaneSoundsManager : public engine::Component {
   bool soundsOn = true;
 
  private:
+  // The sources the switches reach, kept between calls: the music's volume is set every frame of a wheel spin.
+  std::vector<engine::AudioSource*> scopeSources;
   struct PauseRecord {
     bool playing = false;
     float time = 0;

@@ -101,6 +101,27 @@ TEST(BuiltInConfiguration, HoldsEverySectionAndAPlayableGame) {
   EXPECT_TRUE(game.world.errors.empty()) << game.world.errors.front();
 }
 
+TEST(BuiltInConfiguration, TagsAsBestValueThePackThatGivesTheMostForADiamond) {
+  LoaderWorld game;
+  TorvaneDataLoader& config = *game.loader;
+  config.ParseConfigXML(SourceFile("content/config/config.xml"), false);
+  // The shop lists its rows last first, and its sixth item is no exchange (free coins, or the fuel freeze).
+  for (ShopPopupTypes tab : {ShopPopupTypes::Money, ShopPopupTypes::Fuel}) {
+    const std::vector<std::array<int, 2>>& rows = config.GetShopData(tab);
+    const int count = static_cast<int>(rows.size());
+    ASSERT_EQ(count, 6);
+    auto perDiamond = [&](int item) {
+      const std::array<int, 2>& row = rows[static_cast<size_t>(count - item)];
+      return static_cast<double>(row[0]) / row[1];
+    };
+    int bestItem = 1;
+    for (int item = 2; item <= 5; ++item) {
+      if (perDiamond(item) > perDiamond(bestItem)) bestItem = item;
+    }
+    EXPECT_EQ(config.GetOffersData(tab).bestOffers, std::vector<int>{bestItem}) << static_cast<int>(tab);
+  }
+}
+
 TEST(BuiltInConfiguration, ParsesFastEnoughToReadAtStartUp) {
   // Measured, not asserted: the figure goes to the log, and the benchmark tracks it.
   const std::string config = SourceFile("content/config/config.xml");

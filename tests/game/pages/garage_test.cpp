@@ -1,7 +1,9 @@
+#include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "game/config/profile/profile_game.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/run/player/player_game_data.h"
+#include "game/track/camera/follow_character.h"
 #include "game/ui/input/ui_button.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,25 @@ class GarageGame : public ProfileGame {
 
   UIGaragePage* garage = nullptr;
 };
+
+TEST(Garage, LeavingGivesTheRunCameraItsOwnViewThoughThePageCameToLifeOnItsFirstEntry) {
+  GarageGame game;
+  game.Start();
+  engine::Node* node = game.world->CreateNode("Main Camera");
+  node->SetTag(engine::Name("MainCamera"));
+  auto* camera = node->Add<engine::Camera>();
+  const FollowCharacter* follow = node->Add<FollowCharacter>();
+  const float runView = camera->fieldOfView;
+  // The page's object is first shown by its first entry, whose signal comes before the page is created.
+  game.root->SetActive(false);
+  game.Build();
+  game.garage->Signal_OnEnter(nullptr);
+  game.root->SetActive(true);
+  EXPECT_EQ(camera->fieldOfView, 35);
+  game.garage->Signal_OnExit(nullptr);
+  EXPECT_EQ(camera->fieldOfView, follow->CurrentFov());
+  EXPECT_EQ(camera->fieldOfView, runView) << "the booster page would see the car through the garage's lens";
+}
 
 TEST(Garage, AnUpgradeIsChargedOnceAndSurvivesAKillWithTheCarItBought) {
   GarageGame game;

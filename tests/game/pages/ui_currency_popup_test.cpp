@@ -1,5 +1,6 @@
 #include "currency_shop_fixture.h"
 
+#include "engine/io/preferences.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,14 @@ TEST_F(CurrencyShop, ACoinPackCostsItsPriceOnceAndSurvivesAKill) {
   const int coins = game.shop->tempMoneyQuantity[4];
   profile.SetDiamonds(price);
   const float before = profile.Coins();
+  // One write holds the coins and the diamonds that pay for them: a kill between two writes would keep one alone.
+  int writes = 0;
+  engine::Preferences::SetSaveObserver([&](engine::Preferences::SaveEvent event, uint64_t) {
+    if (event == engine::Preferences::SaveEvent::Saving) ++writes;
+  });
   game.Press(5);
+  engine::Preferences::SetSaveObserver({});
+  EXPECT_EQ(writes, 1);
   EXPECT_EQ(profile.Diamonds(), 0) << "exactly the price is enough";
   EXPECT_FLOAT_EQ(profile.Coins(), before + static_cast<float>(coins));
 

@@ -7,6 +7,7 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/currency/ui_currency_shop_item.h"
 #include "game/services/admob_control.h"
@@ -210,8 +211,13 @@ void UICurrencyPopup::BuyCoins(int index) {
     NotEnoughDiamonds();
     return;
   }
-  profile->IncrementCurrency(CurrencyType::FirstCurrency, static_cast<float>(tempMoneyQuantity[k]));
-  profile->IncrementCurrency(CurrencyType::SecondCurrency, -std::trunc(price));
+  {
+    // Each increment saves: held, the coins and the diamonds that pay for them are written by one flush, so that a
+    // crash between the two cannot keep the coins unpaid.
+    EncryptedPlayerPrefs::SaveHold hold;
+    profile->IncrementCurrency(CurrencyType::FirstCurrency, static_cast<float>(tempMoneyQuantity[k]));
+    profile->IncrementCurrency(CurrencyType::SecondCurrency, -std::trunc(price));
+  }
   profile->Save(true);
   ShowFeedbackPopup(FormatNumber(tempMoneyQuantity[k]) + " " + pages::Text("coins"));
 }

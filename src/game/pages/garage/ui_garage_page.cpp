@@ -37,6 +37,7 @@
 #include "game/social/social_popup_steps.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/social/torvane_fb_login_popup_manager.h"
+#include "game/track/camera/follow_character.h"
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
@@ -176,8 +177,11 @@ int UIGaragePage::SelectedCarIndex() const {
 
 void UIGaragePage::OnCreate() {
   pages::LinkPurchases();
-  if (engine::Node* camera = GetWorld().FindWithTag(engine::Name("MainCamera"))) {
-    if (engine::Camera* own = camera->Get<engine::Camera>()) backupFOV = own->fieldOfView;
+  // The follow camera's own preset, not the camera's present view: the page may be created by its first entry,
+  // after that entry has narrowed the view, and the run would then start from the garage's view.
+  if (engine::Node* camera = GetWorld().FindWithTag(engine::Name("MainCamera"));
+      camera && camera->Get<engine::Camera>()) {
+    if (const FollowCharacter* follow = camera->Get<FollowCharacter>()) backupFOV = follow->CurrentFov();
   }
 }
 

@@ -1,4 +1,5 @@
 #include "game/progression/daily/ui_daily_bonus_popup.h"
+#include "game/core/prefs/encrypted_player_prefs.h"
 
 #include "engine/animation/tween_system.h"
 #include "engine/assets/asset.h"
@@ -378,9 +379,14 @@ void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
     }
     return;
   }
-  profile->IncrementCurrency(currency, -static_cast<float>(buyStreakBonusCost));
-  if (button) button->State(UIButton::StateType::Disabled);
-  if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->RestoreDailyBonusStreak();
+  {
+    // The payment saves at once and the streak only sets its keys: held, both are written by the one flush after.
+    EncryptedPlayerPrefs::SaveHold hold;
+    profile->IncrementCurrency(currency, -static_cast<float>(buyStreakBonusCost));
+    if (button) button->State(UIButton::StateType::Disabled);
+    if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->RestoreDailyBonusStreak();
+  }
+  EncryptedPlayerPrefs::Save();
   if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup("DailyBonusPopup");
