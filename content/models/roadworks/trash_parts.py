@@ -44,7 +44,7 @@ def bag(kit, size=1.0):
 
 
 def corner(kit, model):
-    """The standing group as placed on the kerb: the bin with its lid shut, one bag leaning at its side, one in front."""
+    """The standing group as placed on the kerb: the bin with its lid shut, a bag leaning at its side, one in front."""
     model.add("bin", bin_body(kit))
     model.add("lid", lid(kit), at=(0, 1.0, 0.36))
     model.add("bag", bag(kit), at=(0.62, 0, -0.05), rot=(0, 30, 6))
