@@ -70,7 +70,13 @@ void TorvaneGameplay::Describe(engine::TypeInfo<TorvaneGameplay>& type) {
       .Handler("EndExtendGameplay", &TorvaneGameplay::EndExtendGameplay)
       .Handler("OnTurboEnd", &TorvaneGameplay::OnTurboEnd)
       .Handler("OnTruckTurboEnd", &TorvaneGameplay::OnTruckTurboEnd)
-      .Handler("BackToDefaultCar", &TorvaneGameplay::BackToDefaultCar);
+      .Handler("BackToDefaultCar", &TorvaneGameplay::BackToDefaultCar)
+      // Debug entry points, answered by name for the debug controls; the game itself never sends them.
+      .Handler("BigfootCheat", &TorvaneGameplay::BigfootCheat)
+      .Handler("TankCheat", &TorvaneGameplay::TankCheat)
+      .Handler("FiretruckCheat", &TorvaneGameplay::FiretruckCheat)
+      .Handler("UfoCheat", &TorvaneGameplay::UfoCheat)
+      .Handler("PlaneCheat", &TorvaneGameplay::PlaneCheat);
 }
 
 TorvaneGameplay::TorvaneGameplay() = default;
