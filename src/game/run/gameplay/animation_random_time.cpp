@@ -3,22 +3,10 @@
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
 TORVANE_REGISTER(AnimationRandomTime);
-
-namespace {
-
-/// Scenery's start points come from a generator of their own: a flag on the verge must not shift the draws that the
-/// traffic and the run take from the world's, which a seeded run repeats.
-engine::Random& PhaseRandom() {
-  static engine::Random random(0x7a11f1a6);
-  return random;
-}
-
-}  // namespace
 
 void AnimationRandomTime::Describe(engine::TypeInfo<AnimationRandomTime>& /*type*/) {}
 
@@ -31,6 +19,6 @@ void AnimationRandomTime::OnBegin() {
   const std::string clip = animation->clip->GetName();
   animation->Play(clip);
   if (engine::AnimationState* state = animation->State(clip)) {
-    state->SetNormalizedTime(PhaseRandom().Range(0.0f, 0.99f));
+    state->SetNormalizedTime(GetWorld().SceneryRandom().Range(0.0f, 0.99f));
   }
 }
