@@ -330,7 +330,8 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     SendToPage("RefreshSpinWheelButton");
     delayFactor = 0;
   } else if (current == "RankingsPage") {
-    root.ShowCommonPageElements(false, true, false, false, false);
+    // The page shows the balances and the level with its home button, as its own entry asked just before.
+    root.ShowCommonPageElements(true, true, true, false, false);
     OnMoveTopNavBar(EnterNavBar);
     SendToPage("ResetPageBeforeFriendsPopup");
     if (past != "StartPage" && past != "CurrencyPopup") {
@@ -433,7 +434,9 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     AnimateFrontPopup(EnterPage);
     AnimateFrontPopup(FadeInPopup);
   } else if (current == "CurrencyPopup") {
-    if (past == "RewardPage" || past == "StartPage") {
+    // The leaderboards page sends its whole top bar out as it leaves: the home button, the shop's one way out,
+    // comes back on its own.
+    if (past == "RewardPage" || past == "StartPage" || past == "RankingsPage") {
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
     } else if (past == "SaveMePopup" || past == "DailyBonusSequencePopup") {
