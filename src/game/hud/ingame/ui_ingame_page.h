@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animation;
@@ -239,6 +240,12 @@ class UIIngamePage : public engine::Component {
   engine::Ref<engine::Node> timeStopped;
   engine::Ref<engine::Node> liveNewsFlyerRef;
   engine::Ref<engine::Node> comboPlayerFlyerRef;
+  /// Every flyer launched, with the prefab it was made from: one that has landed (hidden) is launched again.
+  struct KeptFlyer {
+    const engine::Prefab* prefab = nullptr;
+    engine::Ref<engine::Node> node;
+  };
+  std::vector<KeptFlyer> flyers;
   std::array<engine::Ref<engine::SpriteRenderer>, 2> arrowLeft{};
   std::array<engine::Ref<engine::SpriteRenderer>, 2> arrowRight{};
   /// The front arrows' authored scales: the tutorial's pulse grows them from there.

@@ -58,8 +58,30 @@ engine::Vec3 UIIngamePage::MapRoadPoint(const engine::Vec3& worldPos, bool clamp
 engine::Node* UIIngamePage::LaunchCoinsFlyer(const std::shared_ptr<engine::Prefab>& prefab, std::string_view message,
                                              const CoinsFlyerData& data, const engine::Vec3& at) {
   if (!prefab) return nullptr;
-  engine::Node* flyer = GetWorld().Instantiate(*prefab, GetNode()->Parent());
-  if (!flyer) return nullptr;
+  // A coin or a combo launches one every few frames: made once, each is shown again once it has landed.
+  engine::Node* flyer = nullptr;
+  KeptFlyer* freeSlot = nullptr;
+  for (KeptFlyer& kept : flyers) {
+    engine::Node* node = kept.node.Get();
+    if (!node) {
+      if (!freeSlot) freeSlot = &kept;
+    } else if (kept.prefab == prefab.get() && !node->ActiveSelf()) {
+      flyer = node;
+      break;
+    }
+  }
+  if (flyer) {
+    flyer->SetActive(true);
+  } else {
+    flyer = GetWorld().Instantiate(*prefab, GetNode()->Parent());
+    if (!flyer) return nullptr;
+    if (UICoinsFlyer* component = flyer->Get<UICoinsFlyer>()) component->reusable = true;
+    if (freeSlot) {
+      *freeSlot = KeptFlyer{prefab.get(), flyer};
+    } else {
+      flyers.push_back(KeptFlyer{prefab.get(), flyer});
+    }
+  }
   flyer->SetLocalPosition(at);
   flyer->SetLocalRotation(engine::Quat(1, 0, 0, 0));
   flyer->Send(Name(message), engine::Arg::Of(data), true);
