@@ -55,6 +55,15 @@ void TorvaneFBFriendsSpawner::Initialize(std::vector<int64_t> scores) {
     if (engine::Node* node = marker.Get()) node->SetActive(false);
   }
   placed = 0;
+  // The first marker is made here, as the run starts, rather than in the frame that places it.
+  if (!scores.empty() && friendMarkerRef &&
+      std::none_of(markers.begin(), markers.end(), [](const auto& m) { return !!m; })) {
+    if (engine::Node* marker = GetWorld().Instantiate(*friendMarkerRef)) {
+      marker->SetActive(false);
+      markers.clear();
+      markers.emplace_back(marker);
+    }
+  }
   reverseOrderedScores = std::move(scores);
   std::sort(reverseOrderedScores.begin(), reverseOrderedScores.end());
   nextFriendDistanceIdx = reverseOrderedScores.empty() ? -1 : 0;

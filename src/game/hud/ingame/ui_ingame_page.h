@@ -194,6 +194,10 @@ class UIIngamePage : public engine::Component {
   engine::Vec3 MapRoadPoint(const engine::Vec3& worldPos, bool clampY) const;
   engine::Node* LaunchCoinsFlyer(const std::shared_ptr<engine::Prefab>& prefab, std::string_view message,
                                  const UICoinsFlyer::CoinsFlyerData& data, const engine::Vec3& at);
+  /// A new kept flyer of `prefab`, shown.
+  engine::Node* MakeFlyer(const std::shared_ptr<engine::Prefab>& prefab);
+  /// Makes, hidden, the flyers a run launches most, before its frames need them.
+  void KeepFlyersReady();
   float MasterDelta() const;
   float MasterTime() const;
   float UIDelta() const;
