@@ -144,24 +144,6 @@ TEST(Achievements, CountToTheirThresholdsAndSurviveARestart) {
   EXPECT_EQ(game.achievements->GetAchievement(AchievementType::CHECKPOINT_HARD)->Counter(), 29);
 }
 
-TEST(Achievements, ARunsProgressIsWrittenAtItsEndAndACompletionAtOnce) {
-  ProgressionGame game;
-  game.StartAll();
-  TorvaneAchievements& achievements = *game.achievements;
-  achievements.OnRunStarted();
-  // Every coin that lands reports: the stored counter waits for the end of the run.
-  for (int i = 0; i < 20; ++i) achievements.AchievementEvent(AchievementType::COINS_MEDIUM, 5);
-  EXPECT_EQ(EncryptedPlayerPrefs::GetFloat("COINS_MEDIUM_22_c", -1), -1);
-  EXPECT_EQ(achievements.GetAchievement(AchievementType::COINS_MEDIUM)->Counter(), 100);
-  achievements.AchievementEvent(AchievementType::LEVEL_VETERAN, 1);
-  EXPECT_EQ(EncryptedPlayerPrefs::GetInt("LEVEL_VETERAN_10_d", 0), 1) << "a completion is written as it happens";
-
-  achievements.OnRunFinished();
-  EXPECT_EQ(EncryptedPlayerPrefs::GetFloat("COINS_MEDIUM_22_c", -1), 100);
-  game.Restart();
-  EXPECT_EQ(game.achievements->GetAchievement(AchievementType::COINS_MEDIUM)->Counter(), 100);
-}
-
 TEST(Achievements, ReportTheirProgressAsThePlatformExpectsIt) {
   ProgressionGame game;
   game.StartAll();

@@ -112,11 +112,9 @@ void TorvaneAchievements::AchievementEvent(AchievementType type, float updateVal
   achievement->Counter(achievement->Counter() + updateValue);
   if (achievement->Counter() >= achievement->levelToReach) achievement->Done(true);
   achievement->Sent(false);
-  // Progress of an unfinished achievement waits for the end of the run, written and sent there; a completion goes
-  // out at once. A save for every coin that lands would cipher three preferences a frame.
-  if (isRunning && !achievement->Done()) return;
   achievement->Save();
-  Send(*achievement);
+  // Progress of an unfinished achievement waits for the end of the run; a completion goes out at once.
+  if (!isRunning || achievement->Done()) Send(*achievement);
 }
 
 void TorvaneAchievements::OnRunStarted() { isRunning = true; }
@@ -124,9 +122,7 @@ void TorvaneAchievements::OnRunStarted() { isRunning = true; }
 void TorvaneAchievements::OnRunFinished() {
   isRunning = false;
   for (const auto& [type, achievement] : achievements) {
-    if (achievement.Sent()) continue;
-    achievement.Save();
-    Send(achievement);
+    if (!achievement.Sent()) Send(achievement);
   }
 }
 
