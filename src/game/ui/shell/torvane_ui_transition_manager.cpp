@@ -330,8 +330,7 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     SendToPage("RefreshSpinWheelButton");
     delayFactor = 0;
   } else if (current == "RankingsPage") {
-    // The page shows the balances and the level with its home button, as its own entry asked just before.
-    root.ShowCommonPageElements(true, true, true, false, false);
+    root.ShowCommonPageElements(false, true, false, false, false);
     OnMoveTopNavBar(EnterNavBar);
     SendToPage("ResetPageBeforeFriendsPopup");
     if (past != "StartPage" && past != "CurrencyPopup") {
@@ -434,9 +433,7 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     AnimateFrontPopup(EnterPage);
     AnimateFrontPopup(FadeInPopup);
   } else if (current == "CurrencyPopup") {
-    // The leaderboards page sends its whole top bar out as it leaves: the home button, the shop's one way out,
-    // comes back on its own.
-    if (past == "RewardPage" || past == "StartPage" || past == "RankingsPage") {
+    if (past == "RewardPage" || past == "StartPage") {
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
     } else if (past == "SaveMePopup" || past == "DailyBonusSequencePopup") {

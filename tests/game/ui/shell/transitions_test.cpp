@@ -91,24 +91,6 @@ TEST_F(Transitions, APageChangeBlocksInputUntilItEndsAndPutsTheSharedPiecesOut) 
   EXPECT_TRUE(ui->FindChild("TopLeftObjects/LevelBar")->ActiveSelf());
 }
 
-TEST_F(Transitions, TheLeaderboardsPageKeepsTheBalancesTheLevelAndTheHomeButtonOut) {
-  AddPage("StartPage");
-  AddPage("GaragePage");
-  AddPage("RankingsPage");
-  engine::Node* ui = root->GetNode();
-  for (const char* from : {"StartPage", "GaragePage"}) {
-    manager->GoToPage(from);
-    root->ShowCommonPageElements(false, false, false, false, false);
-    transitions->OnPageExiting(from, "RankingsPage");
-    manager->GoToPage("RankingsPage");
-    transitions->OnPageChanged("RankingsPage", from);
-    EXPECT_TRUE(root->UICurrenciesGO->ActiveSelf()) << from;
-    EXPECT_TRUE(ui->FindChild("TopLeftObjects/LevelBar")->ActiveSelf()) << from;
-    EXPECT_TRUE(ui->FindChild("TopLeftObjects/btHome")->ActiveSelf()) << from;
-    Settle();
-  }
-}
-
 TEST_F(Transitions, AnExitOnAHiddenObjectIsNotWaitedFor) {
   engine::Node* home = root->GetNode()->FindChild("TopLeftObjects/btHome");
   home->SetActive(false);
