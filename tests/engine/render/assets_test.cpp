@@ -463,6 +463,14 @@ TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWhole
   field->SetPosition(Vec3(2, 0, -30));  // behind the camera
   for (uint64_t frame = 0; frame < kFrames; ++frame) world.Step();
   EXPECT_TRUE(grass->texture->OnGpu());
+
+  // One already unused for as many frames as the request looks over leaves as it is made, not after them.
+  field->SetActive(false);
+  for (uint64_t frame = 0; frame <= kFrames; ++frame) world.Step();
+  ASSERT_TRUE(grass->texture->OnGpu());
+  LetGoOfUnusedTexturesAfter(kFrames);
+  EXPECT_FALSE(grass->texture->OnGpu());
+  EXPECT_TRUE(sky->texture->OnGpu());
   EXPECT_TRUE(world.errors.empty());
 }
 
