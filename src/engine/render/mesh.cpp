@@ -99,6 +99,11 @@ void Mesh::LetGoOfArraysOnceUploaded(Reread reread) {
   if (uploaded_) LetGoOfArrays();
 }
 
+void Mesh::LetGoOfArraysUntilDrawn(Reread reread) {
+  reread_ = std::move(reread);
+  LetGoOfArrays();
+}
+
 void Mesh::LetGoOfArrays() {
   if (!reread_ || arraysGone_) return;
   vertexCount_ = static_cast<int>(vertices.size());
