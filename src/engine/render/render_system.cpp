@@ -302,6 +302,74 @@ constexpr int kPictureBand = 16;
 constexpr int kReadBackRows = 32;
 /// A picture's corner lies on this grid of the target's pixels: the software renderer's tiles.
 constexpr int kPictureGrid = 64;
+/// A copy of the view leaves out what later draws hide only where that is at least this many pixels each way.
+constexpr int kLeastHidden = 32;
+/// Rows of the strips that a copy of the view is laid out in beside what it leaves out.
+constexpr int kCopyStrip = 64;
+
+/// A piece of a copy of the view: its rectangle of the target (x0, y0, x1, y1) and its corner in the copy's texture.
+struct CopyPiece {
+  glm::ivec4 rect;
+  glm::ivec2 at;
+};
+
+/// Lays out the rectangle `view` (x0, y0, x1, y1) less the rectangles `hidden` in a texture as wide as the view:
+/// rows that span the view whole as they are, the rest cut into strips of kCopyStrip rows laid side by side, a strip
+/// going on in the next row of strips where it reaches the edge. Returns the texture's height.
+int LayOutCopy(const glm::ivec4& view, const std::vector<glm::ivec4>& hidden, std::vector<CopyPiece>& pieces,
+               std::vector<int>& edges, std::vector<glm::ivec2>& spans) {
+  pieces.clear();
+  edges.assign({view.y, view.w});
+  for (const glm::ivec4& rect : hidden) {
+    edges.push_back(std::clamp(rect.y, view.y, view.w));
+    edges.push_back(std::clamp(rect.w, view.y, view.w));
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  const int width = view.z - view.x;
+  // Whole rows first, then the parts of rows beside what is left out.
+  int height = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    int column = 0;
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+      const int y0 = edges[band], y1 = edges[band + 1];
+      // What of these rows no hidden rectangle covers.
+      spans.clear();
+      spans.emplace_back(view.x, view.z);
+      for (const glm::ivec4& rect : hidden) {
+        if (rect.y > y0 || rect.w < y1) continue;
+        for (size_t i = spans.size(); i-- > 0;) {
+          const glm::ivec2 span = spans[i];
+          if (rect.z <= span.x || rect.x >= span.y) continue;
+          spans.erase(spans.begin() + static_cast<long>(i));
+          if (span.x < rect.x) spans.emplace_back(span.x, rect.x);
+          if (rect.z < span.y) spans.emplace_back(rect.z, span.y);
+        }
+      }
+      const bool whole = spans.size() == 1 && spans[0].x == view.x && spans[0].y == view.z;
+      if (whole != (pass == 0)) continue;
+      if (whole) {
+        pieces.push_back({glm::ivec4(view.x, y0, view.z, y1), glm::ivec2(0, height)});
+        height += y1 - y0;
+        continue;
+      }
+      for (const glm::ivec2& span : spans) {
+        for (int y = y0; y < y1; y += kCopyStrip) {
+          const int rows = std::min(kCopyStrip, y1 - y);
+          for (int x = span.x; x < span.y;) {
+            if (column == width) height += kCopyStrip, column = 0;
+            const int take = std::min(width - column, span.y - x);
+            pieces.push_back({glm::ivec4(x, y, x + take, y + rows), glm::ivec2(column, height)});
+            column += take;
+            x += take;
+          }
+        }
+      }
+    }
+    if (pass == 1 && column > 0) height += kCopyStrip;
+  }
+  return height;
+}
 
 /// A 64-bit FNV-1a hash of what a cached group draws.
 struct Signature {
@@ -341,6 +409,17 @@ struct RenderSystem::CacheState {
     // Its pieces in normalised device coordinates: the opaque ones (sub-mesh 0) and the translucent (1).
     Mesh pieces;
     uint64_t usedFrame = 0;
+
+    /// Lets go of it on the GPU.
+    void Drop() {
+      if (gl::HasContext()) {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (texture) glDeleteTextures(1, &texture);
+      }
+      framebuffer = texture = 0;
+      width = height = 0;
+      signature = 0;
+    }
   };
 
   RenderCache* component = nullptr;
@@ -358,12 +437,21 @@ struct RenderSystem::CacheState {
   bool eligible = true;
   int picture = -1;
 
+  // Frames in a row in which its draws changed: a group that keeps changing (a wheel that turns) lets go of its
+  // pictures, which it will not come back to.
+  int changing = 0;
+  // A copy of the view, the picture of a group that holds earlier draws, is kept in pieces around the rectangles
+  // (x0, y0, x1, y1) that later draws hide on every frame: an opaque board, another group's opaque picture. Its
+  // texture is as wide as the view and `copyHeight` tall. `uncovered` counts the frames in a row in which not all of
+  // them were hidden, and `hiddenHash` is what later draws hid in the frame before.
+  std::vector<CopyPiece> copyPieces;
+  std::vector<glm::ivec4> leftOut;
+  int copyHeight = 0;
+  int uncovered = 0;
+  uint64_t hiddenHash = 0;
+
   ~CacheState() {
-    if (!gl::HasContext()) return;
-    for (Picture& picture : pictures) {
-      if (picture.framebuffer) glDeleteFramebuffers(1, &picture.framebuffer);
-      if (picture.texture) glDeleteTextures(1, &picture.texture);
-    }
+    for (Picture& picture : pictures) picture.Drop();
   }
 };
 
@@ -851,6 +939,9 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
       // Changed since the frame before: drawn as usual until it holds still.
       if (signature.value != state.lastSignature) {
         state.lastSignature = signature.value;
+        if (++state.changing >= 2) {
+          for (CacheState::Picture& kept : state.pictures) kept.Drop();
+        }
         continue;
       }
       picture = !state.pictures[0].texture                                   ? 0
@@ -858,13 +949,15 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
                 : state.pictures[0].usedFrame <= state.pictures[1].usedFrame ? 0
                                                                              : 1;
       CacheState::Picture& slot = state.pictures[picture];
+      // A picture of another size lets go of the old one first, so that the two are never held at once.
+      if (slot.width != x1 - x0 || slot.height != y1 - y0) slot.Drop();
       slot.signature = signature.value;
       slot.x = x0;
       slot.y = y0;
-      if (slot.width != x1 - x0 || slot.height != y1 - y0) {
+      if (!slot.texture) {
         slot.width = x1 - x0;
         slot.height = y1 - y0;
-        if (!slot.texture) glGenTextures(1, &slot.texture);
+        glGenTextures(1, &slot.texture);
         glBindTexture(GL_TEXTURE_2D, slot.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.width, slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -872,7 +965,7 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gpu_->texture = slot.texture;
-        if (!slot.framebuffer) glGenFramebuffers(1, &slot.framebuffer);
+        glGenFramebuffers(1, &slot.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
       }
@@ -881,6 +974,7 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
       if (state.picture < 0) continue;
     }
     state.lastSignature = signature.value;
+    state.changing = 0;
     state.picture = picture;
     CacheState::Picture& shown = state.pictures[picture];
     shown.usedFrame = frame_;
@@ -983,13 +1077,66 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   }
   const auto x = static_cast<int>(view.x), y = static_cast<int>(view.y);
   const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
-  if (picture.width != width || picture.height != height || !picture.texture) {
+  // What later draws of this camera hide on this frame, in whole pixels: the copy need not hold it while they do.
+  hiddenNow_.clear();
+  const auto pixelX = [&](float ndc) { return view.x + (ndc + 1) * 0.5f * view.z; };
+  const auto pixelY = [&](float ndc) { return view.y + (ndc + 1) * 0.5f * view.w; };
+  for (const Occluder& occluder : occluders_) {
+    if (static_cast<long>(occluder.position) <= state.last) continue;
+    const glm::ivec4 rect(std::max(x, static_cast<int>(std::ceil(pixelX(occluder.rect.x)))),
+                          std::max(y, static_cast<int>(std::ceil(pixelY(occluder.rect.y)))),
+                          std::min(x + width, static_cast<int>(std::floor(pixelX(occluder.rect.z)))),
+                          std::min(y + height, static_cast<int>(std::floor(pixelY(occluder.rect.w)))));
+    if (rect.z - rect.x >= kLeastHidden && rect.w - rect.y >= kLeastHidden) hiddenNow_.push_back(rect);
+  }
+  const auto contains = [](const glm::ivec4& outer, const glm::ivec4& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && inner.z <= outer.z && inner.w <= outer.w;
+  };
+  // Those that lie in another add nothing.
+  for (size_t i = hiddenNow_.size(); i-- > 0;) {
+    for (size_t j = 0; j < hiddenNow_.size(); ++j) {
+      if (j != i && contains(hiddenNow_[j], hiddenNow_[i]) && (hiddenNow_[j] != hiddenNow_[i] || j < i)) {
+        hiddenNow_.erase(hiddenNow_.begin() + static_cast<long>(i));
+        break;
+      }
+    }
+  }
+  Signature hidden;
+  for (const glm::ivec4& rect : hiddenNow_) {
+    for (int i = 0; i < 4; ++i) hidden.Add(rect[i]);
+  }
+  const bool steady = hidden.value == state.hiddenHash;
+  state.hiddenHash = hidden.value;
+  bool covered = true;
+  for (const glm::ivec4& out : state.leftOut) {
+    covered = covered && std::any_of(hiddenNow_.begin(), hiddenNow_.end(),
+                                     [&](const glm::ivec4& rect) { return contains(rect, out); });
+  }
+  state.uncovered = covered ? 0 : state.uncovered + 1;
+  // Laid out anew: at first, or at another size, holding all of the view once what it leaves out is no longer
+  // hidden for two frames (a wheel that turns), and leaving out what later draws hide once that holds for two frames.
+  bool layOut = picture.width != width || picture.height != height || !picture.texture;
+  bool leaveOut = steady;
+  if (state.uncovered >= 2) {
+    layOut = true;
+    leaveOut = false;
+  } else if (covered && steady && state.leftOut != hiddenNow_) {
+    layOut = true;
+  }
+  if (layOut) {
     state.held.clear();
+    state.uncovered = 0;
+    state.leftOut.clear();
+    if (leaveOut) state.leftOut = hiddenNow_;
+    state.copyHeight = std::max(1, LayOutCopy(glm::ivec4(x, y, x + width, y + height), state.leftOut, state.copyPieces,
+                                              copyEdges_, copySpans_));
+    // The old copy goes first, so that the two are never held at once.
+    picture.Drop();
     picture.width = width;
     picture.height = height;
-    if (!picture.texture) glGenTextures(1, &picture.texture);
+    glGenTextures(1, &picture.texture);
     glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, state.copyHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1004,8 +1151,9 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   backdrop_.group = static_cast<int>(group);
   backdrop_.last = state.last;
   batchBarrier_ = state.last;
-  // Where the draws changed since the picture was taken: the old and new places of each that did.
-  bool whole = state.held.size() != heldNow_.size() || state.earlier != earlier.value;
+  // Where the draws changed since the picture was taken: the old and new places of each that did. What the copy
+  // leaves out and no later draw hides is drawn as usual with the rest.
+  bool whole = state.held.size() != heldNow_.size() || state.earlier != earlier.value || !covered;
   Vec4 changed(1e9f, 1e9f, -1e9f, -1e9f);
   for (size_t q = 0; q < heldNow_.size() && !whole; ++q) {
     if (heldNow_[q].hash == state.held[q].hash) continue;
@@ -1069,17 +1217,25 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
 void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
   CacheState& state = *caches_[static_cast<size_t>(backdrop_.group)];
   CacheState::Picture& picture = state.pictures[0];
+  // Copies the target's pixels in `rect` (x0, y0, x1, y1) to the pieces of the copy that hold them.
+  const auto copy = [&](const glm::ivec4& rect) {
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    gpu_->texture = picture.texture;
+    for (const CopyPiece& piece : state.copyPieces) {
+      const int x0 = std::max(rect.x, piece.rect.x), y0 = std::max(rect.y, piece.rect.y);
+      const int x1 = std::min(rect.z, piece.rect.z), y1 = std::min(rect.w, piece.rect.w);
+      if (x1 <= x0 || y1 <= y0) continue;
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, piece.at.x + x0 - piece.rect.x, piece.at.y + y0 - piece.rect.y, x0, y0,
+                          x1 - x0, y1 - y0);
+    }
+  };
   if (backdrop_.mode == Backdrop::Mode::Mend) {
     glDisable(GL_SCISSOR_TEST);
     DrawBackdrop(static_cast<size_t>(backdrop_.group), &backdrop_.rect, viewProjection, eye);
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    gpu_->texture = picture.texture;
     const glm::ivec4& r = backdrop_.rect;
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x - picture.x, r.y - picture.y, r.x, r.y, r.z, r.w);
+    copy(glm::ivec4(r.x, r.y, r.x + r.z, r.y + r.w));
   } else if (backdrop_.mode == Backdrop::Mode::Take) {
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    gpu_->texture = picture.texture;
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.x, picture.y, picture.width, picture.height);
+    copy(glm::ivec4(picture.x, picture.y, picture.x + picture.width, picture.y + picture.height));
   }
   backdrop_ = Backdrop{};
 }
@@ -1106,32 +1262,39 @@ bool RenderSystem::UsePicture(uint32_t texture, const Mat4& viewProjection, cons
 }
 
 void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye) {
-  const CacheState::Picture& picture = caches_[group]->pictures[0];
+  const CacheState& state = *caches_[group];
+  const CacheState::Picture& picture = state.pictures[0];
   if (!UsePicture(picture.texture, viewProjection, eye)) return;
-  // The whole view, or around the hole: in pixels from the picture's corner.
+  // Each piece of the copy, around the hole when there is one (x, y, width, height of the target).
   Mesh& mesh = ScratchMesh();
-  const auto piece = [&](int x0, int y0, int x1, int y1) {
+  const auto quad = [&](const CopyPiece& piece, int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return;
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
     for (int corner = 0; corner < 4; ++corner) {
       const int x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;
       Vertex& vertex = mesh.vertices.emplace_back();
-      vertex.position = Vec3(static_cast<float>(x) / static_cast<float>(picture.width) * 2 - 1,
-                             static_cast<float>(y) / static_cast<float>(picture.height) * 2 - 1, 0);
-      vertex.uv = Vec2(static_cast<float>(x) / static_cast<float>(picture.width),
-                       static_cast<float>(y) / static_cast<float>(picture.height));
+      vertex.position = Vec3(static_cast<float>(x - picture.x) / static_cast<float>(picture.width) * 2 - 1,
+                             static_cast<float>(y - picture.y) / static_cast<float>(picture.height) * 2 - 1, 0);
+      vertex.uv = Vec2(static_cast<float>(piece.at.x + x - piece.rect.x) / static_cast<float>(picture.width),
+                       static_cast<float>(piece.at.y + y - piece.rect.y) / static_cast<float>(state.copyHeight));
     }
     for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) mesh.indices.push_back(base + index);
   };
-  const int w = picture.width, h = picture.height;
-  if (!hole) {
-    piece(0, 0, w, h);
-  } else {
-    const int x0 = hole->x - picture.x, y0 = hole->y - picture.y, x1 = x0 + hole->z, y1 = y0 + hole->w;
-    piece(0, 0, w, y0);
-    piece(0, y1, w, h);
-    piece(0, y0, x0, y1);
-    piece(x1, y0, w, y1);
+  for (const CopyPiece& piece : state.copyPieces) {
+    const glm::ivec4& r = piece.rect;
+    if (!hole) {
+      quad(piece, r.x, r.y, r.z, r.w);
+      continue;
+    }
+    const int hx0 = hole->x, hy0 = hole->y, hx1 = hole->x + hole->z, hy1 = hole->y + hole->w;
+    if (hx1 <= r.x || hx0 >= r.z || hy1 <= r.y || hy0 >= r.w) {
+      quad(piece, r.x, r.y, r.z, r.w);
+      continue;
+    }
+    quad(piece, r.x, r.y, r.z, std::min(r.w, hy0));
+    quad(piece, r.x, std::max(r.y, hy1), r.z, r.w);
+    quad(piece, r.x, std::max(r.y, hy0), std::min(r.z, hx0), std::min(r.w, hy1));
+    quad(piece, std::max(r.x, hx1), std::max(r.y, hy0), r.z, std::min(r.w, hy1));
   }
   mesh.Changed();
   Submit(mesh, mesh.GetSubMesh(0));
@@ -1230,10 +1393,7 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Warning("a cached group's picture cannot be drawn into; its draws are drawn as usual");
-    glDeleteFramebuffers(1, &picture.framebuffer);
-    glDeleteTextures(1, &picture.texture);
-    picture.framebuffer = picture.texture = 0;
-    picture.width = picture.height = 0;
+    picture.Drop();
     state.picture = -1;
     context_.BindDrawTarget();
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
