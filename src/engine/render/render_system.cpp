@@ -314,11 +314,13 @@ struct CopyPiece {
 };
 
 /// Lays out the rectangle `view` (x0, y0, x1, y1) less the rectangles `hidden` in a texture as wide as the view:
-/// rows that span the view whole as they are, the rest cut into strips of kCopyStrip rows laid side by side, a strip
-/// going on in the next row of strips where it reaches the edge. Returns the texture's height.
+/// rows that span the view whole as they are, the rest cut into strips of at most kCopyStrip rows laid side by side,
+/// the tallest first, a strip going on in the next row of strips where it reaches the edge. Returns the texture's
+/// height. `edges`, `spans` and `strips` are scratch.
 int LayOutCopy(const glm::ivec4& view, const std::vector<glm::ivec4>& hidden, std::vector<CopyPiece>& pieces,
-               std::vector<int>& edges, std::vector<glm::ivec2>& spans) {
+               std::vector<int>& edges, std::vector<glm::ivec2>& spans, std::vector<glm::ivec4>& strips) {
   pieces.clear();
+  strips.clear();
   edges.assign({view.y, view.w});
   for (const glm::ivec4& rect : hidden) {
     edges.push_back(std::clamp(rect.y, view.y, view.w));
@@ -327,48 +329,47 @@ int LayOutCopy(const glm::ivec4& view, const std::vector<glm::ivec4>& hidden, st
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
   const int width = view.z - view.x;
-  // Whole rows first, then the parts of rows beside what is left out.
   int height = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    int column = 0;
-    for (size_t band = 0; band + 1 < edges.size(); ++band) {
-      const int y0 = edges[band], y1 = edges[band + 1];
-      // What of these rows no hidden rectangle covers.
-      spans.clear();
-      spans.emplace_back(view.x, view.z);
-      for (const glm::ivec4& rect : hidden) {
-        if (rect.y > y0 || rect.w < y1) continue;
-        for (size_t i = spans.size(); i-- > 0;) {
-          const glm::ivec2 span = spans[i];
-          if (rect.z <= span.x || rect.x >= span.y) continue;
-          spans.erase(spans.begin() + static_cast<long>(i));
-          if (span.x < rect.x) spans.emplace_back(span.x, rect.x);
-          if (rect.z < span.y) spans.emplace_back(rect.z, span.y);
-        }
-      }
-      const bool whole = spans.size() == 1 && spans[0].x == view.x && spans[0].y == view.z;
-      if (whole != (pass == 0)) continue;
-      if (whole) {
-        pieces.push_back({glm::ivec4(view.x, y0, view.z, y1), glm::ivec2(0, height)});
-        height += y1 - y0;
-        continue;
-      }
-      for (const glm::ivec2& span : spans) {
-        for (int y = y0; y < y1; y += kCopyStrip) {
-          const int rows = std::min(kCopyStrip, y1 - y);
-          for (int x = span.x; x < span.y;) {
-            if (column == width) height += kCopyStrip, column = 0;
-            const int take = std::min(width - column, span.y - x);
-            pieces.push_back({glm::ivec4(x, y, x + take, y + rows), glm::ivec2(column, height)});
-            column += take;
-            x += take;
-          }
-        }
+  for (size_t band = 0; band + 1 < edges.size(); ++band) {
+    const int y0 = edges[band], y1 = edges[band + 1];
+    // What of these rows no hidden rectangle covers.
+    spans.clear();
+    spans.emplace_back(view.x, view.z);
+    for (const glm::ivec4& rect : hidden) {
+      if (rect.y > y0 || rect.w < y1) continue;
+      for (size_t i = spans.size(); i-- > 0;) {
+        const glm::ivec2 span = spans[i];
+        if (rect.z <= span.x || rect.x >= span.y) continue;
+        spans.erase(spans.begin() + static_cast<long>(i));
+        if (span.x < rect.x) spans.emplace_back(span.x, rect.x);
+        if (rect.z < span.y) spans.emplace_back(rect.z, span.y);
       }
     }
-    if (pass == 1 && column > 0) height += kCopyStrip;
+    if (spans.size() == 1 && spans[0].x == view.x && spans[0].y == view.z) {
+      pieces.push_back({glm::ivec4(view.x, y0, view.z, y1), glm::ivec2(0, height)});
+      height += y1 - y0;
+      continue;
+    }
+    for (const glm::ivec2& span : spans) {
+      for (int y = y0; y < y1; y += kCopyStrip) strips.emplace_back(span.x, y, span.y, std::min(y1, y + kCopyStrip));
+    }
   }
-  return height;
+  std::sort(strips.begin(), strips.end(), [](const glm::ivec4& a, const glm::ivec4& b) {
+    if (a.w - a.y != b.w - b.y) return a.w - a.y > b.w - b.y;
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  int column = 0, shelf = 0;
+  for (const glm::ivec4& strip : strips) {
+    for (int x = strip.x; x < strip.z;) {
+      if (column == width) height += shelf, column = 0;
+      if (column == 0) shelf = strip.w - strip.y;
+      const int take = std::min(width - column, strip.z - x);
+      pieces.push_back({glm::ivec4(x, strip.y, x + take, strip.w), glm::ivec2(column, height)});
+      column += take;
+      x += take;
+    }
+  }
+  return height + (column > 0 ? shelf : 0);
 }
 
 /// A 64-bit FNV-1a hash of what a cached group draws.
@@ -409,6 +410,9 @@ struct RenderSystem::CacheState {
     // Its pieces in normalised device coordinates: the opaque ones (sub-mesh 0) and the translucent (1).
     Mesh pieces;
     uint64_t usedFrame = 0;
+    // Rectangles of the target (x0, y0, x1, y1) where it is fully opaque, in slabs of rows: what it hides of a copy
+    // of the view drawn before it.
+    std::vector<glm::ivec4> hides;
 
     /// Lets go of it on the GPU.
     void Drop() {
@@ -437,9 +441,11 @@ struct RenderSystem::CacheState {
   bool eligible = true;
   int picture = -1;
 
-  // Frames in a row in which its draws changed: a group that keeps changing (a wheel that turns) lets go of its
-  // pictures, which it will not come back to.
-  int changing = 0;
+  // Frames in a row in which its draws changed, and in which they held still: a group that keeps changing (a wheel
+  // that turns) is moving, lets go of its pictures, which it will not come back to, and is taken anew once it has
+  // held still for two frames.
+  int changing = 0, still = 0;
+  bool moving = false;
   // A copy of the view, the picture of a group that holds earlier draws, is kept in pieces around the rectangles
   // (x0, y0, x1, y1) that later draws hide on every frame: an opaque board, another group's opaque picture. Its
   // texture is as wide as the view and `copyHeight` tall. `uncovered` counts the frames in a row in which not all of
@@ -939,11 +945,16 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
       // Changed since the frame before: drawn as usual until it holds still.
       if (signature.value != state.lastSignature) {
         state.lastSignature = signature.value;
-        if (++state.changing >= 2) {
+        state.still = 0;
+        if (++state.changing >= 2 && !state.moving) {
+          state.moving = true;
           for (CacheState::Picture& kept : state.pictures) kept.Drop();
         }
         continue;
       }
+      // After moving, two frames: a frame of a turning wheel that its physics did not step is no rest.
+      state.changing = 0;
+      if (state.moving && ++state.still < 2) continue;
       picture = !state.pictures[0].texture                                   ? 0
                 : !state.pictures[1].texture                                 ? 1
                 : state.pictures[0].usedFrame <= state.pictures[1].usedFrame ? 0
@@ -975,6 +986,7 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
     }
     state.lastSignature = signature.value;
     state.changing = 0;
+    state.moving = false;
     state.picture = picture;
     CacheState::Picture& shown = state.pictures[picture];
     shown.usedFrame = frame_;
@@ -1089,6 +1101,14 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
                           std::min(y + height, static_cast<int>(std::floor(pixelY(occluder.rect.w)))));
     if (rect.z - rect.x >= kLeastHidden && rect.w - rect.y >= kLeastHidden) hiddenNow_.push_back(rect);
   }
+  // And where the pictures of later groups drawn on this frame are opaque.
+  for (const auto& other : caches_) {
+    if (other->picture < 0 || other->first <= state.last || other->component->withEarlier) continue;
+    for (const glm::ivec4& rect : other->pictures[other->picture].hides) {
+      hiddenNow_.emplace_back(std::max(x, rect.x), std::max(y, rect.y), std::min(x + width, rect.z),
+                              std::min(y + height, rect.w));
+    }
+  }
   const auto contains = [](const glm::ivec4& outer, const glm::ivec4& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && inner.z <= outer.z && inner.w <= outer.w;
   };
@@ -1121,7 +1141,13 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
     layOut = true;
     leaveOut = false;
   } else if (covered && steady && state.leftOut != hiddenNow_) {
-    layOut = true;
+    // What is left out still hidden: laid out anew only to leave out a good deal more.
+    const auto area = [](const std::vector<glm::ivec4>& rects) {
+      long sum = 0;
+      for (const glm::ivec4& rect : rects) sum += static_cast<long>(rect.z - rect.x) * (rect.w - rect.y);
+      return sum;
+    };
+    layOut = area(hiddenNow_) > area(state.leftOut) + static_cast<long>(width) * height / 32;
   }
   if (layOut) {
     state.held.clear();
@@ -1129,7 +1155,7 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
     state.leftOut.clear();
     if (leaveOut) state.leftOut = hiddenNow_;
     state.copyHeight = std::max(1, LayOutCopy(glm::ivec4(x, y, x + width, y + height), state.leftOut, state.copyPieces,
-                                              copyEdges_, copySpans_));
+                                              copyEdges_, copySpans_, copyStrips_));
     // The old copy goes first, so that the two are never held at once.
     picture.Drop();
     picture.width = width;
@@ -1427,6 +1453,20 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   picture.coreY = picture.y + core.y;
   picture.coreWidth = core.z;
   picture.coreHeight = core.w;
+  // Where each slab of rows is opaque all across: the longest opaque run that all its rows share.
+  picture.hides.clear();
+  for (int y0 = 0; y0 < picture.height; y0 += kCopyStrip) {
+    const int y1 = std::min(picture.height, y0 + kCopyStrip);
+    int solid0 = 0, solid1 = picture.width;
+    for (int y = y0; y < y1; ++y) {
+      solid0 = std::max(solid0, pictureRows_[static_cast<size_t>(y)].run0);
+      solid1 = std::min(solid1, pictureRows_[static_cast<size_t>(y)].run1);
+    }
+    if (solid1 - solid0 >= kLeastHidden && y1 - y0 >= kLeastHidden)
+      picture.hides.emplace_back(picture.x + solid0, picture.y + y0, picture.x + solid1, picture.y + y1);
+  }
+  if (core.z > 0)
+    picture.hides.emplace_back(picture.coreX, picture.coreY, picture.coreX + core.z, picture.coreY + core.w);
   context_.BindDrawTarget();
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 

@@ -169,6 +169,7 @@ class RenderSystem final : public WorldSystem {
   std::vector<glm::ivec4> hiddenNow_;
   std::vector<int> copyEdges_;
   std::vector<glm::ivec2> copySpans_;
+  std::vector<glm::ivec4> copyStrips_;
   void FinishBackdrop(const Mat4& viewProjection, const Vec3& eye);
   /// Copies the picture of earlier draws over the view, but for `hole` (pixels of the target) when given.
   void DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye);

@@ -104,15 +104,17 @@ class Cached : public RenderFixture {
 };
 
 // Held still, then lit in turn, then turning, then still again: a picture is taken once it has held still for a
-// frame, one for each of the two looks it flips between, none while it turns; every frame is as drawn without.
+// frame, one for each of the two looks it flips between, none while it turns, not even on a frame on which the turn
+// pauses (as between two steps of the physics), and two frames into its rest after it; every frame is as without.
 TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
   const auto change = [&](int frame) {
     light->GetNode()->SetActive(frame % 2 == 0);  // over the picture: never changes it
     glow->GetNode()->SetActive(frame < 4 || frame >= 12 || frame % 4 < 2);
-    const int turned = std::clamp(frame - 11, 0, 4);
+    // Turned by steps from frame 12 to 16, held on 14.
+    const int turned = frame < 12 ? 0 : frame < 14 ? frame - 11 : frame < 15 ? 2 : std::min(frame - 12, 4);
     wheel->SetLocalEulerAngles(Vec3(0, 0, 9.0f * static_cast<float>(turned)));
   };
-  const auto [with, without] = WithAndWithout(20, change);
+  const auto [with, without] = WithAndWithout(22, change);
   Keep(with.frames[3], "cached.png");
   EXPECT_LE(Difference(with, without), 2);
   struct Expect {
@@ -121,10 +123,11 @@ TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
     int taken;
   };
   // Frame 0 is drawn as usual and frame 1 takes the picture; the glow goes out at 6 (drawn as usual) and 7 takes
-  // that look, after which both are kept; the turn from 12 to 15 is drawn as usual; at rest again, 16 takes anew.
-  const Expect table[] = {{0, false, 0},  {1, true, 1},   {3, true, 0},  {5, true, 0},  {6, false, 0},
-                          {7, true, 1},   {8, true, 0},   {10, true, 0}, {11, true, 0}, {12, false, 0},
-                          {14, false, 0}, {15, false, 0}, {16, true, 1}, {19, true, 0}};
+  // that look, after which both are kept; the turn from 12 to 16 is drawn as usual, its pause at 14 too; at rest
+  // from 16, 18 takes anew.
+  const Expect table[] = {{0, false, 0},  {1, true, 1},   {3, true, 0},  {5, true, 0},   {6, false, 0},  {7, true, 1},
+                          {8, true, 0},   {10, true, 0},  {11, true, 0}, {12, false, 0}, {14, false, 0}, {15, false, 0},
+                          {16, false, 0}, {17, false, 0}, {18, true, 1}, {21, true, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
     EXPECT_EQ(with.stats[expect.frame].cachedDraws > 0, expect.cached);
