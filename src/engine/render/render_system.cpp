@@ -1127,10 +1127,16 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   }
   const bool steady = hidden.value == state.hiddenHash;
   state.hiddenHash = hidden.value;
+  // What the copy leaves out that no later draw hides now: drawn as usual, with what changed.
   bool covered = true;
+  Vec4 bare(1e9f, 1e9f, -1e9f, -1e9f);
   for (const glm::ivec4& out : state.leftOut) {
-    covered = covered && std::any_of(hiddenNow_.begin(), hiddenNow_.end(),
-                                     [&](const glm::ivec4& rect) { return contains(rect, out); });
+    if (std::any_of(hiddenNow_.begin(), hiddenNow_.end(), [&](const glm::ivec4& rect) { return contains(rect, out); }))
+      continue;
+    covered = false;
+    bare =
+        Vec4(std::min(bare.x, (out.x - view.x) / view.z * 2 - 1), std::min(bare.y, (out.y - view.y) / view.w * 2 - 1),
+             std::max(bare.z, (out.z - view.x) / view.z * 2 - 1), std::max(bare.w, (out.w - view.y) / view.w * 2 - 1));
   }
   state.uncovered = covered ? 0 : state.uncovered + 1;
   // Laid out anew: at first, or at another size, holding all of the view once what it leaves out is no longer
@@ -1177,10 +1183,10 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   backdrop_.group = static_cast<int>(group);
   backdrop_.last = state.last;
   batchBarrier_ = state.last;
-  // Where the draws changed since the picture was taken: the old and new places of each that did. What the copy
-  // leaves out and no later draw hides is drawn as usual with the rest.
-  bool whole = state.held.size() != heldNow_.size() || state.earlier != earlier.value || !covered;
-  Vec4 changed(1e9f, 1e9f, -1e9f, -1e9f);
+  // Where the draws changed since the picture was taken: the old and new places of each that did, and what the copy
+  // lacks there.
+  bool whole = state.held.size() != heldNow_.size() || state.earlier != earlier.value;
+  Vec4 changed = bare;
   for (size_t q = 0; q < heldNow_.size() && !whole; ++q) {
     if (heldNow_[q].hash == state.held[q].hash) continue;
     for (const Vec4& span : {state.held[q].span, heldNow_[q].span}) {
@@ -1215,7 +1221,8 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
       use();
       return;
     }
-    if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height) {
+    // Below two thirds of the view, drawing that again costs less than drawing it all and copying it whole.
+    if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height * 2) {
       backdrop_.mode = Backdrop::Mode::Mend;
       backdrop_.rect = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
       // Draws wholly outside it are the picture's.
