@@ -13,9 +13,11 @@ namespace engine {
 ///
 /// A draw changes the picture when anything of it moves or changes (its placement, tint, mesh, material, texture or
 /// the camera). A group that changes every frame, such as a turning wheel, is drawn as usual until it has held still
-/// for a frame; a group that flips between two looks (lights that blink) keeps a picture of each. Only draws of the
-/// back-to-front pass that need no depth test and blend by alpha or additively go into a picture; while another
-/// draw that overlaps them comes between them in the sorted order, the group is drawn as usual.
+/// for a frame; once it has changed in two frames in a row it lets go of its pictures, and waits for two still frames
+/// (a turn whose physics skips a frame does not hold still). A group that flips between two looks (lights that blink)
+/// keeps a picture of each. Only draws of the back-to-front pass that need no depth test and blend by alpha or
+/// additively go into a picture; while another draw that overlaps them comes between them in the sorted order, the
+/// group is drawn as usual.
 ///
 ///   <node name="wheel"><RenderCache throughOrder="6"/> ... </node>
 ///   <node name="shade"><RenderCache withEarlier="true"/><SpriteRenderer .../></node>
@@ -29,9 +31,10 @@ class RenderCache final : public Component {
   /// the picture (lights that change often).
   int throughOrder = INT_MAX;
   /// The picture also holds all that was drawn before its draws in the frame, by its camera and the cameras before
-  /// it: what a popup's shade lies over. It is then a copy of the whole view, taken once the shade is drawn, and
-  /// drawn in place of all of that while none of it changes. Only where nothing drawn after it tests or writes depth
-  /// (an interface over the world), and only on a target without multisampling.
+  /// it: what a popup's shade lies over. It is then a copy of the view, taken once the shade is drawn, and drawn in
+  /// place of all of that while none of it changes. The copy leaves out what later draws hide on every frame (an
+  /// opaque face, the opaque part of a later group's picture) while they do. Only where nothing drawn after it tests
+  /// or writes depth (an interface over the world), and only on a target without multisampling.
   bool withEarlier = false;
 };
 

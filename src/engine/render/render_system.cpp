@@ -302,6 +302,75 @@ constexpr int kPictureBand = 16;
 constexpr int kReadBackRows = 32;
 /// A picture's corner lies on this grid of the target's pixels: the software renderer's tiles.
 constexpr int kPictureGrid = 64;
+/// A copy of the view leaves out what later draws hide only where that is at least this many pixels each way.
+constexpr int kLeastHidden = 32;
+/// Rows of the strips that a copy of the view is laid out in beside what it leaves out.
+constexpr int kCopyStrip = 64;
+
+/// A piece of a copy of the view: its rectangle of the target (x0, y0, x1, y1) and its corner in the copy's texture.
+struct CopyPiece {
+  glm::ivec4 rect;
+  glm::ivec2 at;
+};
+
+/// Lays out the rectangle `view` (x0, y0, x1, y1) less the rectangles `hidden` in a texture as wide as the view:
+/// rows that span the view whole as they are, the rest cut into strips of at most kCopyStrip rows laid side by side,
+/// the tallest first, a strip going on in the next row of strips where it reaches the edge. Returns the texture's
+/// height. `edges`, `spans` and `strips` are scratch.
+int LayOutCopy(const glm::ivec4& view, const std::vector<glm::ivec4>& hidden, std::vector<CopyPiece>& pieces,
+               std::vector<int>& edges, std::vector<glm::ivec2>& spans, std::vector<glm::ivec4>& strips) {
+  pieces.clear();
+  strips.clear();
+  edges.assign({view.y, view.w});
+  for (const glm::ivec4& rect : hidden) {
+    edges.push_back(std::clamp(rect.y, view.y, view.w));
+    edges.push_back(std::clamp(rect.w, view.y, view.w));
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  const int width = view.z - view.x;
+  int height = 0;
+  for (size_t band = 0; band + 1 < edges.size(); ++band) {
+    const int y0 = edges[band], y1 = edges[band + 1];
+    // What of these rows no hidden rectangle covers.
+    spans.clear();
+    spans.emplace_back(view.x, view.z);
+    for (const glm::ivec4& rect : hidden) {
+      if (rect.y > y0 || rect.w < y1) continue;
+      for (size_t i = spans.size(); i-- > 0;) {
+        const glm::ivec2 span = spans[i];
+        if (rect.z <= span.x || rect.x >= span.y) continue;
+        spans.erase(spans.begin() + static_cast<long>(i));
+        if (span.x < rect.x) spans.emplace_back(span.x, rect.x);
+        if (rect.z < span.y) spans.emplace_back(rect.z, span.y);
+      }
+    }
+    if (spans.size() == 1 && spans[0].x == view.x && spans[0].y == view.z) {
+      pieces.push_back({glm::ivec4(view.x, y0, view.z, y1), glm::ivec2(0, height)});
+      height += y1 - y0;
+      continue;
+    }
+    for (const glm::ivec2& span : spans) {
+      for (int y = y0; y < y1; y += kCopyStrip) strips.emplace_back(span.x, y, span.y, std::min(y1, y + kCopyStrip));
+    }
+  }
+  std::sort(strips.begin(), strips.end(), [](const glm::ivec4& a, const glm::ivec4& b) {
+    if (a.w - a.y != b.w - b.y) return a.w - a.y > b.w - b.y;
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  int column = 0, shelf = 0;
+  for (const glm::ivec4& strip : strips) {
+    for (int x = strip.x; x < strip.z;) {
+      if (column == width) height += shelf, column = 0;
+      if (column == 0) shelf = strip.w - strip.y;
+      const int take = std::min(width - column, strip.z - x);
+      pieces.push_back({glm::ivec4(x, strip.y, x + take, strip.w), glm::ivec2(column, height)});
+      column += take;
+      x += take;
+    }
+  }
+  return height + (column > 0 ? shelf : 0);
+}
 
 /// A 64-bit FNV-1a hash of what a cached group draws.
 struct Signature {
@@ -341,6 +410,20 @@ struct RenderSystem::CacheState {
     // Its pieces in normalised device coordinates: the opaque ones (sub-mesh 0) and the translucent (1).
     Mesh pieces;
     uint64_t usedFrame = 0;
+    // Rectangles of the target (x0, y0, x1, y1) where it is fully opaque, in slabs of rows: what it hides of a copy
+    // of the view drawn before it.
+    std::vector<glm::ivec4> hides;
+
+    /// Lets go of it on the GPU.
+    void Drop() {
+      if (gl::HasContext()) {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (texture) glDeleteTextures(1, &texture);
+      }
+      framebuffer = texture = 0;
+      width = height = 0;
+      signature = 0;
+    }
   };
 
   RenderCache* component = nullptr;
@@ -358,12 +441,23 @@ struct RenderSystem::CacheState {
   bool eligible = true;
   int picture = -1;
 
+  // Frames in a row in which its draws changed, and in which they held still: a group that keeps changing (a wheel
+  // that turns) is moving, lets go of its pictures, which it will not come back to, and is taken anew once it has
+  // held still for two frames.
+  int changing = 0, still = 0;
+  bool moving = false;
+  // A copy of the view, the picture of a group that holds earlier draws, is kept in pieces around the rectangles
+  // (x0, y0, x1, y1) that later draws hide on every frame: an opaque board, another group's opaque picture. Its
+  // texture is as wide as the view and `copyHeight` tall. `uncovered` counts the frames in a row in which not all of
+  // them were hidden, and `hiddenHash` is what later draws hid in the frame before.
+  std::vector<CopyPiece> copyPieces;
+  std::vector<glm::ivec4> leftOut;
+  int copyHeight = 0;
+  int uncovered = 0;
+  uint64_t hiddenHash = 0;
+
   ~CacheState() {
-    if (!gl::HasContext()) return;
-    for (Picture& picture : pictures) {
-      if (picture.framebuffer) glDeleteFramebuffers(1, &picture.framebuffer);
-      if (picture.texture) glDeleteTextures(1, &picture.texture);
-    }
+    for (Picture& picture : pictures) picture.Drop();
   }
 };
 
@@ -851,20 +945,30 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
       // Changed since the frame before: drawn as usual until it holds still.
       if (signature.value != state.lastSignature) {
         state.lastSignature = signature.value;
+        state.still = 0;
+        if (++state.changing >= 2 && !state.moving) {
+          state.moving = true;
+          for (CacheState::Picture& kept : state.pictures) kept.Drop();
+        }
         continue;
       }
+      // After moving, two frames: a frame of a turning wheel that its physics did not step is no rest.
+      state.changing = 0;
+      if (state.moving && ++state.still < 2) continue;
       picture = !state.pictures[0].texture                                   ? 0
                 : !state.pictures[1].texture                                 ? 1
                 : state.pictures[0].usedFrame <= state.pictures[1].usedFrame ? 0
                                                                              : 1;
       CacheState::Picture& slot = state.pictures[picture];
+      // A picture of another size lets go of the old one first, so that the two are never held at once.
+      if (slot.width != x1 - x0 || slot.height != y1 - y0) slot.Drop();
       slot.signature = signature.value;
       slot.x = x0;
       slot.y = y0;
-      if (slot.width != x1 - x0 || slot.height != y1 - y0) {
+      if (!slot.texture) {
         slot.width = x1 - x0;
         slot.height = y1 - y0;
-        if (!slot.texture) glGenTextures(1, &slot.texture);
+        glGenTextures(1, &slot.texture);
         glBindTexture(GL_TEXTURE_2D, slot.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.width, slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -872,7 +976,7 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gpu_->texture = slot.texture;
-        if (!slot.framebuffer) glGenFramebuffers(1, &slot.framebuffer);
+        glGenFramebuffers(1, &slot.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
       }
@@ -881,6 +985,8 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
       if (state.picture < 0) continue;
     }
     state.lastSignature = signature.value;
+    state.changing = 0;
+    state.moving = false;
     state.picture = picture;
     CacheState::Picture& shown = state.pictures[picture];
     shown.usedFrame = frame_;
@@ -983,13 +1089,86 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   }
   const auto x = static_cast<int>(view.x), y = static_cast<int>(view.y);
   const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
-  if (picture.width != width || picture.height != height || !picture.texture) {
+  // What later draws of this camera hide on this frame, in whole pixels: the copy need not hold it while they do.
+  hiddenNow_.clear();
+  const auto pixelX = [&](float ndc) { return view.x + (ndc + 1) * 0.5f * view.z; };
+  const auto pixelY = [&](float ndc) { return view.y + (ndc + 1) * 0.5f * view.w; };
+  for (const Occluder& occluder : occluders_) {
+    if (static_cast<long>(occluder.position) <= state.last) continue;
+    const glm::ivec4 rect(std::max(x, static_cast<int>(std::ceil(pixelX(occluder.rect.x)))),
+                          std::max(y, static_cast<int>(std::ceil(pixelY(occluder.rect.y)))),
+                          std::min(x + width, static_cast<int>(std::floor(pixelX(occluder.rect.z)))),
+                          std::min(y + height, static_cast<int>(std::floor(pixelY(occluder.rect.w)))));
+    if (rect.z - rect.x >= kLeastHidden && rect.w - rect.y >= kLeastHidden) hiddenNow_.push_back(rect);
+  }
+  // And where the pictures of later groups drawn on this frame are opaque.
+  for (const auto& other : caches_) {
+    if (other->picture < 0 || other->first <= state.last || other->component->withEarlier) continue;
+    for (const glm::ivec4& rect : other->pictures[other->picture].hides) {
+      hiddenNow_.emplace_back(std::max(x, rect.x), std::max(y, rect.y), std::min(x + width, rect.z),
+                              std::min(y + height, rect.w));
+    }
+  }
+  const auto contains = [](const glm::ivec4& outer, const glm::ivec4& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && inner.z <= outer.z && inner.w <= outer.w;
+  };
+  // Those that lie in another add nothing.
+  for (size_t i = hiddenNow_.size(); i-- > 0;) {
+    for (size_t j = 0; j < hiddenNow_.size(); ++j) {
+      if (j != i && contains(hiddenNow_[j], hiddenNow_[i]) && (hiddenNow_[j] != hiddenNow_[i] || j < i)) {
+        hiddenNow_.erase(hiddenNow_.begin() + static_cast<long>(i));
+        break;
+      }
+    }
+  }
+  Signature hidden;
+  for (const glm::ivec4& rect : hiddenNow_) {
+    for (int i = 0; i < 4; ++i) hidden.Add(rect[i]);
+  }
+  const bool steady = hidden.value == state.hiddenHash;
+  state.hiddenHash = hidden.value;
+  // What the copy leaves out that no later draw hides now: drawn as usual, with what changed.
+  bool covered = true;
+  Vec4 bare(1e9f, 1e9f, -1e9f, -1e9f);
+  for (const glm::ivec4& out : state.leftOut) {
+    if (std::any_of(hiddenNow_.begin(), hiddenNow_.end(), [&](const glm::ivec4& rect) { return contains(rect, out); }))
+      continue;
+    covered = false;
+    bare =
+        Vec4(std::min(bare.x, (out.x - view.x) / view.z * 2 - 1), std::min(bare.y, (out.y - view.y) / view.w * 2 - 1),
+             std::max(bare.z, (out.z - view.x) / view.z * 2 - 1), std::max(bare.w, (out.w - view.y) / view.w * 2 - 1));
+  }
+  state.uncovered = covered ? 0 : state.uncovered + 1;
+  // Laid out anew: at first, or at another size, holding all of the view once what it leaves out is no longer
+  // hidden for two frames (a wheel that turns), and leaving out what later draws hide once that holds for two frames.
+  bool layOut = picture.width != width || picture.height != height || !picture.texture;
+  bool leaveOut = steady;
+  if (state.uncovered >= 2) {
+    layOut = true;
+    leaveOut = false;
+  } else if (covered && steady && state.leftOut != hiddenNow_) {
+    // What is left out still hidden: laid out anew only to leave out a good deal more.
+    const auto area = [](const std::vector<glm::ivec4>& rects) {
+      long sum = 0;
+      for (const glm::ivec4& rect : rects) sum += static_cast<long>(rect.z - rect.x) * (rect.w - rect.y);
+      return sum;
+    };
+    layOut = area(hiddenNow_) > area(state.leftOut) + static_cast<long>(width) * height / 32;
+  }
+  if (layOut) {
     state.held.clear();
+    state.uncovered = 0;
+    state.leftOut.clear();
+    if (leaveOut) state.leftOut = hiddenNow_;
+    state.copyHeight = std::max(1, LayOutCopy(glm::ivec4(x, y, x + width, y + height), state.leftOut, state.copyPieces,
+                                              copyEdges_, copySpans_, copyStrips_));
+    // The old copy goes first, so that the two are never held at once.
+    picture.Drop();
     picture.width = width;
     picture.height = height;
-    if (!picture.texture) glGenTextures(1, &picture.texture);
+    glGenTextures(1, &picture.texture);
     glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, state.copyHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1004,9 +1183,10 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   backdrop_.group = static_cast<int>(group);
   backdrop_.last = state.last;
   batchBarrier_ = state.last;
-  // Where the draws changed since the picture was taken: the old and new places of each that did.
+  // Where the draws changed since the picture was taken: the old and new places of each that did, and what the copy
+  // lacks there.
   bool whole = state.held.size() != heldNow_.size() || state.earlier != earlier.value;
-  Vec4 changed(1e9f, 1e9f, -1e9f, -1e9f);
+  Vec4 changed = bare;
   for (size_t q = 0; q < heldNow_.size() && !whole; ++q) {
     if (heldNow_[q].hash == state.held[q].hash) continue;
     for (const Vec4& span : {state.held[q].span, heldNow_[q].span}) {
@@ -1041,7 +1221,8 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
       use();
       return;
     }
-    if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height) {
+    // Below two thirds of the view, drawing that again costs less than drawing it all and copying it whole.
+    if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height * 2) {
       backdrop_.mode = Backdrop::Mode::Mend;
       backdrop_.rect = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
       // Draws wholly outside it are the picture's.
@@ -1069,17 +1250,25 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
 void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
   CacheState& state = *caches_[static_cast<size_t>(backdrop_.group)];
   CacheState::Picture& picture = state.pictures[0];
+  // Copies the target's pixels in `rect` (x0, y0, x1, y1) to the pieces of the copy that hold them.
+  const auto copy = [&](const glm::ivec4& rect) {
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    gpu_->texture = picture.texture;
+    for (const CopyPiece& piece : state.copyPieces) {
+      const int x0 = std::max(rect.x, piece.rect.x), y0 = std::max(rect.y, piece.rect.y);
+      const int x1 = std::min(rect.z, piece.rect.z), y1 = std::min(rect.w, piece.rect.w);
+      if (x1 <= x0 || y1 <= y0) continue;
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, piece.at.x + x0 - piece.rect.x, piece.at.y + y0 - piece.rect.y, x0, y0,
+                          x1 - x0, y1 - y0);
+    }
+  };
   if (backdrop_.mode == Backdrop::Mode::Mend) {
     glDisable(GL_SCISSOR_TEST);
     DrawBackdrop(static_cast<size_t>(backdrop_.group), &backdrop_.rect, viewProjection, eye);
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    gpu_->texture = picture.texture;
     const glm::ivec4& r = backdrop_.rect;
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x - picture.x, r.y - picture.y, r.x, r.y, r.z, r.w);
+    copy(glm::ivec4(r.x, r.y, r.x + r.z, r.y + r.w));
   } else if (backdrop_.mode == Backdrop::Mode::Take) {
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    gpu_->texture = picture.texture;
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.x, picture.y, picture.width, picture.height);
+    copy(glm::ivec4(picture.x, picture.y, picture.x + picture.width, picture.y + picture.height));
   }
   backdrop_ = Backdrop{};
 }
@@ -1106,32 +1295,39 @@ bool RenderSystem::UsePicture(uint32_t texture, const Mat4& viewProjection, cons
 }
 
 void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye) {
-  const CacheState::Picture& picture = caches_[group]->pictures[0];
+  const CacheState& state = *caches_[group];
+  const CacheState::Picture& picture = state.pictures[0];
   if (!UsePicture(picture.texture, viewProjection, eye)) return;
-  // The whole view, or around the hole: in pixels from the picture's corner.
+  // Each piece of the copy, around the hole when there is one (x, y, width, height of the target).
   Mesh& mesh = ScratchMesh();
-  const auto piece = [&](int x0, int y0, int x1, int y1) {
+  const auto quad = [&](const CopyPiece& piece, int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return;
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
     for (int corner = 0; corner < 4; ++corner) {
       const int x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;
       Vertex& vertex = mesh.vertices.emplace_back();
-      vertex.position = Vec3(static_cast<float>(x) / static_cast<float>(picture.width) * 2 - 1,
-                             static_cast<float>(y) / static_cast<float>(picture.height) * 2 - 1, 0);
-      vertex.uv = Vec2(static_cast<float>(x) / static_cast<float>(picture.width),
-                       static_cast<float>(y) / static_cast<float>(picture.height));
+      vertex.position = Vec3(static_cast<float>(x - picture.x) / static_cast<float>(picture.width) * 2 - 1,
+                             static_cast<float>(y - picture.y) / static_cast<float>(picture.height) * 2 - 1, 0);
+      vertex.uv = Vec2(static_cast<float>(piece.at.x + x - piece.rect.x) / static_cast<float>(picture.width),
+                       static_cast<float>(piece.at.y + y - piece.rect.y) / static_cast<float>(state.copyHeight));
     }
     for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) mesh.indices.push_back(base + index);
   };
-  const int w = picture.width, h = picture.height;
-  if (!hole) {
-    piece(0, 0, w, h);
-  } else {
-    const int x0 = hole->x - picture.x, y0 = hole->y - picture.y, x1 = x0 + hole->z, y1 = y0 + hole->w;
-    piece(0, 0, w, y0);
-    piece(0, y1, w, h);
-    piece(0, y0, x0, y1);
-    piece(x1, y0, w, y1);
+  for (const CopyPiece& piece : state.copyPieces) {
+    const glm::ivec4& r = piece.rect;
+    if (!hole) {
+      quad(piece, r.x, r.y, r.z, r.w);
+      continue;
+    }
+    const int hx0 = hole->x, hy0 = hole->y, hx1 = hole->x + hole->z, hy1 = hole->y + hole->w;
+    if (hx1 <= r.x || hx0 >= r.z || hy1 <= r.y || hy0 >= r.w) {
+      quad(piece, r.x, r.y, r.z, r.w);
+      continue;
+    }
+    quad(piece, r.x, r.y, r.z, std::min(r.w, hy0));
+    quad(piece, r.x, std::max(r.y, hy1), r.z, r.w);
+    quad(piece, r.x, std::max(r.y, hy0), std::min(r.z, hx0), std::min(r.w, hy1));
+    quad(piece, std::max(r.x, hx1), std::max(r.y, hy0), r.z, std::min(r.w, hy1));
   }
   mesh.Changed();
   Submit(mesh, mesh.GetSubMesh(0));
@@ -1230,10 +1426,7 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Warning("a cached group's picture cannot be drawn into; its draws are drawn as usual");
-    glDeleteFramebuffers(1, &picture.framebuffer);
-    glDeleteTextures(1, &picture.texture);
-    picture.framebuffer = picture.texture = 0;
-    picture.width = picture.height = 0;
+    picture.Drop();
     state.picture = -1;
     context_.BindDrawTarget();
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -1267,6 +1460,20 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   picture.coreY = picture.y + core.y;
   picture.coreWidth = core.z;
   picture.coreHeight = core.w;
+  // Where each slab of rows is opaque all across: the longest opaque run that all its rows share.
+  picture.hides.clear();
+  for (int y0 = 0; y0 < picture.height; y0 += kCopyStrip) {
+    const int y1 = std::min(picture.height, y0 + kCopyStrip);
+    int solid0 = 0, solid1 = picture.width;
+    for (int y = y0; y < y1; ++y) {
+      solid0 = std::max(solid0, pictureRows_[static_cast<size_t>(y)].run0);
+      solid1 = std::min(solid1, pictureRows_[static_cast<size_t>(y)].run1);
+    }
+    if (solid1 - solid0 >= kLeastHidden && y1 - y0 >= kLeastHidden)
+      picture.hides.emplace_back(picture.x + solid0, picture.y + y0, picture.x + solid1, picture.y + y1);
+  }
+  if (core.z > 0)
+    picture.hides.emplace_back(picture.coreX, picture.coreY, picture.coreX + core.z, picture.coreY + core.w);
   context_.BindDrawTarget();
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 

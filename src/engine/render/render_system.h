@@ -165,6 +165,11 @@ class RenderSystem final : public WorldSystem {
     Vec4 span;
   };
   std::vector<Held> heldNow_;
+  // Scratch of a copy of the view: what later draws hide, and the rows and spans it is laid out by.
+  std::vector<glm::ivec4> hiddenNow_;
+  std::vector<int> copyEdges_;
+  std::vector<glm::ivec2> copySpans_;
+  std::vector<glm::ivec4> copyStrips_;
   void FinishBackdrop(const Mat4& viewProjection, const Vec3& eye);
   /// Copies the picture of earlier draws over the view, but for `hole` (pixels of the target) when given.
   void DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye);

@@ -104,15 +104,17 @@ class Cached : public RenderFixture {
 };
 
 // Held still, then lit in turn, then turning, then still again: a picture is taken once it has held still for a
-// frame, one for each of the two looks it flips between, none while it turns; every frame is as drawn without.
+// frame, one for each of the two looks it flips between, none while it turns, not even on a frame on which the turn
+// pauses (as between two steps of the physics), and two frames into its rest after it; every frame is as without.
 TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
   const auto change = [&](int frame) {
     light->GetNode()->SetActive(frame % 2 == 0);  // over the picture: never changes it
     glow->GetNode()->SetActive(frame < 4 || frame >= 12 || frame % 4 < 2);
-    const int turned = std::clamp(frame - 11, 0, 4);
+    // Turned by steps from frame 12 to 16, held on 14.
+    const int turned = frame < 12 ? 0 : frame < 14 ? frame - 11 : frame < 15 ? 2 : std::min(frame - 12, 4);
     wheel->SetLocalEulerAngles(Vec3(0, 0, 9.0f * static_cast<float>(turned)));
   };
-  const auto [with, without] = WithAndWithout(20, change);
+  const auto [with, without] = WithAndWithout(22, change);
   Keep(with.frames[3], "cached.png");
   EXPECT_LE(Difference(with, without), 2);
   struct Expect {
@@ -121,10 +123,11 @@ TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
     int taken;
   };
   // Frame 0 is drawn as usual and frame 1 takes the picture; the glow goes out at 6 (drawn as usual) and 7 takes
-  // that look, after which both are kept; the turn from 12 to 15 is drawn as usual; at rest again, 16 takes anew.
-  const Expect table[] = {{0, false, 0},  {1, true, 1},   {3, true, 0},  {5, true, 0},  {6, false, 0},
-                          {7, true, 1},   {8, true, 0},   {10, true, 0}, {11, true, 0}, {12, false, 0},
-                          {14, false, 0}, {15, false, 0}, {16, true, 1}, {19, true, 0}};
+  // that look, after which both are kept; the turn from 12 to 16 is drawn as usual, its pause at 14 too; at rest
+  // from 16, 18 takes anew.
+  const Expect table[] = {{0, false, 0},  {1, true, 1},   {3, true, 0},  {5, true, 0},   {6, false, 0},  {7, true, 1},
+                          {8, true, 0},   {10, true, 0},  {11, true, 0}, {12, false, 0}, {14, false, 0}, {15, false, 0},
+                          {16, false, 0}, {17, false, 0}, {18, true, 1}, {21, true, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
     EXPECT_EQ(with.stats[expect.frame].cachedDraws > 0, expect.cached);
@@ -175,6 +178,64 @@ TEST_F(Cached, WhatTheShadeLiesOverIsCopiedAndOnlyWhatChangedIsDrawnAgain) {
     SCOPED_TRACE(expect.frame);
     EXPECT_EQ(with.stats[expect.frame].cachedDraws, expect.cached);
     EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
+  }
+}
+
+// The copy under the shade leaves out what an opaque board drawn over it hides on every frame, once that has held
+// for two frames. While the board is away the frame is drawn as usual, the copy holds all of the view again from
+// the second such frame, and leaves the board out again once it is back. Every frame is as drawn without.
+TEST_F(Cached, TheCopyUnderTheShadeLeavesOutWhatAnOpaqueBoardOverItHides) {
+  cache->SetEnabled(false);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 3);
+  board->GetNode()->SetPosition(Vec3(44, -24, 0));
+  const auto change = [&](int frame) { board->GetNode()->SetActive(frame < 5 || frame >= 8); };
+  const auto [with, without] = WithAndWithout(12, change);
+  Keep(with.frames[4], "left_out.png");
+  EXPECT_LE(Difference(with, without), 2);
+  struct Expect {
+    int frame;
+    int cached;
+    int taken;
+  };
+  // Copied whole at 0 and again at 1 without the board; at 5 the board is away and all is drawn (the view under
+  // it, which the copy lacks); at 6 the copy takes all of the view again and stands in from 7; at 8 the board is
+  // back (the shade, cut around it, changed), and at 9 the copy leaves it out again.
+  const Expect table[] = {{0, 0, 1}, {1, 0, 1}, {2, 4, 0}, {4, 4, 0}, {5, 0, 1},
+                          {6, 0, 1}, {7, 4, 0}, {8, 0, 1}, {9, 0, 1}, {11, 4, 0}};
+  for (const Expect& expect : table) {
+    SCOPED_TRACE(expect.frame);
+    EXPECT_EQ(with.stats[expect.frame].cachedDraws, expect.cached);
+    EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
+  }
+}
+
+// What a group's opaque picture hides of the copy under the shade is left out of it too: two tall boards, turned a
+// little so that nothing knows them opaque but their picture. When the boards move away the frame is drawn as usual,
+// though nothing under the shade changed.
+TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDoes) {
+  cache->SetEnabled(false);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  Node* boards = world->CreateNode("boards");
+  boards->Add<RenderCache>();
+  for (float x : {-50.0f, 20.0f}) {
+    SpriteRenderer* board = AddSprite(boards, "board", "panel", Vec2(44, 150), 3);
+    board->GetNode()->SetLocalPosition(Vec3(x, 0, 0));
+    board->GetNode()->SetLocalEulerAngles(Vec3(0, 0, 0.5f));
+  }
+  const auto change = [&](int frame) { boards->SetPosition(Vec3(frame >= 6 ? 12.0f : 0.0f, 0, 0)); };
+  const auto [with, without] = WithAndWithout(9, change);
+  Keep(with.frames[5], "left_out_by_picture.png");
+  EXPECT_LE(Difference(with, without), 2);
+  // The boards' picture at 1, and the copy without what it hides at 2; at 6 the boards move and all is drawn as
+  // usual; at 7 their picture is taken where they are now with the copy of all of the view, and at 8 the copy
+  // leaves out what the picture hides again.
+  const int taken[] = {1, 1, 1, 0, 0, 0, 1, 2, 1};
+  for (int frame = 0; frame < 9; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].picturesTaken, taken[frame]);
   }
 }
 
