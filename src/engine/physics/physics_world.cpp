@@ -203,9 +203,9 @@ void PhysicsWorld::Impl::MarkDirty(Rigidbody& body) {
 }
 
 void PhysicsWorld::Impl::MarkSubtreeDirty(Node& node) {
-  std::vector<Collider*> found;
-  node.GetAllInChildren<Collider>(found, true);
-  for (Collider* collider : found) {
+  subtreeColliders.clear();
+  node.GetAllInChildren<Collider>(subtreeColliders, true);
+  for (Collider* collider : subtreeColliders) {
     if (Access::Owner(*collider) == &owner) MarkDirty(*collider);
   }
 }

@@ -60,6 +60,7 @@ struct PhysicsWorld::Impl {
   std::vector<PairEntry> current;  // being gathered
   std::vector<ReportEvent> events;
   std::vector<Ref<Component>> receivers;
+  std::vector<Collider*> subtreeColliders;  // MarkSubtreeDirty's list, kept so that a steady frame allocates nothing
 
   // ---- membership ----
   void AddCollider(Collider& collider);
