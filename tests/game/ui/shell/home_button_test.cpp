@@ -33,15 +33,19 @@ class HomeButton : public ShellTest {
   UIPopup* offer = nullptr;
 };
 
-TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverTheShopOrTheWheelOrOfTheBuyQuestion) {
+TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverOneItClosesOrOfTheBuyQuestion) {
   UIPopup* wheel = AddPopup("WheelPopup");
   UIPopup* noMoreSpins = AddPopup("NoMoreSpinsPopup");
   UIPopup* buyQuestion = AddPopup("BuyConfirmPopup");
+  // An invite's thanks over the friends: leaving the page from it left the friends open without a home button.
+  UIPopup* friends = AddPopup("FBFriendsPopup");
+  UIPopup* thanks = AddPopup("FBFeedbackPopup");
   struct Case {
     UIPopup* beneath;
     UIPopup* front;
   };
-  for (const Case& each : {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{nullptr, buyQuestion}}) {
+  for (const Case& each :
+       {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{friends, thanks}, Case{nullptr, buyQuestion}}) {
     if (each.beneath) manager->PushPopup(each.beneath, true);
     manager->PushPopup(each.front, false);
     PressHome();
