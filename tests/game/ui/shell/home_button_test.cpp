@@ -106,6 +106,29 @@ TEST_F(HomeButton, TheShopAskedForOnTheWayHomeOpensWhereItLeadsWithTheHomeButton
   EXPECT_NEAR(home->LocalPosition().x, 0.58f, 0.01f) << "slid in, where a press reaches it";
 }
 
+TEST_F(HomeButton, AShopAskedForOverAPopupOpensBeneathOneThatCameUpDuringItsWayIn) {
+  auto* bar = root->GetNode()->FindChild("CurrencyBar")->Add<UICurrencyBarItem>();
+  UIPopup* friends = AddPopup("FBFriendsPopup");
+  // A menu popup leaves as a page does.
+  auto* exit = friends->GetNode()->FindChild("content")->Get<UIEnterExitAnimations>();
+  exit->animations.push_back(exit->animations.back());
+  exit->animations.back().type = AnimationType::ExitPage;
+  UIPopup* gift = AddPopup("FBGiftReceivedPopup");
+  manager->PushPopup(friends, true);
+  Settle();
+  bar->Signal_OnCoinsReleased(nullptr);
+  world.Step(2);
+  ASSERT_TRUE(transitions->isInTransition) << "the friends popup is on its way out";
+  transitions->OpenPopup("FBGiftReceivedPopup");
+  Settle();
+  EXPECT_EQ(manager->FrontPopup(), gift) << "the gift is answered first";
+  EXPECT_TRUE(manager->IsPopupInStack(shop));
+  transitions->ClosePopup();
+  Settle();
+  EXPECT_EQ(manager->FrontPopup(), shop);
+  EXPECT_TRUE(root->GetNode()->FindChild("TopLeftObjects/btHome")->ActiveInHierarchy());
+}
+
 TEST_F(HomeButton, LeavesThePageWithNoPopupOrOverASinglePopup) {
   PressHome();
   EXPECT_EQ(manager->ActivePageName(), "StartPage");
