@@ -118,6 +118,33 @@ TEST_F(Buttons, AHoldWhoseFingerLiftedWhileInputsWereOffIsCancelledWhenTheyRetur
   EXPECT_EQ(held->State(), State::Normal);
 }
 
+TEST_F(Buttons, APressReleasesOnlyOnTheScreenItBeganOn) {
+  // A page button and a popup of its own: the popup holds no button over the page's.
+  UIButton* rankings = AddButton("Rankings", Vec2(790, 550));
+  engine::Node* shopNode = world->CreateNode("Shop", manager->GetNode());
+  shopNode->SetActive(false);
+  UIPopup* shop = shopNode->Add<UIPopup>();
+  shopNode->SetActive(true);
+  UIButton* buy = AddButton("Buy", Vec2(200, 320), Vec2(100, 60), shopNode);
+  journal->Take();
+
+  // Held while a shop comes up over it: the lift over the shop is no release on the page.
+  input->PressTouch(0, Vec2(790, 550));
+  world.Step();
+  EXPECT_EQ(journal->Take(), Lines{"Rankings:pressed"});
+  manager->PushPopup(shop, false);
+  journal->Take();
+  input->ReleaseTouch(0);
+  world.Step();
+  EXPECT_EQ(journal->Take(), Lines{"Rankings:released-outside"});
+  EXPECT_EQ(rankings->State(), State::Normal);
+
+  // On the screen it began on, a tap releases as ever.
+  Tap(Vec2(200, 320));
+  EXPECT_EQ(journal->Take(), (Lines{"Buy:pressed", "Buy:released", "Buy:out"}));
+  EXPECT_EQ(buy->State(), State::Normal);
+}
+
 TEST_F(Buttons, AToggleGroupDisablesTheTappedButtonAndFiresItsChangeOnce) {
   engine::Node* group = world->CreateNode("Tabs");
   group->SetActive(false);

@@ -270,10 +270,17 @@ engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupT
   }
   if (UIRoot* root = UIRoot::Instance()) root->lastPageBeforePopup = current;
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  const engine::Ref<UIPopup> frontBefore(ui->FrontPopup());
   if (transitions) transitions->OnPageExiting(current, nextPage);
   while (UIEnterExitAnimations::activeAnimationsCounter > 0) co_await engine::NextFrame();
 
+  // A popup that came up while the exit ran (a friend's gift arriving with the log-in) keeps the front: the shop
+  // opens beneath it and shows once it is answered. Opened over it, the shop hid the gift that holds the home button
+  // disabled until its answer, and stood with no way out.
+  UIPopup* frontNow = ui->FrontPopup();
+  const engine::Ref<UIPopup> newcomer(frontNow != frontBefore.Get() ? frontNow : nullptr);
   ui->PushPopup(nextPage, true);
   if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("Initialize"), tab);
   if (transitions) transitions->OnPageChanged(nextPage, current);
+  if (UIPopup* arrived = newcomer.Get(); arrived && ui->IsPopupInStack(arrived)) ui->BringPopupToFront(arrived);
 }

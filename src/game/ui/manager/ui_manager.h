@@ -197,6 +197,13 @@ class UIManager : public Manager<UIManager> {
   void RouteTouches();
   /// Steps every scroller and routes each finger's drag to its scroller, before the buttons see the touches.
   void RouteScrollers();
+  /// What a touch lands on: the active page and the front popup.
+  struct Screen {
+    const UIPage* page = nullptr;
+    const UIPopup* popup = nullptr;
+    bool operator==(const Screen&) const = default;
+  };
+  Screen ScreenNow() const;
   bool FingerStillDown(int finger) const;
   void NoteFingersLiftedWhileDisabled();
   void CancelHoldsOfLiftedFingers();
@@ -224,6 +231,8 @@ class UIManager : public Manager<UIManager> {
   engine::Ref<UIPage> activePage;
   std::vector<engine::Collider2D*> buttonsBuffer;
   std::array<engine::Ref<UIButton>, kFingers> buttonUnderFinger;
+  /// Per finger, the screen its held button was pressed on.
+  std::array<Screen, kFingers> heldOn{};
   std::array<engine::Ref<UIScroller>, kFingers> scrollerUnderFinger;
   /// Per finger, in UI units: the move of the last frame it moved in, and the move since it went down.
   std::array<engine::Vec2, kFingers> scrollerLastDelta{};

@@ -54,6 +54,8 @@ UIButton* UIManager::GetButton(const engine::Vec2& screenPosition) {
   return candidate;
 }
 
+UIManager::Screen UIManager::ScreenNow() const { return {ActivePage(), FrontPopup()}; }
+
 bool UIManager::FingerStillDown(int finger) const {
   const engine::InputSystem* input = GetWorld().Input();
   const engine::Touch* touch = input ? input->FindTouch(finger) : nullptr;
@@ -109,6 +111,7 @@ void UIManager::RouteTouches() {
             button->touchFingerId = touch.fingerId;
             button->State(UIButton::StateType::Pressed);
             held = button;
+            heldOn[static_cast<size_t>(touch.fingerId)] = ScreenNow();
           }
           CloseGates();
           break;
@@ -120,7 +123,10 @@ void UIManager::RouteTouches() {
         case engine::TouchPhase::Ended:
           if (UIButton* button = held.Get(); button && button->State() != UIButton::StateType::Disabled) {
             button->mouseOrTouchPosition = touch.position;
-            const bool inside = button->Contains(ScreenToWorld(engine::Vec3(touch.position, 0)));
+            // A press acts only on the screen it began on: a popup that came up or left during the hold (a shop
+            // that a change under way opened) may now cover the button, or have been what it was pressed on.
+            const bool sameScreen = heldOn[static_cast<size_t>(touch.fingerId)] == ScreenNow();
+            const bool inside = sameScreen && button->Contains(ScreenToWorld(engine::Vec3(touch.position, 0)));
             button->State(inside ? UIButton::StateType::MouseOver : UIButton::StateType::Normal);
             // A release handler may have hidden, disabled or replaced the button.
             if (held && held->State() != UIButton::StateType::Disabled) held->State(UIButton::StateType::Normal);

@@ -102,9 +102,16 @@ void UIEnterExitAnimations::StartEnterExitAnimation(AnimationType animType) {
   const float delay = data->delay + additionalDelay + TorvaneUITransitionManager::delayFactor;
   const engine::Ease ease = engine::ParseEase(data->easingType).value_or(engine::Ease::Linear);
   const bool counted = IsCountedExit(animType);
-  for (const engine::Ref<engine::Node>& object : objectsToMove) {
-    engine::Node* node = object.Get();
+  const bool fade = IsFadeIn(animType) || IsFadeOut(animType);
+  runningMoves.resize(objectsToMove.size());
+  runningFades.resize(objectsToMove.size());
+  for (size_t i = 0; i < objectsToMove.size(); ++i) {
+    engine::Node* node = objectsToMove[i].Get();
     if (!node) continue;
+    // A bar that slides out while its slide in still runs would otherwise be carried back in by the older tween,
+    // and stand on the page that follows (the garage's buttons over the special vehicles).
+    Running& running = fade ? runningFades[i] : runningMoves[i];
+    Replace(running, *tweens);
     // An exit on a hidden object is neither counted nor counted off: a hidden object's tween never ends for us.
     const bool countedHere = counted && node->ActiveInHierarchy();
     if (countedHere) ++activeAnimationsCounter;
@@ -118,12 +125,13 @@ void UIEnterExitAnimations::StartEnterExitAnimation(AnimationType animType) {
       };
     }
     engine::TweenOptions options{.ease = ease, .delay = delay, .onComplete = std::move(onComplete)};
-    if (IsFadeIn(animType) || IsFadeOut(animType)) {
+    running.counted = countedHere;
+    if (fade) {
       const float full = data->coordinateToMove.empty() ? 1.0f : data->endPoint;
       const float from = IsFadeIn(animType) ? 0.0f : full;
       const float to = IsFadeIn(animType) ? full : 0.0f;
       engine::Ref<engine::Node> faded(node);
-      tweens->Value(
+      running.id = tweens->Value(
           from, to, data->duration,
           [faded](float alpha) {
             if (engine::Node* on = faded.Get()) on->Send(engine::Name("setAlpha"), alpha);
@@ -136,10 +144,18 @@ void UIEnterExitAnimations::StartEnterExitAnimation(AnimationType animType) {
       } else if (data->coordinateToMove == "y") {
         end.y = data->endPoint;
       }
-      tweens->MoveLocal(*node, end, data->duration, std::move(options));
+      running.id = tweens->MoveLocal(*node, end, data->duration, std::move(options));
     }
   }
   additionalDelay = 0;
+}
+
+void UIEnterExitAnimations::Replace(Running& running, engine::TweenSystem& tweens) {
+  if (running.id != 0 && tweens.IsRunning(running.id)) {
+    tweens.Cancel(running.id);
+    if (running.counted && activeAnimationsCounter > 0) --activeAnimationsCounter;
+  }
+  running = {};
 }
 
 void UIEnterExitAnimations::ResetEnterExitAnimation(AnimationType animType) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/tween_system.h"
 #include "engine/base/enum_names.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -113,9 +114,19 @@ class UIEnterExitAnimations : public engine::Component {
       {AnimationType::NextPageStepExit, "NextPageStepExit"},
   }};
   void BuildDictionary();
+  /// A tween that an object of `objectsToMove` runs, and whether it is a counted exit.
+  struct Running {
+    engine::TweenId id = 0;
+    bool counted = false;
+  };
+  /// Stops the object's running tween of the same kind, counting a counted exit off as ended.
+  void Replace(Running& running, engine::TweenSystem& tweens);
 
   std::map<AnimationType, AnimationData> animationsDictionary;
   bool dictionaryBuilt = false;
+  /// Per object of `objectsToMove`, its move and its fade: each new one replaces the one running.
+  std::vector<Running> runningMoves;
+  std::vector<Running> runningFades;
 };
 
 /// Two calls for events of animation clips: a shake of the run's camera with the unlock sound, and the

@@ -25,8 +25,10 @@ using torvane::GameplayStates;
 std::string FrontPopupName(const UIManager& ui) { return ui.FrontPopupName(); }
 
 /// The popups that the home button closes itself when they are in front.
+constexpr std::array<std::string_view, 4> kClosedByHome{"WheelPopup", "OptionsPopup", "CurrencyPopup",
+                                                        "FBFriendsPopup"};
 bool ClosesFront(std::string_view popup) {
-  return popup == "WheelPopup" || popup == "OptionsPopup" || popup == "CurrencyPopup" || popup == "FBFriendsPopup";
+  return std::find(kClosedByHome.begin(), kClosedByHome.end(), popup) != kClosedByHome.end();
 }
 
 /// What lies under the currency shop, in the order it is looked for.
@@ -54,12 +56,13 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
   const UIManager* ui = UIManager::Instance();
   const bool blocked = transitions && transitions->ButtonsCantWork();
   if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
-  // A popup over the shop or the wheel (the free coins, no more spins) and the garage's buy question wait for their
-  // own answer: leaving the page from them would keep them, and the shop or wheel beneath, open on a page whose
-  // buttons no longer answer them.
+  // A popup over one that this button closes (the free coins over the shop, no more spins over the wheel, an
+  // invite's thanks over the friends) and the garage's buy question wait for their own answer: leaving the page from
+  // them would keep them, and the popup beneath, open on a page that shows no home button to close it.
   const std::string front = ui ? FrontPopupName(*ui) : std::string();
-  const bool overShopOrWheel = ui && (ui->IsPopupInStack("CurrencyPopup") || ui->IsPopupInStack("WheelPopup"));
-  if (ui && !ClosesFront(front) && (overShopOrWheel || front == "BuyConfirmPopup")) return;
+  const bool overOneItCloses = ui && std::any_of(kClosedByHome.begin(), kClosedByHome.end(),
+                                                 [ui](std::string_view popup) { return ui->IsPopupInStack(popup); });
+  if (ui && !ClosesFront(front) && (overOneItCloses || front == "BuyConfirmPopup")) return;
   StartRoutine(GoToNextPage());
 }
 

@@ -33,15 +33,19 @@ class HomeButton : public ShellTest {
   UIPopup* offer = nullptr;
 };
 
-TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverTheShopOrTheWheelOrOfTheBuyQuestion) {
+TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverOneItClosesOrOfTheBuyQuestion) {
   UIPopup* wheel = AddPopup("WheelPopup");
   UIPopup* noMoreSpins = AddPopup("NoMoreSpinsPopup");
   UIPopup* buyQuestion = AddPopup("BuyConfirmPopup");
+  // An invite's thanks over the friends: leaving the page from it left the friends open without a home button.
+  UIPopup* friends = AddPopup("FBFriendsPopup");
+  UIPopup* thanks = AddPopup("FBFeedbackPopup");
   struct Case {
     UIPopup* beneath;
     UIPopup* front;
   };
-  for (const Case& each : {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{nullptr, buyQuestion}}) {
+  for (const Case& each :
+       {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{friends, thanks}, Case{nullptr, buyQuestion}}) {
     if (each.beneath) manager->PushPopup(each.beneath, true);
     manager->PushPopup(each.front, false);
     PressHome();
@@ -100,6 +104,29 @@ TEST_F(HomeButton, TheShopAskedForOnTheWayHomeOpensWhereItLeadsWithTheHomeButton
   engine::Node* home = root->GetNode()->FindChild("TopLeftObjects/btHome");
   EXPECT_TRUE(home->ActiveInHierarchy());
   EXPECT_NEAR(home->LocalPosition().x, 0.58f, 0.01f) << "slid in, where a press reaches it";
+}
+
+TEST_F(HomeButton, AShopAskedForOverAPopupOpensBeneathOneThatCameUpDuringItsWayIn) {
+  auto* bar = root->GetNode()->FindChild("CurrencyBar")->Add<UICurrencyBarItem>();
+  UIPopup* friends = AddPopup("FBFriendsPopup");
+  // A menu popup leaves as a page does.
+  auto* exit = friends->GetNode()->FindChild("content")->Get<UIEnterExitAnimations>();
+  exit->animations.push_back(exit->animations.back());
+  exit->animations.back().type = AnimationType::ExitPage;
+  UIPopup* gift = AddPopup("FBGiftReceivedPopup");
+  manager->PushPopup(friends, true);
+  Settle();
+  bar->Signal_OnCoinsReleased(nullptr);
+  world.Step(2);
+  ASSERT_TRUE(transitions->isInTransition) << "the friends popup is on its way out";
+  transitions->OpenPopup("FBGiftReceivedPopup");
+  Settle();
+  EXPECT_EQ(manager->FrontPopup(), gift) << "the gift is answered first";
+  EXPECT_TRUE(manager->IsPopupInStack(shop));
+  transitions->ClosePopup();
+  Settle();
+  EXPECT_EQ(manager->FrontPopup(), shop);
+  EXPECT_TRUE(root->GetNode()->FindChild("TopLeftObjects/btHome")->ActiveInHierarchy());
 }
 
 TEST_F(HomeButton, LeavesThePageWithNoPopupOrOverASinglePopup) {

@@ -112,6 +112,31 @@ TEST_F(Transitions, AnExitOnAHiddenObjectIsNotWaitedFor) {
   EXPECT_NEAR(home->LocalPosition().x, 0.58f, 1e-3f);
 }
 
+TEST_F(Transitions, AnObjectsNewSlideReplacesTheOneStillRunning) {
+  // The garage's buttons slide in; a page change sends them out a few frames later.
+  root->ShowButtonsBar(true);
+  engine::Node* trucks = root->GetNode()->FindChild("ButtonsBar/btTrucks");
+  ASSERT_TRUE(trucks && trucks->ActiveInHierarchy());
+  auto* slides = trucks->Get<UIEnterExitAnimations>();
+  const float in = slides->Find(AnimationType::EnterNavBar)->endPoint;
+  const float out = slides->Find(AnimationType::ExitNavBar)->endPoint;
+  UIEnterExitAnimations::activeAnimationsCounter = 0;
+  slides->StartEnterExitAnimation(AnimationType::EnterNavBar);
+  world.Step(3);
+  slides->StartEnterExitAnimation(AnimationType::ExitNavBar);
+  Settle();
+  EXPECT_NEAR(trucks->LocalPosition().y, out, 1e-3f) << "out, not carried back in by the slide in";
+  EXPECT_EQ(UIEnterExitAnimations::activeAnimationsCounter, 0);
+
+  // The other way, the exit that was waited for counts off as it is replaced.
+  slides->StartEnterExitAnimation(AnimationType::ExitNavBar);
+  ASSERT_EQ(UIEnterExitAnimations::activeAnimationsCounter, 1);
+  slides->StartEnterExitAnimation(AnimationType::EnterNavBar);
+  EXPECT_EQ(UIEnterExitAnimations::activeAnimationsCounter, 0);
+  Settle();
+  EXPECT_NEAR(trucks->LocalPosition().y, in, 1e-3f);
+}
+
 TEST_F(Transitions, TheStartPagesBarTakesOneHeadStartWhateverDelayIsAsked) {
   // Any non-zero delay asked for the start page's bar becomes -1.5 s; with no such bar nothing moves or counts.
   UIEnterExitAnimations::activeAnimationsCounter = 0;
