@@ -142,12 +142,10 @@ Color OutlineOf(const DrawItem& item) {
 /// Most vertices one batch gathers; larger meshes are cheaper drawn where they lie than copied each frame.
 constexpr int kBatchVertexLimit = 8192;
 
-/// Whether a draw may join its neighbours in one: a back-to-front draw of an unlit shader, whole mesh, whose tint
-/// fits in the vertex colours.
-bool Batchable(const DrawItem& item, bool transparent) {
-  if (!transparent || item.material->shader == ShaderKind::Lit) return false;
-  const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
-  if (sub.firstIndex != 0 || static_cast<int>(sub.indexCount) != item.mesh->IndexCount()) return false;
+/// Whether a draw may join its neighbours in one: a draw of a mesh no larger than a batch, whose tint fits in the
+/// vertex colours. Lit draws join too: their normals are turned into world space with their positions, and the
+/// lights are the same for every draw of a frame.
+bool Batchable(const DrawItem& item) {
   if (item.mesh->VertexCount() > kBatchVertexLimit) return false;
   for (float channel : {item.tint.r, item.tint.g, item.tint.b, item.tint.a}) {
     if (channel < 0 || channel > 1) return false;
@@ -1423,8 +1421,12 @@ void RenderSystem::GatherBatch(size_t first) {
   const uint32_t head = order_[first];
   batch_.assign(1, head);
   taken_[first] = 1;
-  // A draw that may be batched keeps its mesh's arrays, which batches are built from, even while drawn alone.
-  if (!Batchable(items[head], keys_[head].transparent) || !items[head].mesh->Readable()) return;
+  if (!Batchable(items[head])) return;
+  // A blended draw that may be batched keeps its mesh's arrays, which batches are built from, even while drawn
+  // alone. An opaque one asks for them only once another draw would join it: models drawn one of a kind, the bulk
+  // of what meshes hold, keep none.
+  bool headReadable = keys_[head].transparent;
+  if (headReadable && !items[head].mesh->Readable()) return;
   // Later draws join while they are alike and overlap none of the draws they pass, which keeps the picture of the
   // sorted order exactly. The look-ahead is bounded, to keep the search linear.
   passed_.clear();
@@ -1440,13 +1442,16 @@ void RenderSystem::GatherBatch(size_t first) {
     const DrawItem& item = items[index];
     const Vec4& span = spans_[index];
     const bool joins =
-        Batchable(item, keys_[index].transparent) && ShareADraw(items[head], item) &&
-        vertices + item.mesh->VertexCount() <= kBatchVertexLimit &&
+        Batchable(item) && ShareADraw(items[head], item) && vertices + item.mesh->VertexCount() <= kBatchVertexLimit &&
         std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); }) &&
         item.mesh->Readable();
     if (!joins) {
       passed_.push_back(span);
       continue;
+    }
+    if (!headReadable) {
+      if (!items[head].mesh->Readable()) return;
+      headReadable = true;
     }
     vertices += item.mesh->VertexCount();
     batch_.push_back(index);
@@ -1459,17 +1464,33 @@ Mesh& RenderSystem::BuildBatch() {
   const std::vector<DrawItem>& items = list_.Items();
   for (uint32_t index : batch_) {
     const DrawItem& item = items[index];
+    const Mesh& mesh = *item.mesh;
+    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    const auto* first = mesh.indices.data() + sub.firstIndex;
+    const auto* last = first + sub.indexCount;
+    if (first == last) continue;
+    // Only the vertices the sub-mesh's triangles use, which lie in one range for a model's parts.
+    uint32_t low = *first, high = *first;
+    for (const uint32_t* at = first; at != last; ++at) {
+      low = std::min(low, *at);
+      high = std::max(high, *at);
+    }
+    // The tint goes into the vertex colours and the placement into the positions and normals, the normals turned
+    // as the lit shader turns them, so that they light as they would drawn apart.
     const auto base = static_cast<uint32_t>(batch.vertices.size());
-    // The tint goes into the vertex colours and the placement into the positions; normals are left alone, as no
-    // batched shader lights.
     const float tint[4] = {item.tint.r, item.tint.g, item.tint.b, item.tint.a};
-    for (const Vertex& source : item.mesh->vertices) {
+    const glm::mat3 turn(item.model);
+    for (uint32_t v = low; v <= high; ++v) {
+      const Vertex& source = mesh.vertices[v];
       Vertex& vertex = batch.vertices.emplace_back(source);
       vertex.position = TransformPoint(item.model, source.position);
+      const Vec3 normal = turn * source.normal;
+      const float length = glm::length(normal);
+      if (length > 0) vertex.normal = normal / length;
       for (int c = 0; c < 4; ++c)
         vertex.color[c] = static_cast<uint8_t>(std::lround(static_cast<float>(source.color[c]) * tint[c]));
     }
-    for (uint32_t index : item.mesh->indices) batch.indices.push_back(base + index);
+    for (const uint32_t* at = first; at != last; ++at) batch.indices.push_back(base + (*at - low));
   }
   batch.Changed();
   return batch;

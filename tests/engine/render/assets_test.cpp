@@ -110,7 +110,7 @@ TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
 TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenAsked) {
   WriteFile("models/two.glb", TwoTriangleGlb(1));
   AddCamera(Vec3(0, 0.5f, -3));
-  // Lit draws are never batched; blended unlit ones may be, and batches are built from the arrays.
+  // Batches are built from the arrays: a blended draw keeps them while drawn alone, a lone opaque one does not.
   auto litMaterial = Flat(Color(1, 1, 1, 1), ShaderKind::Lit);
   auto blended = Flat(Color(1, 1, 1, 0.5f));
   blended->blend = BlendMode::Alpha;

@@ -180,6 +180,40 @@ TEST_F(Drawing, TheSunLightsFacesTowardItAndFogFadesTheDistance) {
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), settings->fogColor));
 }
 
+TEST_F(Drawing, LitObjectsOfOneMaterialShareACallAndLightAsTheyDoApart) {
+  AddCamera(Vec3(0, 0, -10));
+  Node* sunNode = world->CreateNode("Sun");
+  sunNode->SetRotation(LookRotation(glm::normalize(Vec3(1, -0.5f, 1))));
+  sunNode->Add<Light>()->color = Color(0.8f, 0.8f, 0.8f);
+  auto* settings = world->CreateNode("Air")->Add<RenderSettings>();
+  settings->ambientSky = Color(0.3f, 0.3f, 0.3f);
+  settings->ambientGround = Color(0.1f, 0.1f, 0.1f);
+  settings->fog = false;
+  auto paint = Flat(Color(1, 0.8f, 0.6f), ShaderKind::Lit);
+  // Turned and stretched, so that a normal left in the box's own space would light its faces wrongly.
+  MeshRenderer* left = AddBox("left", Vec3(-2.5f, 0, 0), Vec3(2, 2, 2), paint);
+  left->GetNode()->SetRotation(glm::angleAxis(glm::radians(35.0f), glm::normalize(Vec3(0.3f, 1, 0))));
+  MeshRenderer* right = AddBox("right", Vec3(2.5f, 0, 0), Vec3(2, 2, 2), paint);
+  right->GetNode()->SetRotation(glm::angleAxis(glm::radians(-50.0f), Vec3(1, 0, 0)));
+  right->GetNode()->SetLocalScale(Vec3(1, 0.6f, 1.4f));
+  right->color = Color(0.9f, 1, 0.7f);
+  const int row = kHeight / 2, leftX = kWidth / 2 - 22, rightX = kWidth / 2 + 22;
+
+  right->SetEnabled(false);
+  const Color leftAlone = Frame().Pixel(leftX, row);
+  right->SetEnabled(true);
+  left->SetEnabled(false);
+  const Color rightAlone = Frame().Pixel(rightX, row);
+  left->SetEnabled(true);
+  const Image both = Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 1);
+  EXPECT_TRUE(Near(both.Pixel(leftX, row), leftAlone, 0.02f));
+  EXPECT_TRUE(Near(both.Pixel(rightX, row), rightAlone, 0.02f));
+  // Lit at all, and not alike: the two faces turn different ways to the sun.
+  EXPECT_GT(leftAlone.r, 0.15f);
+  EXPECT_FALSE(Near(leftAlone, rightAlone));
+}
+
 TEST_F(Drawing, ParticlesEmitFadeAndClear) {
   AddCamera(Vec3(0, 0, -10));
   Node* node = world->CreateNode("Sparks");
