@@ -608,6 +608,8 @@ void RenderSystem::DrawCamera(Camera& camera) {
   std::vector<DrawItem>& items = list_.Items();
   keys_.resize(items.size());
   order_.resize(items.size());
+  // A batch may hold every draw: sized with the list, so that no batch grows it in a steady frame.
+  batch_.reserve(order_.capacity());
   for (uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     SortKey& key = keys_[i];
@@ -1462,6 +1464,15 @@ void RenderSystem::GatherBatch(size_t first) {
 Mesh& RenderSystem::BuildBatch() {
   Mesh& batch = ScratchMesh();
   const std::vector<DrawItem>& items = list_.Items();
+  // Room to spare, as the scratch meshes are handed out in order and the next frame's batch here may be larger.
+  size_t vertexNeed = 0, indexNeed = 0;
+  for (uint32_t index : batch_) {
+    vertexNeed += static_cast<size_t>(items[index].mesh->VertexCount());
+    indexNeed += items[index].mesh->GetSubMesh(items[index].subMesh).indexCount;
+  }
+  if (batch.vertices.capacity() < vertexNeed)
+    batch.vertices.reserve(std::min<size_t>(2 * vertexNeed, kBatchVertexLimit));
+  if (batch.indices.capacity() < indexNeed) batch.indices.reserve(2 * indexNeed);
   for (uint32_t index : batch_) {
     const DrawItem& item = items[index];
     const Mesh& mesh = *item.mesh;
