@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/key.h"
+#include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
 #include <fmt/format.h>
@@ -227,6 +228,14 @@ Status Runner::Execute(const Command& command) {
         return Status::Failure("the profile is not loaded yet");
       }
       return {};
+    case CommandKind::Debug: {
+      // The shortcuts stand for a debug control: the run's managers answer them, and only while a run is loaded.
+      engine::Node* managers = engine_.GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+      if (!managers || !managers->Send(engine::Name(command.word), {}, false)) {
+        return Status::Failure(fmt::format("nothing answers \"{}\": no run is loaded", command.word));
+      }
+      return {};
+    }
     case CommandKind::Autopilot:
       autopilot_.SetMode(AutopilotModeFromName(command.word).value_or(AutopilotMode::Off), *engine_.GetWorld().Input());
       return {};

@@ -41,7 +41,12 @@ constexpr std::array kSyntax{
     Syntax{"steer", CommandKind::Steer, "steer FIELD [SECONDS]"},
     Syntax{"note", CommandKind::Note, "note FIELD"},
     Syntax{"give", CommandKind::Give, "give coins|diamonds|spins|xp N"},
+    Syntax{"debug", CommandKind::Debug, "debug SkipToReward|BigfootCheat|TankCheat|FiretruckCheat|UfoCheat|PlaneCheat"},
 };
+
+/// The run's debug entry points, each a message that the run's managers answer.
+constexpr std::array<std::string_view, 6> kDebugShortcuts{"SkipToReward",   "BigfootCheat", "TankCheat",
+                                                          "FiretruckCheat", "UfoCheat",     "PlaneCheat"};
 
 struct OpName {
   std::string_view text;
@@ -247,6 +252,12 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
       return command.numbers[0] >= 0 && command.numbers[0] == std::floor(command.numbers[0])
                  ? std::string()
                  : "the amount must be a whole number, 0 or more";
+    case CommandKind::Debug:
+      if (count != 1 || std::find(kDebugShortcuts.begin(), kDebugShortcuts.end(), words[1]) == kDebugShortcuts.end()) {
+        return "expected one of the debug shortcuts";
+      }
+      command.word = words[1];
+      return {};
     case CommandKind::Quit:
     case CommandKind::State:
     case CommandKind::Buttons:

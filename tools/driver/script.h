@@ -35,6 +35,7 @@ enum class CommandKind {
   Steer,  // steer FIELD [SECONDS]: tap left or right until the car's lane is the field's (or it reads -1 after a tap)
   Note,   // note FIELD: remember the number it shows now, for values written "noted", "noted+N" or "noted-N"
   Give,   // give coins|diamonds|spins N: the profile gains that much and is saved, standing in for long play
+  Debug,  // debug SHORTCUT: one of the run's debug shortcuts, as a debug control would call it
 };
 
 enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/render/gl.h"
 #include "engine/render/png_strips.h"
+#include "engine/render/texture_residency.h"
 
 #include <stb_image.h>
 
@@ -35,6 +36,11 @@ std::vector<Texture*>& FileTextures() {
   return textures;
 }
 
+/// The pending LetGoOfUnusedTexturesAfter: the counted frame it falls due at (0 for none), and the frames it looks
+/// back over then.
+uint64_t letGoDueFrame = 0;
+uint64_t letGoWindow = 0;
+
 }  // namespace
 
 void Texture::SetSourceFile(std::string filePath) {
@@ -43,8 +49,19 @@ void Texture::SetSourceFile(std::string filePath) {
   sourceFile_ = std::move(filePath);
 }
 
+void LetGoOfUnusedTexturesAfter(uint64_t frames) {
+  // Carried out as the frame after those starts, before it draws: a texture last used in the frame counted before
+  // the request (the pages that were left) falls outside the window, one used since then inside it.
+  letGoDueFrame = Texture::FramesCounted() + frames + 1;
+  letGoWindow = frames;
+}
+
 void Texture::LetGoOfIdle(uint64_t idleFrames) {
   if (!gl::HasContext()) return;
+  if (letGoDueFrame && framesCounted_ >= letGoDueFrame) {
+    idleFrames = std::min(idleFrames, letGoWindow);
+    letGoDueFrame = 0;
+  }
   for (Texture* texture : FileTextures()) {
     const uint64_t limit = texture->drawn_ ? idleFrames : std::min(idleFrames, kUndrawnFramesOnGpu);
     if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= limit) continue;

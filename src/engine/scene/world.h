@@ -151,6 +151,9 @@ class World {
   const FrameTime& Time() const { return time_; }
   FrameTime& Time() { return time_; }
   Random& GetRandom() { return random_; }
+  /// Draws for looks alone (where a swaying flag starts), apart from `GetRandom`, so that scenery never shifts the
+  /// draws a seeded run repeats; it starts from the same seed in every world.
+  Random& SceneryRandom() { return sceneryRandom_; }
   const WallClock& GetWallClock() const { return *wallClock_; }
   const FrameClock& GetFrameClock() const { return *frameClock_; }
   /// The content folder given at construction.
@@ -229,6 +232,7 @@ class World {
   WorldOptions options_;
   FrameTime time_;
   Random random_;
+  Random sceneryRandom_{0x7a11f1a6};
   std::shared_ptr<FrameClock> frameClock_;
   std::shared_ptr<WallClock> wallClock_;
   std::unique_ptr<Scheduler> scheduler_;

@@ -2,6 +2,7 @@
 #include "engine/render/model_loader.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_residency.h"
 #include "render_fixture.h"
 
 #include <gmock/gmock.h>
@@ -413,6 +414,54 @@ TEST_F(Assets, AFileTextureSentButNeverDrawnLeavesTheGpuWithinSecondsAndOneDrawn
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), Color(0, 0, 1)));
   field->SetPosition(Vec3(0, 0, -30));
   for (uint64_t frame = 0; frame <= Texture::kUndrawnFramesOnGpu; ++frame) world.Step();
+  EXPECT_TRUE(grass->texture->OnGpu());
+  EXPECT_TRUE(world.errors.empty());
+}
+
+TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWholeWhenShown) {
+  WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
+  WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
+  const auto material = [&](const char* path) {
+    auto made = std::make_shared<Material>();
+    made->shader = ShaderKind::Unlit;
+    made->texture = world->Assets().Load<Texture>(path);
+    return made;
+  };
+  auto sky = material("textures/sky.png"), grass = material("textures/grass.png");
+  AddCamera(Vec3(0, 0, -10));
+  AddBox("sky", Vec3(-2, 0, 0), Vec3(2, 2, 1), sky);
+  Node* field = AddBox("grass", Vec3(2, 0, 0), Vec3(2, 2, 1), grass)->GetNode();
+  const auto left = [&](const Image& frame) { return frame.Pixel(kWidth / 2 - 14, kHeight / 2); };
+  const auto right = [&](const Image& frame) { return frame.Pixel(kWidth / 2 + 14, kHeight / 2); };
+  ASSERT_TRUE(Near(right(Frame()), Color(0, 1, 0)));
+
+  // The field is hidden as the request is made: it leaves once the frames asked for have been drawn, well inside
+  // the minute, while the sky drawn in them stays.
+  constexpr uint64_t kFrames = 5;
+  field->SetActive(false);
+  LetGoOfUnusedTexturesAfter(kFrames);
+  for (uint64_t frame = 0; frame < kFrames; ++frame) world.Step();
+  EXPECT_TRUE(grass->texture->OnGpu()) << "gone before the frames asked for were drawn";
+  world.Step();
+  EXPECT_FALSE(grass->texture->OnGpu());
+  EXPECT_TRUE(sky->texture->OnGpu());
+
+  // Carried out once: a texture hidden afterwards keeps the usual minute.
+  field->SetActive(true);
+  EXPECT_TRUE(grass->texture->OnGpu());
+  const Image back = Frame();
+  EXPECT_TRUE(Near(left(back), Color(0, 0, 1)));
+  EXPECT_TRUE(Near(right(back), Color(0, 1, 0)));
+  field->SetActive(false);
+  for (uint64_t frame = 0; frame < 2 * kFrames; ++frame) world.Step();
+  EXPECT_TRUE(grass->texture->OnGpu());
+
+  // An object enabled inside the window keeps its picture though it was not drawn there yet.
+  LetGoOfUnusedTexturesAfter(kFrames);
+  world.Step();
+  field->SetActive(true);
+  field->SetPosition(Vec3(2, 0, -30));  // behind the camera
+  for (uint64_t frame = 0; frame < kFrames; ++frame) world.Step();
   EXPECT_TRUE(grass->texture->OnGpu());
   EXPECT_TRUE(world.errors.empty());
 }

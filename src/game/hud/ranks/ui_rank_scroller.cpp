@@ -84,7 +84,9 @@ void UIRankScroller::Describe(engine::TypeInfo<UIRankScroller>& type) {
       .Handler("GoToSecondStep", &UIRankScroller::GoToSecondStep)
       .Handler("ResetRankScroller", &UIRankScroller::ResetRankScroller)
       .Handler("Signal_OnTapPress", &UIRankScroller::Signal_OnTapPress)
-      .Handler("Signal_OnTapScrollBar", &UIRankScroller::Signal_OnTapScrollBar);
+      .Handler("Signal_OnTapScrollBar", &UIRankScroller::Signal_OnTapScrollBar)
+      .Handler("HideRank", &UIRankScroller::HideRank)
+      .Handler("AddFakeFriendsListElements", &UIRankScroller::AddFakeFriendsListElements);
 }
 
 void UIRankScroller::OnCreate() {
@@ -255,26 +257,50 @@ void UIRankScroller::AddFriends(const PlSocialApiManager& api) {
     }
     if (friendRank <= static_cast<float>(startLevel) || friendRank >= static_cast<float>(endLevel)) continue;
     // Friends close together stack, each drawn over the one before.
-    const bool increaseLayer = previousRank > 0 && friendRank - previousRank < kStackedFriendsRanks;
-    if (engine::Node* cell = AddItem(friendElementRef, RankX(friendRank), kFriendY)) {
-      if (increaseLayer) {
-        std::vector<engine::SpriteRenderer*> sprites;
-        cell->GetAllInChildren(sprites, true);
-        for (engine::SpriteRenderer* sprite : sprites) sprite->sortingOrder += sortingOffset * 2;
-        ++sortingOffset;
-      } else {
-        sortingOffset = 1;
-      }
-      if (UIRankPlayer* element = cell->Get<UIRankPlayer>()) {
-        element->Initialize(nullptr, "");
-        if (engine::SpriteRenderer* avatar = element->picture.Get(); avatar && picture) {
-          social::ShowAvatar(*avatar, picture);
-        }
-      }
-    }
+    AddFriendPicture(friendRank, previousRank > 0 && friendRank - previousRank < kStackedFriendsRanks, sortingOffset,
+                     picture);
     previousRank = friendRank;
   }
 }
+
+void UIRankScroller::AddFriendPicture(float rank, bool increaseLayer, int& sortingOffset,
+                                      const std::shared_ptr<engine::Sprite>& picture) {
+  engine::Node* cell = AddItem(friendElementRef, RankX(rank), kFriendY);
+  if (!cell) return;
+  if (increaseLayer) {
+    std::vector<engine::SpriteRenderer*> sprites;
+    cell->GetAllInChildren(sprites, true);
+    for (engine::SpriteRenderer* sprite : sprites) sprite->sortingOrder += sortingOffset * 2;
+    ++sortingOffset;
+  } else {
+    sortingOffset = 1;
+  }
+  if (UIRankPlayer* element = cell->Get<UIRankPlayer>()) {
+    element->Initialize(nullptr, "");
+    if (engine::SpriteRenderer* avatar = element->picture.Get(); avatar && picture) {
+      social::ShowAvatar(*avatar, picture);
+    }
+  }
+}
+
+void UIRankScroller::AddFakeFriendsListElements() {
+  // Four made-up friends just past the player's level, two of them close enough to stack, to look at the pictures
+  // without a social network.
+  const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
+  const std::shared_ptr<engine::Sprite> picture = data ? data->defaultUserPicture : nullptr;
+  UIScroller* list = scroller.Get();
+  if (list) list->BeginAddElements();
+  int sortingOffset = 0;
+  float previousRank = -1;
+  for (const float step : {1.0f, 1.13f, 1.5f, 1.65f}) {
+    const float rank = static_cast<float>(startLevel) + step;
+    AddFriendPicture(rank, previousRank > 0 && rank - previousRank < kStackedFriendsRanks, sortingOffset, picture);
+    previousRank = rank;
+  }
+  if (list) list->EndAddElements();
+}
+
+void UIRankScroller::HideRank() { Signal_OnTapScrollBar(nullptr); }
 
 void UIRankScroller::OnFrame() {
   UpdatePlayerElement();

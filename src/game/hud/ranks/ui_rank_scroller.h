@@ -42,6 +42,10 @@ class UIRankScroller : public engine::Component {
   void ResetRankScroller();
   void Signal_OnTapPress(UIButton* button);
   void Signal_OnTapScrollBar(UIButton* button);
+  /// The same as a release of a tap on the track, for callers without a touch.
+  void HideRank();
+  /// Puts four stand-in friends' pictures just past the player's level (at +1, +1.13, +1.5 and +1.65).
+  void AddFakeFriendsListElements();
 
   /// The track's x of a rank (level plus fraction) for a track that starts at `startLevel`.
   float RankX(float rank) const;
@@ -78,6 +82,8 @@ class UIRankScroller : public engine::Component {
   /// Once the social API has the friends' levels and pictures, puts each friend's picture at the friend's rank.
   engine::Routine WaitForFriendsReady();
   void AddFriends(const PlSocialApiManager& api);
+  void AddFriendPicture(float rank, bool increaseLayer, int& sortingOffset,
+                        const std::shared_ptr<engine::Sprite>& picture);
 
   std::vector<engine::Ref<engine::Node>> scrollerItems;
   engine::Ref<UIRankPlayer> playerElement;

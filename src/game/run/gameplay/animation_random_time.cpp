@@ -19,6 +19,6 @@ void AnimationRandomTime::OnBegin() {
   const std::string clip = animation->clip->GetName();
   animation->Play(clip);
   if (engine::AnimationState* state = animation->State(clip)) {
-    state->SetNormalizedTime(GetWorld().GetRandom().Range(0.0f, 0.99f));
+    state->SetNormalizedTime(GetWorld().SceneryRandom().Range(0.0f, 0.99f));
   }
 }

@@ -18,7 +18,10 @@ constexpr int kRewardScore = 40000;
 constexpr int kRewardCoins = 2000;
 }  // namespace
 
-void CheatsManager::Describe(engine::TypeInfo<CheatsManager>& /*type*/) {}
+void CheatsManager::Describe(engine::TypeInfo<CheatsManager>& type) {
+  // Answered by name, for the debug controls.
+  type.Handler("SkipToReward", &CheatsManager::SkipToReward);
+}
 
 void CheatsManager::SkipToReward() {
   engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));

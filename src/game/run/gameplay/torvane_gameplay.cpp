@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture_residency.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
@@ -69,7 +70,13 @@ void TorvaneGameplay::Describe(engine::TypeInfo<TorvaneGameplay>& type) {
       .Handler("EndExtendGameplay", &TorvaneGameplay::EndExtendGameplay)
       .Handler("OnTurboEnd", &TorvaneGameplay::OnTurboEnd)
       .Handler("OnTruckTurboEnd", &TorvaneGameplay::OnTruckTurboEnd)
-      .Handler("BackToDefaultCar", &TorvaneGameplay::BackToDefaultCar);
+      .Handler("BackToDefaultCar", &TorvaneGameplay::BackToDefaultCar)
+      // Debug entry points, answered by name for the debug controls; the game itself never sends them.
+      .Handler("BigfootCheat", &TorvaneGameplay::BigfootCheat)
+      .Handler("TankCheat", &TorvaneGameplay::TankCheat)
+      .Handler("FiretruckCheat", &TorvaneGameplay::FiretruckCheat)
+      .Handler("UfoCheat", &TorvaneGameplay::UfoCheat)
+      .Handler("PlaneCheat", &TorvaneGameplay::PlaneCheat);
 }
 
 TorvaneGameplay::TorvaneGameplay() = default;
@@ -159,6 +166,11 @@ void TorvaneGameplay::ResumeGameplay() {
 }
 
 void TorvaneGameplay::SwitchToStart() {
+  // The pages left for the run draw nothing in it: their pictures leave the GPU once the run has drawn its first
+  // half second without them, rather than a minute later, and come back as those pages open again. The HUD's, the
+  // road's and anything else drawn or enabled meanwhile stay.
+  constexpr uint64_t kMenuPicturesLeaveAfterFrames = 30;
+  engine::LetGoOfUnusedTexturesAfter(kMenuPicturesLeaveAfterFrames);
   BroadcastToLevelAndScenery(engine::Name("OnGameover"));
   if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(true);
   BroadcastToLevelAndScenery(engine::Name("OnStartGame"));

@@ -87,6 +87,8 @@ TORVANE_REGISTER(TorvaneObject);
 
 void TorvaneObject::OnBegin() {
   if (engine::Node* track = GetWorld().Find("Track")) objectManager = track->Get<TorvaneObjectManager>();
+  // A list of the interface may hold a part named "Track" too, and come first while its page is shown.
+  if (!objectManager) objectManager = GetWorld().FindFirst<TorvaneObjectManager>();
   type = ObjectType::Trash;
 }
 
@@ -96,6 +98,8 @@ void TorvaneObject::ObstacleHit() {
 }
 
 void TorvaneObject::OnPopFromTrack() {
+  // Road blocks come back from a cache, so the block that returns shows the obstacle standing again.
+  if (auto* renderer = GetNode()->Get<engine::Renderer>()) renderer->SetEnabled(true);
   animationStarted = false;
   if (engine::Node* instance = animatedInstance.Get(); instance && objectManager) {
     objectManager->FreeAnimatedObstacle(type, instance);

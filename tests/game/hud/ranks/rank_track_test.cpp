@@ -207,3 +207,62 @@ TEST_F(RankTrack, TheLevelUpPopupHandsOverToTheGaragesLotNewsOnlyOnTheGarage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped track: the stand-in friends sit just past the player's level, and those closer than 0.3 to the one
+// before are drawn over it, as real friends are.
+TEST(RankTrackCells, StandInFriendsStandPastTheLevelAndStackWhenClose) {
+  const char* content = std::getenv("TORVANE_CONTENT");
+  ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
+  engine::testing::TestWorld world(content);
+  auto prefab = world->Assets().Load<engine::Prefab>("prefabs/ui/hud/rank_track.xml");
+  ASSERT_NE(prefab, nullptr);
+  engine::Node* node = world->Instantiate(*prefab);
+  auto* track = node->Get<UIRankScroller>();
+  track->InitRankScroller(true);
+  world.Step();
+  const auto children = track->Scroller()->OffsetNode()->Children();
+  const std::vector<engine::Node*> before(children.begin(), children.end());
+  track->AddFakeFriendsListElements();
+  world.Step();
+
+  struct Expected {
+    float rank;
+    int extraOrder;
+  };
+  const float level = static_cast<float>(track->StartLevel());
+  const std::vector<Expected> expected{{level + 1, 0}, {level + 1.13f, 2}, {level + 1.5f, 0}, {level + 1.65f, 2}};
+  std::vector<engine::Node*> friends;
+  for (engine::Node* cell : track->Scroller()->OffsetNode()->Children()) {
+    if (std::find(before.begin(), before.end(), cell) == before.end() && cell->Get<UIRankPlayer>()) {
+      friends.push_back(cell);
+    }
+  }
+  ASSERT_EQ(friends.size(), expected.size());
+  auto order = [](engine::Node* cell) {
+    return cell->FindChild("Badge/Back")->Get<engine::SpriteRenderer>()->sortingOrder;
+  };
+  const int badge = order(friends[0]);  // the first is never stacked: the picture's own order
+  for (size_t i = 0; i < friends.size(); ++i) {
+    EXPECT_NEAR(friends[i]->LocalPosition().x, track->RankX(expected[i].rank), 1e-4f) << i;
+    EXPECT_EQ(order(friends[i]), badge + expected[i].extraOrder) << i;
+  }
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+TEST_F(RankTrack, HidingTheRankClosesItsPopupAsATapWould) {
+  AddPopup("Below");
+  UIPopup* popup = AddPopup("RankBarPopup");
+  UIRankScroller* track = AddTrack(popup->GetNode());
+  manager->PushPopup("Below");
+  manager->PushPopup("RankBarPopup");
+  track->InitRankScroller(true);
+  game.Step(1);
+  Pointer()->mouseOrTouchPosition = Vec2(480, 320);
+  track->Signal_OnTapPress(pointer);
+  track->HideRank();
+  EXPECT_EQ(manager->FrontPopupName(), "Below");
+}
+
+}  // namespace

@@ -1,9 +1,17 @@
+#include "engine/animation/animation_system.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
 #include "game/run/gameplay/adapt_text.h"
+#include "game/run/gameplay/animation_random_time.h"
 #include "game/ui/text/ui_text_field.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -32,6 +40,70 @@ TEST(AdaptText, SwitchesToTheWantedSizeOnlyPastItsCharacterCountCountingLettersN
     world.Step();
     EXPECT_EQ(field->size, each.size) << each.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped pause popup with its French labels: the one past ten characters drops a size and then stays inside
+// its button, the others keep theirs, and the popup's own "Update" refits them at once, before any frame.
+TEST(AdaptText, ThePausePopupsLongFrenchLabelShrinksIntoItsButtonWhenThePopupRefits) {
+  const char* content = std::getenv("TORVANE_CONTENT");
+  ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
+  engine::testing::TestWorld world(content);
+  engine::Node* popup = world->Instantiate("prefabs/ui/pages/pause_popup.xml");
+  ASSERT_NE(popup, nullptr);
+  popup->SetActive(true);  // as the manager shows it
+  world.Step();
+  struct Label {
+    const char* button;
+    const char* text;
+    int size;
+  };
+  const Label labels[] = {
+      {"QuitButton", "Quitter", 30}, {"RestartButton", "Recommencer", 24}, {"ResumeButton", "Reprendre", 30}};
+  for (const Label& label : labels) {
+    engine::Node* node = popup->FindChild(std::string("content/") + label.button + "/tfLabel");
+    ASSERT_NE(node, nullptr) << label.button;
+    ASSERT_NE(node->Get<AdaptText>(), nullptr) << label.button;
+    auto* field = node->Get<UITextField>();
+    field->text = label.text;
+    field->ApplyParameters();
+  }
+  popup->Broadcast(engine::Name("Update"));
+  for (const Label& label : labels) {
+    engine::Node* button = popup->FindChild(std::string("content/") + label.button);
+    auto* field = button->FindChild("tfLabel")->Get<UITextField>();
+    EXPECT_EQ(field->size, label.size) << label.text;
+    const float buttonWidth = button->Get<engine::BoxCollider2D>()->Size().x * button->LossyScale().x;
+    EXPECT_LT(field->GetRendererBounds().Size().x, buttonWidth * 0.92f) << label.text << " leaves a margin";
+  }
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped beach flag, twice, as one beach block stands it: each swings, and not in step with the other.
+TEST(AnimationRandomTime, TwoBeachFlagsMadeTogetherSwingOutOfStep) {
+  const char* content = std::getenv("TORVANE_CONTENT");
+  ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
+  engine::testing::TestWorld world(content);
+  world->SetAnimation(&world->AddSystem(std::make_unique<engine::AnimationSystem>()));
+  engine::Node* near = world->Instantiate("prefabs/track/beach_flag.xml");
+  engine::Node* far = world->Instantiate("prefabs/track/beach_flag.xml");
+  ASSERT_TRUE(near && far);
+  engine::Node* nearCloth = near->FindChild("Cloth");
+  engine::Node* farCloth = far->FindChild("Cloth");
+  ASSERT_NE(nearCloth->Get<AnimationRandomTime>(), nullptr);
+  world.Step(2);
+  const engine::Quat nearBefore = nearCloth->LocalRotation();
+  EXPECT_GT(1 - std::abs(glm::dot(nearBefore, farCloth->LocalRotation())), 1e-6f) << "the two flags stand apart";
+  world.Step(20);
+  EXPECT_GT(1 - std::abs(glm::dot(nearBefore, nearCloth->LocalRotation())), 1e-6f) << "and swing";
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
 }  // namespace
