@@ -15,6 +15,7 @@ class Component;
 class GraphicsContext;
 class RenderCache;
 struct PictureRow;
+struct StillBatch;
 
 /// What the last frame drew, over all cameras.
 struct FrameStats {
@@ -28,7 +29,11 @@ struct FrameStats {
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
 /// in its culling mask and whose bounds touch its view. Per camera, in this order:
-///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material;
+///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material.
+///   Those that write and test depth, and have stood still for the last 30 frames, go in one call with the others
+///   of their shader, texture and culling: from a batch of world-space vertices, their materials' colours and tints
+///   in the vertex colours, built once and kept while they all stand still (a draw that moves leaves its batch,
+///   which is built again without it half a second on). Draws that move are drawn one by one;
 ///   blob shadows of renderers that cast them, on the shadow plane;
 ///   transparent draws, sprites, texts and particles, by queue, then sorting layer, then sorting order, then
 ///   farthest first. Draws of this pass that share a material, texture, blend and outline and light nothing go
@@ -69,13 +74,25 @@ class RenderSystem final : public WorldSystem {
   /// Fills `batch_` with the sorted draw at `first` and the later ones not yet drawn that can go in one call with
   /// it, and marks them taken.
   void GatherBatch(size_t first);
-  /// The draws of `batch_` in one mesh of world-space vertices with their tints in the vertex colours.
-  Mesh& BuildBatch();
+  /// Fills `batch` with the draws of `batch_` in world-space vertices, their tints in the vertex colours, and their
+  /// materials' colours too when `materialColours`; false when a mesh's arrays cannot be had.
+  bool FillBatch(Mesh& batch, bool materialColours);
+  /// Draws the opaque draws of `batch_` in one call from a batch kept while they hold still, or else apart.
+  void DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth);
+  /// Marks the opaque draws that may join a batch and stand where they stood in the last frame, and notes where
+  /// they all stand now.
+  void MarkStillDraws();
+  /// A hash of the draws of `batch_`, their placement, tints and colours.
+  uint64_t HashBatch() const;
+  /// The kept batch of exactly the draws of `batch_` as they are now, or null.
+  StillBatch* FindStillBatch(uint64_t hash);
+  /// Builds and keeps a batch of the draws of `batch_`; null when a mesh's arrays cannot be had.
+  StillBatch* BuildStillBatch(uint64_t hash);
   /// Sets the GL state and uniforms to draw `item` with `tint` and `model` in place of its own; false when its
-  /// shader is missing.
+  /// shader is missing. `tint` is the whole colour when `colourInVertices` (the material's is in the vertices).
   /// `depth` is the range of normalised device depths the draw may cover.
   bool Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection, const Vec3& eye,
-            const Vec2& depth);
+            const Vec2& depth, bool colourInVertices = false);
   /// Marks the sorted draws that later ones hide wholly as taken, and sets the holes of those hidden in part.
   /// `pixel` is the size of a pixel in normalised device coordinates.
   void Occlude(const Mat4& viewProjection, const Vec2& pixel);
@@ -116,6 +133,9 @@ class RenderSystem final : public WorldSystem {
   std::vector<uint8_t> taken_;
   std::vector<uint32_t> batch_;
   std::vector<Vec4> passed_;
+  // Per draw of this camera: the renderer that gave it, and whether it stands as it did in the last frame.
+  std::vector<const Renderer*> ownerOf_;
+  std::vector<uint8_t> still_;
   // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangles a
   // plain quad is drawn around (none for most).
   struct Occluder {
