@@ -150,6 +150,9 @@ constexpr int kStillBatchVertexLimit = 32768;
 /// and then for a frame, and a batch built for it would be built again a few frames on.
 constexpr uint32_t kStillFrames = 30;
 
+/// Frames a batch of a moving object's parts is kept while nothing draws it.
+constexpr uint64_t kMovingBatchIdleFrames = 600;
+
 bool FitsInVertexColours(const Color& color) {
   for (float channel : {color.r, color.g, color.b, color.a}) {
     if (channel < 0 || channel > 1) return false;
@@ -176,7 +179,7 @@ bool Batchable(const DrawItem& item, bool transparent) {
   const Material& material = *item.material;
   if (material.shader == ShaderKind::Text || material.shader == ShaderKind::Particle) return false;
   return WritesDepth(item) && material.depthTest && item.mesh->VertexCount() <= kStillBatchVertexLimit &&
-         FitsInVertexColours(StillColourOf(item));
+         FitsInVertexColours(material.color) && FitsInVertexColours(item.tint);
 }
 
 /// Whether two batchable draws of one pass need the same state and uniforms once their tints are in the vertices;
@@ -433,10 +436,16 @@ struct StillDraw {
         materialColor(item.material->color),
         model(item.model),
         tint(item.tint) {}
-  bool Same(const DrawItem& item) const {
+  /// Whether `item` draws the same part of the same mesh with the same material.
+  bool SamePart(const DrawItem& item) const {
     return mesh == item.mesh && meshVersion == item.mesh->Version() && subMesh == item.subMesh &&
-           material == item.material && materialColor == item.material->color && model == item.model &&
-           tint == item.tint;
+           material == item.material;
+  }
+  /// Whether `item` draws as this did; wherever it is placed and however tinted, for a batch in the mesh's own
+  /// space.
+  bool Same(const DrawItem& item, bool anyPlace) const {
+    return SamePart(item) && materialColor == item.material->color &&
+           (anyPlace || (model == item.model && tint == item.tint));
   }
 };
 
@@ -449,12 +458,15 @@ struct Placement {
   bool operator<(const Placement& other) const { return draw < other.draw; }
 };
 
-/// A batch of opaque draws in one mesh of world-space vertices, kept while they hold still.
+/// A batch of opaque draws in one mesh of world-space vertices, kept while they hold still; or of the parts of one
+/// mesh that a moving object draws, in the mesh's own space, kept while objects draw them.
 struct StillBatch {
   uint64_t hash = 0;
+  bool moving = false;
   std::vector<StillDraw> draws;
   Mesh mesh;
   uint64_t drawnFrame = 0;
+  uint64_t builtFrame = 0;
   uint32_t generation = 0;
 };
 
@@ -613,8 +625,11 @@ void RenderSystem::Draw() {
   for (Camera* camera : cameras_) DrawCamera(*camera);
   stats_.cameras = static_cast<int>(cameras_.size());
   glBindVertexArray(0);
-  // A batch not drawn this frame has had a draw move, change or leave the view: its buffers go.
-  std::erase_if(gpu.still, [&](const auto& batch) { return batch->drawnFrame != frame_; });
+  // A batch of still draws not drawn this frame has had a draw move, change or leave the view: its buffers go. One
+  // of a moving object's parts waits a while for the next object of its kind.
+  std::erase_if(gpu.still, [&](const auto& batch) {
+    return batch->drawnFrame + (batch->moving ? kMovingBatchIdleFrames : 0) < frame_;
+  });
   std::sort(gpu.placedNow.begin(), gpu.placedNow.end());
 }
 
@@ -724,7 +739,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
                                        : glm::length(item.sortPoint - view.position);
     order_[i] = i;
   }
-  MarkStillDraws();
+  MarkStillDraws(viewProjection);
   std::sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
     const DrawItem& a = items[ia];
     const DrawItem& b = items[ib];
@@ -799,7 +814,7 @@ void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Ve
     DrawOpaqueBatch(viewProjection, eye, depth);
   } else if (Bind(item, kWhite, Mat4(1), viewProjection, eye, depth)) {
     Mesh& batch = ScratchMesh();
-    FillBatch(batch, false);
+    FillBatch(batch, false, false);
     Submit(batch, batch.GetSubMesh(0));
   }
 }
@@ -1533,7 +1548,11 @@ void RenderSystem::GatherBatch(size_t first) {
   batch_.assign(1, head);
   taken_[first] = 1;
   const bool transparent = keys_[head].transparent;
-  if (!Batchable(items[head], transparent) || (!transparent && !still_[head])) return;
+  batchMoving_ = false;
+  if (!Batchable(items[head], transparent)) return;
+  // An opaque draw that has not stood still is joined only by the other parts of its mesh that its object draws.
+  const DrawItem& headItem = items[head];
+  batchMoving_ = !transparent && !still_[head];
   // A blended draw that may be batched keeps its mesh's arrays, which batches are built from, even while drawn
   // alone. An opaque one asks for them only once a batch of it is built.
   if (transparent && !items[head].mesh->Readable()) return;
@@ -1553,12 +1572,14 @@ void RenderSystem::GatherBatch(size_t first) {
     const uint32_t index = order_[next];
     const DrawItem& item = items[index];
     const Vec4& span = spans_[index];
-    const bool joins =
-        keys_[index].transparent == transparent && (transparent || still_[index]) && Batchable(item, transparent) &&
-        ShareADraw(items[head], item, transparent) && vertices + item.mesh->VertexCount() <= limit &&
-        (!transparent ||
-         (std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); }) &&
-          item.mesh->Readable()));
+    const bool joins = keys_[index].transparent == transparent && (transparent || still_[index] != batchMoving_) &&
+                       (!batchMoving_ || (ownerOf_[index] == ownerOf_[head] && item.mesh == headItem.mesh &&
+                                          item.model == headItem.model && item.tint == headItem.tint)) &&
+                       Batchable(item, transparent) && ShareADraw(items[head], item, transparent) &&
+                       vertices + item.mesh->VertexCount() <= limit &&
+                       (!transparent || (std::none_of(passed_.begin(), passed_.end(),
+                                                      [&](const Vec4& other) { return Overlap(span, other); }) &&
+                                         item.mesh->Readable()));
     if (!joins) {
       passed_.push_back(span);
       continue;
@@ -1569,7 +1590,7 @@ void RenderSystem::GatherBatch(size_t first) {
   }
 }
 
-bool RenderSystem::FillBatch(Mesh& batch, bool materialColours) {
+bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
   const std::vector<DrawItem>& items = list_.Items();
   size_t vertexNeed = 0, indexNeed = 0;
   for (uint32_t index : batch_) {
@@ -1604,16 +1625,18 @@ bool RenderSystem::FillBatch(Mesh& batch, bool materialColours) {
     // and the placement into the positions and normals, the normals turned as the lit shader turns them, so that
     // they light as they would drawn apart.
     const auto base = static_cast<uint32_t>(batch.vertices.size());
-    const Color colour = materialColours ? StillColourOf(item) : item.tint;
+    const Color colour = !materialColours ? item.tint : ownSpace ? item.material->color : StillColourOf(item);
     const float tint[4] = {colour.r, colour.g, colour.b, colour.a};
     const glm::mat3 turn(item.model);
     for (uint32_t v = low; v <= high; ++v) {
       const Vertex& source = mesh.vertices[v];
       Vertex& vertex = batch.vertices.emplace_back(source);
-      vertex.position = TransformPoint(item.model, source.position);
-      const Vec3 normal = turn * source.normal;
-      const float length = glm::length(normal);
-      if (length > 0) vertex.normal = normal / length;
+      if (!ownSpace) {
+        vertex.position = TransformPoint(item.model, source.position);
+        const Vec3 normal = turn * source.normal;
+        const float length = glm::length(normal);
+        if (length > 0) vertex.normal = normal / length;
+      }
       for (int c = 0; c < 4; ++c)
         vertex.color[c] = static_cast<uint8_t>(std::lround(static_cast<float>(source.color[c]) * tint[c]));
     }
@@ -1623,7 +1646,7 @@ bool RenderSystem::FillBatch(Mesh& batch, bool materialColours) {
   return true;
 }
 
-void RenderSystem::MarkStillDraws() {
+void RenderSystem::MarkStillDraws(const Mat4& viewProjection) {
   const std::vector<DrawItem>& items = list_.Items();
   still_.assign(items.size(), 0);
   const auto& before = gpu_->placedBefore;
@@ -1634,7 +1657,9 @@ void RenderSystem::MarkStillDraws() {
     Placement placement;
     placement.draw = Mix(Mix(reinterpret_cast<uintptr_t>(ownerOf_[i]), reinterpret_cast<uintptr_t>(item.mesh)),
                          static_cast<uint64_t>(item.subMesh));
+    // Still on screen: scenery that a moving camera passes changes what a batch would hold from frame to frame.
     uint64_t place = Mix(reinterpret_cast<uintptr_t>(item.material), item.mesh->Version());
+    place = MixFloats(place, glm::value_ptr(viewProjection), 16);
     place = MixFloats(place, glm::value_ptr(item.model), 16);
     place = MixFloats(place, &item.tint.r, 4);
     placement.place = MixFloats(place, &item.material->color.r, 4);
@@ -1656,21 +1681,27 @@ uint64_t RenderSystem::HashBatch() const {
     hash = Mix(hash, reinterpret_cast<uintptr_t>(item.mesh));
     hash = Mix(hash, (static_cast<uint64_t>(item.mesh->Version()) << 32) | static_cast<uint32_t>(item.subMesh));
     hash = Mix(hash, reinterpret_cast<uintptr_t>(item.material));
+    if (batchMoving_) continue;
     hash = MixFloats(hash, glm::value_ptr(item.model), 16);
     hash = MixFloats(hash, &item.tint.r, 4);
     hash = MixFloats(hash, &item.material->color.r, 4);
   }
-  return hash;
+  return Mix(hash, batchMoving_ ? 1 : 0);
 }
 
-StillBatch* RenderSystem::FindStillBatch(uint64_t hash) {
+StillBatch* RenderSystem::FindStillBatch(uint64_t hash, StillBatch*& recoloured) {
   const std::vector<DrawItem>& items = list_.Items();
   auto& still = gpu_->still;
+  recoloured = nullptr;
   for (auto at = still.begin(); at != still.end(); ++at) {
     StillBatch& batch = **at;
-    if (batch.hash != hash || batch.draws.size() != batch_.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < batch_.size() && same; ++i) same = batch.draws[i].Same(items[batch_[i]]);
+    if (batch.hash != hash || batch.moving != batchMoving_ || batch.draws.size() != batch_.size()) continue;
+    bool part = true, same = true;
+    for (size_t i = 0; i < batch_.size() && part; ++i) {
+      part = batch.draws[i].SamePart(items[batch_[i]]);
+      same = same && part && batch.draws[i].Same(items[batch_[i]], batch.moving);
+    }
+    if (part && !same) recoloured = &batch;
     if (!same) continue;
     // Made under a context that is gone, its arrays with it: built again.
     if (batch.generation != gl::Generation()) {
@@ -1689,10 +1720,12 @@ StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
   }
   auto batch = std::make_unique<StillBatch>();
   batch->hash = hash;
+  batch->moving = batchMoving_;
+  batch->builtFrame = frame_;
   batch->generation = gl::Generation();
   batch->draws.reserve(batch_.size());
   for (uint32_t index : batch_) batch->draws.emplace_back(items[index]);
-  if (!FillBatch(batch->mesh, true)) return nullptr;
+  if (!FillBatch(batch->mesh, true, batchMoving_)) return nullptr;
   // Drawn from the GPU's copy from then on: the arrays would only double what the batch holds.
   batch->mesh.LetGoOfArraysOnceUploaded([](Mesh&) { return false; });
   gpu_->still.push_back(std::move(batch));
@@ -1701,13 +1734,21 @@ StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
 
 void RenderSystem::DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth) {
   const std::vector<DrawItem>& items = list_.Items();
-  // Its draws held still since the last frame: built once, and kept while they hold.
+  // Its draws have stood still a while: built once, and kept while they stand. The parts of a moving object's mesh
+  // are built once in its own space, for every object that draws them so, and placed as the object is.
   const uint64_t hash = HashBatch();
-  StillBatch* batch = FindStillBatch(hash);
-  if (!batch) batch = BuildStillBatch(hash);
+  StillBatch* recoloured = nullptr;
+  StillBatch* batch = FindStillBatch(hash, recoloured);
+  // One whose materials change colour (a flash) is built again in its place, at most once in kStillFrames frames.
+  if (!batch && !(recoloured && recoloured->builtFrame + kStillFrames > frame_)) {
+    if (recoloured) std::erase_if(gpu_->still, [&](const auto& kept) { return kept.get() == recoloured; });
+    batch = BuildStillBatch(hash);
+  }
   if (batch) {
     batch->drawnFrame = frame_;
-    if (Bind(items[batch_[0]], kWhite, Mat4(1), viewProjection, eye, depth, true))
+    const DrawItem& head = items[batch_[0]];
+    const bool placed = batch->moving;
+    if (Bind(head, placed ? head.tint : kWhite, placed ? head.model : Mat4(1), viewProjection, eye, depth, true))
       Submit(batch->mesh, batch->mesh.GetSubMesh(0));
     return;
   }

@@ -271,6 +271,33 @@ TEST_F(Drawing, AnObjectThatChangesLeavesItsBatchAndIsDrawnAsItIsNow) {
   }
 }
 
+TEST_F(Drawing, AMovingObjectsPartsThatDifferInColourAloneShareACallWhereverItGoes) {
+  AddCamera(Vec3(0, 0, -10));
+  // One mesh of two parts side by side, a part a material, as a body and its windows.
+  MeshRenderer* car = AddBox("car", Vec3(0, 0, 0), Vec3(1.5f, 1.5f, 1.5f), Flat(kRed));
+  Mesh& mesh = *car->mesh;
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  mesh.AddBox(Vec3(-1, 0, 0), Vec3(1.5f, 1.5f, 1.5f), Color(1, 1, 1, 1));
+  const auto half = static_cast<uint32_t>(mesh.indices.size());
+  mesh.AddBox(Vec3(1, 0, 0), Vec3(1.5f, 1.5f, 1.5f), Color(1, 1, 1, 1));
+  mesh.subMeshes = {{0, half}, {half, half}};
+  mesh.Changed();
+  car->materials = {Flat(kRed), Flat(kBlue)};
+  const int row = kHeight / 2;
+  // Moved and tinted afresh each frame, as a car that flashes when it is hit.
+  for (int frame = 0; frame < 4; ++frame) {
+    const float x = 0.5f * static_cast<float>(frame), fade = 1 - 0.2f * static_cast<float>(frame);
+    car->GetNode()->SetPosition(Vec3(x, 0, 0));
+    car->color = Color(fade, 1, 1);
+    const Image image = Frame();
+    const int middle = kWidth / 2 + static_cast<int>(std::lround(x * 8.8f));
+    EXPECT_EQ(render->LastFrame().drawCalls, 1) << "frame " << frame;
+    EXPECT_TRUE(Near(image.Pixel(middle - 9, row), Color(fade, 0, 0))) << "frame " << frame;
+    EXPECT_TRUE(Near(image.Pixel(middle + 9, row), kBlue)) << "frame " << frame;
+  }
+}
+
 TEST_F(Drawing, ParticlesEmitFadeAndClear) {
   AddCamera(Vec3(0, 0, -10));
   Node* node = world->CreateNode("Sparks");
