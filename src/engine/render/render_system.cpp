@@ -150,8 +150,9 @@ constexpr int kStillBatchVertexLimit = 32768;
 /// and then for a frame, and a batch built for it would be built again a few frames on.
 constexpr uint32_t kStillFrames = 30;
 
-/// Frames a batch of a moving object's parts is kept while nothing draws it.
-constexpr uint64_t kMovingBatchIdleFrames = 600;
+/// Frames a batch is kept while nothing draws it: for the next object whose parts it holds, or for its draws to
+/// stand as they stood again once the camera has shaken or they have been hidden a while.
+constexpr uint64_t kBatchIdleFrames = 600;
 
 bool FitsInVertexColours(const Color& color) {
   for (float channel : {color.r, color.g, color.b, color.a}) {
@@ -438,13 +439,12 @@ struct StillDraw {
         tint(item.tint) {}
   /// Whether `item` draws the same part of the same mesh with the same material.
   bool SamePart(const DrawItem& item) const {
-    return mesh == item.mesh && meshVersion == item.mesh->Version() && subMesh == item.subMesh &&
-           material == item.material;
+    return mesh == item.mesh && subMesh == item.subMesh && material == item.material;
   }
   /// Whether `item` draws as this did; wherever it is placed and however tinted, for a batch in the mesh's own
   /// space.
   bool Same(const DrawItem& item, bool anyPlace) const {
-    return SamePart(item) && materialColor == item.material->color &&
+    return SamePart(item) && meshVersion == item.mesh->Version() && materialColor == item.material->color &&
            (anyPlace || (model == item.model && tint == item.tint));
   }
 };
@@ -625,11 +625,7 @@ void RenderSystem::Draw() {
   for (Camera* camera : cameras_) DrawCamera(*camera);
   stats_.cameras = static_cast<int>(cameras_.size());
   glBindVertexArray(0);
-  // A batch of still draws not drawn this frame has had a draw move, change or leave the view: its buffers go. One
-  // of a moving object's parts waits a while for the next object of its kind.
-  std::erase_if(gpu.still, [&](const auto& batch) {
-    return batch->drawnFrame + (batch->moving ? kMovingBatchIdleFrames : 0) < frame_;
-  });
+  std::erase_if(gpu.still, [&](const auto& batch) { return batch->drawnFrame + kBatchIdleFrames < frame_; });
   std::sort(gpu.placedNow.begin(), gpu.placedNow.end());
 }
 
@@ -1679,20 +1675,16 @@ uint64_t RenderSystem::HashBatch() const {
   for (uint32_t index : batch_) {
     const DrawItem& item = items[index];
     hash = Mix(hash, reinterpret_cast<uintptr_t>(item.mesh));
-    hash = Mix(hash, (static_cast<uint64_t>(item.mesh->Version()) << 32) | static_cast<uint32_t>(item.subMesh));
+    hash = Mix(hash, static_cast<uint64_t>(item.subMesh));
     hash = Mix(hash, reinterpret_cast<uintptr_t>(item.material));
-    if (batchMoving_) continue;
-    hash = MixFloats(hash, glm::value_ptr(item.model), 16);
-    hash = MixFloats(hash, &item.tint.r, 4);
-    hash = MixFloats(hash, &item.material->color.r, 4);
   }
   return Mix(hash, batchMoving_ ? 1 : 0);
 }
 
-StillBatch* RenderSystem::FindStillBatch(uint64_t hash, StillBatch*& recoloured) {
+StillBatch* RenderSystem::FindStillBatch(uint64_t hash, StillBatch*& outdated) {
   const std::vector<DrawItem>& items = list_.Items();
   auto& still = gpu_->still;
-  recoloured = nullptr;
+  outdated = nullptr;
   for (auto at = still.begin(); at != still.end(); ++at) {
     StillBatch& batch = **at;
     if (batch.hash != hash || batch.moving != batchMoving_ || batch.draws.size() != batch_.size()) continue;
@@ -1701,7 +1693,7 @@ StillBatch* RenderSystem::FindStillBatch(uint64_t hash, StillBatch*& recoloured)
       part = batch.draws[i].SamePart(items[batch_[i]]);
       same = same && part && batch.draws[i].Same(items[batch_[i]], batch.moving);
     }
-    if (part && !same) recoloured = &batch;
+    if (part && !same) outdated = &batch;
     if (!same) continue;
     // Made under a context that is gone, its arrays with it: built again.
     if (batch.generation != gl::Generation()) {
@@ -1737,11 +1729,12 @@ void RenderSystem::DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, 
   // Its draws have stood still a while: built once, and kept while they stand. The parts of a moving object's mesh
   // are built once in its own space, for every object that draws them so, and placed as the object is.
   const uint64_t hash = HashBatch();
-  StillBatch* recoloured = nullptr;
-  StillBatch* batch = FindStillBatch(hash, recoloured);
-  // One whose materials change colour (a flash) is built again in its place, at most once in kStillFrames frames.
-  if (!batch && !(recoloured && recoloured->builtFrame + kStillFrames > frame_)) {
-    if (recoloured) std::erase_if(gpu_->still, [&](const auto& kept) { return kept.get() == recoloured; });
+  StillBatch* outdated = nullptr;
+  StillBatch* batch = FindStillBatch(hash, outdated);
+  // One of the same parts drawn otherwise since (moved, edited or recoloured: a flash) is built again in its place,
+  // at most once in kStillFrames frames; its draws are drawn apart in between.
+  if (!batch && !(outdated && outdated->builtFrame + kStillFrames > frame_)) {
+    if (outdated) std::erase_if(gpu_->still, [&](const auto& kept) { return kept.get() == outdated; });
     batch = BuildStillBatch(hash);
   }
   if (batch) {

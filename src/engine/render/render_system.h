@@ -86,11 +86,11 @@ class RenderSystem final : public WorldSystem {
   /// Marks the opaque draws that may join a batch and have stood still on screen (they and the camera) for
   /// kStillFrames frames, and notes where they all stand now.
   void MarkStillDraws(const Mat4& viewProjection);
-  /// A hash of the draws of `batch_`, their placement, tints and colours.
+  /// A hash of the parts that the draws of `batch_` draw: their meshes, sub-meshes and materials.
   uint64_t HashBatch() const;
-  /// The kept batch of exactly the draws of `batch_` as they are now, or null; then `recoloured` is one of the same
-  /// parts whose materials' colours have changed since, if any.
-  StillBatch* FindStillBatch(uint64_t hash, StillBatch*& recoloured);
+  /// The kept batch of exactly the draws of `batch_` as they are now, or null; then `outdated` is one of the same
+  /// parts drawn otherwise when it was built, if any.
+  StillBatch* FindStillBatch(uint64_t hash, StillBatch*& outdated);
   /// Builds and keeps a batch of the draws of `batch_`; null when a mesh's arrays cannot be had.
   StillBatch* BuildStillBatch(uint64_t hash);
   /// Sets the GL state and uniforms to draw `item` with `tint` and `model` in place of its own; false when its
