@@ -8,6 +8,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_loader.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_cache.h"
 #include "engine/render/shaders.h"
@@ -810,7 +811,7 @@ void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Ve
     DrawOpaqueBatch(viewProjection, eye, depth);
   } else if (Bind(item, kWhite, Mat4(1), viewProjection, eye, depth)) {
     Mesh& batch = ScratchMesh();
-    FillBatch(batch, false, false);
+    FillBatch(batch, false, false, nullptr);
     Submit(batch, batch.GetSubMesh(0));
   }
 }
@@ -1586,7 +1587,7 @@ void RenderSystem::GatherBatch(size_t first) {
   }
 }
 
-bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
+bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace, const Mesh* const* arrays) {
   const std::vector<DrawItem>& items = list_.Items();
   size_t vertexNeed = 0, indexNeed = 0;
   for (uint32_t index : batch_) {
@@ -1602,9 +1603,9 @@ bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
       batch.vertices.reserve(std::min<size_t>(2 * vertexNeed, kBatchVertexLimit));
     if (batch.indices.capacity() < indexNeed) batch.indices.reserve(2 * indexNeed);
   }
-  for (uint32_t index : batch_) {
-    const DrawItem& item = items[index];
-    const Mesh& mesh = *item.mesh;
+  for (size_t member = 0; member < batch_.size(); ++member) {
+    const DrawItem& item = items[batch_[member]];
+    const Mesh& mesh = arrays ? *arrays[member] : *item.mesh;
     const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
     if (mesh.indices.size() < static_cast<size_t>(sub.firstIndex) + sub.indexCount) return false;
     const uint32_t* first = mesh.indices.data() + sub.firstIndex;
@@ -1707,8 +1708,32 @@ StillBatch* RenderSystem::FindStillBatch(uint64_t hash, StillBatch*& outdated) {
 
 StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
   const std::vector<DrawItem>& items = list_.Items();
+  // Each mesh's arrays: its own where it holds them, else read from its file for this build alone, so that a mesh
+  // drawn in a batch holds no arrays that it had let go once on the GPU.
+  std::vector<std::shared_ptr<Mesh>> read;
+  std::vector<const Mesh*> readFor, arrays;
+  arrays.reserve(batch_.size());
   for (uint32_t index : batch_) {
-    if (!items[index].mesh->Readable()) return nullptr;
+    Mesh& mesh = *items[index].mesh;
+    if (mesh.HoldsArrays() || mesh.Path().empty()) {
+      if (!mesh.Readable()) return nullptr;
+      arrays.push_back(&mesh);
+      continue;
+    }
+    const auto known = std::find(readFor.begin(), readFor.end(), &mesh);
+    if (known != readFor.end()) {
+      arrays.push_back(read[static_cast<size_t>(known - readFor.begin())].get());
+      continue;
+    }
+    auto bytes = world_.Assets().ReadBytes(mesh.Path());
+    auto copy = bytes ? ReadGlb(bytes.Value(), mesh.Path()) : Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
+    if (!copy || copy.Value()->VertexCount() != mesh.VertexCount() || copy.Value()->IndexCount() != mesh.IndexCount()) {
+      Log::Error("reading a model again to batch it: {}", copy ? mesh.Path() : copy.Error());
+      return nullptr;
+    }
+    read.push_back(std::move(copy.Value()));
+    readFor.push_back(&mesh);
+    arrays.push_back(read.back().get());
   }
   auto batch = std::make_unique<StillBatch>();
   batch->hash = hash;
@@ -1717,7 +1742,7 @@ StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
   batch->generation = gl::Generation();
   batch->draws.reserve(batch_.size());
   for (uint32_t index : batch_) batch->draws.emplace_back(items[index]);
-  if (!FillBatch(batch->mesh, true, batchMoving_)) return nullptr;
+  if (!FillBatch(batch->mesh, true, batchMoving_, arrays.data())) return nullptr;
   // Drawn from the GPU's copy from then on: the arrays would only double what the batch holds.
   batch->mesh.LetGoOfArraysOnceUploaded([](Mesh&) { return false; });
   gpu_->still.push_back(std::move(batch));

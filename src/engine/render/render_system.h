@@ -79,8 +79,9 @@ class RenderSystem final : public WorldSystem {
   void GatherBatch(size_t first);
   /// Fills `batch` with the draws of `batch_` in world-space vertices, their tints in the vertex colours, and their
   /// materials' colours too when `materialColours`; or in their mesh's own space when `ownSpace`, with their
-  /// materials' colours alone. False when a mesh's arrays cannot be had.
-  bool FillBatch(Mesh& batch, bool materialColours, bool ownSpace);
+  /// materials' colours alone. `arrays` holds, per draw, the mesh whose arrays to read (null: the draws' own).
+  /// False when a mesh's arrays cannot be had.
+  bool FillBatch(Mesh& batch, bool materialColours, bool ownSpace, const Mesh* const* arrays);
   /// Draws the opaque draws of `batch_` in one call from a batch kept while they hold still, or else apart.
   void DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth);
   /// Marks the opaque draws that may join a batch and have stood still on screen (they and the camera) for

@@ -157,6 +157,31 @@ TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenA
   EXPECT_TRUE(world.errors.empty()) << world.errors[0];
 }
 
+TEST_F(Assets, ModelsBatchedWhileTheyStandStillKeepNoArraysAndLookAsTheyDidApart) {
+  WriteFile("models/two.glb", TwoTriangleGlb(1));
+  AddCamera(Vec3(0, 0.5f, -3));
+  auto mesh = world->Assets().Load<Mesh>("models/two.glb");
+  ASSERT_TRUE(mesh);
+  auto material = Flat(Color(1, 0.9f, 0.8f, 1), ShaderKind::Lit);
+  for (float x : {-1.0f, 1.5f}) {
+    Node* node = world->CreateNode("model");
+    node->SetPosition(Vec3(x, 0, 0));
+    MeshRenderer* renderer = node->Add<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->materials = {material};
+  }
+  const Image apart = Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 2);
+  Image batched;
+  for (int frame = 0; frame < 32; ++frame) batched = Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 1);
+  EXPECT_FALSE(mesh->HoldsArrays());
+  int differing = 0;
+  for (size_t i = 0; i < apart.rgba.size(); ++i) differing += std::abs(apart.rgba[i] - batched.rgba[i]) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(world.errors.empty()) << world.errors[0];
+}
+
 /// The baked models of the build, by content path.
 std::vector<std::string> BakedModels(const std::filesystem::path& content) {
   std::vector<std::string> out;
