@@ -5,18 +5,14 @@
 #include "engine/scene/world.h"
 #include "game/audio/audio_game_state.h"
 #include "game/audio/sound_sources.h"
-#include "game/audio/sound_switches.h"
 #include "game/core/asserts.h"
 
 using audio_game_state::MasterPaused;
 using engine::AudioSource;
 
 void SoundsManager::Describe(engine::TypeInfo<SoundsManager>& type) {
-  type.Field("musicClip", &SoundsManager::musicClip)
-      .Field("pauseMusic", &SoundsManager::pauseMusic)
-      .Field("useLevelRootToFindSources", &SoundsManager::useLevelRootToFindSources)
+  type.Field("pauseMusic", &SoundsManager::pauseMusic)
       .Field("useAlternativeBehavior", &SoundsManager::useAlternativeBehavior)
-      .Field("musicVol", &SoundsManager::musicVol)
       .Handler("OnPause", &SoundsManager::OnPause)
       .Handler("OnResume", &SoundsManager::OnResume);
 }
@@ -25,55 +21,12 @@ TORVANE_REGISTER(SoundsManager);
 void SoundsManager::OnCreate() {
   KVX::Core::Asserts::Assert(!instance, "a second SoundsManager");
   instance = this;
-  musicOn = SoundSwitches::Read(SoundSwitches::kMusicKey);
-  soundsOn = SoundSwitches::Read(SoundSwitches::kSoundsKey);
+  ReadSwitches();
 }
 
 void SoundsManager::OnDestroy() {
   KVX::Core::Asserts::Assert(instance.Get() == this, "a SoundsManager that is not the instance");
   if (instance.Get() == this) instance = nullptr;
-}
-
-void SoundsManager::MusicVolume(float volume) {
-  musicVol = volume;
-  UpdateMusicOnOff();
-}
-
-void SoundsManager::MusicActive(bool on) {
-  if (on != musicOn) ToggleMusicOnOff();
-}
-
-void SoundsManager::SoundsActive(bool on) {
-  if (on != soundsOn) ToggleSoundsOnOff();
-}
-
-void SoundsManager::ToggleMusicOnOff() {
-  musicOn = !musicOn;
-  SoundSwitches::Write(SoundSwitches::kMusicKey, musicOn);
-  UpdateMusicOnOff();
-}
-
-void SoundsManager::ToggleSoundsOnOff() {
-  soundsOn = !soundsOn;
-  SoundSwitches::Write(SoundSwitches::kSoundsKey, soundsOn);
-  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
-  for (AudioSource* source : scopeSources) {
-    if (!IsMusic(source)) source->SetMute(!soundsOn);
-  }
-}
-
-bool SoundsManager::IsMusic(const AudioSource* source) const {
-  return musicClip && source && source->Clip() == musicClip;
-}
-
-void SoundsManager::UpdateMusicOnOff() {
-  if (!musicClip) return;
-  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
-  for (AudioSource* source : scopeSources) {
-    if (!IsMusic(source)) continue;
-    source->SetVolume(musicVol);
-    source->SetMute(!musicOn);
-  }
 }
 
 void SoundsManager::PlayMusicSource(AudioSource* source) {
@@ -85,8 +38,7 @@ void SoundsManager::PlayMusicSource(AudioSource* source) {
 
 void SoundsManager::StopMusicSource() {
   if (!musicClip) return;
-  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
-  for (AudioSource* source : scopeSources) {
+  for (AudioSource* source : FindScopeSources()) {
     if (IsMusic(source)) source->Stop();
   }
   musicClip = nullptr;

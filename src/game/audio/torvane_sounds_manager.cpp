@@ -5,7 +5,6 @@
 #include "engine/scene/world.h"
 #include "game/audio/audio_game_state.h"
 #include "game/audio/sound_sources.h"
-#include "game/audio/sound_switches.h"
 #include "game/core/asserts.h"
 
 using audio_game_state::MasterPaused;
@@ -13,10 +12,7 @@ using audio_game_state::TutorialActiveAndIngame;
 using engine::AudioSource;
 
 void TorvaneSoundsManager::Describe(engine::TypeInfo<TorvaneSoundsManager>& type) {
-  type.Field("musicClip", &TorvaneSoundsManager::musicClip)
-      .Field("pauseMusic", &TorvaneSoundsManager::pauseMusic)
-      .Field("useLevelRootToFindSources", &TorvaneSoundsManager::useLevelRootToFindSources)
-      .Field("musicVol", &TorvaneSoundsManager::musicVol)
+  type.Field("pauseMusic", &TorvaneSoundsManager::pauseMusic)
       .Handler("OnPause", &TorvaneSoundsManager::OnPause)
       .Handler("OnResume", &TorvaneSoundsManager::OnResume)
       .Handler("PauseMusicForced", &TorvaneSoundsManager::PauseMusicForced)
@@ -27,55 +23,12 @@ TORVANE_REGISTER(TorvaneSoundsManager);
 void TorvaneSoundsManager::OnCreate() {
   KVX::Core::Asserts::Assert(!instance, "a second TorvaneSoundsManager");
   instance = this;
-  musicOn = SoundSwitches::Read(SoundSwitches::kMusicKey);
-  soundsOn = SoundSwitches::Read(SoundSwitches::kSoundsKey);
+  ReadSwitches();
 }
 
 void TorvaneSoundsManager::OnDestroy() {
   KVX::Core::Asserts::Assert(instance.Get() == this, "a TorvaneSoundsManager that is not the instance");
   if (instance.Get() == this) instance = nullptr;
-}
-
-void TorvaneSoundsManager::MusicVolume(float volume) {
-  musicVol = volume;
-  UpdateMusicOnOff();
-}
-
-void TorvaneSoundsManager::MusicActive(bool on) {
-  if (on != musicOn) ToggleMusicOnOff();
-}
-
-void TorvaneSoundsManager::SoundsActive(bool on) {
-  if (on != soundsOn) ToggleSoundsOnOff();
-}
-
-void TorvaneSoundsManager::ToggleMusicOnOff() {
-  musicOn = !musicOn;
-  SoundSwitches::Write(SoundSwitches::kMusicKey, musicOn);
-  UpdateMusicOnOff();
-}
-
-void TorvaneSoundsManager::ToggleSoundsOnOff() {
-  soundsOn = !soundsOn;
-  SoundSwitches::Write(SoundSwitches::kSoundsKey, soundsOn);
-  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
-  for (AudioSource* source : scopeSources) {
-    if (!IsMusic(source)) source->SetMute(!soundsOn);
-  }
-}
-
-bool TorvaneSoundsManager::IsMusic(const AudioSource* source) const {
-  return musicClip && source && source->Clip() == musicClip;
-}
-
-void TorvaneSoundsManager::UpdateMusicOnOff() {
-  if (!musicClip) return;
-  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
-  for (AudioSource* source : scopeSources) {
-    if (!IsMusic(source)) continue;
-    source->SetVolume(musicVol);
-    source->SetMute(!musicOn);
-  }
 }
 
 void TorvaneSoundsManager::PlayMusicSource(AudioSource* source) {
@@ -92,8 +45,7 @@ void TorvaneSoundsManager::PlayMusicSource(AudioSource* source) {
 void TorvaneSoundsManager::StopMusicSource() {
   if (const AudioSource* old = oldMusic.Get()) lastMusicTime = old->Time();
   if (!musicClip || TutorialActiveAndIngame()) return;
-  LevelScopeSources(GetWorld(), useLevelRootToFindSources, scopeSources);
-  for (AudioSource* source : scopeSources) {
+  for (AudioSource* source : FindScopeSources()) {
     if (IsMusic(source)) source->Stop();
   }
   musicClip = nullptr;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/audio/audio_clip.h"
-#include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/audio/sound_switch_layer.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,28 +19,12 @@ class AudioSource;
 /// A music source is any source whose clip is `musicClip`. The switches reach the sources of the level (the level
 /// root's tree, inactive objects included, or every top-level tree without a level root); pausing reaches every
 /// active source of the engine.
-class TorvaneSoundsManager : public engine::Component {
-  TORVANE_COMPONENT(TorvaneSoundsManager, engine::Component)
+class TorvaneSoundsManager : public SoundSwitchLayer {
+  TORVANE_COMPONENT(TorvaneSoundsManager, SoundSwitchLayer)
 
  public:
   static void Describe(engine::TypeInfo<TorvaneSoundsManager>& type);
   static TorvaneSoundsManager* Instance() { return instance.Get(); }
-
-  float MusicVolume() const { return musicVol; }
-  /// Stores the volume and applies it to the music.
-  void MusicVolume(float volume);
-  bool MusicActive() const { return musicOn; }
-  void MusicActive(bool on);
-  bool SoundsActive() const { return soundsOn; }
-  void SoundsActive(bool on);
-
-  /// Flips the switch, stores it, and applies it to the music.
-  virtual void ToggleMusicOnOff();
-  /// Flips the switch, stores it, and mutes or unmutes every other source of the level.
-  virtual void ToggleSoundsOnOff();
-  /// Gives the level's music sources the music volume and the music switch's mute.
-  void UpdateMusicOnOff();
-  void UpdateDeviceMusicPlaying() { UpdateMusicOnOff(); }
 
   /// Starts `source` as the music from its start, stopping the earlier music. The caller has set its clip and
   /// `musicClip`; it is muted when music is off and paused at once when the game is paused, but never unmuted.
@@ -63,21 +46,12 @@ class TorvaneSoundsManager : public engine::Component {
   void OnCreate();
   void OnDestroy();
 
-  /// Whether `source` plays the current music.
-  bool IsMusic(const engine::AudioSource* source) const;
   /// Where the music was when it last stopped or paused.
   float LastMusicTime() const { return lastMusicTime; }
 
-  std::shared_ptr<engine::AudioClip> musicClip;
   bool pauseMusic = true;
-  bool useLevelRootToFindSources = true;
-  float musicVol = 1;
-  bool musicOn = true;
-  bool soundsOn = true;
 
  private:
-  // The sources the switches reach, kept between calls: the music's volume is set every frame of a wheel spin.
-  std::vector<engine::AudioSource*> scopeSources;
   struct PauseRecord {
     bool playing = false;
     float time = 0;
