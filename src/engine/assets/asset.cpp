@@ -70,21 +70,38 @@ bool AssetStore::Exists(std::string_view path) const {
   return std::filesystem::is_regular_file(FullPath(path), error);
 }
 
+namespace {
+
+/// The whole of the file at `full`, read at its size in one go: a buffer grown as the file is read keeps up to twice
+/// the file (the fonts, held as long as the game runs, and every model read again as it is first drawn).
+template <typename Buffer>
+Result<Buffer> ReadWhole(const std::string& full, std::string_view path) {
+  std::ifstream file(full, std::ios::binary | std::ios::ate);
+  if (!file) return Result<Buffer>::Failure(fmt::format("{}: cannot open: {}", path, std::strerror(errno)));
+  const std::streamoff size = file.tellg();
+  Buffer buffer;
+  if (size >= 0 && file.seekg(0)) {
+    buffer.resize(static_cast<size_t>(size));
+    file.read(reinterpret_cast<char*>(buffer.data()), size);
+    if (file.gcount() != size) return Result<Buffer>::Failure(fmt::format("{}: cannot read", path));
+    return buffer;
+  }
+  // Of no size known beforehand: read as it comes.
+  file.clear();
+  file.seekg(0);
+  buffer.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (file.bad()) return Result<Buffer>::Failure(fmt::format("{}: cannot read", path));
+  return buffer;
+}
+
+}  // namespace
+
 Result<std::string> AssetStore::ReadText(std::string_view path) const {
-  std::ifstream file(FullPath(path), std::ios::binary);
-  if (!file) return Result<std::string>::Failure(fmt::format("{}: cannot open: {}", path, std::strerror(errno)));
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Result<std::string>::Failure(fmt::format("{}: cannot read", path));
-  return text;
+  return ReadWhole<std::string>(FullPath(path), path);
 }
 
 Result<std::vector<uint8_t>> AssetStore::ReadBytes(std::string_view path) const {
-  using Bytes = Result<std::vector<uint8_t>>;
-  std::ifstream file(FullPath(path), std::ios::binary);
-  if (!file) return Bytes::Failure(fmt::format("{}: cannot open: {}", path, std::strerror(errno)));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return Bytes::Failure(fmt::format("{}: cannot read", path));
-  return bytes;
+  return ReadWhole<std::vector<uint8_t>>(FullPath(path), path);
 }
 
 void AssetStore::UnloadUnused() {

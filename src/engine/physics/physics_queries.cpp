@@ -222,7 +222,9 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
   impl_->Prepare();
   const Vec3 unit = direction / directionLength;
   const float length = CastLength(*impl_, origin, maxDistance);
-  std::vector<RawHit> raw;
+  // Kept from cast to cast: the run casts every fixed step, and a cast calls no code that casts again.
+  thread_local std::vector<RawHit> raw;
+  raw.clear();
   RayCollector collector(raw, triggers, ToBt(origin), ToBt(origin + unit * length));
   impl_->world.rayTest(collector.from, collector.to, collector);
   Resolve(
@@ -234,7 +236,7 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask, TriggerQuery triggers) {
-  std::vector<RaycastHit> hits;
+  thread_local std::vector<RaycastHit> hits;
   if (RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers) == 0) return false;
   hit = hits.front();
   return true;
@@ -248,12 +250,14 @@ bool Sweep(PhysicsWorld::Impl& impl, const btConvexShape& shape, const btQuatern
   impl.Prepare();
   const Vec3 unit = direction / directionLength;
   const float length = CastLength(impl, origin, maxDistance);
-  std::vector<RawHit> raw;
+  thread_local std::vector<RawHit> raw;
+  raw.clear();
   SweepCollector collector(raw, triggers);
   const btTransform from(rotation, ToBt(origin));
   const btTransform to(rotation, ToBt(origin + unit * length));
   impl.world.convexSweepTest(&shape, from, to, collector);
-  std::vector<RaycastHit> hits;
+  thread_local std::vector<RaycastHit> hits;
+  hits.clear();
   // A collider that the shape overlaps where it starts is not hit, as a ray's start inside one is not.
   Resolve(
       raw, length, origin, unit, layerMask, triggers,

@@ -297,7 +297,8 @@ void RegisterRenderLoaders() {
     auto bytes = store.ReadBytes(path);
     if (!bytes) return Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
     auto mesh = ReadGlb(bytes.Value(), path);
-    if (mesh) mesh.Value()->LetGoOfArraysOnceUploaded(RereadFrom(store.ContentFolder(), std::string(path)));
+    // Read again as it is first drawn: a scene loads the models of every page and of the run at once.
+    if (mesh) mesh.Value()->LetGoOfArraysUntilDrawn(RereadFrom(store.ContentFolder(), std::string(path)));
     return mesh;
   });
   AssetStore::RegisterLoader<Material>(

@@ -8,7 +8,6 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/model_loader.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_cache.h"
 #include "engine/render/shaders.h"
@@ -181,7 +180,7 @@ bool Batchable(const DrawItem& item, bool transparent) {
   const Material& material = *item.material;
   if (material.shader == ShaderKind::Text || material.shader == ShaderKind::Particle) return false;
   return WritesDepth(item) && material.depthTest && item.mesh->VertexCount() <= kStillBatchVertexLimit &&
-         FitsInVertexColours(material.color) && FitsInVertexColours(item.tint);
+         item.mesh->ArraysReachable() && FitsInVertexColours(material.color) && FitsInVertexColours(item.tint);
 }
 
 /// Whether two batchable draws of one pass need the same state and uniforms once their tints are in the vertices;
@@ -811,7 +810,7 @@ void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Ve
     DrawOpaqueBatch(viewProjection, eye, depth);
   } else if (Bind(item, kWhite, Mat4(1), viewProjection, eye, depth)) {
     Mesh& batch = ScratchMesh();
-    FillBatch(batch, false, false, nullptr);
+    FillBatch(batch, false, false);
     Submit(batch, batch.GetSubMesh(0));
   }
 }
@@ -1587,7 +1586,7 @@ void RenderSystem::GatherBatch(size_t first) {
   }
 }
 
-bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace, const Mesh* const* arrays) {
+bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
   const std::vector<DrawItem>& items = list_.Items();
   size_t vertexNeed = 0, indexNeed = 0;
   for (uint32_t index : batch_) {
@@ -1603,9 +1602,9 @@ bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace, c
       batch.vertices.reserve(std::min<size_t>(2 * vertexNeed, kBatchVertexLimit));
     if (batch.indices.capacity() < indexNeed) batch.indices.reserve(2 * indexNeed);
   }
-  for (size_t member = 0; member < batch_.size(); ++member) {
-    const DrawItem& item = items[batch_[member]];
-    const Mesh& mesh = arrays ? *arrays[member] : *item.mesh;
+  for (uint32_t index : batch_) {
+    const DrawItem& item = items[index];
+    const Mesh& mesh = *item.mesh;
     const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
     if (mesh.indices.size() < static_cast<size_t>(sub.firstIndex) + sub.indexCount) return false;
     const uint32_t* first = mesh.indices.data() + sub.firstIndex;
@@ -1708,33 +1707,17 @@ StillBatch* RenderSystem::FindStillBatch(uint64_t hash, StillBatch*& outdated) {
 
 StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
   const std::vector<DrawItem>& items = list_.Items();
-  // Each mesh's arrays: its own where it holds them, else read from its file for this build alone, so that a mesh
-  // drawn in a batch holds no arrays that it had let go once on the GPU.
-  std::vector<std::shared_ptr<Mesh>> read;
-  std::vector<const Mesh*> readFor, arrays;
-  arrays.reserve(batch_.size());
-  for (uint32_t index : batch_) {
-    Mesh& mesh = *items[index].mesh;
-    if (mesh.HoldsArrays() || mesh.Path().empty()) {
-      if (!mesh.Readable()) return nullptr;
-      arrays.push_back(&mesh);
-      continue;
-    }
-    const auto known = std::find(readFor.begin(), readFor.end(), &mesh);
-    if (known != readFor.end()) {
-      arrays.push_back(read[static_cast<size_t>(known - readFor.begin())].get());
-      continue;
-    }
-    auto bytes = world_.Assets().ReadBytes(mesh.Path());
-    auto copy = bytes ? ReadGlb(bytes.Value(), mesh.Path()) : Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
-    if (!copy || copy.Value()->VertexCount() != mesh.VertexCount() || copy.Value()->IndexCount() != mesh.IndexCount()) {
-      Log::Error("reading a model again to batch it: {}", copy ? mesh.Path() : copy.Error());
-      return nullptr;
-    }
-    read.push_back(std::move(copy.Value()));
-    readFor.push_back(&mesh);
-    arrays.push_back(read.back().get());
-  }
+  // Each mesh's arrays, read again for this build alone where the mesh had let them go: a mesh drawn in a batch
+  // holds no arrays afterwards. One that cannot be read gives up reading (Batchable then leaves it apart).
+  bool readable = true;
+  for (uint32_t index : batch_) readable = items[index].mesh->Readable(Mesh::Hold::kAWhile) && readable;
+  StillBatch* built = readable ? BuildStillBatchFromArrays(hash) : nullptr;
+  for (uint32_t index : batch_) items[index].mesh->LetGoOfArraysAgain();
+  return built;
+}
+
+StillBatch* RenderSystem::BuildStillBatchFromArrays(uint64_t hash) {
+  const std::vector<DrawItem>& items = list_.Items();
   auto batch = std::make_unique<StillBatch>();
   batch->hash = hash;
   batch->moving = batchMoving_;
@@ -1742,7 +1725,7 @@ StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
   batch->generation = gl::Generation();
   batch->draws.reserve(batch_.size());
   for (uint32_t index : batch_) batch->draws.emplace_back(items[index]);
-  if (!FillBatch(batch->mesh, true, batchMoving_, arrays.data())) return nullptr;
+  if (!FillBatch(batch->mesh, true, batchMoving_)) return nullptr;
   // Drawn from the GPU's copy from then on: the arrays would only double what the batch holds.
   batch->mesh.LetGoOfArraysOnceUploaded([](Mesh&) { return false; });
   gpu_->still.push_back(std::move(batch));

@@ -79,9 +79,8 @@ class RenderSystem final : public WorldSystem {
   void GatherBatch(size_t first);
   /// Fills `batch` with the draws of `batch_` in world-space vertices, their tints in the vertex colours, and their
   /// materials' colours too when `materialColours`; or in their mesh's own space when `ownSpace`, with their
-  /// materials' colours alone. `arrays` holds, per draw, the mesh whose arrays to read (null: the draws' own).
-  /// False when a mesh's arrays cannot be had.
-  bool FillBatch(Mesh& batch, bool materialColours, bool ownSpace, const Mesh* const* arrays);
+  /// materials' colours alone. False when a mesh's arrays cannot be had.
+  bool FillBatch(Mesh& batch, bool materialColours, bool ownSpace);
   /// Draws the opaque draws of `batch_` in one call from a batch kept while they hold still, or else apart.
   void DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth);
   /// Marks the opaque draws that may join a batch and have stood still on screen (they and the camera) for
@@ -94,6 +93,8 @@ class RenderSystem final : public WorldSystem {
   StillBatch* FindStillBatch(uint64_t hash, StillBatch*& outdated);
   /// Builds and keeps a batch of the draws of `batch_`; null when a mesh's arrays cannot be had.
   StillBatch* BuildStillBatch(uint64_t hash);
+  /// The build itself, once every mesh of `batch_` holds its arrays.
+  StillBatch* BuildStillBatchFromArrays(uint64_t hash);
   /// Sets the GL state and uniforms to draw `item` with `tint` and `model` in place of its own; false when its
   /// shader is missing. `tint` is the whole colour when `colourInVertices` (the material's is in the vertices).
   /// `depth` is the range of normalised device depths the draw may cover.

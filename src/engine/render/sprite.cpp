@@ -1,7 +1,5 @@
 #include "engine/render/sprite.h"
 
-#include "engine/render/gl.h"
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -36,17 +34,17 @@ namespace {
 
 /// Learns from the atlas's rows as they go by (RGBA, top-down) whether the sprite is one flat colour and where it is
 /// opaque; leaves both unknown for a sprite that does not lie on whole pixels inside the atlas, or whose rows were
-/// not all seen.
+/// not all seen. It holds the sprite weakly: the rows may come long after, as the atlas first goes to the GPU.
 class SpriteLook {
  public:
-  SpriteLook(Sprite& sprite, const Texture& atlas)
+  SpriteLook(const std::shared_ptr<Sprite>& sprite, const Texture& atlas)
       : sprite_(sprite),
-        x0_(static_cast<int>(sprite.rect.x)),
-        y0_(static_cast<int>(sprite.rect.y)),
-        width_(static_cast<int>(sprite.rect.z)),
-        height_(static_cast<int>(sprite.rect.w)),
+        x0_(static_cast<int>(sprite->rect.x)),
+        y0_(static_cast<int>(sprite->rect.y)),
+        width_(static_cast<int>(sprite->rect.z)),
+        height_(static_cast<int>(sprite->rect.w)),
         rowBytes_(static_cast<size_t>(atlas.Width()) * 4) {
-    whole_ = x0_ == sprite.rect.x && y0_ == sprite.rect.y && width_ == sprite.rect.z && height_ == sprite.rect.w &&
+    whole_ = x0_ == sprite->rect.x && y0_ == sprite->rect.y && width_ == sprite->rect.z && height_ == sprite->rect.w &&
              x0_ >= 0 && y0_ >= 0 && x0_ + width_ <= atlas.Width() && y0_ + height_ <= atlas.Height() &&
              width_ <= 0xffff;
     if (whole_) runs_ = std::make_shared<OpaqueRuns>(width_);
@@ -63,10 +61,11 @@ class SpriteLook {
 
   /// Gives the sprite what was learnt, once every row has gone by.
   void Finish() {
-    if (!whole_ || rowsSeen_ != height_) return;
+    const std::shared_ptr<Sprite> sprite = sprite_.lock();
+    if (!sprite || !whole_ || rowsSeen_ != height_) return;
     if (flat_)
-      sprite_.flatColor = Color(first_[0] / 255.0f, first_[1] / 255.0f, first_[2] / 255.0f, first_[3] / 255.0f);
-    if (anyOpaque_) sprite_.opaque = std::move(runs_);
+      sprite->flatColor = Color(first_[0] / 255.0f, first_[1] / 255.0f, first_[2] / 255.0f, first_[3] / 255.0f);
+    if (anyOpaque_) sprite->opaque = std::move(runs_);
   }
 
  private:
@@ -87,7 +86,7 @@ class SpriteLook {
     ++rowsSeen_;
   }
 
-  Sprite& sprite_;
+  std::weak_ptr<Sprite> sprite_;
   int x0_, y0_, width_, height_;
   size_t rowBytes_;
   bool whole_ = false;
@@ -171,22 +170,22 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
     }
     atlas->sprites[sprite->name] = sprite;
   }
-  // The picture is decoded once, for both: each sprite learns from its rows where it is flat or opaque as they go
-  // by to the GPU, sent now that the sampling is known (no mipmaps to make or hold), so that loading a page of
-  // atlases never keeps more than a strip of one picture in memory at once.
+  // Each sprite learns from the picture's rows where it is flat or opaque as they go by to the GPU, when something
+  // first prepares or draws from it: an atlas that a scene names but does not show yet costs neither a decode nor
+  // its place on the GPU, and one that it shows is decoded once for both.
   for (const auto& [imagePath, page] : pictures) {
-    if (page->GetFormat() != Texture::Format::Rgba8) {
-      if (gl::HasContext()) page->UploadOutsideDrawing();
-      continue;
-    }
-    std::vector<SpriteLook> looks;
+    if (page->GetFormat() != Texture::Format::Rgba8) continue;
+    auto looks = std::make_shared<std::vector<SpriteLook>>();
     for (auto& [name, sprite] : atlas->sprites) {
-      if (sprite->texture == page) looks.emplace_back(*sprite, *page);
+      if (sprite->texture == page) looks->emplace_back(sprite, *page);
     }
-    page->ReadRowsThenUpload([&](int firstRow, int rows, const uint8_t* pixels) {
-      for (SpriteLook& look : looks) look.Rows(firstRow, rows, pixels);
-    });
-    for (SpriteLook& look : looks) look.Finish();
+    page->LookAtRows(
+        [looks](int firstRow, int rows, const uint8_t* pixels) {
+          for (SpriteLook& look : *looks) look.Rows(firstRow, rows, pixels);
+        },
+        [looks](bool) {
+          for (SpriteLook& look : *looks) look.Finish();
+        });
   }
   return atlas;
 }

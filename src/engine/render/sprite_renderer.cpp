@@ -105,6 +105,8 @@ void SpriteRenderer::PrepareTextures() {
 
 void SpriteRenderer::Collect(DrawList& list, const ViewInfo&) {
   if (!sprite) return;
+  // An atlas first drawn here is sent now, before the quad is built from what its rows tell of the sprite.
+  if (sprite->texture && sprite->texture->LookPending()) sprite->texture->Prepare();
   const bool flat = DrawsFlat();
   if (builtSprite_ != sprite.get() || builtMode_ != drawMode || builtSize_ != size || builtFlipX_ != flipX ||
       builtFlipY_ != flipY || builtFlat_ != flat) {

@@ -50,7 +50,9 @@ void Texture::SetSourceFile(std::string filePath) {
 }
 
 void LetGoOfUnusedTexturesAfter(uint64_t frames) {
-  // Carried out as the frame after those starts, before it draws: a texture last used in the frame counted before
+  // Those unused for as long already go now, so that what the next frames load never stands beside them.
+  Texture::LetGoOfIdle(frames);
+  // The rest as the frame after those starts, before it draws: a texture last used in the frame counted before
   // the request (the pages that were left) falls outside the window, one used since then inside it.
   letGoDueFrame = Texture::FramesCounted() + frames + 1;
   letGoWindow = frames;
@@ -103,12 +105,12 @@ void Texture::SetFilter(TextureFilter filter) {
 }
 
 uint32_t Texture::GpuHandle() {
-  const uint32_t handle = Upload(nullptr);
+  const uint32_t handle = Upload();
   drawn_ = true;
   return handle;
 }
 
-uint32_t Texture::Upload(const RowLook* look) {
+uint32_t Texture::Upload() {
   lastUsedFrame_ = framesCounted_;
   if (handle_ && generation_ != gl::Generation()) handle_ = 0;  // made under a context that is gone
   if (!handle_) {
@@ -134,47 +136,50 @@ uint32_t Texture::Upload(const RowLook* look) {
   const bool single = format_ == Format::R8;
   const GLint storage = single ? GL_R8 : GL_RGBA8;
   const GLenum layout = single ? GL_RED : GL_RGBA;
+  // The looks waiting for this upload see its rows; taken first, as one may ask for another look.
+  std::vector<PendingLook> looks = std::move(pendingLooks_);
+  pendingLooks_.clear();
+  bool complete = true;
   // Rows go up as they are stored (top first): texture coordinate v = 0 is the picture's top row.
   if (!pixels_.empty() || sourceFile_.empty()) {
-    if (look && !pixels_.empty()) (*look)(0, height_, pixels_.data());
+    complete = !pixels_.empty();
+    if (complete) {
+      for (const PendingLook& each : looks) each.look(0, height_, pixels_.data());
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, storage, width_, height_, 0, layout, GL_UNSIGNED_BYTE, pixels_.data());
   } else {
     // A file's rows go straight from the decoder into the GPU's copy: the whole picture never lies in memory twice.
     glTexImage2D(GL_TEXTURE_2D, 0, storage, width_, height_, 0, layout, GL_UNSIGNED_BYTE, nullptr);
-    DecodeSourceFile([&](int firstRow, int rows, const uint8_t* pixels) {
-      if (look) (*look)(firstRow, rows, pixels);
+    complete = DecodeSourceFile([&](int firstRow, int rows, const uint8_t* pixels) {
+      for (const PendingLook& each : looks) each.look(firstRow, rows, pixels);
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rows, layout, GL_UNSIGNED_BYTE, pixels);
     });
   }
+  for (const PendingLook& each : looks) each.finished(complete);
   if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
   if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
   return handle_;
 }
 
-void Texture::UploadOutsideDrawing() { UploadOutsideDrawing(nullptr); }
-
-void Texture::UploadOutsideDrawing(const RowLook* look) {
+void Texture::UploadOutsideDrawing() {
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  Upload(look);
+  Upload();
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
-bool Texture::ReadRowsThenUpload(const RowLook& look) {
-  if (pixels_.empty() && sourceFile_.empty()) return false;
-  if (!gl::HasContext()) {
-    if (!pixels_.empty()) look(0, height_, pixels_.data());
-    return !pixels_.empty() || DecodeSourceFile(look);
+void Texture::LookAtRows(RowLook look, std::function<void(bool complete)> finished) {
+  if (!pixels_.empty()) {
+    look(0, height_, pixels_.data());
+    finished(true);
+  } else if (sourceFile_.empty()) {
+    finished(false);
+  } else if (!gl::HasContext() || OnGpu()) {
+    // No upload to ride along with: one that is sent already, or none to come.
+    finished(DecodeSourceFile(look));
+  } else {
+    pendingLooks_.push_back({std::move(look), std::move(finished)});
   }
-  // Sent again even if it is on the GPU already: the rows are decoded for `look` in any case.
-  changed_ = true;
-  bool complete = false;
-  const RowLook counted = [&](int firstRow, int rows, const uint8_t* pixels) {
-    look(firstRow, rows, pixels);
-    complete = firstRow + rows == height_;
-  };
-  UploadOutsideDrawing(&counted);
-  return complete;
 }
 
 namespace {

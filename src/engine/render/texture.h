@@ -68,11 +68,15 @@ class Texture final : public Asset {
   /// as it is decoded, so that a load never holds many pictures in memory at once. Needs a current context.
   void UploadOutsideDrawing();
   /// Shows `look` every row of the pixels once, top-down, in strips of whole rows (`rows` of them from `firstRow`,
-  /// four bytes a pixel, or one for a one-channel texture): those held in one strip, or else the source file's as
-  /// they are decoded; with a current context each strip is sent as well, outside drawing, so that a file is decoded
-  /// once for both. False when there are no pixels to read or the file cannot be read to the end (logged).
+  /// four bytes a pixel, or one for a one-channel texture), then calls `finished`, told whether every row went by.
+  /// This happens at once when the pixels are held, when there is no context, or when the texture is on the GPU
+  /// already (the source file is decoded for `look` alone); otherwise as the texture next goes to the GPU, from the
+  /// decode that sends it: a picture that nothing prepares or draws is then neither decoded nor sent, and one that
+  /// is, is decoded once for both. A file that cannot be read to the end is logged.
   using RowLook = std::function<void(int firstRow, int rows, const uint8_t* pixels)>;
-  bool ReadRowsThenUpload(const RowLook& look);
+  void LookAtRows(RowLook look, std::function<void(bool complete)> finished);
+  /// Whether a LookAtRows waits for the next upload.
+  bool LookPending() const { return !pendingLooks_.empty(); }
   /// Makes sure the texture is on the GPU before it is next drawn, uploading it now (outside drawing) if it is not,
   /// and counts as a use. Does nothing without a context.
   void Prepare();
@@ -96,17 +100,21 @@ class Texture final : public Asset {
  private:
   Texture() = default;
   /// Sends the texture if it is new or changed, from the pixels held or else the file's as they are decoded, shown
-  /// to `look` (when given) on their way; returns the handle.
-  uint32_t Upload(const RowLook* look);
-  /// Upload, leaving the bound texture as it was.
-  void UploadOutsideDrawing(const RowLook* look);
+  /// to the pending looks on their way; returns the handle.
+  uint32_t Upload();
   /// Hands the source file's pixels (RGBA) to `strip` a strip of rows at a time, top-down; false, with the error
   /// logged, if it cannot be read to the end or no longer has this size.
   bool DecodeSourceFile(const RowLook& strip) const;
 
   static inline uint64_t framesCounted_ = 0;
 
+  struct PendingLook {
+    RowLook look;
+    std::function<void(bool complete)> finished;
+  };
+
   std::vector<uint8_t> pixels_;
+  std::vector<PendingLook> pendingLooks_;
   std::string sourceFile_;
   int width_ = 0;
   int height_ = 0;

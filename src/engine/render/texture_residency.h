@@ -7,9 +7,9 @@ namespace engine {
 /// Asks that, once `frames` more frames have been drawn, every texture read from a file that no draw has used in
 /// them, and no object enabled in them has prepared, leave the GPU then, however short its idle time: the pictures
 /// of the pages left as the game turns to something that draws none of them, so that they need not sit out their
-/// minute (Texture::kIdleFramesOnGpu). What is drawn meanwhile stays; what leaves comes back as it does after the
-/// minute, decoded as an object that draws with it is enabled again. A later request replaces one not yet carried
-/// out. Textures made in code keep their place.
+/// minute (Texture::kIdleFramesOnGpu). Those already unused for `frames` frames leave at once. What is drawn
+/// meanwhile stays; what leaves comes back as it does after the minute, decoded as an object that draws with it is
+/// enabled again. A later request replaces one not yet carried out. Textures made in code keep their place.
 void LetGoOfUnusedTexturesAfter(uint64_t frames);
 
 }  // namespace engine

@@ -227,11 +227,18 @@ void TorvaneNotificationManager::SetHomeButtonState(bool enabled) {
   if (home) home->State(enabled ? UIButton::StateType::Normal : UIButton::StateType::Disabled);
 }
 
+bool TorvaneNotificationManager::GiftPopupInStack() {
+  const UIManager* ui = UIManager::Instance();
+  return ui && ui->IsPopupInStack(kGiftPopup);
+}
+
 void TorvaneNotificationManager::ShowGiftReceivedPopup() {
   Root();
   PlSocialApiManager* api = SocialApi();
   const double now = GetWorld().Time().Time();
   if (giftRequestInFlight && now - giftRequestSince < kGiftRequestLostSeconds) return;
+  // The gift on show asks for the next one as it closes.
+  if (GiftPopupInStack()) return;
   if (!api || PendingNotifications() == 0) {
     // Nothing to show: the chain ends here, and the home button must work again.
     SetHomeButtonState(true);
@@ -261,6 +268,10 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
     OnNotificationSingleReceivedFailed();
     return;
   }
+  // An answer to a read given up for lost comes after its successor's, for the same gift or the next: the popup
+  // already shows one, and a second push would leave the one object twice in the stack. What it brought stays
+  // pending for the chain.
+  if (GiftPopupInStack()) return;
   SetHomeButtonState(false);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup(kGiftPopup);

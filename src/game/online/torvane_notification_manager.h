@@ -63,7 +63,8 @@ class TorvaneNotificationManager : public Manager<TorvaneNotificationManager> {
   void CheckForFuelGiftNotifications();
   void OnNotificationReceivedSuccess(const std::vector<PlSocialApiUtils::ReceivedNotificationPtr>& list);
   void OnNotificationReceivedFailed();
-  /// Shows the first pending gift; needs one.
+  /// Shows the first pending gift; needs one. Does nothing while the gift popup is in the stack: it shows one gift
+  /// at a time, and its close asks for the next.
   void ShowGiftReceivedPopup();
   void OnNotificationSingleReceivedSuccess(const PlSocialApiUtils::ReceivedNotificationPtr& message);
   void OnNotificationSingleReceivedFailed();
@@ -78,6 +79,7 @@ class TorvaneNotificationManager : public Manager<TorvaneNotificationManager> {
 
  private:
   UIRoot* Root();
+  static bool GiftPopupInStack();
   void SetHomeButtonState(bool enabled);
 
   int fuel_gift_value = 1;

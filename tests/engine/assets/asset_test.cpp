@@ -93,6 +93,18 @@ TEST_F(Assets, ReadsTextAndBytesByContentPath) {
   ASSERT_TRUE(bytes);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "alpha");
   EXPECT_THAT(store.ReadText("notes/b.txt").Error(), HasSubstr("notes/b.txt: cannot open"));
+  // A file is held at its size: fonts are kept as long as the game runs.
+  std::string large(700 * 1024 + 3, 'x');
+  large[12345] = 'y';
+  Write("notes/large.bin", large);
+  auto read = store.ReadBytes("notes/large.bin");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(read->begin(), read->end()), large);
+  EXPECT_EQ(read->capacity(), large.size());
+  auto text = store.ReadText("notes/large.bin");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(*text, large);
+  EXPECT_LT(text->capacity(), large.size() + 64);
 }
 
 // The prefab loader refuses any other shape, at the line of the fault.

@@ -96,6 +96,7 @@ TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
   ASSERT_TRUE(mesh) << (world.errors.empty() ? "" : world.errors[0]);
   EXPECT_EQ(mesh->SubMeshCount(), 2);
   EXPECT_EQ(mesh->TriangleCount(), 2);
+  ASSERT_TRUE(mesh->Readable());
   EXPECT_EQ(mesh->vertices[0].color[0], 255);
   EXPECT_EQ(mesh->vertices[0].color[1], 0);
   // x is mirrored: the moved copy lies at x in [-2, -1].
@@ -108,6 +109,7 @@ TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
   EXPECT_LT(glm::cross(b - a, c - a).z, 0);
 }
 
+// A model holds its arrays only while it goes to the GPU: a scene may load many that it draws much later, or never.
 TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenAsked) {
   WriteFile("models/two.glb", TwoTriangleGlb(1));
   AddCamera(Vec3(0, 0.5f, -3));
@@ -129,6 +131,8 @@ TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenA
     MeshRenderer* renderer = world->CreateNode(drawn.path)->Add<MeshRenderer>();
     renderer->mesh = mesh;
     renderer->materials = {drawn.material};
+    EXPECT_FALSE(mesh->HoldsArrays()) << "held before it is drawn";
+    EXPECT_EQ(mesh->TriangleCount(), 2);
     meshes.push_back(mesh);
   }
   const Image first = Frame();
@@ -137,6 +141,7 @@ TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenA
   EXPECT_GT(render->LastFrame().triangles, 0);
 
   const auto fresh = world->Assets().Load<Mesh>("models/two.glb");
+  ASSERT_TRUE(fresh && fresh->Readable());
   for (size_t i = 0; i < meshes.size(); ++i) {
     Mesh& mesh = *meshes[i];
     SCOPED_TRACE(cases[i].path);
@@ -158,28 +163,37 @@ TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenA
 }
 
 TEST_F(Assets, ModelsBatchedWhileTheyStandStillKeepNoArraysAndLookAsTheyDidApart) {
-  WriteFile("models/two.glb", TwoTriangleGlb(1));
-  AddCamera(Vec3(0, 0.5f, -3));
-  auto mesh = world->Assets().Load<Mesh>("models/two.glb");
-  ASSERT_TRUE(mesh);
+  // Each model drawn twice; the file of "gone" leaves once it is on the GPU: tried once, named in one error, and
+  // drawn apart from then on while the other's two draws join.
+  AddCamera(Vec3(0, 0.5f, -6));
   auto material = Flat(Color(1, 0.9f, 0.8f, 1), ShaderKind::Lit);
-  for (float x : {-1.0f, 1.5f}) {
-    Node* node = world->CreateNode("model");
-    node->SetPosition(Vec3(x, 0, 0));
-    MeshRenderer* renderer = node->Add<MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->materials = {material};
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (const char* path : {"models/stays.glb", "models/gone.glb"}) {
+    WriteFile(path, TwoTriangleGlb(1));
+    auto mesh = world->Assets().Load<Mesh>(path);
+    ASSERT_TRUE(mesh);
+    const float y = meshes.empty() ? 1.5f : -1.5f;
+    for (float x : {-1.0f, 1.5f}) {
+      Node* node = world->CreateNode(path);
+      node->SetPosition(Vec3(x, y, 0));
+      MeshRenderer* renderer = node->Add<MeshRenderer>();
+      renderer->mesh = mesh;
+      renderer->materials = {material};
+    }
+    meshes.push_back(mesh);
   }
   const Image apart = Frame();
-  EXPECT_EQ(render->LastFrame().drawCalls, 2);
+  EXPECT_EQ(render->LastFrame().drawCalls, 4);
+  std::filesystem::remove(Folder() / "models/gone.glb");
   Image batched;
-  for (int frame = 0; frame < 32; ++frame) batched = Frame();
-  EXPECT_EQ(render->LastFrame().drawCalls, 1);
-  EXPECT_FALSE(mesh->HoldsArrays());
+  for (int frame = 0; frame < 40; ++frame) batched = Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 3);
+  for (const auto& mesh : meshes) EXPECT_FALSE(mesh->HoldsArrays());
   int differing = 0;
   for (size_t i = 0; i < apart.rgba.size(); ++i) differing += std::abs(apart.rgba[i] - batched.rgba[i]) > 2 ? 1 : 0;
   EXPECT_EQ(differing, 0);
-  EXPECT_TRUE(world.errors.empty()) << world.errors[0];
+  ASSERT_EQ(world.errors.size(), 1u);
+  EXPECT_THAT(world.errors[0], HasSubstr("models/gone.glb"));
 }
 
 /// The baked models of the build, by content path.
@@ -488,6 +502,14 @@ TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWhole
   field->SetPosition(Vec3(2, 0, -30));  // behind the camera
   for (uint64_t frame = 0; frame < kFrames; ++frame) world.Step();
   EXPECT_TRUE(grass->texture->OnGpu());
+
+  // One already unused for as many frames as the request looks over leaves as it is made, not after them.
+  field->SetActive(false);
+  for (uint64_t frame = 0; frame <= kFrames; ++frame) world.Step();
+  ASSERT_TRUE(grass->texture->OnGpu());
+  LetGoOfUnusedTexturesAfter(kFrames);
+  EXPECT_FALSE(grass->texture->OnGpu());
+  EXPECT_TRUE(sky->texture->OnGpu());
   EXPECT_TRUE(world.errors.empty());
 }
 

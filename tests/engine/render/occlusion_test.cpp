@@ -40,10 +40,17 @@ class Occlusion : public RenderFixture {
   }
 };
 
-TEST_F(Occlusion, AnAtlasTellsWhichSpritesAreOneColourAndWhereTheyAreOpaque) {
+// An atlas that a scene names is neither decoded nor sent until something prepares or draws from it; the one decode
+// that sends it tells each sprite what it looks like.
+TEST_F(Occlusion, AnAtlasTellsWhichSpritesAreOneColourAndWhereTheyAreOpaqueAsItFirstGoesToTheGpu) {
   WriteKit();
   const auto shade = Kit("shade"), chip = Kit("chip"), panel = Kit("panel");
   ASSERT_TRUE(shade && chip && panel);
+  EXPECT_FALSE(shade->texture->OnGpu());
+  EXPECT_FALSE(shade->flatColor || chip->opaque) << "nothing is learnt before the rows are read";
+  shade->texture->Prepare();
+  EXPECT_TRUE(shade->texture->OnGpu());
+  EXPECT_FALSE(shade->texture->LookPending());
   ASSERT_TRUE(shade->flatColor);
   EXPECT_NEAR(shade->flatColor->a, 128 / 255.0f, 1e-6f);
   EXPECT_FALSE(shade->opaque) << "nowhere fully opaque";
@@ -82,6 +89,7 @@ TEST_F(Occlusion, ATallAtlasIsLookedAtAndSentWholeThoughItIsDecodedInStrips) {
   };
   const auto green = sprite("green"), seam = sprite("seam"), half = sprite("half"), blueWhite = sprite("blue_white");
   ASSERT_TRUE(green && seam && half && blueWhite);
+  green->texture->Prepare();
   ASSERT_TRUE(green->flatColor);
   EXPECT_TRUE(Near(*green->flatColor, kGreen));
   EXPECT_FALSE(seam->flatColor) << "green above, blue below";

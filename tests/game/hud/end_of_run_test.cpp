@@ -7,6 +7,7 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/text/ui_text_field.h"
 #include "platform/scripted_social_network.h"
 #include "support/test_world.h"
 
@@ -37,6 +38,41 @@ TEST(CoinsFlyer, CreditsItsPointsOnlyWhenItLandsAndThenDisappears) {
   world.Step(120);
   EXPECT_EQ(shared->InterfaceDistanceScore(), before + 500);
   EXPECT_EQ(world->Find("Flyer"), nullptr);
+}
+
+TEST(CoinsFlyer, AKeptFlyerHidesOnLandingAndFliesAgainFromItsOwnLook) {
+  engine::testing::TestWorld world;
+  UISharedData* shared = world->CreateNode("UI")->Add<UISharedData>();
+  engine::Node* flyer = world->CreateNode("Flyer");
+  UITextField* text = world->CreateNode("Text", flyer)->Add<UITextField>();
+  text->color = engine::Color(1, 0.8f, 0, 1);
+  UICoinsFlyer* coins = flyer->Add<UICoinsFlyer>();
+  coins->reusable = true;
+  world.Step();
+
+  UICoinsFlyer::CoinsFlyerData flashing;
+  flashing.goalPosition = engine::Vec3(0, 0.5f, 0);
+  flashing.scaleSpeed = 7;
+  flashing.scoreGained = 10;
+  flashing.flashAfter = 0;
+  flashing.flashTime = 5;  // still flashing as it lands
+  flashing.flashColor = engine::Color(1, 1, 1, 1);
+  flyer->Send(engine::Name("Initialize"), engine::Arg::Of(flashing), true);
+  const int before = shared->InterfaceDistanceScore();
+  world.Step(120);
+  EXPECT_EQ(shared->InterfaceDistanceScore(), before + 10);
+  ASSERT_EQ(world->Find("Flyer"), nullptr) << "hidden, so no longer found";
+  EXPECT_FALSE(flyer->ActiveSelf());
+
+  UICoinsFlyer::CoinsFlyerData plain = flashing;
+  plain.flashAfter = -1;
+  plain.scoreGained = 20;
+  flyer->SetActive(true);
+  flyer->Send(engine::Name("Initialize"), engine::Arg::Of(plain), true);
+  EXPECT_EQ(text->color, engine::Color(1, 0.8f, 0, 1)) << "the flash it landed in is over";
+  world.Step(120);
+  EXPECT_EQ(shared->InterfaceDistanceScore(), before + 30) << "it credits each flight once";
+  EXPECT_FALSE(flyer->ActiveSelf());
 }
 
 TEST(SaveMeOffer, ADeclineThatEndsTheRunLetsTheNextRewardPageEnterAfresh) {

@@ -7,6 +7,10 @@
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
+#include "game/social/ui_fb_gift_popup.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "platform/local_cloud_backend.h"
 #include "scripted_social_api.h"
 #include "support/test_world.h"
@@ -250,6 +254,49 @@ TEST_F(SocialApiFlow, AGiftAskedForTwiceBeforeItsAnswerIsReadOnce) {
   gifts->ShowGiftReceivedPopup();
   EXPECT_EQ(api.Count("ReceiveNotification"), 2u) << "an answered read lets the next one go";
   EXPECT_EQ(api.Last().arguments, std::vector<std::string>{"m1"});
+}
+
+TEST_F(SocialApiFlow, AnAnswerToAReadGivenUpForLostShowsNoSecondGiftPopup) {
+  // A read that has not answered in its time lets another go; both then answer, the late one with the same gift.
+  engine::Node* uiNode = world->CreateNode("UIManager");
+  uiNode->SetActive(false);
+  UIManager* ui = uiNode->Add<UIManager>();
+  uiNode->Add<TorvaneUITransitionManager>();
+  engine::Node* popupNode = world->CreateNode("FBGiftReceivedPopup", uiNode);
+  popupNode->Add<UIPopup>();
+  popupNode->Add<UIFBGiftPopup>();
+  uiNode->SetActive(true);
+  LogInAsGuest();
+  gifts = TorvaneNotificationManager::Instance();
+  gifts->CheckForFuelGiftNotifications();
+  api.slots->receiveAllNotificationsSuccessCallback(
+      {std::make_shared<ReceivedNotification>("m1", "f1", "Ann", 1, "gift_fuel_notification", "1"),
+       std::make_shared<ReceivedNotification>("m2", "f2", "Bo", 2, "gift_fuel_notification", "1")});
+  gifts->ShowGiftReceivedPopup();
+  world.Step(11 * 60);  // eleven seconds without an answer
+  gifts->ShowGiftReceivedPopup();
+  ASSERT_EQ(api.Count("ReceiveNotification"), 2u);
+
+  const auto answer = [&](const char* id, const char* sender) {
+    api.slots->receiveSingleNotoficationSuccessCallback(
+        std::make_shared<ReceivedNotification>(id, sender, "Ann", 1, "gift_fuel_notification", "1"));
+    if (api.Last().operation == "GetFriends") api.slots->getFriendsFailCallback();
+  };
+  answer("m1", "f1");
+  answer("m1", "f1");
+  EXPECT_EQ(ui->PopupsInStack(), 1);
+  EXPECT_EQ(gifts->PendingNotifications(), 1) << "the second gift waits for the first to close";
+  answer("m2", "f2");  // a stray answer for the next gift keeps it pending too
+  EXPECT_EQ(ui->PopupsInStack(), 1);
+  EXPECT_EQ(gifts->PendingNotifications(), 1);
+  gifts->ShowGiftReceivedPopup();
+  EXPECT_EQ(api.Count("ReceiveNotification"), 2u) << "no read while a gift shows";
+
+  ui->PopPopup();
+  gifts->ShowGiftReceivedPopup();
+  answer("m2", "f2");
+  EXPECT_EQ(ui->PopupsInStack(), 1);
+  EXPECT_EQ(gifts->PendingNotifications(), 0);
 }
 
 TEST_F(SocialApiFlow, InviteAndGiftCountsFollowTheirPeriods) {

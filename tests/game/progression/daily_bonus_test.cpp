@@ -1,5 +1,6 @@
 #include "game/progression/progression_game.h"
 
+#include "engine/io/preferences.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/progression/daily/ui_daily_bonus_popup.h"
 
@@ -77,6 +78,37 @@ TEST(DailyBonus, AMissedDayOffersTheBuyBackOfTheStreak) {
   EXPECT_FALSE(game.daily->DailyPopupHasToShow()) << "the buy-back comes first and opens the daily popup itself";
   EXPECT_EQ(game.daily->DaysRemaining(), 1);
   game.daily->RestoreDailyBonusStreak();
+  EXPECT_EQ(Stored("dck"), 4);
+  EXPECT_EQ(game.daily->DaysInARow(), 4);
+}
+
+TEST(DailyBonus, TheStreakBoughtBackIsWrittenWithItsDiamondsAndSurvivesAKill) {
+  ProgressionGame game;
+  game.StartAll();
+  for (int day = 0; day < 3; ++day) {
+    game.AwayHours(24);
+    ShowPopup(*game.daily);
+  }
+  game.AwayHours(72);
+  ASSERT_TRUE(game.daily->DailyBonusSequencePopupHasToShow());
+  auto* offer = game.world->CreateNode("DailyBonusSequencePopup", game.root)->Add<UIDailyBonusSequencePopup>();
+  game.Step(1);
+  game.Profile().SetDiamonds(offer->buyStreakBonusCost + 2);
+  game.Profile().Save(true);
+  // One write holds the diamonds and the streak they pay for: a kill between two writes would keep one alone.
+  int writes = 0;
+  engine::Preferences::SetSaveObserver([&](engine::Preferences::SaveEvent event, uint64_t) {
+    if (event == engine::Preferences::SaveEvent::Saving) ++writes;
+  });
+  offer->Signal_OnBuyButtonRelease(nullptr);
+  engine::Preferences::SetSaveObserver({});
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(game.Profile().Diamonds(), 2);
+  EXPECT_EQ(game.daily->DaysInARow(), 4);
+
+  game.Kill();
+  game.StartAll();
+  EXPECT_EQ(game.Profile().Diamonds(), 2);
   EXPECT_EQ(Stored("dck"), 4);
   EXPECT_EQ(game.daily->DaysInARow(), 4);
 }

@@ -1,5 +1,6 @@
 #include "road_fixture.h"
 
+#include "allocation_count/counting_allocator.h"
 #include "engine/base/log.h"
 #include "game/track/road/tree_activation.h"
 
@@ -60,6 +61,25 @@ TEST_F(Streamer, KeepsTheRoadAheadAndRecyclesAtMostOneBlockPerFrame) {
   }
   EXPECT_LT(Placed().front()->GetNode()->Position().z, runner->TrackPos());
   EXPECT_GT(Placed().back()->GetMaxEndTrackPosition(), runner->TrackPos() + 120);
+}
+
+TEST_F(Streamer, LaysAndRecyclesBlocksInASteadyRunWithoutAllocating) {
+  NeverendingBlock* road = MakeBlock({.name = "Road", .cacheSize = NeverendingBlock::CacheSize::Big});
+  NeverendingBlock* bend = MakeBlock({.name = "Bend", .length = 30, .cacheSize = NeverendingBlock::CacheSize::Big});
+  MakeStreamer({Ambient(AmbientName::BEACH, {road, bend})});
+  streamer->OnStartGame();
+  DriveTo(1500, 150);  // the caches and the runner's lists reach their size
+  const float headBefore = Placed().front()->GetNode()->Position().z;
+
+  const uint64_t before = allocation_count::AllocationsOnThisThread();
+  DriveTo(4000, 250);
+  EXPECT_EQ(allocation_count::AllocationsOnThisThread() - before, 0u);
+  EXPECT_GT(Placed().front()->GetNode()->Position().z, headBefore + 2000) << "dozens of blocks were laid meanwhile";
+  // A node handed out again describes its new block only.
+  for (auto node = streamer->FirstBranch()->head; node; node = node->next) {
+    ASSERT_EQ(node->objects.size(), 1u);
+    EXPECT_EQ(node->objects[0]->GetNode()->Parent(), node->block.Get());
+  }
 }
 
 TEST_F(Streamer, GameOverReleasesEveryInstanceAndForgetsAPendingAmbientChange) {

@@ -50,7 +50,20 @@ void TorvaneFBFriendsSpawner::OnBegin() {
 }
 
 void TorvaneFBFriendsSpawner::Initialize(std::vector<int64_t> scores) {
-  usedMarkers.clear();
+  // A new chase: what the last one left on the road is not this one's.
+  for (const engine::Ref<engine::Node>& marker : markers) {
+    if (engine::Node* node = marker.Get()) node->SetActive(false);
+  }
+  placed = 0;
+  // The first marker is made here, as the run starts, rather than in the frame that places it.
+  if (!scores.empty() && friendMarkerRef &&
+      std::none_of(markers.begin(), markers.end(), [](const auto& m) { return !!m; })) {
+    if (engine::Node* marker = GetWorld().Instantiate(*friendMarkerRef)) {
+      marker->SetActive(false);
+      markers.clear();
+      markers.emplace_back(marker);
+    }
+  }
   reverseOrderedScores = std::move(scores);
   std::sort(reverseOrderedScores.begin(), reverseOrderedScores.end());
   nextFriendDistanceIdx = reverseOrderedScores.empty() ? -1 : 0;
@@ -74,27 +87,43 @@ void TorvaneFBFriendsSpawner::OnFixedStep() {
 
 void TorvaneFBFriendsSpawner::PlaceFriendMarker(const std::string& /*facebookId*/) {
   if (!friendMarkerRef) return;
-  engine::Node* marker = GetWorld().Instantiate(*friendMarkerRef);
-  if (!marker) return;
+  // A passed marker hides: the next rival's is the same arch, moved ahead.
+  engine::Node* marker = nullptr;
+  for (const engine::Ref<engine::Node>& kept : markers) {
+    if (kept && !kept->ActiveSelf()) {
+      marker = kept.Get();
+      break;
+    }
+  }
+  if (marker) {
+    marker->SetActive(true);
+  } else {
+    marker = GetWorld().Instantiate(*friendMarkerRef);
+    if (!marker) return;
+    std::erase_if(markers, [](const engine::Ref<engine::Node>& kept) { return !kept; });
+    markers.emplace_back(marker);
+  }
   const float z = RoadZ(player.Get()) + kMarkerLeadMeters / TorvaneUtils::ToTorvaneMeters;
   marker->SetPositionAndRotation(engine::Vec3(0, 0, z), engine::Quat(1, 0, 0, 0));
   engine::Node* sign = marker->FindChild("player_sign/fb_user");
   engine::SpriteRenderer* avatar = sign ? sign->Get<engine::SpriteRenderer>() : nullptr;
   const TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance();
   if (avatar && chase) social::ShowAvatar(*avatar, chase->NextOpponentsPicture());
-  usedMarkers.emplace_back(marker);
+  ++placed;
 }
 
 int TorvaneFBFriendsSpawner::MarkersOnRoad() const {
-  return static_cast<int>(std::count_if(usedMarkers.begin(), usedMarkers.end(),
-                                        [](const engine::Ref<engine::Node>& marker) { return marker.Get(); }));
+  return static_cast<int>(std::count_if(markers.begin(), markers.end(), [](const engine::Ref<engine::Node>& marker) {
+    return marker && marker->ActiveSelf();
+  }));
 }
 
 void TorvaneFBFriendsSpawner::DestroyAll() {
-  for (engine::Ref<engine::Node>& marker : usedMarkers) {
+  for (engine::Ref<engine::Node>& marker : markers) {
     if (engine::Node* node = marker.Get()) GetWorld().Destroy(node);
   }
-  usedMarkers.clear();
+  markers.clear();
+  placed = 0;
 }
 
 void FriendMarkerBehaviour::Describe(engine::TypeInfo<FriendMarkerBehaviour>& type) {
@@ -103,7 +132,7 @@ void FriendMarkerBehaviour::Describe(engine::TypeInfo<FriendMarkerBehaviour>& ty
 
 void FriendMarkerBehaviour::OnFrame() {
   if (!player) player = FindPlayer(GetWorld());
-  if (player && RoadZ(player.Get()) - GetNode()->Position().z > kPassedDistance) GetWorld().Destroy(GetNode());
+  if (player && RoadZ(player.Get()) - GetNode()->Position().z > kPassedDistance) GetNode()->SetActive(false);
 }
 
 void FriendMarkerBehaviour::OnChangePlayerCar() { player = FindPlayer(GetWorld()); }

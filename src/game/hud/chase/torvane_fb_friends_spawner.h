@@ -35,7 +35,8 @@ class TorvaneFBFriendsSpawner : public engine::Component {
   void Initialize(std::vector<int64_t> scores);
   void DestroyAll();
   void PlaceFriendMarker(const std::string& facebookId);
-  int MarkersPlaced() const { return static_cast<int>(usedMarkers.size()); }
+  /// The markers placed since the chase began.
+  int MarkersPlaced() const { return placed; }
   /// The markers of this run still on the road (not yet passed).
   int MarkersOnRoad() const;
 
@@ -48,10 +49,12 @@ class TorvaneFBFriendsSpawner : public engine::Component {
   std::vector<int64_t> reverseOrderedScores;
   float nextFriendDistance = -1;
   int nextFriendDistanceIdx = -1;
-  std::vector<engine::Ref<engine::Node>> usedMarkers;
+  /// Every marker made; those passed are hidden until the next rival's.
+  std::vector<engine::Ref<engine::Node>> markers;
+  int placed = 0;
 };
 
-/// A road marker of the chase: removes itself once the car is 30 units past it.
+/// A road marker of the chase: hides once the car is 30 units past it.
 class FriendMarkerBehaviour : public engine::Component {
   TORVANE_COMPONENT(FriendMarkerBehaviour, engine::Component)
 

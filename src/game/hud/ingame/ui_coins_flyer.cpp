@@ -37,6 +37,7 @@ void UICoinsFlyer::OnCreate() {
     flyierTextfield = text->Get<UITextField>();
     if (engine::Node* stroke = text->FindChild("stroke")) flyierStroke = stroke->Get<UITextField>();
   }
+  if (const UITextField* field = flyierTextfield.Get()) authoredColor = field->color;
 }
 
 engine::Vec2 UICoinsFlyer::HalfScreen() {
@@ -55,6 +56,12 @@ void UICoinsFlyer::Begin(const CoinsFlyerData& data) {
   if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
   coinsgained = data.coinsGained;
   scoreGained = data.scoreGained;
+  // A flyer launched again may have landed in the middle of a flash.
+  flashing = false;
+  flashLerp = 0;
+  timeToFlash = -1;
+  currentFlashTimer = -1;
+  if (UITextField* field = flyierTextfield.Get()) field->color = authoredColor;
   for (UITextField* field : {flyierTextfield.Get(), flyierStroke.Get()}) {
     if (!field) continue;
     field->text = data.text;
@@ -186,7 +193,11 @@ void UICoinsFlyer::Land() {
   } else if (scoreGained > 0) {
     if (UISharedData* shared = uiSharedData.Get()) shared->AddScore(scoreGained);
   }
-  GetWorld().Destroy(GetNode());
+  if (reusable) {
+    GetNode()->SetActive(false);
+  } else {
+    GetWorld().Destroy(GetNode());
+  }
 }
 
 void UICoinsFlyer::SetTextAlpha(float alpha) {

@@ -13,8 +13,8 @@ class UITextField;
 /// A floating text over the HUD: coins earned at a point of the road, points, the combo, the police reward, the
 /// time saved, the live news. Launched by message with a `CoinsFlyerData`, it grows from a tenth of its size, waits,
 /// then flies towards its goal, slowing as it nears; within 0.2 of it, it credits its coins to the run (or, carrying
-/// none, its points to the score) and destroys itself. It may flash to a colour while growing by a quarter, and fade
-/// while flying. It runs on the master clock, so it freezes while the game is paused.
+/// none, its points to the score) and destroys itself, or hides when it is `reusable`. It may flash to a colour while
+/// growing by a quarter, and fade while flying. It runs on the master clock, so it freezes while the game is paused.
 ///
 /// It moves in x and y only: a goal at another z is never reached, so launchers give start and goal the same z.
 class UICoinsFlyer : public engine::Component {
@@ -68,6 +68,9 @@ class UICoinsFlyer : public engine::Component {
 
   FlyerState State() const { return state; }
 
+  /// Set by a launcher that keeps its flyers: on landing the flyer only hides, to be launched again.
+  bool reusable = false;
+
   // ---- scene settings ----
   float scale_speed = 2.5f;
   /// The flight's rate: each second covers move_speed / timeToExit of the remaining distance.
@@ -97,6 +100,8 @@ class UICoinsFlyer : public engine::Component {
   engine::Ref<UITextField> flyierStroke;
   bool flashing = false;
   engine::Color baseColor{1, 1, 1, 1};
+  /// The text's colour as made, which a launch starts from again.
+  engine::Color authoredColor{1, 1, 1, 1};
   engine::Color flashColor{1, 1, 1, 1};
   float timeToFlash = -1;
   float currentFlashTimer = -1;

@@ -349,6 +349,7 @@ void UIIngamePage::Signal_OnEnter(UIPage* /*page*/) {
   }
 
   startChangeAlphaTime = -1;
+  KeepFlyersReady();
   if (resumeButton) resumeButton->GetNode()->SetActive(false);
   if (TorvaneGameplay* run = gameplayManager.Get()) run->GetNode()->Send(Name("OnInitGameplayTime"), {}, true);
   ActivateArrowBlink(false, 0);

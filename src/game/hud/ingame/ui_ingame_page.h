@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Animation;
@@ -193,6 +194,10 @@ class UIIngamePage : public engine::Component {
   engine::Vec3 MapRoadPoint(const engine::Vec3& worldPos, bool clampY) const;
   engine::Node* LaunchCoinsFlyer(const std::shared_ptr<engine::Prefab>& prefab, std::string_view message,
                                  const UICoinsFlyer::CoinsFlyerData& data, const engine::Vec3& at);
+  /// A new kept flyer of `prefab`, shown.
+  engine::Node* MakeFlyer(const std::shared_ptr<engine::Prefab>& prefab);
+  /// Makes, hidden, the flyers a run launches most, before its frames need them.
+  void KeepFlyersReady();
   float MasterDelta() const;
   float MasterTime() const;
   float UIDelta() const;
@@ -239,6 +244,12 @@ class UIIngamePage : public engine::Component {
   engine::Ref<engine::Node> timeStopped;
   engine::Ref<engine::Node> liveNewsFlyerRef;
   engine::Ref<engine::Node> comboPlayerFlyerRef;
+  /// Every flyer launched, with the prefab it was made from: one that has landed (hidden) is launched again.
+  struct KeptFlyer {
+    const engine::Prefab* prefab = nullptr;
+    engine::Ref<engine::Node> node;
+  };
+  std::vector<KeptFlyer> flyers;
   std::array<engine::Ref<engine::SpriteRenderer>, 2> arrowLeft{};
   std::array<engine::Ref<engine::SpriteRenderer>, 2> arrowRight{};
   /// The front arrows' authored scales: the tutorial's pulse grows them from there.

@@ -55,11 +55,52 @@ engine::Vec3 UIIngamePage::MapRoadPoint(const engine::Vec3& worldPos, bool clamp
   return engine::Vec3(x, y, 0);
 }
 
+engine::Node* UIIngamePage::MakeFlyer(const std::shared_ptr<engine::Prefab>& prefab) {
+  engine::Node* flyer = GetWorld().Instantiate(*prefab, GetNode()->Parent());
+  if (!flyer) return nullptr;
+  if (UICoinsFlyer* component = flyer->Get<UICoinsFlyer>()) component->reusable = true;
+  const auto freeSlot = std::find_if(flyers.begin(), flyers.end(), [](const KeptFlyer& kept) { return !kept.node; });
+  if (freeSlot != flyers.end()) {
+    *freeSlot = KeptFlyer{prefab.get(), flyer};
+  } else {
+    flyers.push_back(KeptFlyer{prefab.get(), flyer});
+  }
+  return flyer;
+}
+
+void UIIngamePage::KeepFlyersReady() {
+  struct Ready {
+    const std::shared_ptr<engine::Prefab>* prefab;
+    int count;
+  };
+  // As many as fly at once in a busy stretch: the run's frames then only show them again.
+  for (const Ready& ready : {Ready{&coinsFlyer, 4}, Ready{&fastCoinsFlyer, 3}, Ready{&comboPlayerFlyer, 2}}) {
+    const std::shared_ptr<engine::Prefab>& prefab = *ready.prefab;
+    if (!prefab) continue;
+    int kept = static_cast<int>(std::count_if(flyers.begin(), flyers.end(), [&](const KeptFlyer& flyer) {
+      return flyer.node && flyer.prefab == prefab.get();
+    }));
+    for (; kept < ready.count; ++kept) {
+      if (engine::Node* flyer = MakeFlyer(prefab)) flyer->SetActive(false);
+    }
+  }
+}
+
 engine::Node* UIIngamePage::LaunchCoinsFlyer(const std::shared_ptr<engine::Prefab>& prefab, std::string_view message,
                                              const CoinsFlyerData& data, const engine::Vec3& at) {
   if (!prefab) return nullptr;
-  engine::Node* flyer = GetWorld().Instantiate(*prefab, GetNode()->Parent());
-  if (!flyer) return nullptr;
+  // A coin or a combo launches one every few frames: made once, each is shown again once it has landed.
+  const auto free = std::find_if(flyers.begin(), flyers.end(), [&](const KeptFlyer& kept) {
+    return kept.node && kept.prefab == prefab.get() && !kept.node->ActiveSelf();
+  });
+  engine::Node* flyer = nullptr;
+  if (free != flyers.end()) {
+    flyer = free->node.Get();
+    flyer->SetActive(true);
+  } else {
+    flyer = MakeFlyer(prefab);
+    if (!flyer) return nullptr;
+  }
   flyer->SetLocalPosition(at);
   flyer->SetLocalRotation(engine::Quat(1, 0, 0, 0));
   flyer->Send(Name(message), engine::Arg::Of(data), true);

@@ -27,6 +27,9 @@ TORVANE_REGISTER(NeverendingTrackModified);
 namespace {
 
 constexpr float kRelaxStretchLength = 100;
+/// Entries of the run's driving line made at its start: a block adds one token of 24 to 48 m, so this lasts some
+/// 50 km before the line grows (32 KiB).
+constexpr int kRunTokensReserved = 2048;
 const engine::Name kOnMove("OnMove");
 const engine::Name kOnPopFromTrack("OnPopFromTrack");
 
@@ -168,6 +171,7 @@ void NeverendingTrackModified::OnStartGame() {
   gameStarted = true;
   auto first = std::make_shared<BlocksBranch>();
   first->trackBranch = std::make_shared<TrackBranch>();
+  first->trackBranch->Reserve(kRunTokensReserved);
   branches = {first};
   openBranches = {OpenBranch{first, nullptr, 0}};
   PushBlock(0, 0);
@@ -366,15 +370,24 @@ engine::Node* NeverendingTrackModified::GetAmbientLastBlock() {
   return lastAmbientBlocksCache[a].Get();
 }
 
-std::shared_ptr<NeverendingTrack::BlockNode> NeverendingTrackModified::MakeNode(engine::Node& instance) const {
-  auto node = std::make_shared<BlockNode>();
-  node->block = &instance;
-  node->transform = &instance;
-  node->component = instance.Get<NeverendingBlock>();
-  std::vector<NeverendingObject*> objects;
-  instance.GetAllInChildren(objects);
-  node->objects.assign(objects.begin(), objects.end());
-  return node;
+std::shared_ptr<NeverendingTrack::BlockNode> NeverendingTrackModified::MakeNode(engine::Node& instance) {
+  // A node the branches, the runner and the tutorial have all let go of is held by the pool alone.
+  auto free = std::find_if(nodePool.begin(), nodePool.end(),
+                           [](const std::shared_ptr<BlockNode>& node) { return node.use_count() == 1; });
+  if (free == nodePool.end()) {
+    nodePool.push_back(std::make_shared<BlockNode>());
+    free = std::prev(nodePool.end());
+  }
+  BlockNode& node = **free;
+  node.prev.reset();
+  node.next = nullptr;
+  node.block = &instance;
+  node.transform = &instance;
+  node.component = instance.Get<NeverendingBlock>();
+  objectsScratch.clear();
+  instance.GetAllInChildren(objectsScratch);
+  node.objects.assign(objectsScratch.begin(), objectsScratch.end());
+  return *free;
 }
 
 // ---- choice ----

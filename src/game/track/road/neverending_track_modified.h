@@ -14,6 +14,7 @@ class Texture;
 }
 class NeverendingBlock;
 class NeverendingBlockLink;
+class NeverendingObject;
 class NeverendingPlayer;
 
 /// The game's road streamer, on the scenery's object "Track": it keeps blocks laid ahead of the runner and recycles
@@ -115,7 +116,9 @@ class NeverendingTrackModified : public engine::Component {
   engine::Node* GetAmbientLastBlock();
   engine::Node* TakeInstance(engine::Node* instance);
   void ReleaseInstance(engine::Node& instance);
-  std::shared_ptr<BlockNode> MakeNode(engine::Node& instance) const;
+  /// A node for a block being laid: one that nothing refers to any more when there is one, so that laying a block
+  /// in a steady run allocates nothing.
+  std::shared_ptr<BlockNode> MakeNode(engine::Node& instance);
   int ChooseLayer(const NeverendingBlock& block, int difficulty) const;
   int LeastRecentlyUsedOfAmbient() const;
   bool Fits(int id, int difficulty, const NeverendingBlockLink* rules) const;
@@ -139,6 +142,9 @@ class NeverendingTrackModified : public engine::Component {
   std::vector<std::list<int>::iterator> slots;  // the candidate set, reused
   std::vector<std::shared_ptr<BlocksBranch>> branches;
   std::vector<OpenBranch> openBranches;
+  /// Every node made, each handed out again once only this list holds it.
+  std::vector<std::shared_ptr<BlockNode>> nodePool;
+  std::vector<NeverendingObject*> objectsScratch;
   bool gameStarted = false;
   bool ambientJustChanged = false;
   bool spawnFirstAmbientBlock = false;

@@ -29,6 +29,8 @@ class TrackBranch {
   Token* operator[](int index) const { return branchTokens[index].token.Get(); }
 
   void AddToken(Token* token);
+  /// Makes room for `tokens` entries in all, so that appending up to there allocates nothing.
+  void Reserve(int tokens) { branchTokens.reserve(static_cast<size_t>(tokens)); }
   /// Empties the list; the tokens keep their own branch references.
   void Clear();
   /// The track position of a token position on one of this branch's tokens.

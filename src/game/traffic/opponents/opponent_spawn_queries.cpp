@@ -30,5 +30,5 @@ bool OpponentKinematics::TruckWillSpawnShortly() const {
 
 int OpponentKinematics::TrucksOnRoad() const {
   const TorvaneSpawnManager* manager = SpawnManager();
-  return manager ? static_cast<int>(manager->GetLanesOccuppiedByTrucks().size()) : 0;
+  return manager ? manager->TrucksOnRoad() : 0;
 }

@@ -515,15 +515,16 @@ int TorvaneSpawnManager::ChooseFreeLane(bool isBadGuy, bool isTruck) {
     if (direction == LaneRule::AvoidCentralLaneForwardBackward) low = 3;
   }
   const int playerLane = player ? player->CurrentLane() : -1;
-  std::vector<int> qualifying;
+  std::array<int, kLaneCount> qualifying{};
+  int count = 0;
   for (int lane = low; lane <= high; ++lane) {
     if (freeLanes[static_cast<size_t>(lane)] >= 0 || !LaneIsFree(lane)) continue;
     if (isBadGuy ? lane == playerLane : TruckWillSpawnShortlyHere(lane)) continue;
-    qualifying.push_back(lane);
+    qualifying[static_cast<size_t>(count++)] = lane;
   }
-  if (qualifying.empty()) return -1;
+  if (count == 0) return -1;
   // Drawing from the range until a lane qualifies is the same as drawing among the qualifying lanes.
-  return qualifying[static_cast<size_t>(UniformInt(0, static_cast<int>(qualifying.size()) - 1))];
+  return qualifying[static_cast<size_t>(UniformInt(0, count - 1))];
 }
 
 bool TorvaneSpawnManager::LaneIsFree(int index) const {

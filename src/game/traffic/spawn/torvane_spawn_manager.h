@@ -106,6 +106,8 @@ class TorvaneSpawnManager : public engine::Component {
   void OnPauseChangeLaneUpdate();
   /// The lanes of the owned trucks, newest first.
   std::vector<int> GetLanesOccuppiedByTrucks() const;
+  /// How many trucks `GetLanesOccuppiedByTrucks` would list, without making the list: every car asks each step.
+  int TrucksOnRoad() const;
   void MoreTrucksDectivated();
   void RemoveHelicopter() {}
 

@@ -198,6 +198,15 @@ void TorvaneSpawnManager::OnPauseChangeLaneUpdate() {
   }
 }
 
+int TorvaneSpawnManager::TrucksOnRoad() const {
+  int trucks = 0;
+  for (const engine::Ref<engine::Node>& opponent : opponents) {
+    const engine::Node* object = opponent.Get();
+    if (object && torvane::IsATruck(TypeOf(object)) && object->Get<OpponentKinematics>()) ++trucks;
+  }
+  return trucks;
+}
+
 std::vector<int> TorvaneSpawnManager::GetLanesOccuppiedByTrucks() const {
   std::vector<int> lanes;
   for (size_t i = opponents.size(); i-- > 0;) {

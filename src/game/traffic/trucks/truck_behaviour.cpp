@@ -22,6 +22,7 @@
 #include "game/ui/effects/rotation_around.h"
 #include "game/ui/effects/texture_shifter.h"
 
+#include <algorithm>
 #include <array>
 
 TORVANE_REGISTER(TruckBehaviour);
@@ -165,10 +166,46 @@ void TruckBehaviour::BuildFakeCar(TrasformType type) {
   engine::Node* model = GetWorld().Instantiate(*prefab, GetNode());
   if (!model) return;
   fakeCarInstance = model;
+  PlaceFakeCar(*model);
+}
+
+void TruckBehaviour::PlaceFakeCar(engine::Node& model) const {
   if (const engine::Node* placeholder = GetNode()->FindChild("carPlaceholder")) {
-    model->SetLocalPosition(placeholder->LocalPosition());
-    model->SetLocalRotation(placeholder->LocalRotation());
+    model.SetLocalPosition(placeholder->LocalPosition());
+    model.SetLocalRotation(placeholder->LocalRotation());
   }
+}
+
+void TruckBehaviour::ShowKeptFakeCar(TrasformType type) {
+  // A truck on the road carries one special vehicle after another: each model is made once a truck, then shown
+  // again each time that vehicle comes up.
+  if (engine::Node* previous = fakeCarInstance.Get()) {
+    if (IsKept(*previous)) {
+      previous->SetActive(false);
+    } else {
+      GetWorld().Destroy(previous);
+    }
+  }
+  fakeCarInstance = nullptr;
+  const int index = static_cast<int>(type);
+  if (index < 0 || index >= torvane::kSpecialVehicleCount) {
+    BuildFakeCar(type);
+    return;
+  }
+  engine::Ref<engine::Node>& kept = keptFakeCars[static_cast<size_t>(index)];
+  if (engine::Node* model = kept.Get()) {
+    model->SetActive(true);
+    PlaceFakeCar(*model);
+    fakeCarInstance = model;
+    return;
+  }
+  BuildFakeCar(type);
+  kept = fakeCarInstance;
+}
+
+bool TruckBehaviour::IsKept(const engine::Node& model) const {
+  return std::any_of(keptFakeCars.begin(), keptFakeCars.end(),
+                     [&](const engine::Ref<engine::Node>& kept) { return kept.Get() == &model; });
 }
 
 void TruckBehaviour::SetTruckCollider(bool enabled) {
@@ -203,7 +240,7 @@ void TruckBehaviour::OnReset() {
       if (tutorialTruckCount == 0 || tutorialTruckCount == 1) fakeCarType = TrasformType::Bigfoot;
       tutorialTruckCount = (tutorialTruckCount + 1) % 2;
     }
-    BuildFakeCar(fakeCarType);
+    ShowKeptFakeCar(fakeCarType);
     if (engine::Node* model = fakeCarInstance.Get()) {
       for (const CarriedOffset& offset : kCarriedOffsets) {
         if (offset.type != fakeCarType) continue;
@@ -261,7 +298,13 @@ void TruckBehaviour::OnFrame() {
 
 void TruckBehaviour::RemoveFakeCar() {
   if (!jumpStarted) return;
-  if (engine::Node* model = fakeCarInstance.Get()) GetWorld().Destroy(model);
+  if (engine::Node* model = fakeCarInstance.Get()) {
+    if (IsKept(*model)) {
+      model->SetActive(false);
+    } else {
+      GetWorld().Destroy(model);
+    }
+  }
   fakeCarInstance = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/routine.h"
 #include "game/traffic/types/transform_type.h"
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -74,6 +75,10 @@ class TruckBehaviour : public engine::Component {
   PlayerKinematics* Player();
   std::shared_ptr<engine::Prefab> TemplateOf(TrasformType type) const;
   void BuildFakeCar(TrasformType type);
+  void PlaceFakeCar(engine::Node& model) const;
+  /// The road's way to `BuildFakeCar`: the models it made before are hidden and shown again.
+  void ShowKeptFakeCar(TrasformType type);
+  bool IsKept(const engine::Node& model) const;
   /// The special-vehicles page's look of a model: its locked materials or its own, from `lockedMaterialData`.
   void DressModel(engine::Node& model, TrasformType type, bool locked);
   void SetTruckCollider(bool enabled);
@@ -82,6 +87,8 @@ class TruckBehaviour : public engine::Component {
   engine::Ref<OpponentKinematics> truckKin;
   engine::Ref<PlayerKinematics> playerRef;
   engine::Ref<engine::Node> fakeCarInstance;
+  /// The model of each special vehicle this truck has carried on the road, by `TrasformType` value.
+  std::array<engine::Ref<engine::Node>, torvane::kSpecialVehicleCount> keptFakeCars{};
   TrasformType fakeCarType = TrasformType::None;
   bool jumpStarted = false;
   std::shared_ptr<engine::Material> BackupShadowMat;

@@ -3,6 +3,7 @@
 #include "game/traffic/opponents/opponent_kinematics.h"
 #include "game/traffic/trucks/truck_behaviour.h"
 
+#include <map>
 #include <vector>
 
 /// Keeps the single-run mission events broadcast from the level root.
@@ -124,6 +125,30 @@ TEST_F(TruckRun, ATransformTruckCarriesAVehicleOnItsDeckUntilTheCarHasTakenIt) {
   world.Step();
   EXPECT_EQ(truck->FakeCarTransform(), nullptr);
   EXPECT_EQ(truck->FakeCarPosition(), engine::Vec3(0));
+}
+
+TEST_F(TruckRun, ATransformTruckPlacedAgainShowsOneModelAtItsPlaceOnTheDeckMadeOnceForEachVehicle) {
+  TruckBehaviour* truck = PlaceTruck(ObjectType::TruckTransform);
+  ASSERT_NE(truck, nullptr);
+  const int childrenBefore = truck->GetNode()->ChildCount() - 1;  // without the model on the deck
+  std::map<TrasformType, engine::Vec3> placeOf;
+  engine::Ref<engine::Node> previous;
+  for (int placement = 0; placement < 15; ++placement) {
+    truck->GetNode()->Send(engine::Name("OnReset"));
+    engine::Node* model = truck->FakeCarTransform();
+    ASSERT_NE(model, nullptr) << placement;
+    EXPECT_TRUE(model->ActiveSelf()) << placement;
+    if (previous && previous.Get() != model) {
+      EXPECT_FALSE(previous->ActiveSelf()) << "the last vehicle left the deck";
+    }
+    const auto [known, first] = placeOf.emplace(truck->CarOverTruckType(), model->LocalPosition());
+    if (!first) {
+      EXPECT_EQ(model->LocalPosition(), known->second) << "placement " << placement;
+    }
+    previous = model;
+  }
+  EXPECT_LE(truck->GetNode()->ChildCount(), childrenBefore + static_cast<int>(placeOf.size()))
+      << "one model for each vehicle carried";
 }
 
 }  // namespace
