@@ -213,6 +213,11 @@ TEST_F(Drawing, LitObjectsThatStandStillShareACallAndLightAsTheyDoApart) {
   const Color rightAlone = Frame().Pixel(rightX, row);
   left->SetEnabled(true);
   EXPECT_EQ(render->LastFrame().drawCalls, 1);
+  // Apart while the world's time stands (a paused game): nothing is joined for a pause.
+  world->Time().SetTimeScale(0);
+  for (int frame = 0; frame < kFramesToSettle + 3; ++frame) Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 2);
+  world->Time().SetTimeScale(1);
   // Drawn apart until they have stood still a while, then together, from a batch built once and drawn again.
   Frame();
   EXPECT_EQ(render->LastFrame().drawCalls, 2);
