@@ -113,26 +113,30 @@ void Mesh::LetGoOfArrays() {
   std::vector<uint32_t>().swap(indices);
 }
 
-bool Mesh::Readable() {
+bool Mesh::Readable(Hold hold) {
   const bool read = ReadArraysAgain();
-  reread_ = nullptr;
+  if (hold == Hold::kFromNowOn) reread_ = nullptr;
   return read;
 }
 
 bool Mesh::ReadArraysAgain() {
   if (!arraysGone_) return true;
-  arraysGone_ = false;
+  if (!reread_) return false;
   // Only the arrays come back: the counts, sub-meshes and bounds are the file's already.
   const std::vector<SubMesh> kept = subMeshes;
   const Bounds bounds = bounds_;
-  const bool read = reread_ && reread_(*this) && static_cast<int>(vertices.size()) == vertexCount_ &&
+  const bool read = reread_(*this) && static_cast<int>(vertices.size()) == vertexCount_ &&
                     static_cast<int>(indices.size()) == indexCount_;
   subMeshes = kept;
   bounds_ = bounds;
   if (!read) {
-    vertices.clear();
-    indices.clear();
+    // Tried once: a file that cannot be read now is not read again every frame. The counts stay the file's.
+    reread_ = nullptr;
+    std::vector<Vertex>().swap(vertices);
+    std::vector<uint32_t>().swap(indices);
+    return false;
   }
+  arraysGone_ = false;
   return read;
 }
 

@@ -74,11 +74,22 @@ class Mesh final : public Asset {
   /// Lets the arrays go now as well: `reread` brings them back as the mesh first goes to the GPU, or when they are
   /// asked for. A model that a scene loads but does not draw yet then holds only its counts, sub-meshes and bounds.
   void LetGoOfArraysUntilDrawn(Reread reread);
+  /// How long arrays read again by `Readable()` stay.
+  enum class Hold {
+    kFromNowOn,
+    /// Until `LetGoOfArraysAgain()`: what is built from them once (a batch) keeps no copy in the mesh.
+    kAWhile,
+  };
   /// Makes sure `vertices` and `indices` hold the mesh, reading them again if they were let go, and keeps them from
-  /// now on. False (and the arrays empty) when they cannot be read again.
-  bool Readable();
+  /// now on (or a while). False (and the arrays empty) when they cannot be read again: the mesh then gives up reading
+  /// and stays drawn from its GPU copy, if it has one.
+  bool Readable(Hold hold = Hold::kFromNowOn);
+  /// Lets go again of arrays read to be held a while; nothing for a mesh that keeps its arrays.
+  void LetGoOfArraysAgain() { LetGoOfArrays(); }
   /// Whether the arrays are held now.
   bool HoldsArrays() const { return !arraysGone_; }
+  /// Whether the arrays are held or can be read again.
+  bool ArraysReachable() const { return !arraysGone_ || reread_ != nullptr; }
 
  private:
   void LetGoOfArrays();

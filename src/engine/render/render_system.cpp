@@ -142,24 +142,76 @@ Color OutlineOf(const DrawItem& item) {
 /// Most vertices one batch gathers; larger meshes are cheaper drawn where they lie than copied each frame.
 constexpr int kBatchVertexLimit = 8192;
 
-/// Whether a draw may join its neighbours in one: a back-to-front draw of an unlit shader, whole mesh, whose tint
-/// fits in the vertex colours.
-bool Batchable(const DrawItem& item, bool transparent) {
-  if (!transparent || item.material->shader == ShaderKind::Lit) return false;
-  const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
-  if (sub.firstIndex != 0 || static_cast<int>(sub.indexCount) != item.mesh->IndexCount()) return false;
-  if (item.mesh->VertexCount() > kBatchVertexLimit) return false;
-  for (float channel : {item.tint.r, item.tint.g, item.tint.b, item.tint.a}) {
+/// Most vertices a batch of opaque draws holds. It is built once, when its draws have held still for a frame, and
+/// drawn from then on while they keep still, so its size costs memory rather than time.
+constexpr int kStillBatchVertexLimit = 32768;
+
+/// Frames an opaque draw must hold still before it joins a batch: a part turned on the fixed steps holds still now
+/// and then for a frame, and a batch built for it would be built again a few frames on.
+constexpr uint32_t kStillFrames = 30;
+
+/// Frames a batch is kept while nothing draws it: for the next object whose parts it holds, or for its draws to
+/// stand as they stood again once the camera has shaken or they have been hidden a while.
+constexpr uint64_t kBatchIdleFrames = 600;
+
+bool FitsInVertexColours(const Color& color) {
+  for (float channel : {color.r, color.g, color.b, color.a}) {
     if (channel < 0 || channel > 1) return false;
   }
   return true;
 }
 
-/// Whether two batchable draws need the same state and uniforms once their tints are in the vertices.
-bool ShareADraw(const DrawItem& a, const DrawItem& b) {
-  if (a.material != b.material || TextureOf(a) != TextureOf(b) || BlendOf(a) != BlendOf(b)) return false;
+/// The colour an opaque draw's vertices take in a batch: its material's and its tint, so that draws of materials
+/// that differ in colour alone share a call.
+Color StillColourOf(const DrawItem& item) { return Multiply(item.material->color, item.tint); }
+
+/// Whether a draw may join its neighbours in one.
+/// Back to front: an unlit draw of a whole mesh no larger than a batch, whose tint fits in the vertex colours.
+/// Opaque: a draw of any mesh shader that writes and tests depth, so that the picture does not depend on the order
+/// of such draws, whose colour fits in the vertex colours. Lit ones join too: their normals are turned into world
+/// space with their positions, and the lights are the same for every draw of a frame.
+bool Batchable(const DrawItem& item, bool transparent) {
+  if (transparent) {
+    if (item.material->shader == ShaderKind::Lit) return false;
+    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    if (sub.firstIndex != 0 || static_cast<int>(sub.indexCount) != item.mesh->IndexCount()) return false;
+    return item.mesh->VertexCount() <= kBatchVertexLimit && FitsInVertexColours(item.tint);
+  }
+  const Material& material = *item.material;
+  if (material.shader == ShaderKind::Text || material.shader == ShaderKind::Particle) return false;
+  return WritesDepth(item) && material.depthTest && item.mesh->VertexCount() <= kStillBatchVertexLimit &&
+         item.mesh->ArraysReachable() && FitsInVertexColours(material.color) && FitsInVertexColours(item.tint);
+}
+
+/// Whether two batchable draws of one pass need the same state and uniforms once their tints are in the vertices;
+/// opaque ones once their materials' colours are in them too.
+bool ShareADraw(const DrawItem& a, const DrawItem& b, bool transparent) {
+  if (TextureOf(a) != TextureOf(b) || BlendOf(a) != BlendOf(b)) return false;
+  if (!transparent) {
+    const Material& ma = *a.material;
+    const Material& mb = *b.material;
+    // The texture's placement matters only where there is a texture (a scrolling material may have none).
+    return ma.shader == mb.shader && ma.cull == mb.cull && ma.renderQueue == mb.renderQueue &&
+           (!TextureOf(a) || (ma.textureOffset == mb.textureOffset && ma.textureScale == mb.textureScale));
+  }
+  if (a.material != b.material) return false;
   if (a.material->shader != ShaderKind::Text) return true;
   return OutlineOf(a) == OutlineOf(b) && a.outlineWidth == b.outlineWidth;
+}
+
+/// Folds `value` into a running hash.
+uint64_t Mix(uint64_t hash, uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  return hash;
+}
+
+uint64_t MixFloats(uint64_t hash, const float* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &values[i], sizeof bits);
+    hash = Mix(hash, bits);
+  }
+  return hash;
 }
 
 constexpr Color kWhite{1, 1, 1, 1};
@@ -461,6 +513,57 @@ struct RenderSystem::CacheState {
   }
 };
 
+/// One draw of a batch that holds still, as it was when the batch was built.
+struct StillDraw {
+  const Mesh* mesh;
+  uint32_t meshVersion;
+  int subMesh;
+  const Material* material;
+  Color materialColor;
+  Mat4 model;
+  Color tint;
+
+  explicit StillDraw(const DrawItem& item)
+      : mesh(item.mesh),
+        meshVersion(item.mesh->Version()),
+        subMesh(item.subMesh),
+        material(item.material),
+        materialColor(item.material->color),
+        model(item.model),
+        tint(item.tint) {}
+  /// Whether `item` draws the same part of the same mesh with the same material.
+  bool SamePart(const DrawItem& item) const {
+    return mesh == item.mesh && subMesh == item.subMesh && material == item.material;
+  }
+  /// Whether `item` draws as this did; wherever it is placed and however tinted, for a batch in the mesh's own
+  /// space.
+  bool Same(const DrawItem& item, bool anyPlace) const {
+    return SamePart(item) && meshVersion == item.mesh->Version() && materialColor == item.material->color &&
+           (anyPlace || (model == item.model && tint == item.tint));
+  }
+};
+
+/// Where an opaque draw stood in a frame: a hash of the renderer and part drawn, one of all that places and colours
+/// it, and for how many frames before it stood so.
+struct Placement {
+  uint64_t draw;
+  uint64_t place;
+  uint32_t stillFrames;
+  bool operator<(const Placement& other) const { return draw < other.draw; }
+};
+
+/// A batch of opaque draws in one mesh of world-space vertices, kept while they hold still; or of the parts of one
+/// mesh that a moving object draws, in the mesh's own space, kept while objects draw them.
+struct StillBatch {
+  uint64_t hash = 0;
+  bool moving = false;
+  std::vector<StillDraw> draws;
+  Mesh mesh;
+  uint64_t drawnFrame = 0;
+  uint64_t builtFrame = 0;
+  uint32_t generation = 0;
+};
+
 struct RenderSystem::Gpu {
   // Each mesh shader comes with and without its texture: most meshes take their colour from the vertices alone,
   // and a software renderer pays for every sample. Sprites have no fog, and shaders of their own without it.
@@ -483,6 +586,10 @@ struct RenderSystem::Gpu {
   // Vertex buffers of the frame's batches, kept from frame to frame so that a steady frame allocates nothing.
   std::vector<std::unique_ptr<Mesh>> batches;
   size_t batchesUsed = 0;
+  // Batches of opaque draws that hold still, drawn from frame to frame until one of their draws changes; and where
+  // each opaque draw of the last frame and of this one stood, by renderer, sorted by renderer when the frame ends.
+  std::vector<std::unique_ptr<StillBatch>> still;
+  std::vector<Placement> placedBefore, placedNow;
 
   /// Makes `program` current, with this camera's uniforms.
   void Use(Program& program, const Mat4& viewProjection, const Vec3& eye) {
@@ -587,6 +694,8 @@ void RenderSystem::Draw() {
   ForgetCaches(false);
   frameSignature_ = 0;
   gpu_->batchesUsed = 0;
+  std::swap(gpu_->placedBefore, gpu_->placedNow);
+  gpu_->placedNow.clear();
   gpu_->nearestDepth = kDepthUnknown;
 
   // The light and air of this frame.
@@ -610,6 +719,8 @@ void RenderSystem::Draw() {
   for (Camera* camera : cameras_) DrawCamera(*camera);
   stats_.cameras = static_cast<int>(cameras_.size());
   glBindVertexArray(0);
+  std::erase_if(gpu.still, [&](const auto& batch) { return batch->drawnFrame + kBatchIdleFrames < frame_; });
+  std::sort(gpu.placedNow.begin(), gpu.placedNow.end());
 }
 
 void RenderSystem::ForgetCaches(bool all) {
@@ -662,6 +773,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
   // What this camera sees.
   list_.Clear();
   cacheOf_.clear();
+  ownerOf_.clear();
   const RenderSettings& settings = *gpu.settings;
   for (Renderer* renderer : renderers_) {
     if (!renderer->IsActiveAndEnabled() || !camera.cullingMask.Contains(renderer->GetNode()->Layer())) continue;
@@ -669,6 +781,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
     if (bounds.Empty() || !frustum.Touches(bounds)) continue;
     const size_t before = list_.Items().size();
     renderer->Collect(list_, view);
+    ownerOf_.resize(list_.Items().size(), renderer);
     if (!caches_.empty()) {
       // Which cached group its draws belong to: the nearest RenderCache above it, up to its sorting order.
       cacheOf_.resize(before, -1);
@@ -696,6 +809,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
       shadow.tint = Color(1, 1, 1, settings.shadowStrength * fade * renderer->color.a);
       shadow.sortPoint = Vec3(bounds.Center().x, settings.shadowPlane, bounds.Center().z);
       list_.Add(shadow);
+      ownerOf_.push_back(renderer);
     }
   }
 
@@ -704,6 +818,8 @@ void RenderSystem::DrawCamera(Camera& camera) {
   std::vector<DrawItem>& items = list_.Items();
   keys_.resize(items.size());
   order_.resize(items.size());
+  // A batch may hold every draw: sized with the list, so that no batch grows it in a steady frame.
+  batch_.reserve(order_.capacity());
   for (uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     SortKey& key = keys_[i];
@@ -713,6 +829,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
                                        : glm::length(item.sortPoint - view.position);
     order_[i] = i;
   }
+  MarkStillDraws(viewProjection);
   std::sort(order_.begin(), order_.end(), [&](uint32_t ia, uint32_t ib) {
     const DrawItem& a = items[ia];
     const DrawItem& b = items[ib];
@@ -783,8 +900,11 @@ void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Ve
   if (batch_.size() == 1) {
     if (Bind(item, item.tint, item.model, viewProjection, eye, depth))
       Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
+  } else if (!keys_[order_[first]].transparent) {
+    DrawOpaqueBatch(viewProjection, eye, depth);
   } else if (Bind(item, kWhite, Mat4(1), viewProjection, eye, depth)) {
-    Mesh& batch = BuildBatch();
+    Mesh& batch = ScratchMesh();
+    FillBatch(batch, false, false);
     Submit(batch, batch.GetSubMesh(0));
   }
 }
@@ -1630,11 +1750,20 @@ void RenderSystem::GatherBatch(size_t first) {
   const uint32_t head = order_[first];
   batch_.assign(1, head);
   taken_[first] = 1;
-  // A draw that may be batched keeps its mesh's arrays, which batches are built from, even while drawn alone.
-  if (!Batchable(items[head], keys_[head].transparent) || !items[head].mesh->Readable()) return;
-  // Later draws join while they are alike and overlap none of the draws they pass, which keeps the picture of the
-  // sorted order exactly. The look-ahead is bounded, to keep the search linear.
+  const bool transparent = keys_[head].transparent;
+  batchMoving_ = false;
+  if (!Batchable(items[head], transparent)) return;
+  // An opaque draw that has not stood still is joined only by the other parts of its mesh that its object draws.
+  const DrawItem& headItem = items[head];
+  batchMoving_ = !transparent && !still_[head];
+  // A blended draw that may be batched keeps its mesh's arrays, which batches are built from, even while drawn
+  // alone. An opaque one asks for them only once a batch of it is built.
+  if (transparent && !items[head].mesh->Readable()) return;
+  // Later draws join while they are alike and, back to front, overlap none of the draws they pass, which keeps the
+  // picture of the sorted order exactly; opaque draws that write and test depth draw the same picture in any order.
+  // The look-ahead is bounded, to keep the search linear.
   passed_.clear();
+  const int limit = transparent ? kBatchVertexLimit : kStillBatchVertexLimit;
   int vertices = items[head].mesh->VertexCount();
   for (size_t next = first + 1; next < order_.size() && passed_.size() < kBatchLookAhead; ++next) {
     if (static_cast<long>(first) <= batchBarrier_ && static_cast<long>(next) > batchBarrier_) break;
@@ -1646,11 +1775,14 @@ void RenderSystem::GatherBatch(size_t first) {
     const uint32_t index = order_[next];
     const DrawItem& item = items[index];
     const Vec4& span = spans_[index];
-    const bool joins =
-        Batchable(item, keys_[index].transparent) && ShareADraw(items[head], item) &&
-        vertices + item.mesh->VertexCount() <= kBatchVertexLimit &&
-        std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); }) &&
-        item.mesh->Readable();
+    const bool joins = keys_[index].transparent == transparent && (transparent || still_[index] != batchMoving_) &&
+                       (!batchMoving_ || (ownerOf_[index] == ownerOf_[head] && item.mesh == headItem.mesh &&
+                                          item.model == headItem.model && item.tint == headItem.tint)) &&
+                       Batchable(item, transparent) && ShareADraw(items[head], item, transparent) &&
+                       vertices + item.mesh->VertexCount() <= limit &&
+                       (!transparent || (std::none_of(passed_.begin(), passed_.end(),
+                                                      [&](const Vec4& other) { return Overlap(span, other); }) &&
+                                         item.mesh->Readable()));
     if (!joins) {
       passed_.push_back(span);
       continue;
@@ -1661,29 +1793,185 @@ void RenderSystem::GatherBatch(size_t first) {
   }
 }
 
-Mesh& RenderSystem::BuildBatch() {
-  Mesh& batch = ScratchMesh();
+bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
   const std::vector<DrawItem>& items = list_.Items();
+  size_t vertexNeed = 0, indexNeed = 0;
+  for (uint32_t index : batch_) {
+    vertexNeed += static_cast<size_t>(items[index].mesh->VertexCount());
+    indexNeed += items[index].mesh->GetSubMesh(items[index].subMesh).indexCount;
+  }
+  if (materialColours) {
+    batch.vertices.reserve(vertexNeed);
+    batch.indices.reserve(indexNeed);
+  } else {
+    // Room to spare, as the scratch meshes are handed out in order and the next frame's batch here may be larger.
+    if (batch.vertices.capacity() < vertexNeed)
+      batch.vertices.reserve(std::min<size_t>(2 * vertexNeed, kBatchVertexLimit));
+    if (batch.indices.capacity() < indexNeed) batch.indices.reserve(2 * indexNeed);
+  }
   for (uint32_t index : batch_) {
     const DrawItem& item = items[index];
+    const Mesh& mesh = *item.mesh;
+    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    if (mesh.indices.size() < static_cast<size_t>(sub.firstIndex) + sub.indexCount) return false;
+    const uint32_t* first = mesh.indices.data() + sub.firstIndex;
+    const uint32_t* last = first + sub.indexCount;
+    if (first == last) continue;
+    // Only the vertices the sub-mesh's triangles use, which lie in one range for a model's parts.
+    uint32_t low = *first, high = *first;
+    for (const uint32_t* at = first; at != last; ++at) {
+      low = std::min(low, *at);
+      high = std::max(high, *at);
+    }
+    if (high >= mesh.vertices.size()) return false;
+    // The tint (and the material's colour, where draws of several share the batch) goes into the vertex colours
+    // and the placement into the positions and normals, the normals turned as the lit shader turns them, so that
+    // they light as they would drawn apart.
     const auto base = static_cast<uint32_t>(batch.vertices.size());
-    // The tint goes into the vertex colours and the placement into the positions; normals are left alone, as no
-    // batched shader lights.
-    const float tint[4] = {item.tint.r, item.tint.g, item.tint.b, item.tint.a};
-    for (const Vertex& source : item.mesh->vertices) {
+    const Color colour = !materialColours ? item.tint : ownSpace ? item.material->color : StillColourOf(item);
+    const float tint[4] = {colour.r, colour.g, colour.b, colour.a};
+    const glm::mat3 turn(item.model);
+    for (uint32_t v = low; v <= high; ++v) {
+      const Vertex& source = mesh.vertices[v];
       Vertex& vertex = batch.vertices.emplace_back(source);
-      vertex.position = TransformPoint(item.model, source.position);
+      if (!ownSpace) {
+        vertex.position = TransformPoint(item.model, source.position);
+        const Vec3 normal = turn * source.normal;
+        const float length = glm::length(normal);
+        if (length > 0) vertex.normal = normal / length;
+      }
       for (int c = 0; c < 4; ++c)
         vertex.color[c] = static_cast<uint8_t>(std::lround(static_cast<float>(source.color[c]) * tint[c]));
     }
-    for (uint32_t index : item.mesh->indices) batch.indices.push_back(base + index);
+    for (const uint32_t* at = first; at != last; ++at) batch.indices.push_back(base + (*at - low));
   }
   batch.Changed();
-  return batch;
+  return true;
+}
+
+void RenderSystem::MarkStillDraws(const Mat4& viewProjection) {
+  const std::vector<DrawItem>& items = list_.Items();
+  still_.assign(items.size(), 0);
+  // Nothing counts as still while the world's time stands (a paused run): a whole location joined into batches for
+  // a pause would read every model of it again and hold their copies, for a picture in the run's budget anyway.
+  if (world_.Time().TimeScale() <= 0) return;
+  const auto& before = gpu_->placedBefore;
+  auto& now = gpu_->placedNow;
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (keys_[i].transparent || !Batchable(item, false)) continue;
+    Placement placement;
+    placement.draw = Mix(Mix(reinterpret_cast<uintptr_t>(ownerOf_[i]), reinterpret_cast<uintptr_t>(item.mesh)),
+                         static_cast<uint64_t>(item.subMesh));
+    // Still on screen: scenery that a moving camera passes changes what a batch would hold from frame to frame.
+    uint64_t place = Mix(reinterpret_cast<uintptr_t>(item.material), item.mesh->Version());
+    place = MixFloats(place, glm::value_ptr(viewProjection), 16);
+    place = MixFloats(place, glm::value_ptr(item.model), 16);
+    place = MixFloats(place, &item.tint.r, 4);
+    placement.place = MixFloats(place, &item.material->color.r, 4);
+    placement.stillFrames = 0;
+    auto at = std::lower_bound(before.begin(), before.end(), placement);
+    for (; at != before.end() && at->draw == placement.draw; ++at) {
+      if (at->place == placement.place) placement.stillFrames = std::min(at->stillFrames + 1, kStillFrames);
+    }
+    still_[i] = placement.stillFrames >= kStillFrames ? 1 : 0;
+    now.push_back(placement);
+  }
+}
+
+uint64_t RenderSystem::HashBatch() const {
+  const std::vector<DrawItem>& items = list_.Items();
+  uint64_t hash = batch_.size();
+  for (uint32_t index : batch_) {
+    const DrawItem& item = items[index];
+    hash = Mix(hash, reinterpret_cast<uintptr_t>(item.mesh));
+    hash = Mix(hash, static_cast<uint64_t>(item.subMesh));
+    hash = Mix(hash, reinterpret_cast<uintptr_t>(item.material));
+  }
+  return Mix(hash, batchMoving_ ? 1 : 0);
+}
+
+StillBatch* RenderSystem::FindStillBatch(uint64_t hash, StillBatch*& outdated) {
+  const std::vector<DrawItem>& items = list_.Items();
+  auto& still = gpu_->still;
+  outdated = nullptr;
+  for (auto at = still.begin(); at != still.end(); ++at) {
+    StillBatch& batch = **at;
+    if (batch.hash != hash || batch.moving != batchMoving_ || batch.draws.size() != batch_.size()) continue;
+    bool part = true, same = true;
+    for (size_t i = 0; i < batch_.size() && part; ++i) {
+      part = batch.draws[i].SamePart(items[batch_[i]]);
+      same = same && part && batch.draws[i].Same(items[batch_[i]], batch.moving);
+    }
+    if (part && !same) outdated = &batch;
+    if (!same) continue;
+    // Made under a context that is gone, its arrays with it: built again.
+    if (batch.generation != gl::Generation()) {
+      still.erase(at);
+      return nullptr;
+    }
+    return &batch;
+  }
+  return nullptr;
+}
+
+StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
+  const std::vector<DrawItem>& items = list_.Items();
+  // Each mesh's arrays, read again for this build alone where the mesh had let them go: a mesh drawn in a batch
+  // holds no arrays afterwards. One that cannot be read gives up reading (Batchable then leaves it apart).
+  bool readable = true;
+  for (uint32_t index : batch_) readable = items[index].mesh->Readable(Mesh::Hold::kAWhile) && readable;
+  StillBatch* built = readable ? BuildStillBatchFromArrays(hash) : nullptr;
+  for (uint32_t index : batch_) items[index].mesh->LetGoOfArraysAgain();
+  return built;
+}
+
+StillBatch* RenderSystem::BuildStillBatchFromArrays(uint64_t hash) {
+  const std::vector<DrawItem>& items = list_.Items();
+  auto batch = std::make_unique<StillBatch>();
+  batch->hash = hash;
+  batch->moving = batchMoving_;
+  batch->builtFrame = frame_;
+  batch->generation = gl::Generation();
+  batch->draws.reserve(batch_.size());
+  for (uint32_t index : batch_) batch->draws.emplace_back(items[index]);
+  if (!FillBatch(batch->mesh, true, batchMoving_)) return nullptr;
+  // Drawn from the GPU's copy from then on: the arrays would only double what the batch holds.
+  batch->mesh.LetGoOfArraysOnceUploaded([](Mesh&) { return false; });
+  gpu_->still.push_back(std::move(batch));
+  return gpu_->still.back().get();
+}
+
+void RenderSystem::DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth) {
+  const std::vector<DrawItem>& items = list_.Items();
+  // Its draws have stood still a while: built once, and kept while they stand. The parts of a moving object's mesh
+  // are built once in its own space, for every object that draws them so, and placed as the object is.
+  const uint64_t hash = HashBatch();
+  StillBatch* outdated = nullptr;
+  StillBatch* batch = FindStillBatch(hash, outdated);
+  // One of the same parts drawn otherwise since (moved, edited or recoloured: a flash) is built again in its place,
+  // at most once in kStillFrames frames; its draws are drawn apart in between.
+  if (!batch && !(outdated && outdated->builtFrame + kStillFrames > frame_)) {
+    if (outdated) std::erase_if(gpu_->still, [&](const auto& kept) { return kept.get() == outdated; });
+    batch = BuildStillBatch(hash);
+  }
+  if (batch) {
+    batch->drawnFrame = frame_;
+    const DrawItem& head = items[batch_[0]];
+    const bool placed = batch->moving;
+    if (Bind(head, placed ? head.tint : kWhite, placed ? head.model : Mat4(1), viewProjection, eye, depth, true))
+      Submit(batch->mesh, batch->mesh.GetSubMesh(0));
+    return;
+  }
+  for (uint32_t index : batch_) {
+    const DrawItem& item = items[index];
+    if (Bind(item, item.tint, item.model, viewProjection, eye, depths_[index]))
+      Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
+  }
 }
 
 bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection,
-                        const Vec3& eye, const Vec2& depth) {
+                        const Vec3& eye, const Vec2& depth, bool colourInVertices) {
   Gpu& gpu = *gpu_;
   const Material& material = *item.material;
   Texture* texture = TextureOf(item);
@@ -1741,7 +2029,7 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
     gpu.texture = texture->GpuHandle();
     glBindTexture(GL_TEXTURE_2D, gpu.texture);
   }
-  const Color color = Multiply(material.color, tint);
+  const Color color = colourInVertices ? tint : Multiply(material.color, tint);
   glUniform4f(program.color, color.r, color.g, color.b, color.a);
   glUniform4f(program.uvTransform, material.textureOffset.x, material.textureOffset.y, material.textureScale.x,
               material.textureScale.y);

@@ -15,6 +15,7 @@ class Component;
 class GraphicsContext;
 class RenderCache;
 struct PictureRow;
+struct StillBatch;
 
 /// What the last frame drew, over all cameras.
 struct FrameStats {
@@ -28,7 +29,14 @@ struct FrameStats {
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
 /// in its culling mask and whose bounds touch its view. Per camera, in this order:
-///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material;
+///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material.
+///   Those that write and test depth, and have stood still on screen (they and the camera) for the last 30 frames,
+///   go in one call with the others of their shader, texture and culling: from a batch of world-space vertices,
+///   their materials' colours and tints in the vertex colours, built once and kept while they all stand still (a
+///   draw that moves leaves its batch, which is built again without it). A moving object's parts of one mesh that
+///   differ in their materials' colours alone go in one call, from a batch of the mesh's own vertices built once
+///   for all objects that draw it so, tinted and placed as each object is; other draws that move are drawn one by
+///   one;
 ///   blob shadows of renderers that cast them, on the shadow plane;
 ///   transparent draws, sprites, texts and particles, by queue, then sorting layer, then sorting order, then
 ///   farthest first. Draws of this pass that share a material, texture, blend and outline and light nothing go
@@ -69,13 +77,29 @@ class RenderSystem final : public WorldSystem {
   /// Fills `batch_` with the sorted draw at `first` and the later ones not yet drawn that can go in one call with
   /// it, and marks them taken.
   void GatherBatch(size_t first);
-  /// The draws of `batch_` in one mesh of world-space vertices with their tints in the vertex colours.
-  Mesh& BuildBatch();
+  /// Fills `batch` with the draws of `batch_` in world-space vertices, their tints in the vertex colours, and their
+  /// materials' colours too when `materialColours`; or in their mesh's own space when `ownSpace`, with their
+  /// materials' colours alone. False when a mesh's arrays cannot be had.
+  bool FillBatch(Mesh& batch, bool materialColours, bool ownSpace);
+  /// Draws the opaque draws of `batch_` in one call from a batch kept while they hold still, or else apart.
+  void DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth);
+  /// Marks the opaque draws that may join a batch and have stood still on screen (they and the camera) for
+  /// kStillFrames frames, and notes where they all stand now.
+  void MarkStillDraws(const Mat4& viewProjection);
+  /// A hash of the parts that the draws of `batch_` draw: their meshes, sub-meshes and materials.
+  uint64_t HashBatch() const;
+  /// The kept batch of exactly the draws of `batch_` as they are now, or null; then `outdated` is one of the same
+  /// parts drawn otherwise when it was built, if any.
+  StillBatch* FindStillBatch(uint64_t hash, StillBatch*& outdated);
+  /// Builds and keeps a batch of the draws of `batch_`; null when a mesh's arrays cannot be had.
+  StillBatch* BuildStillBatch(uint64_t hash);
+  /// The build itself, once every mesh of `batch_` holds its arrays.
+  StillBatch* BuildStillBatchFromArrays(uint64_t hash);
   /// Sets the GL state and uniforms to draw `item` with `tint` and `model` in place of its own; false when its
-  /// shader is missing.
+  /// shader is missing. `tint` is the whole colour when `colourInVertices` (the material's is in the vertices).
   /// `depth` is the range of normalised device depths the draw may cover.
   bool Bind(const DrawItem& item, const Color& tint, const Mat4& model, const Mat4& viewProjection, const Vec3& eye,
-            const Vec2& depth);
+            const Vec2& depth, bool colourInVertices = false);
   /// Marks the sorted draws that later ones hide wholly as taken, and sets the holes of those hidden in part.
   /// `pixel` is the size of a pixel in normalised device coordinates.
   void Occlude(const Mat4& viewProjection, const Vec2& pixel);
@@ -116,6 +140,11 @@ class RenderSystem final : public WorldSystem {
   std::vector<uint8_t> taken_;
   std::vector<uint32_t> batch_;
   std::vector<Vec4> passed_;
+  // Per draw of this camera: the renderer that gave it, and whether it stands as it did in the last frame.
+  std::vector<const Renderer*> ownerOf_;
+  std::vector<uint8_t> still_;
+  // Whether `batch_` holds parts of one moving object's mesh, rather than draws that stand still.
+  bool batchMoving_ = false;
   // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangles a
   // plain quad is drawn around (none for most).
   struct Occluder {

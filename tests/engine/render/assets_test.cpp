@@ -113,7 +113,7 @@ TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
 TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenAsked) {
   WriteFile("models/two.glb", TwoTriangleGlb(1));
   AddCamera(Vec3(0, 0.5f, -3));
-  // Lit draws are never batched; blended unlit ones may be, and batches are built from the arrays.
+  // Batches are built from the arrays: a blended draw keeps them while drawn alone, a lone opaque one does not.
   auto litMaterial = Flat(Color(1, 1, 1, 1), ShaderKind::Lit);
   auto blended = Flat(Color(1, 1, 1, 0.5f));
   blended->blend = BlendMode::Alpha;
@@ -160,6 +160,40 @@ TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenA
   Frame();
   EXPECT_TRUE(meshes[0]->HoldsArrays());
   EXPECT_TRUE(world.errors.empty()) << world.errors[0];
+}
+
+TEST_F(Assets, ModelsBatchedWhileTheyStandStillKeepNoArraysAndLookAsTheyDidApart) {
+  // Each model drawn twice; the file of "gone" leaves once it is on the GPU: tried once, named in one error, and
+  // drawn apart from then on while the other's two draws join.
+  AddCamera(Vec3(0, 0.5f, -6));
+  auto material = Flat(Color(1, 0.9f, 0.8f, 1), ShaderKind::Lit);
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (const char* path : {"models/stays.glb", "models/gone.glb"}) {
+    WriteFile(path, TwoTriangleGlb(1));
+    auto mesh = world->Assets().Load<Mesh>(path);
+    ASSERT_TRUE(mesh);
+    const float y = meshes.empty() ? 1.5f : -1.5f;
+    for (float x : {-1.0f, 1.5f}) {
+      Node* node = world->CreateNode(path);
+      node->SetPosition(Vec3(x, y, 0));
+      MeshRenderer* renderer = node->Add<MeshRenderer>();
+      renderer->mesh = mesh;
+      renderer->materials = {material};
+    }
+    meshes.push_back(mesh);
+  }
+  const Image apart = Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 4);
+  std::filesystem::remove(Folder() / "models/gone.glb");
+  Image batched;
+  for (int frame = 0; frame < 40; ++frame) batched = Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 3);
+  for (const auto& mesh : meshes) EXPECT_FALSE(mesh->HoldsArrays());
+  int differing = 0;
+  for (size_t i = 0; i < apart.rgba.size(); ++i) differing += std::abs(apart.rgba[i] - batched.rgba[i]) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  ASSERT_EQ(world.errors.size(), 1u);
+  EXPECT_THAT(world.errors[0], HasSubstr("models/gone.glb"));
 }
 
 /// The baked models of the build, by content path.

@@ -2,6 +2,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 
+#include <functional>
+
 namespace engine::testing {
 namespace {
 
@@ -178,6 +180,127 @@ TEST_F(Drawing, TheSunLightsFacesTowardItAndFogFadesTheDistance) {
   settings->fogStart = 0;
   settings->fogEnd = 1;
   EXPECT_TRUE(Near(Frame().Pixel(kWidth / 2, kHeight / 2), settings->fogColor));
+}
+
+/// Frames after which opaque objects that stand still are drawn from one batch.
+constexpr int kFramesToSettle = 31;
+
+TEST_F(Drawing, LitObjectsThatStandStillShareACallAndLightAsTheyDoApart) {
+  AddCamera(Vec3(0, 0, -10));
+  Node* sunNode = world->CreateNode("Sun");
+  sunNode->SetRotation(LookRotation(glm::normalize(Vec3(1, -0.5f, 1))));
+  sunNode->Add<Light>()->color = Color(0.8f, 0.8f, 0.8f);
+  auto* settings = world->CreateNode("Air")->Add<RenderSettings>();
+  settings->ambientSky = Color(0.3f, 0.3f, 0.3f);
+  settings->ambientGround = Color(0.1f, 0.1f, 0.1f);
+  settings->fog = false;
+  // Two materials that differ in colour alone, as a body's paint and its windows do.
+  auto paint = Flat(Color(1, 0.8f, 0.6f), ShaderKind::Lit);
+  auto glass = Flat(Color(0.6f, 0.8f, 1), ShaderKind::Lit);
+  // Turned and stretched, so that a normal left in the box's own space would light its faces wrongly.
+  MeshRenderer* left = AddBox("left", Vec3(-2.5f, 0, 0), Vec3(2, 2, 2), paint);
+  left->GetNode()->SetRotation(glm::angleAxis(glm::radians(35.0f), glm::normalize(Vec3(0.3f, 1, 0))));
+  MeshRenderer* right = AddBox("right", Vec3(2.5f, 0, 0), Vec3(2, 2, 2), glass);
+  right->GetNode()->SetRotation(glm::angleAxis(glm::radians(-50.0f), Vec3(1, 0, 0)));
+  right->GetNode()->SetLocalScale(Vec3(1, 0.6f, 1.4f));
+  right->color = Color(0.9f, 1, 0.7f);
+  const int row = kHeight / 2, leftX = kWidth / 2 - 22, rightX = kWidth / 2 + 22;
+
+  right->SetEnabled(false);
+  const Color leftAlone = Frame().Pixel(leftX, row);
+  right->SetEnabled(true);
+  left->SetEnabled(false);
+  const Color rightAlone = Frame().Pixel(rightX, row);
+  left->SetEnabled(true);
+  EXPECT_EQ(render->LastFrame().drawCalls, 1);
+  // Apart while the world's time stands (a paused game): nothing is joined for a pause.
+  world->Time().SetTimeScale(0);
+  for (int frame = 0; frame < kFramesToSettle + 3; ++frame) Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 2);
+  world->Time().SetTimeScale(1);
+  // Drawn apart until they have stood still a while, then together, from a batch built once and drawn again.
+  Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 2);
+  Image both;
+  for (int frame = 0; frame < kFramesToSettle + 3; ++frame) both = Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 1);
+  EXPECT_TRUE(Near(both.Pixel(leftX, row), leftAlone, 0.02f));
+  EXPECT_TRUE(Near(both.Pixel(rightX, row), rightAlone, 0.02f));
+  // Lit at all, and not alike: the two faces turn different ways to the sun.
+  EXPECT_GT(leftAlone.r, 0.15f);
+  EXPECT_FALSE(Near(leftAlone, rightAlone));
+}
+
+TEST_F(Drawing, AnObjectThatChangesLeavesItsBatchAndIsDrawnAsItIsNow) {
+  AddCamera(Vec3(0, 0, -10));
+  auto red = Flat(kRed);
+  AddBox("a", Vec3(-3, 0, 0), Vec3(1.5f, 1.5f, 1.5f), red);
+  MeshRenderer* b = AddBox("b", Vec3(0, 0, 0), Vec3(1.5f, 1.5f, 1.5f), Flat(kRed));
+  AddBox("c", Vec3(3, 0, 0), Vec3(1.5f, 1.5f, 1.5f), red);
+  // About 9 pixels a unit: a at x 54, b at 80 (and at y 78 once moved down), c at 106.
+  const int row = kHeight / 2, atA = kWidth / 2 - 26, atB = kWidth / 2, atC = kWidth / 2 + 26, below = row + 18;
+  struct Probe {
+    int x, y;
+    Color seen;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    Probe changed, other;
+  };
+  const Change changes[] = {
+      {"moved", [&] { b->GetNode()->SetPosition(Vec3(0, -2, 0)); }, {atB, below, kRed}, {atB, row, kBlack}},
+      {"recoloured", [&] { b->materials[0]->color = kGreen; }, {atB, below, kGreen}, {atC, row, kRed}},
+      {"tinted", [&] { b->color = Color(1, 0.5f, 1); }, {atB, below, Color(0, 0.5f, 0)}, {atA, row, kRed}},
+      {"its mesh edited",
+       [&] {
+         for (Vertex& vertex : b->mesh->vertices) vertex.SetColor(kBlue);
+         b->mesh->Changed();
+         b->color = Color(1, 1, 1);
+         b->materials[0]->color = Color(1, 1, 1);
+       },
+       {atB, below, kBlue},
+       {atC, row, kRed}},
+      {"the material it does not share recoloured",
+       [&] { red->color = kBlue; },
+       {atA, row, kBlue},
+       {atB, below, kBlue}},
+  };
+  for (const Change& change : changes) {
+    for (int frame = 0; frame < kFramesToSettle; ++frame) Frame();
+    ASSERT_EQ(render->LastFrame().drawCalls, 1) << change.what;
+    change.make();
+    const Image now = Frame();
+    for (const Probe& probe : {change.changed, change.other})
+      EXPECT_TRUE(Near(now.Pixel(probe.x, probe.y), probe.seen)) << change.what << " at " << probe.x << ", " << probe.y;
+  }
+}
+
+TEST_F(Drawing, AMovingObjectsPartsThatDifferInColourAloneShareACallWhereverItGoes) {
+  AddCamera(Vec3(0, 0, -10));
+  // One mesh of two parts side by side, a part a material, as a body and its windows.
+  MeshRenderer* car = AddBox("car", Vec3(0, 0, 0), Vec3(1.5f, 1.5f, 1.5f), Flat(kRed));
+  Mesh& mesh = *car->mesh;
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  mesh.AddBox(Vec3(-1, 0, 0), Vec3(1.5f, 1.5f, 1.5f), Color(1, 1, 1, 1));
+  const auto half = static_cast<uint32_t>(mesh.indices.size());
+  mesh.AddBox(Vec3(1, 0, 0), Vec3(1.5f, 1.5f, 1.5f), Color(1, 1, 1, 1));
+  mesh.subMeshes = {{0, half}, {half, half}};
+  mesh.Changed();
+  car->materials = {Flat(kRed), Flat(kBlue)};
+  const int row = kHeight / 2;
+  // Moved and tinted afresh each frame, as a car that flashes when it is hit.
+  for (int frame = 0; frame < 4; ++frame) {
+    const float x = 0.5f * static_cast<float>(frame), fade = 1 - 0.2f * static_cast<float>(frame);
+    car->GetNode()->SetPosition(Vec3(x, 0, 0));
+    car->color = Color(fade, 1, 1);
+    const Image image = Frame();
+    const int middle = kWidth / 2 + static_cast<int>(std::lround(x * 8.8f));
+    EXPECT_EQ(render->LastFrame().drawCalls, 1) << "frame " << frame;
+    EXPECT_TRUE(Near(image.Pixel(middle - 9, row), Color(fade, 0, 0))) << "frame " << frame;
+    EXPECT_TRUE(Near(image.Pixel(middle + 9, row), kBlue)) << "frame " << frame;
+  }
 }
 
 TEST_F(Drawing, ParticlesEmitFadeAndClear) {
