@@ -1854,7 +1854,7 @@ void RenderSystem::MarkStillDraws(const Mat4& viewProjection) {
   still_.assign(items.size(), 0);
   // Nothing counts as still while the world's time stands (a paused run): a whole location joined into batches for
   // a pause would read every model of it again and hold their copies, for a picture in the run's budget anyway.
-  if (world_.Time().TimeScale() <= 0) return;
+  if (!joinStillDraws_ || world_.Time().TimeScale() <= 0) return;
   const auto& before = gpu_->placedBefore;
   auto& now = gpu_->placedNow;
   for (uint32_t i = 0; i < items.size(); ++i) {

@@ -69,6 +69,10 @@ class RenderSystem final : public WorldSystem {
   /// The last drawn frame, top row first. Call after Draw (for instance at the end of the frame).
   Image ReadPixels();
   GraphicsContext& Context() { return context_; }
+  /// Whether opaque draws that stand still may join kept batches (on at first). A game turns it off while a whole
+  /// location is in view: joining it whenever it stands still (a stopped car, a popup over it) would read each of
+  /// its models again in one frame, for calls within the budget anyway.
+  void JoinStillDraws(bool on) { joinStillDraws_ = on; }
 
  private:
   struct Gpu;
@@ -143,6 +147,7 @@ class RenderSystem final : public WorldSystem {
   // Per draw of this camera: the renderer that gave it, and whether it stands as it did in the last frame.
   std::vector<const Renderer*> ownerOf_;
   std::vector<uint8_t> still_;
+  bool joinStillDraws_ = true;
   // Whether `batch_` holds parts of one moving object's mesh, rather than draws that stand still.
   bool batchMoving_ = false;
   // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangles a

@@ -218,6 +218,11 @@ TEST_F(Drawing, LitObjectsThatStandStillShareACallAndLightAsTheyDoApart) {
   for (int frame = 0; frame < kFramesToSettle + 3; ++frame) Frame();
   EXPECT_EQ(render->LastFrame().drawCalls, 2);
   world->Time().SetTimeScale(1);
+  // Nor while the game has turned joining off (its run).
+  render->JoinStillDraws(false);
+  for (int frame = 0; frame < kFramesToSettle + 3; ++frame) Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 2);
+  render->JoinStillDraws(true);
   // Drawn apart until they have stood still a while, then together, from a batch built once and drawn again.
   Frame();
   EXPECT_EQ(render->LastFrame().drawCalls, 2);

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/render/texture_residency.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
@@ -148,6 +149,10 @@ void TorvaneGameplay::Log(std::string_view text) const {
 
 // ---- the state machine ----
 
+void TorvaneGameplay::JoinStillDraws(bool on) {
+  if (engine::RenderSystem* render = GetWorld().Render()) render->JoinStillDraws(on);
+}
+
 void TorvaneGameplay::ChangeState(GameplayStates newState) {
   if (newState == gameState) return;
   if (gameState == GameplayStates::Paused) ResumeGameplay();
@@ -188,6 +193,9 @@ void TorvaneGameplay::SwitchToRacing() {
   if (gameState == GameplayStates::ReadyToRace) BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
   if (UISharedData* shared = uiSharedData.Get()) shared->ResetScoreMultiplier();
   if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->TurboTrafficMultiplier(1);
+  // The road and its scenery are never joined into kept batches: a stopped car or a popup over the run would join the
+  // whole location, reading each of its models again in one frame. The menus join their still cars again.
+  JoinStillDraws(false);
   gameState = GameplayStates::Racing;
 }
 
@@ -199,6 +207,7 @@ void TorvaneGameplay::SwitchToGameOver() {
 void TorvaneGameplay::SwitchToReadyToRace() { gameState = GameplayStates::ReadyToRace; }
 
 void TorvaneGameplay::SwitchToOffgame() {
+  JoinStillDraws(true);
   if (UIIngamePage* hud = UIIngamePage::Active()) hud->DestroyLiveNewsFlyer();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->CheckTutorialEnded();
   carChangedTimer = -1;

@@ -251,6 +251,8 @@ class TorvaneGameplay : public engine::Component {
   void SwitchToGameOver();
   void SwitchToReadyToRace();
   void SwitchToOffgame();
+  /// Lets the renderer join still opaque draws into kept batches (the menus) or not (the run).
+  void JoinStillDraws(bool on);
   void ResumeGameplay();
   /// The part that the three save-me offers share.
   void ContinueAfterSaveMe(int seconds);
