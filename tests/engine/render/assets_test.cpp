@@ -30,6 +30,14 @@ class Assets : public RenderFixture {
     return image.EncodePng();
   }
 
+  /// An unlit material that draws the texture read from `path`.
+  std::shared_ptr<Material> FileMaterial(const char* path) {
+    auto made = std::make_shared<Material>();
+    made->shader = ShaderKind::Unlit;
+    made->texture = world->Assets().Load<Texture>(path);
+    return made;
+  }
+
   /// A .glb of two triangles with red vertex colours and two materials (or one they share), the second moved 1
   /// along +x.
   std::string TwoTriangleGlb(int materials = 2) {
@@ -430,13 +438,7 @@ TEST_F(Assets, AnIdleFileTextureLeavesTheGpuAndIsBackBeforeTheFirstFrameOfItsObj
 TEST_F(Assets, AFileTextureSentButNeverDrawnLeavesTheGpuWithinSecondsAndOneDrawnStaysTheMinute) {
   WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
   WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
-  const auto material = [&](const char* path) {
-    auto made = std::make_shared<Material>();
-    made->shader = ShaderKind::Unlit;
-    made->texture = world->Assets().Load<Texture>(path);
-    return made;
-  };
-  auto sky = material("textures/sky.png"), grass = material("textures/grass.png");
+  auto sky = FileMaterial("textures/sky.png"), grass = FileMaterial("textures/grass.png");
   AddCamera(Vec3(0, 0, -10));
   AddBox("sky", Vec3(0), Vec3(4, 4, 1), sky);
   // Behind the camera: sent as it is enabled, never drawn.
@@ -460,13 +462,7 @@ TEST_F(Assets, AFileTextureSentButNeverDrawnLeavesTheGpuWithinSecondsAndOneDrawn
 TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWholeWhenShown) {
   WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
   WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
-  const auto material = [&](const char* path) {
-    auto made = std::make_shared<Material>();
-    made->shader = ShaderKind::Unlit;
-    made->texture = world->Assets().Load<Texture>(path);
-    return made;
-  };
-  auto sky = material("textures/sky.png"), grass = material("textures/grass.png");
+  auto sky = FileMaterial("textures/sky.png"), grass = FileMaterial("textures/grass.png");
   AddCamera(Vec3(0, 0, -10));
   AddBox("sky", Vec3(-2, 0, 0), Vec3(2, 2, 1), sky);
   Node* field = AddBox("grass", Vec3(2, 0, 0), Vec3(2, 2, 1), grass)->GetNode();

@@ -179,14 +179,7 @@ void TruckBehaviour::PlaceFakeCar(engine::Node& model) const {
 void TruckBehaviour::ShowKeptFakeCar(TrasformType type) {
   // A truck on the road carries one special vehicle after another: each model is made once a truck, then shown
   // again each time that vehicle comes up.
-  if (engine::Node* previous = fakeCarInstance.Get()) {
-    if (IsKept(*previous)) {
-      previous->SetActive(false);
-    } else {
-      GetWorld().Destroy(previous);
-    }
-  }
-  fakeCarInstance = nullptr;
+  LetGoOfFakeCar();
   const int index = static_cast<int>(type);
   if (index < 0 || index >= torvane::kSpecialVehicleCount) {
     BuildFakeCar(type);
@@ -298,6 +291,10 @@ void TruckBehaviour::OnFrame() {
 
 void TruckBehaviour::RemoveFakeCar() {
   if (!jumpStarted) return;
+  LetGoOfFakeCar();
+}
+
+void TruckBehaviour::LetGoOfFakeCar() {
   if (engine::Node* model = fakeCarInstance.Get()) {
     if (IsKept(*model)) {
       model->SetActive(false);

@@ -79,6 +79,8 @@ class TruckBehaviour : public engine::Component {
   /// The road's way to `BuildFakeCar`: the models it made before are hidden and shown again.
   void ShowKeptFakeCar(TrasformType type);
   bool IsKept(const engine::Node& model) const;
+  /// Hides the model on the truck if it is one of the kept ones, or else destroys it.
+  void LetGoOfFakeCar();
   /// The special-vehicles page's look of a model: its locked materials or its own, from `lockedMaterialData`.
   void DressModel(engine::Node& model, TrasformType type, bool locked);
   void SetTruckCollider(bool enabled);
