@@ -140,6 +140,12 @@ bool Mesh::ReadArraysAgain() {
   return read;
 }
 
+void Mesh::Prepare() {
+  if (!gl::HasContext()) return;
+  BindForDrawing();
+  glBindVertexArray(0);
+}
+
 void Mesh::BindForDrawing() {
   if (vertexArray_ && generation_ != gl::Generation()) vertexArray_ = 0;  // made under a context that is gone
   if (!vertexArray_) {

@@ -64,6 +64,9 @@ class Mesh final : public Asset {
 
   /// Binds the vertex array for drawing, uploading first when needed. Needs a current context.
   void BindForDrawing();
+  /// Sends the mesh to the GPU now, outside drawing, if it is not there; a mesh read from a file reads it first.
+  /// Does nothing without a context.
+  void Prepare();
   /// Marks that the next upload may be streamed often (particles, text).
   void SetDynamic(bool dynamic) { dynamic_ = dynamic; }
 

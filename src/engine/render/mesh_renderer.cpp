@@ -52,6 +52,14 @@ Bounds MeshRenderer::WorldBounds() {
   return bounds_;
 }
 
+void MeshRenderer::PrepareMeshesUnder(const Node& root) {
+  std::vector<MeshRenderer*> renderers;
+  root.GetAllInChildren(renderers, true);
+  for (MeshRenderer* renderer : renderers) {
+    if (renderer->mesh) renderer->mesh->Prepare();
+  }
+}
+
 void MeshRenderer::PrepareTextures() {
   for (const auto& material : materials) {
     if (material && material->texture) material->texture->Prepare();

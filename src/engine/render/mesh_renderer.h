@@ -33,6 +33,11 @@ class MeshRenderer final : public Renderer {
   void Collect(DrawList& list, const ViewInfo& view) override;
   bool CastsContactShadow() const override { return castShadow; }
 
+  /// Sends the meshes of the mesh renderers under `root`, enabled or not, to the GPU now: objects kept out of sight
+  /// until needed (a run's traffic) then appear without reading their model files in a drawn frame. Their pictures
+  /// wait for them to be enabled, since one not drawn soon leaves the GPU again. Does nothing without a context.
+  static void PrepareMeshesUnder(const Node& root);
+
  protected:
   void PrepareTextures() override;
 

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture_residency.h"
 #include "engine/scene/node.h"
@@ -19,6 +20,7 @@
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/player/interpolated_time_effects.h"
 #include "game/run/player/player_kinematics.h"
+#include "game/run/pools/torvane_objects_pool.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/track/level/level_root.h"
@@ -204,7 +206,14 @@ void TorvaneGameplay::SwitchToGameOver() {
   gameState = GameplayStates::GameOver;
 }
 
-void TorvaneGameplay::SwitchToReadyToRace() { gameState = GameplayStates::ReadyToRace; }
+void TorvaneGameplay::SwitchToReadyToRace() {
+  // The traffic, the trucks and the scenery the run will show wait out of sight in their pools: their models go to
+  // the GPU now, with the run's start, rather than in its first drawn seconds as each comes into view.
+  if (const TorvaneObjectsPool* pools = TorvaneObjectsPool::Instance()) pools->PrepareModels();
+  if (const engine::Node* level = LevelRootNode()) engine::MeshRenderer::PrepareMeshesUnder(*level);
+  if (const engine::Node* scenery = environmentSceneGo.Get()) engine::MeshRenderer::PrepareMeshesUnder(*scenery);
+  gameState = GameplayStates::ReadyToRace;
+}
 
 void TorvaneGameplay::SwitchToOffgame() {
   JoinStillDraws(true);

@@ -1,6 +1,7 @@
 #include "game/run/pools/torvane_objects_pool.h"
 
 #include "engine/base/log.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/asserts.h"
@@ -148,6 +149,15 @@ void TorvaneObjectsPool::AddNewItems(const std::vector<PoolData>& extra) {
     poolList.push_back(record);
   }
   FillPools();
+}
+
+void TorvaneObjectsPool::PrepareModels() const {
+  for (const auto& [type, pool] : poolsByType) {
+    if (!pool) continue;
+    for (const Pool::PoolObject& entry : pool->Objects()) {
+      if (const engine::Node* object = entry.Object()) engine::MeshRenderer::PrepareMeshesUnder(*object);
+    }
+  }
 }
 
 void TorvaneObjectsPool::DestroyPoolElements() {

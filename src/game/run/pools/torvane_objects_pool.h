@@ -64,6 +64,8 @@ class TorvaneObjectsPool : public engine::Component {
   void AddNewItems(const std::vector<PoolData>& extra);
   /// Destroys every pooled object; the pools stay, empty, until the next fill.
   void DestroyPoolElements();
+  /// Sends the models of every pooled object to the GPU now, so that none reads its file as it first comes into view.
+  void PrepareModels() const;
 
   static constexpr bool IsATruck(ObjectType type) { return torvane::IsATruck(type); }
   static constexpr bool IsABonus(ObjectType type) { return torvane::IsABonus(type); }
