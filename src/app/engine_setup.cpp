@@ -13,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/scene/world.h"
 #include "platform/local_device.h"
 
@@ -27,6 +28,13 @@ namespace app {
 namespace {
 /// The whole mix, 2 dB down.
 constexpr float kMasterVolume = 0.5f;
+
+/// The interface is laid out for a screen 640 pixels high (the UI manager's base height), and its atlases are baked
+/// at two pixels for each of those. On a screen no higher, a screen pixel covers two of their texels or more each
+/// way: they go to the GPU at half their size, which looks the same and takes a quarter of the memory.
+constexpr int kHalvedAtlasesUpToHeight = 640;
+
+void ChooseAtlasSize(int screenHeight) { engine::Texture::HalveOnUpload(screenHeight <= kHalvedAtlasesUpToHeight); }
 }  // namespace
 
 /// What the World does not own itself: the data folder's lock, the preferences, the device and the drawing context.
@@ -69,6 +77,7 @@ engine::Result<std::unique_ptr<Engine>> Engine::Create(const EngineOptions& opti
             : engine::GraphicsContext::CreateOffscreen(options.size.width, options.size.height);
     if (!graphics) return Made::Failure(graphics.Error());
     parts->graphics = std::move(*graphics);
+    ChooseAtlasSize(parts->graphics->Size().y);
   }
 
   engine::WorldOptions worldOptions;
@@ -140,6 +149,7 @@ void Engine::WindowResized(PixelSize size) {
   if (parts_->graphics) {
     parts_->graphics->RefreshSize();
     size = ScreenSize();
+    ChooseAtlasSize(size.height);
   }
   parts_->input->SetScreenSize(size.width, size.height);
 }

@@ -74,6 +74,18 @@ class Atlas(unittest.TestCase):
             self.assertEqual(logo["image"], "sprites/kit_title.png")
             self.assertEqual(tuple(title[logo["y"] + 100, logo["x"] + 100]), (0, 0, 255, 255))
             self.assertEqual(tuple(main[dot["y"] + 8, dot["x"] + 8]), (255, 0, 0, 255))
+            self.assertNotIn("halvable", document)
+
+            # An atlas drawn larger than its design says so; anything else in its settings is refused.
+            (source / "atlas.json").write_text('{"halvable": false}')
+            sprites.bake(source, "kit", out)
+            self.assertIs(json.loads((out / "sprites" / "kit.json").read_text())["halvable"], False)
+            for bad in ('{"halvable": "no"}', '{"halveable": false}', "[false"):
+                (source / "atlas.json").write_text(bad)
+                with self.assertRaises(BakeError) as caught:
+                    sprites.bake(source, "kit", out)
+                self.assertIn("atlas.json", str(caught.exception))
+            (source / "atlas.json").unlink()
 
             # One name in two pages would make a sprite's path ambiguous.
             square(source / "title", "dot", 8, "#00ff00")

@@ -109,6 +109,12 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
   // Each picture is named beside the JSON file, or (as the atlas baker writes it) from the content folder. A sprite
   // may name its own picture: an atlas of several pages, each in memory only while something draws from it.
   std::unordered_map<std::string, std::shared_ptr<Texture>> pictures;
+  // Drawn at their design size or smaller, unless the atlas says otherwise: on a small screen they may go halved.
+  const auto halvable = document.find("halvable");
+  if (halvable != document.end() && !halvable->is_boolean()) {
+    return R::Failure(fmt::format("{}: \"halvable\" is neither true nor false", path));
+  }
+  const bool halve = halvable == document.end() || halvable->get<bool>();
   const auto picture = [&](const std::string& name) -> Result<std::shared_ptr<Texture>> {
     std::string imagePath = folder + name;
     if (!store.Exists(imagePath) && store.Exists(name)) imagePath = name;
@@ -118,6 +124,7 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
     auto loaded = std::static_pointer_cast<Texture>(texture.Value());
     loaded->SetWrap(TextureWrap::Clamp);
     loaded->SetFilter(TextureFilter::Bilinear);
+    loaded->SetHalvable(halve);
     pictures[imagePath] = loaded;
     return loaded;
   };

@@ -11,6 +11,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace engine {
 
@@ -35,6 +36,86 @@ std::vector<Texture*>& FileTextures() {
   static std::vector<Texture*> textures;
   return textures;
 }
+
+/// Halves RGBA rows as they pass, top-down, in strips of any number of rows: each texel out is the mean of a 2 x 2
+/// block weighted by alpha, so that the colour of clear texels does not bleed into their neighbours. An odd last
+/// row or column is paired with itself.
+class RowHalver {
+ public:
+  using Out = std::function<void(int firstRow, int rows, const uint8_t* pixels)>;
+  RowHalver(int width, Out out) : width_(width), half_((width + 1) / 2), out_(std::move(out)) {}
+
+  void Add(int rows, const uint8_t* pixels) {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    const int pairs = (rows + (waiting_ ? 1 : 0)) / 2;
+    buffer_.resize(static_cast<size_t>(pairs) * static_cast<size_t>(half_) * 4);
+    int next = 0;
+    for (int pair = 0; pair < pairs; ++pair) {
+      uint8_t* out = buffer_.data() + static_cast<size_t>(pair) * static_cast<size_t>(half_) * 4;
+      if (waiting_) {
+        HalveRow(waitingRow_.data(), pixels, out);
+        waiting_ = false;
+        next = 1;
+      } else {
+        const uint8_t* top = pixels + static_cast<size_t>(next) * rowBytes;
+        HalveRow(top, top + rowBytes, out);
+        next += 2;
+      }
+    }
+    if (next < rows) {
+      const uint8_t* last = pixels + static_cast<size_t>(next) * rowBytes;
+      waitingRow_.assign(last, last + rowBytes);
+      waiting_ = true;
+    }
+    Emit(pairs);
+  }
+
+  /// Sends a last odd row.
+  void Finish() {
+    if (!waiting_) return;
+    buffer_.resize(static_cast<size_t>(half_) * 4);
+    HalveRow(waitingRow_.data(), waitingRow_.data(), buffer_.data());
+    waiting_ = false;
+    Emit(1);
+  }
+
+ private:
+  void HalveRow(const uint8_t* top, const uint8_t* bottom, uint8_t* out) const {
+    for (int x = 0; x < half_; ++x) {
+      const size_t left = static_cast<size_t>(2 * x) * 4;
+      const size_t right = static_cast<size_t>(std::min(2 * x + 1, width_ - 1)) * 4;
+      const uint8_t* texels[4] = {top + left, top + right, bottom + left, bottom + right};
+      unsigned alpha = 0;
+      for (const uint8_t* texel : texels) alpha += texel[3];
+      for (int channel = 0; channel < 3; ++channel) {
+        unsigned sum = 0;
+        if (alpha == 0) {
+          for (const uint8_t* texel : texels) sum += texel[channel];
+          out[channel] = static_cast<uint8_t>((sum + 2) / 4);
+        } else {
+          for (const uint8_t* texel : texels) sum += static_cast<unsigned>(texel[channel]) * texel[3];
+          out[channel] = static_cast<uint8_t>((sum + alpha / 2) / alpha);
+        }
+      }
+      out[3] = static_cast<uint8_t>((alpha + 2) / 4);
+      out += 4;
+    }
+  }
+
+  void Emit(int rows) {
+    if (rows == 0) return;
+    out_(nextRow_, rows, buffer_.data());
+    nextRow_ += rows;
+  }
+
+  int width_;
+  int half_;
+  Out out_;
+  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> waitingRow_;
+  bool waiting_ = false;
+  int nextRow_ = 0;
+};
 
 /// The pending LetGoOfUnusedTexturesAfter: the counted frame it falls due at (0 for none), and the frames it looks
 /// back over then.
@@ -70,6 +151,23 @@ void Texture::LetGoOfIdle(uint64_t idleFrames) {
     glDeleteTextures(1, &texture->handle_);
     texture->handle_ = 0;
   }
+}
+
+void Texture::SetHalvable(bool halvable) {
+  halvable_ = halvable;
+  if (handle_ && sentHalved_ != Halved()) changed_ = true;
+}
+
+void Texture::HalveOnUpload(bool halve) {
+  if (halve == halveOnUpload_) return;
+  halveOnUpload_ = halve;
+  for (Texture* texture : FileTextures()) {
+    if (texture->handle_ && texture->sentHalved_ != texture->Halved()) texture->changed_ = true;
+  }
+}
+
+IVec2 Texture::GpuSize() const {
+  return Halved() ? IVec2((width_ + 1) / 2, (height_ + 1) / 2) : IVec2(width_, height_);
 }
 
 bool Texture::OnGpu() const { return handle_ && generation_ == gl::Generation() && !changed_; }
@@ -140,8 +238,13 @@ uint32_t Texture::Upload() {
   std::vector<PendingLook> looks = std::move(pendingLooks_);
   pendingLooks_.clear();
   bool complete = true;
+  sentHalved_ = Halved();
+  const IVec2 size = GpuSize();
   // Rows go up as they are stored (top first): texture coordinate v = 0 is the picture's top row.
-  if (!pixels_.empty() || sourceFile_.empty()) {
+  const auto send = [&](int firstRow, int rows, const uint8_t* pixels) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, size.x, rows, layout, GL_UNSIGNED_BYTE, pixels);
+  };
+  if (!sentHalved_ && (!pixels_.empty() || sourceFile_.empty())) {
     complete = !pixels_.empty();
     if (complete) {
       for (const PendingLook& each : looks) each.look(0, height_, pixels_.data());
@@ -149,11 +252,24 @@ uint32_t Texture::Upload() {
     glTexImage2D(GL_TEXTURE_2D, 0, storage, width_, height_, 0, layout, GL_UNSIGNED_BYTE, pixels_.data());
   } else {
     // A file's rows go straight from the decoder into the GPU's copy: the whole picture never lies in memory twice.
-    glTexImage2D(GL_TEXTURE_2D, 0, storage, width_, height_, 0, layout, GL_UNSIGNED_BYTE, nullptr);
-    complete = DecodeSourceFile([&](int firstRow, int rows, const uint8_t* pixels) {
+    // The looks see the file's own rows, halved or not.
+    glTexImage2D(GL_TEXTURE_2D, 0, storage, size.x, size.y, 0, layout, GL_UNSIGNED_BYTE, nullptr);
+    std::optional<RowHalver> halver;
+    if (sentHalved_) halver.emplace(width_, send);
+    const auto strip = [&](int firstRow, int rows, const uint8_t* pixels) {
       for (const PendingLook& each : looks) each.look(firstRow, rows, pixels);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width_, rows, layout, GL_UNSIGNED_BYTE, pixels);
-    });
+      if (halver) {
+        halver->Add(rows, pixels);
+      } else {
+        send(firstRow, rows, pixels);
+      }
+    };
+    if (!pixels_.empty()) {
+      strip(0, height_, pixels_.data());
+    } else {
+      complete = !sourceFile_.empty() && DecodeSourceFile(strip);
+    }
+    if (halver) halver->Finish();
   }
   for (const PendingLook& each : looks) each.finished(complete);
   if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);

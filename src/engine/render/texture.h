@@ -77,6 +77,20 @@ class Texture final : public Asset {
   void LookAtRows(RowLook look, std::function<void(bool complete)> finished);
   /// Whether a LookAtRows waits for the next upload.
   bool LookPending() const { return !pendingLooks_.empty(); }
+  /// Lets the texture go to the GPU at half its size each way while HalveOnUpload(true) holds: each texel of the
+  /// GPU's copy the mean of four, weighted by their alpha. Its size, sprites and texture coordinates stay the file's.
+  /// For pictures read from files that a small screen shows at half their pixels or less (the interface's
+  /// atlases): they then look the same, take a quarter of the memory, and no longer shimmer where texels were
+  /// skipped. Four-channel only.
+  void SetHalvable(bool halvable);
+  bool Halvable() const { return halvable_; }
+  /// Whether halvable textures go to the GPU at half size from now on. Those on the GPU already go again at their
+  /// next use.
+  static void HalveOnUpload(bool halve);
+  static bool HalvesOnUpload() { return halveOnUpload_; }
+  /// The size of the GPU's copy as it goes now.
+  IVec2 GpuSize() const;
+
   /// Makes sure the texture is on the GPU before it is next drawn, uploading it now (outside drawing) if it is not,
   /// and counts as a use. Does nothing without a context.
   void Prepare();
@@ -106,7 +120,10 @@ class Texture final : public Asset {
   /// logged, if it cannot be read to the end or no longer has this size.
   bool DecodeSourceFile(const RowLook& strip) const;
 
+  bool Halved() const { return halvable_ && halveOnUpload_ && format_ == Format::Rgba8 && !sourceFile_.empty(); }
+
   static inline uint64_t framesCounted_ = 0;
+  static inline bool halveOnUpload_ = false;
 
   struct PendingLook {
     RowLook look;
@@ -124,6 +141,8 @@ class Texture final : public Asset {
   uint32_t handle_ = 0;
   uint32_t generation_ = 0;
   uint64_t lastUsedFrame_ = 0;
+  bool halvable_ = false;
+  bool sentHalved_ = false;
   bool drawn_ = false;  // since it was last sent to the GPU
   bool changed_ = true;
   bool samplingChanged_ = true;

@@ -1,6 +1,7 @@
 #include "engine/render/font.h"
 #include "engine/render/model_loader.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_residency.h"
 #include "render_fixture.h"
@@ -8,7 +9,10 @@
 #include <gmock/gmock.h>
 #include <tiny_gltf.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -167,6 +171,31 @@ TEST_F(Assets, AModelKeepsItsArraysOnlyWhereABatchReadsThemAndReadsThemBackWhenA
   // Once asked for, the arrays stay through later draws.
   Frame();
   EXPECT_TRUE(meshes[0]->HoldsArrays());
+  EXPECT_TRUE(world.errors.empty()) << world.errors[0];
+}
+
+TEST_F(Assets, ModelsPreparedOutOfSightAreDrawnLaterWithoutReadingTheirFilesAgain) {
+  AddCamera(Vec3(0, 0.5f, -3));
+  Node* pool = world->CreateNode("pool");
+  pool->SetActive(false);
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (const char* path : {"models/pooled_a.glb", "models/pooled_b.glb"}) {
+    WriteFile(path, TwoTriangleGlb(1));
+    MeshRenderer* renderer = world->CreateNode(path, pool)->Add<MeshRenderer>();
+    renderer->mesh = world->Assets().Load<Mesh>(path);
+    renderer->materials = {Flat(Color(1, 1, 1, 1), ShaderKind::Lit)};
+    ASSERT_TRUE(renderer->mesh);
+    meshes.push_back(renderer->mesh);
+  }
+  const Image empty = Frame();
+  MeshRenderer::PrepareMeshesUnder(*pool);
+  for (const auto& mesh : meshes) EXPECT_FALSE(mesh->HoldsArrays()) << "kept its arrays once sent";
+  // With the files gone, a mesh that still had to read its arrays would log an error and draw nothing.
+  std::filesystem::remove_all(Folder() / "models");
+  pool->SetActive(true);
+  const Image drawn = Frame();
+  EXPECT_NE(drawn.rgba, empty.rgba);
+  EXPECT_EQ(render->LastFrame().triangles, 4);
   EXPECT_TRUE(world.errors.empty()) << world.errors[0];
 }
 
@@ -507,6 +536,59 @@ TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWhole
   EXPECT_FALSE(grass->texture->OnGpu());
   EXPECT_TRUE(sky->texture->OnGpu());
   EXPECT_TRUE(world.errors.empty());
+}
+
+TEST_F(Assets, OnASmallScreenAnAtlasGoesToTheGpuHalvedWithClearTexelsLeftOutOfTheMean) {
+  struct Restore {
+    ~Restore() { Texture::HalveOnUpload(false); }
+  } restore;
+  // Columns: two red, one clear black, one green. Halved: red, and green at half alpha (a plain mean would darken it).
+  Image image(4, 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x)
+      image.SetPixel(x, y, x < 2 ? Color(1, 0, 0, 1) : x == 2 ? Color(0, 0, 0, 0) : Color(0, 1, 0, 1));
+  }
+  const auto atlas = [](const char* picture, const char* extra) {
+    return fmt::format(R"({{"image": "{}", "pixelsPerUnit": 1{}, "sprites": [
+        {{"name": "all", "x": 0, "y": 0, "width": 4, "height": 2}}]}})",
+                       picture, extra);
+  };
+  WriteFile("sprites/half.png", image.EncodePng());
+  WriteFile("sprites/half.json", atlas("half.png", ""));
+  WriteFile("sprites/whole.png", image.EncodePng());
+  WriteFile("sprites/whole.json", atlas("whole.png", R"(, "halvable": false)"));
+  WriteFile("sprites/bad.json", atlas("whole.png", R"(, "halvable": "yes")"));
+  const auto bad = world->Assets().TryLoad("sprites/bad.json#all", KeyOf<Sprite>());
+  ASSERT_FALSE(bad);
+  EXPECT_THAT(bad.Error(), HasSubstr("\"halvable\" is neither true nor false"));
+  Camera* camera = AddCamera(Vec3(0, 0, -1));
+  camera->orthographic = true;
+  camera->size = kHeight / 2.0f;  // a unit a pixel
+  auto* drawn = world->CreateNode("drawn")->Add<SpriteRenderer>();
+  drawn->sprite = world->Assets().Load<Sprite>("sprites/half.json#all");
+  ASSERT_TRUE(drawn->sprite);
+  drawn->GetNode()->SetLocalScale(Vec3(kWidth / 4.0f, kHeight / 2.0f, 1));  // the sprite fills the screen
+  const auto whole = world->Assets().Load<Sprite>("sprites/whole.json#all");
+  ASSERT_TRUE(whole);
+  const auto near = [](const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+  };
+
+  Texture::HalveOnUpload(true);
+  Image frame = Frame();
+  EXPECT_EQ(drawn->sprite->texture->GpuSize(), IVec2(2, 1));
+  EXPECT_EQ(drawn->sprite->texture->Width(), 4) << "its size and coordinates stay the file's";
+  EXPECT_TRUE(near(frame.Pixel(kWidth / 4, kHeight / 2), Color(1, 0, 0, 1)));
+  EXPECT_TRUE(near(frame.Pixel(kWidth * 3 / 4, kHeight / 2), Color(0, 0.5f, 0, 1)))
+      << frame.Pixel(kWidth * 3 / 4, kHeight / 2).g;
+  EXPECT_EQ(whole->texture->GpuSize(), IVec2(4, 2));
+
+  // Back on a large screen, the atlas goes again whole at its next draw.
+  Texture::HalveOnUpload(false);
+  frame = Frame();
+  EXPECT_EQ(drawn->sprite->texture->GpuSize(), IVec2(4, 2));
+  EXPECT_TRUE(near(frame.Pixel(kWidth * 7 / 8, kHeight / 2), Color(0, 1, 0, 1)));
+  EXPECT_TRUE(world.errors.empty()) << world.errors[0];
 }
 
 TEST_F(Assets, SpritesComeFromAnAtlasByName) {

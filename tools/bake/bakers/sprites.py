@@ -143,8 +143,25 @@ def bake(folder, name, out):
                 entry["image"] = image_name
             sprites[sprite] = entry
     image_name, width, height = images[0] if images else (f"sprites/{name}.png", 0, 0)
-    document = {"image": image_name, "width": width, "height": height, "pixelsPerUnit": SCALE, "sprites": sprites}
+    document = {"image": image_name, "width": width, "height": height, "pixelsPerUnit": SCALE}
+    document.update(read_options(folder))
+    document["sprites"] = sprites
     (target / f"{name}.json").write_text(json.dumps(document, indent=1) + "\n")
+
+
+def read_options(folder):
+    """The atlas's own settings from `atlas.json` in its folder: {"halvable": false} for one drawn larger than its
+    design size, which must reach the GPU whole even on a small screen."""
+    path = folder / "atlas.json"
+    if not path.exists():
+        return {}
+    try:
+        options = json.loads(path.read_text())
+    except json.JSONDecodeError as error:
+        raise BakeError(f"{path}: not valid JSON ({error})") from error
+    if not isinstance(options, dict) or set(options) - {"halvable"} or not isinstance(options.get("halvable", True), bool):
+        raise BakeError(f'{path}: only "halvable", true or false, is known')
+    return options
 
 
 def bake_page(files, target):
@@ -170,4 +187,5 @@ def jobs(source):
     root = source / "sprites"
     for folder in sorted(p for p in root.glob("*") if p.is_dir()) if root.exists() else []:
         inputs = sorted(folder.rglob("*.svg")) + sorted(folder.rglob("*.slice.json")) + [Path(__file__).resolve()]
+        inputs += [folder / "atlas.json"] if (folder / "atlas.json").exists() else []
         yield Job(f"sprites/{folder.name}", inputs, bake, (folder, folder.name), weight=1)
