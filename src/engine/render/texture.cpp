@@ -147,7 +147,9 @@ void Texture::LetGoOfIdle(uint64_t idleFrames) {
   }
   for (Texture* texture : FileTextures()) {
     const uint64_t limit = texture->drawn_ ? idleFrames : std::min(idleFrames, kUndrawnFramesOnGpu);
-    if (!texture->OnGpu() || framesCounted_ - texture->lastUsedFrame_ <= limit) continue;
+    // A copy waiting to be sent again (its size to change) counts as one on the GPU: it leaves when idle too.
+    const bool held = texture->handle_ && texture->generation_ == gl::Generation();
+    if (!held || framesCounted_ - texture->lastUsedFrame_ <= limit) continue;
     glDeleteTextures(1, &texture->handle_);
     texture->handle_ = 0;
   }
