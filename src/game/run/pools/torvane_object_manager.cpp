@@ -48,6 +48,14 @@ void TorvaneObjectManager::AnimatedObstacle::FreeInstance(engine::Node* object) 
   freeIndices.push_back(index);
 }
 
+void TorvaneObjectManager::AnimatedObstacle::DestroyCache(engine::World& world) {
+  for (const engine::Ref<engine::Node>& copy : cache) {
+    if (engine::Node* object = copy.Get()) world.Destroy(object);
+  }
+  cache.clear();
+  freeIndices.clear();
+}
+
 void TorvaneObjectManager::Describe(engine::TypeInfo<TorvaneObjectManager>& type) {
   type.Field("animatedObstacles", &TorvaneObjectManager::animatedObstacles);
 }
@@ -55,6 +63,10 @@ TORVANE_REGISTER(TorvaneObjectManager);
 
 void TorvaneObjectManager::OnBegin() {
   for (AnimatedObstacle& record : animatedObstacles) record.InitCache(GetWorld());
+}
+
+void TorvaneObjectManager::OnDestroy() {
+  for (AnimatedObstacle& record : animatedObstacles) record.DestroyCache(GetWorld());
 }
 
 void TorvaneObjectManager::PlaceAnimatedObstacle(TorvaneObject& object) {

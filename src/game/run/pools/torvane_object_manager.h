@@ -30,6 +30,8 @@ class TorvaneObjectManager : public engine::Component {
     engine::Node* GetInstance();
     /// Deactivates a copy and marks it free again; an object not of this cache fails a debug check.
     void FreeInstance(engine::Node* object);
+    /// Destroys the copies: they stand apart from the track, and would outlive its location.
+    void DestroyCache(engine::World& world);
     int FreeCount() const { return static_cast<int>(freeIndices.size()); }
 
     ObjectType type = ObjectType::Void;
@@ -42,6 +44,8 @@ class TorvaneObjectManager : public engine::Component {
   static void Describe(engine::TypeInfo<TorvaneObjectManager>& type);
 
   void OnBegin();
+  /// The copies go with the manager, as its location's scenery is destroyed.
+  void OnDestroy();
 
   /// Places an animated copy of the object's kind on it; nothing when no record has its kind.
   void PlaceAnimatedObstacle(TorvaneObject& object);

@@ -193,6 +193,14 @@ TEST(AnimatedObstacles, AHitObstacleHidesItsModelForAFreeCopyInItsPlaceWhichItsB
   EXPECT_EQ(cache.FreeCount(), 1);
   obstacles[0]->OnPopFromTrack();
   EXPECT_EQ(cache.FreeCount(), 1) << "a block popped again gives nothing back twice";
+
+  // The copies stand apart from the track: they go when it does, with its location, or each visit would add more.
+  const size_t withCopies = world->NodeCount();
+  const engine::Ref<engine::Node> copy(given);
+  world->Destroy(manager->GetNode());
+  world.Step();
+  EXPECT_EQ(world->NodeCount(), withCopies - 3) << "the track and its two copies";
+  EXPECT_EQ(copy.Get(), nullptr);
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
