@@ -83,11 +83,9 @@ class Texture final : public Asset {
   /// atlases): they then look the same, take a quarter of the memory, and no longer shimmer where texels were
   /// skipped. Four-channel only.
   void SetHalvable(bool halvable);
-  bool Halvable() const { return halvable_; }
   /// Whether halvable textures go to the GPU at half size from now on. Those on the GPU already go again at their
   /// next use.
   static void HalveOnUpload(bool halve);
-  static bool HalvesOnUpload() { return halveOnUpload_; }
   /// The size of the GPU's copy as it goes now.
   IVec2 GpuSize() const;
 
