@@ -49,7 +49,11 @@ function(torvane_tests name dir linker)
     return()
   endif()
   add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/sanitizer_hooks.cpp"
-                         "${CMAKE_SOURCE_DIR}/tests/support/private_temp.cpp" ${ARGN})
+                         "${CMAKE_SOURCE_DIR}/tests/support/private_temp.cpp"
+                         "${CMAKE_SOURCE_DIR}/tests/support/build_defaults.cpp" ${ARGN})
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/support/build_defaults.cpp" TARGET_DIRECTORY ${name}
+    PROPERTIES COMPILE_DEFINITIONS
+               "TORVANE_BUILD_CONTENT=\"${CMAKE_BINARY_DIR}/content\";TORVANE_BUILD_SOURCE=\"${CMAKE_SOURCE_DIR}\"")
   cmake_language(CALL ${linker} ${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")

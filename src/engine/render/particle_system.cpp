@@ -57,7 +57,7 @@ void ParticleSystem::OnFrame() {
 
 void ParticleSystem::Play() {
   if (particles_.size() != static_cast<size_t>(std::max(0, maxParticles))) {
-    particles_.resize(std::max(0, maxParticles));
+    SizeForMaxParticles();
     alive_ = std::min(alive_, maxParticles);
   }
   if (!playing_) {
@@ -74,8 +74,16 @@ void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::Clear() { alive_ = 0; }
 
 void ParticleSystem::Emit(int count) {
-  if (particles_.size() != static_cast<size_t>(std::max(0, maxParticles))) particles_.resize(std::max(0, maxParticles));
+  if (particles_.size() != static_cast<size_t>(std::max(0, maxParticles))) SizeForMaxParticles();
   for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::SizeForMaxParticles() {
+  const size_t most = static_cast<size_t>(std::max(0, maxParticles));
+  particles_.resize(most);
+  // The quads of the most particles at once, so that a burst bigger than any before draws without allocating.
+  quads_.vertices.reserve(most * 4);
+  quads_.indices.reserve(most * 6);
 }
 
 void ParticleSystem::EmitOne() {

@@ -91,6 +91,8 @@ class ParticleSystem final : public Renderer {
     float life;
   };
   void EmitOne();
+  /// Grows the particles, and the quads that draw them, to `maxParticles`.
+  void SizeForMaxParticles();
 
   std::vector<Particle> particles_;  // the first alive_ are alive
   int alive_ = 0;

@@ -208,6 +208,8 @@ std::optional<int64_t> ParseDigits(std::string_view text) {
 
 void EncryptedPlayerPrefs::Reset() {
   Store& store = State();
+  // As a new process finds it: bound to no preferences yet, so that going without any is not news.
+  store.preferences = nullptr;
   store.forKey.reset();
   store.forData.reset();
   store.encodedKeys.clear();
