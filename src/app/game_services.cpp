@@ -1,5 +1,6 @@
 #include "app/game_services.h"
 
+#include "app/decoration_driver_fields.h"
 #include "app/game_fields.h"
 #include "app/services_driver_fields.h"
 #include "engine/io/http_client.h"
@@ -128,7 +129,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
     : http_(std::make_unique<engine::HttpClient>()),
       native_(std::make_unique<platform::LocalNativeHelpers>(
           platform::LocalNativeHelpersSettings{.presentAlert = LocalAlertDialog::Present})),
-      page_(std::make_unique<platform::LocalPageBridge>()),
+      page_(std::make_unique<platform::LocalPageBridge>(online.pageAddress)),
       ads_(std::make_unique<platform::LocalAds>(
           platform::LocalAdsSettings{.presentVideo = UIVideoPlaceholderPopup::Present})),
       notifications_(std::make_unique<platform::ListedNotifications>()),
@@ -189,6 +190,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   SetAppLinks(std::move(links));
   AddGameFields();
   AddServicesDriverFields();
+  AddDecorationDriverFields();
 }
 
 GameServices::~GameServices() {

@@ -41,7 +41,7 @@ class GameServices {
  private:
   std::unique_ptr<engine::HttpClient> http_;
   std::unique_ptr<platform::LocalNativeHelpers> native_;
-  /// The web page that would host a web build: here none, so the portal's calls do nothing.
+  /// The web page that would host a web build: here none, so the portal's calls do nothing (its address may be set).
   std::unique_ptr<platform::PageBridge> page_;
   /// Ads with a placeholder for the rewarded video, notifications kept in a list, and push, analytics and the store
   /// link logged only: the desktop has none of these services.

@@ -84,6 +84,10 @@ void AddOnlineSettings(CLI::App& parser, OnlineSettings& online) {
   parser.add_option("--social-api-key", online.socialApiKey, "Application key of the social API")->type_name("TEXT");
   parser.add_option("--social-api-hmac-key", online.socialApiHmacKey, "Key that signs posted scores")
       ->type_name("TEXT");
+  parser
+      .add_option("--page-address", online.pageAddress,
+                  "Address of the web page that hosts the game, as a web build sees it (empty: none)")
+      ->type_name("URL");
 }
 
 void AddWindowSettings(CLI::App& parser, Settings& settings) {

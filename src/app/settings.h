@@ -46,6 +46,9 @@ struct OnlineSettings {
   std::string socialApiKey;
   /// The key that signs posted scores. A secret: never logged or shown.
   std::string socialApiHmacKey;
+  /// The address of the web page that hosts the game, as a web build would see it. Empty: none, the game runs on
+  /// its own. An address on the publisher's portal shows the portal's items, whose page calls then do nothing.
+  std::string pageAddress;
 };
 
 /// Everything the game can be told at start, by flag or by a settings file (`--settings FILE`, INI: `key = value`

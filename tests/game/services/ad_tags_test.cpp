@@ -360,4 +360,27 @@ TEST(SponsorTextures, TheListedPicturesReplaceTheirMaterialsAndAMissingOneKeepsI
   std::filesystem::remove_all(folder);
 }
 
+// The object that holds the ad tag clients outlives a scene change; objects without the keeper do not.
+TEST(AdvRootBehaviour, KeepsItsObjectAndItsChildrenThroughASceneLoad) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / fmt::format("torvane-adv-root-{}", ::getpid());
+  std::filesystem::create_directories(folder / "scenes");
+  std::ofstream(folder / "scenes" / "next.xml") << "<scene><node name=\"Next\"/></scene>";
+  {
+    engine::testing::TestWorld world(folder.string());
+    engine::Node* root = world->CreateNode("ReloadedObjects");
+    root->Add<RIGA::AdvRootBehaviour>();
+    engine::Node* client = world->CreateNode("Adv1", root);
+    world->CreateNode("Billboard");
+    world.Step();
+    ASSERT_TRUE(world->LoadSceneNow("next").Ok());
+    world.Step();
+    EXPECT_EQ(world->Find("ReloadedObjects"), root);
+    EXPECT_EQ(world->Find("Adv1"), client);
+    EXPECT_EQ(world->Find("Billboard"), nullptr);
+    EXPECT_NE(world->Find("Next"), nullptr);
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/pages/common/run_start.h"
 #include "game/pages/start/ui_page_indicators.h"
 #include "game/pages/start/ui_tier_item.h"
+#include "game/portal/pellora_api_manager.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
@@ -47,6 +48,9 @@ void UIStartPage::Describe(engine::TypeInfo<UIStartPage>& type) {
   type.Field("FreeCoinsItem", &UIStartPage::FreeCoinsItem)
       .Field("NewsItem", &UIStartPage::NewsItem)
       .Field("FacebookItem", &UIStartPage::FacebookItem)
+      .Field("MoreGamesItemWeb", &UIStartPage::MoreGamesItemWeb)
+      .Field("HighScoresItemWeb", &UIStartPage::HighScoresItemWeb)
+      .Field("HelpItemWeb", &UIStartPage::HelpItemWeb)
       .Field("topBar", &UIStartPage::topBar)
       .Field("pelloraLogo", &UIStartPage::pelloraLogo)
       .Field("FBFriendsButton", &UIStartPage::FBFriendsButton)
@@ -72,6 +76,8 @@ void UIStartPage::Describe(engine::TypeInfo<UIStartPage>& type) {
       .Handler("Signal_OnMoreGamesRelease", &UIStartPage::Signal_OnMoreGamesRelease)
       .Handler("Signal_OnNewsPressed", &UIStartPage::Signal_OnNewsPressed)
       .Handler("Signal_OnNewsRelease", &UIStartPage::Signal_OnNewsRelease)
+      .Handler("Signal_OnHelpWebRelease", &UIStartPage::Signal_OnHelpWebRelease)
+      .Handler("Signal_OnHighScoresWebRelease", &UIStartPage::Signal_OnHighScoresWebRelease)
       .Handler("UpdateNewsfeedButton", &UIStartPage::UpdateNewsfeedButton)
       .Handler("PlayButtonReleased", &UIStartPage::PlayButtonReleased)
       .Handler("ClickAreaReleased", &UIStartPage::ClickAreaReleased)
@@ -114,6 +120,10 @@ void UIStartPage::OnBegin() {
   pages::SetText(page, "AnchorBottomLeft/btSpinWheel/tfOptionsLabel", pages::Text("spin"));
   pages::SetText(page, "AnchorBottomRight/btMoreGames/tfOptionsLabel", pages::Text("moregames"));
   pages::SetText(page, "AnchorBottomRight/btHighscores/tfOptionsLabel", pages::Text("highscores"));
+  pages::SetText(NewsItem.Get(), "tfOptionsLabel", pages::Text("news"));
+  pages::SetText(MoreGamesItemWeb.Get(), "tfOptionsLabel", pages::Text("moregames"));
+  pages::SetText(HelpItemWeb.Get(), "tfOptionsLabel", pages::Text("help"));
+  pages::SetText(HighScoresItemWeb.Get(), "tfOptionsLabel", pages::Text("web_highscores_title"));
   if (engine::Node* friends = FBFriendsButton.Get()) pages::SetText(friends, "tfOptionsLabel", pages::Text("friends"));
   if (engine::Node* login = pages::Find(page, "AnchorBottomLeft/btFBLogin/tfOptionsLabel")) {
     tfLogin = login->Get<UITextField>();
@@ -197,9 +207,20 @@ void UIStartPage::OnShow(UIPage*) {
   pages::ShowPageBorders(false);
   UpdateFacebookButtonText(false);
   if (UIManager* ui = UIManager::Instance()) ui->disableInputs = true;
+  ShowWebItems();
   RefreshSpinWheelButton();
   if (engine::Node* news = NewsItem.Get()) news->SetActive(false);
   RefreshVideoButton();
+}
+
+void UIStartPage::ShowWebItems() {
+  // Only a build inside the portal's page has them; everywhere else they stay hidden.
+  const engine::Node* hub = GetWorld().Find("PelloraAPI");
+  const auto* portal = hub ? hub->Get<com::pellora::PelloraAPIManager>() : nullptr;
+  const bool onPortal = portal && portal->IsOnPellora();
+  for (const engine::Ref<engine::Node>& item : {MoreGamesItemWeb, HighScoresItemWeb, HelpItemWeb}) {
+    if (engine::Node* node = item.Get()) node->SetActive(onPortal);
+  }
 }
 
 void UIStartPage::UpdateTierScroller() {
@@ -507,6 +528,16 @@ void UIStartPage::Signal_OnInviteFBFriendsRelease(UIButton*) {
       if (UIStartPage* page = self.Get(); page && success) page->Navigate("FBFriendsPopup");
     });
   }
+}
+
+void UIStartPage::Signal_OnHelpWebRelease(UIButton*) {
+  Click();
+  if (UIRoot* root = UIRoot::Instance()) root->OpenHelpPopup();
+}
+
+void UIStartPage::Signal_OnHighScoresWebRelease(UIButton*) {
+  Click();
+  pages::OpenPopup("HighscoresPopup");
 }
 
 void UIStartPage::Signal_OnMoreGamesRelease(UIButton*) {

@@ -24,7 +24,8 @@ class UITextField;
 class UITierItem;
 
 /// The title page "StartPage": the four locations as cards in a horizontal scroller with page dots, and a bottom
-/// bar of free coins, prize wheel, options, leaderboards and friends. Play on a card leads to that location's
+/// bar of free coins, prize wheel, options, leaderboards and friends; inside the publisher's portal page, its help and
+/// highscore tables too. Play on a card leads to that location's
 /// garage; the very first run of a profile starts from here, in Europe, without fuel. A locked location's card
 /// sells it.
 class UIStartPage : public engine::Component {
@@ -62,6 +63,9 @@ class UIStartPage : public engine::Component {
   void Signal_OnMoreGamesRelease(UIButton* button);
   void Signal_OnNewsPressed(UIButton* button);
   void Signal_OnNewsRelease(UIButton* button);
+  /// The items of a build inside the publisher's portal page: its help and its highscore tables.
+  void Signal_OnHelpWebRelease(UIButton* button);
+  void Signal_OnHighScoresWebRelease(UIButton* button);
   /// The news button follows the publisher's news board: disabled without news, a badge with the unread count.
   void UpdateNewsfeedButton();
   void SetNewsButtonState(int state);
@@ -77,6 +81,10 @@ class UIStartPage : public engine::Component {
   engine::Ref<engine::Node> FreeCoinsItem;
   engine::Ref<engine::Node> NewsItem;
   engine::Ref<engine::Node> FacebookItem;
+  /// Items of a build inside the publisher's portal page, shown only there.
+  engine::Ref<engine::Node> MoreGamesItemWeb;
+  engine::Ref<engine::Node> HighScoresItemWeb;
+  engine::Ref<engine::Node> HelpItemWeb;
   engine::Ref<engine::Node> topBar;
   engine::Ref<engine::Node> pelloraLogo;
   engine::Ref<engine::Node> FBFriendsButton;
@@ -97,6 +105,7 @@ class UIStartPage : public engine::Component {
 
  private:
   void InitTierScroller();
+  void ShowWebItems();
   void FindReferences();
   /// Starts the navigation routine: nothing while a transition runs or a blocking popup is open.
   void Navigate(std::string_view page);

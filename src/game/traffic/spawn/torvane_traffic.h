@@ -26,6 +26,9 @@ class TorvaneTraffic : public engine::Component {
   void DestroyAllVehicles();
 
   bool Started() const { return started; }
+  /// The player z at which the next vehicle and the next bonus would be due; -1 while unset.
+  float NextVehicleDistance() const { return newVehicleDistance; }
+  float NextBonusDistance() const { return newBonusDistance; }
 
   // Scene values.
   std::vector<std::shared_ptr<engine::Prefab>> trafficVehicles;

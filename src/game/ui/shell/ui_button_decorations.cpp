@@ -186,9 +186,12 @@ void StopAnimOnButtonDisable::OnBegin() {
 }
 
 namespace {
+// Each clip is posed by name: a stopped animation has no playing clip for a plain Sample to pose.
 void ShowFirstFrame(engine::Animation& animation) {
-  for (const auto& state : animation.States()) state->SetNormalizedTime(0);
-  animation.Sample();
+  for (const auto& state : animation.States()) {
+    state->SetNormalizedTime(0);
+    animation.Sample(state->GetName());
+  }
 }
 }  // namespace
 

@@ -44,6 +44,33 @@ TEST(NativeDispatcher, SplitsAtTheFirstBarAndCallsOnlyTheLastRegisteredCallback)
   EXPECT_NE(NativeDispatcher::Instance(), nullptr) << "made again on demand";
 }
 
+// The other platform's twin has an object and events of its own: a text sent to one never reaches the other.
+TEST(ObjCDispatcher, IsATwinOnItsOwnObjectWhoseEventsTheOtherNeverSees) {
+  engine::testing::TestWorld world;
+  ObjCDispatcher* objc = ObjCDispatcher::Instance();
+  ASSERT_NE(objc, nullptr);
+  EXPECT_EQ(world->Find("__objcdispatcher"), objc->GetNode());
+  EXPECT_TRUE(objc->GetNode()->Persistent());
+  EXPECT_EQ(ObjCDispatcher::Instance(), objc);
+  NativeDispatcher* native = NativeDispatcher::Instance();
+  ASSERT_NE(native->GetNode(), objc->GetNode());
+
+  std::vector<Payload> news, alerts;
+  // A base dispatcher's callback may remove its own event while it runs.
+  objc->RegisterEvent("PLUtilsNewMessages", [&](const Payload& payload) {
+    news.push_back(payload);
+    ObjCDispatcher::Instance()->RemoveEvent("PLUtilsNewMessages");
+  });
+  native->RegisterEvent("PLUtilsNewMessages", [&](const Payload& payload) { alerts.push_back(payload); });
+  world->Find("__objcdispatcher")->Send("dispatch", "PLUtilsNewMessages|2|5");
+  world->Find("__objcdispatcher")->Send("dispatch", "PLUtilsNewMessages|9|9");
+  EXPECT_EQ(news, std::vector<Payload>{"2|5"}) << "split at the first bar, and removed by its own callback";
+  EXPECT_TRUE(alerts.empty());
+  world->Find("__dispatcher")->Send("dispatch", "PLUtilsNewMessages");
+  EXPECT_EQ(alerts, std::vector<Payload>{std::nullopt});
+  EXPECT_EQ(news.size(), 1u);
+}
+
 TEST(NativeDispatcher, TheLocalAlertAnswersInALaterFrameSoTheCallerMayRegisterAfterOpening) {
   engine::testing::TestWorld world;
   platform::LocalNativeHelpers native({.presentAlert = LocalAlertDialog::Present});
