@@ -160,7 +160,11 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   PlayFabManager::UseBackend(cloud_.get());
   PlayFabManager::UseDeviceId(device.UniqueId());
   world.AddSystem(std::make_unique<SocialNetworkPolling>(*social_));
-  TorvaneFacebookManager::UseSettings({.network = social_.get(), .appId = "torvane-local"});
+  const std::string storePage = online.storeAddress + online.applicationId;
+  TorvaneFacebookManager::UseSettings({.network = social_.get(),
+                                       .appId = "torvane-local",
+                                       .bitLyLink = online.storeShortLink.empty() ? storePage : online.storeShortLink,
+                                       .feedPictureAddress = online.feedPictureAddress});
   JavaNativeGooglePlusImplementation::UseBridge(java_.get());
   KVX::Flurry::FlurryBinding::UseBridge(java_.get());
   socialApi_ = MakeSocialApi(world, *http_, online, dataFolder);
@@ -179,6 +183,7 @@ GameServices::GameServices(engine::World& world, engine::Preferences& preference
   torvane::ConfigurationSettings configuration;
   configuration.contentServerAddress = online.contentServerAddress;
   configuration.archivePassword = online.archivePassword;
+  configuration.storePageAddress = online.storeAddress + online.applicationId;
   configuration.dataFolder = dataFolder;
   configuration.plainPreferences = &preferences;
   configuration.device = &device;

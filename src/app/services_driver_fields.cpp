@@ -10,7 +10,14 @@
 #include "game/services/game_play_manager.h"
 #include "game/services/torvane_days_counter_for_advertising.h"
 #include "game/social/torvane_facebook_manager.h"
+#include "game/social/ui_fb_friends_popup.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/text/ui_text_field.h"
 #include "platform/local_notifications.h"
+#include "platform/local_social_network.h"
 
 namespace app {
 
@@ -19,6 +26,35 @@ void AddServicesDriverFields() {
   DriverFields::Add("socialLoggedIn", [](engine::World&) -> FieldValue {
     const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
     return social && social->IsLoggedIn();
+  });
+  // Log-in dialogs the desktop's social network opened: one press of a log-in button opens one.
+  DriverFields::Add("socialLoginDialogs", [](engine::World&) -> FieldValue {
+    const auto* local = dynamic_cast<const platform::LocalSocialNetwork*>(TorvaneFacebookManager::Settings().network);
+    return int64_t{local ? local->LoginDialogsOpened() : -1};
+  });
+  // The name on the leaderboards page's row marked as the player's own; "none" when no row is.
+  DriverFields::Add("rankingsOwnName", [](engine::World&) -> FieldValue {
+    const UIManager* ui = UIManager::Instance();
+    const UIPage* page = ui ? ui->GetPage("RankingsPage") : nullptr;
+    engine::Node* scrollerNode = page ? page->GetNode()->FindChild("Scroller/RankingScroller") : nullptr;
+    const UIScroller* scroller = scrollerNode ? scrollerNode->Get<UIScroller>() : nullptr;
+    engine::Node* rows = scroller ? scroller->OffsetNode() : nullptr;
+    for (int i = 0; rows && i < rows->ChildCount(); ++i) {
+      engine::Node* row = rows->Child(i);
+      const engine::Node* own = row->FindChild("backgrounds/bg_you");
+      const engine::Node* name = row->FindChild("player_name");
+      if (!own || !own->ActiveSelf() || !name || !name->Get<UITextField>()) continue;
+      return name->Get<UITextField>()->text;
+    }
+    return std::string("none");
+  });
+  // The friends popup is shown and its loading indicator turns.
+  DriverFields::Add("friendsLoading", [](engine::World&) -> FieldValue {
+    const UIManager* ui = UIManager::Instance();
+    const UIPopup* popup = ui ? ui->GetPopup("FBFriendsPopup") : nullptr;
+    const auto* friends = popup ? popup->GetNode()->Get<UIFBFriendsPopup>() : nullptr;
+    return friends && popup->GetNode()->ActiveInHierarchy() && friends->stillLoading &&
+           friends->stillLoading->ActiveInHierarchy();
   });
   // The chase's road markers: placed in this run, and of those the ones still ahead of or beside the car.
   DriverFields::Add("rivalMarkers", [](engine::World&) -> FieldValue {

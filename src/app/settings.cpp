@@ -72,6 +72,11 @@ void AddOnlineSettings(CLI::App& parser, OnlineSettings& online) {
       ->type_name("URL")
       ->capture_default_str();
   parser.add_option("--application-id", online.applicationId, "The game's id in the store")->capture_default_str();
+  parser.add_option("--store-short-link", online.storeShortLink, "Short link to the store page (empty: the page)")
+      ->type_name("URL");
+  parser
+      .add_option("--feed-picture", online.feedPictureAddress, "Address of the picture of shared stories (empty: none)")
+      ->type_name("URL");
   parser.add_option("--banner-unit", online.bannerUnitId, "Ad unit id of the banner (empty: test unit)");
   parser.add_option("--interstitial-unit", online.interstitialUnitId,
                     "Ad unit id of the interstitial (empty: test unit)");

@@ -35,6 +35,10 @@ struct OnlineSettings {
   /// The game's page in the device's store, before the application id.
   std::string storeAddress = "market://details?id=";
   std::string applicationId = "com.torvane.game";
+  /// A short link to that page, shared with stories and messages. Empty: the page's own address.
+  std::string storeShortLink;
+  /// The address of the game's icon, shown with every story on the social network. Empty: none.
+  std::string feedPictureAddress;
   /// The ads service's unit ids (empty: the wrapper's own test units) and the push service's application id.
   std::string bannerUnitId;
   std::string interstitialUnitId;

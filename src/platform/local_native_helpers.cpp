@@ -46,8 +46,12 @@ engine::Status LocalNativeHelpers::RequestGraphPath(const std::string& path) {
   return Note(fmt::format("request graph path {}", path));
 }
 
-engine::Status LocalNativeHelpers::OpenDialog(const std::string& action, const std::map<std::string, std::string>&) {
-  return Note(fmt::format("open dialog {}", action));
+engine::Status LocalNativeHelpers::OpenDialog(const std::string& action, const DialogParameters& params) {
+  std::string call = fmt::format("open dialog {}", action);
+  for (size_t i = 0; i < params.size(); ++i) {
+    call += fmt::format("{}{}={}", i == 0 ? ": " : ", ", params[i].first, params[i].second);
+  }
+  return Note(std::move(call));
 }
 
 engine::Result<std::optional<std::string>> LocalNativeHelpers::NetworkDate() {

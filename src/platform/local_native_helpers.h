@@ -31,7 +31,7 @@ class LocalNativeHelpers final : public NativeHelpers {
   engine::Status SendTweet(const std::string& text, const std::string& url, const std::string& image) override;
   engine::Status CheckLogin(const std::optional<std::string>& nextUrl) override;
   engine::Status RequestGraphPath(const std::string& path) override;
-  engine::Status OpenDialog(const std::string& action, const std::map<std::string, std::string>& params) override;
+  engine::Status OpenDialog(const std::string& action, const DialogParameters& params) override;
   engine::Status Logout() override { return Note("log out"); }
   engine::Result<std::optional<std::string>> NetworkDate() override;
   engine::Result<double> NetworkTimeOffsetSeconds() override;

@@ -102,6 +102,7 @@ std::string LocalSocialNetwork::TokenText() const { return loggedIn_ ? std::stri
 
 void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>& /*permissions*/,
                                                   std::function<void(const SocialLoginAnswer&)> answer) {
+  ++loginDialogs_;
   Later(
       [this, answer = std::move(answer)] {
         loggedIn_ = true;

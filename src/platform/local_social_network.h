@@ -41,6 +41,8 @@ class LocalSocialNetwork final : public SocialNetwork {
 
   /// The avatar drawn for an id: a head and shoulders in a colour of the id's own.
   static engine::Image DrawAvatar(const std::string& id);
+  /// Log-in dialogs opened so far: each would be one the player has to answer.
+  int LoginDialogsOpened() const { return loginDialogs_; }
 
  private:
   struct Pending {
@@ -53,6 +55,7 @@ class LocalSocialNetwork final : public SocialNetwork {
   std::string file_;
   bool loggedIn_ = false;
   int requests_ = 0;
+  int loginDialogs_ = 0;
   std::vector<Pending> pending_;
 };
 

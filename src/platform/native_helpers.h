@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -53,7 +54,9 @@ class NativeHelpers {
   /// With `nextUrl`, the sign-in redirects there afterwards.
   virtual engine::Status CheckLogin(const std::optional<std::string>& nextUrl) = 0;
   virtual engine::Status RequestGraphPath(const std::string& path) = 0;
-  virtual engine::Status OpenDialog(const std::string& action, const std::map<std::string, std::string>& params) = 0;
+  /// The dialog's text parameters, handed over in this order.
+  using DialogParameters = std::vector<std::pair<std::string, std::string>>;
+  virtual engine::Status OpenDialog(const std::string& action, const DialogParameters& params) = 0;
   virtual engine::Status Logout() = 0;
 
   /// The network clock's date as "dd-MMM-yyyy HH:mm:ss", or nothing when it has none.

@@ -55,9 +55,13 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
 
   // ---- session ----
   bool IsLoggedIn() const { return isLoggedIn; }
-  const PlSocialApiUtils::LoginData& UserLoginData() const { return loginData; }
-  /// Changes the session record only: neither the log-in flag nor the token renewal.
-  void SetUserLoginData(PlSocialApiUtils::LoginData data) { loginData = std::move(data); }
+  /// The player's record as the pages know it: the cloud backend's, once it has handed one over (its id is what the
+  /// leaderboards' rows carry), else the social API's own session.
+  const PlSocialApiUtils::LoginData& UserLoginData() const { return backendRecord ? *backendRecord : loginData; }
+  /// The cloud backend's record of the player. It is kept beside the social API's own session, never over it: the
+  /// social API's requests go with its own token and user id, and its log-in answers never change the record.
+  /// Changes neither the log-in flag nor the token renewal.
+  void SetUserLoginData(PlSocialApiUtils::LoginData data) { backendRecord = std::move(data); }
   int32_t LastStoredLevel() const { return lastStoredLevel; }
   void SetLastStoredLevel(int32_t level) { lastStoredLevel = level; }
   int32_t LastStoredExperience() const { return lastStoredExperience; }
@@ -69,9 +73,10 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   void LoginAsGuest();
   void LoginWithSavedGuest();
   void LoginWithGoogle(const std::string& googleToken);
-  /// Hands the social-network log-in to the cloud backend, which links and binds the account, and answers
-  /// `additionalCallback` once with that outcome (false at once when the backend is logged out, false when the bind
-  /// has not ended after kFacebookBindTimeoutSeconds).
+  /// Hands the social-network log-in to the cloud backend, which links and binds the account. `additionalCallback`
+  /// is kept, replacing any kept before, and answered once: by the bind's outcome, by the end of the next social API
+  /// log-in's fetch, false at once when the backend is logged out, or false when nothing has answered it after
+  /// kFacebookBindTimeoutSeconds.
   void LoginWithFacebook(const std::string& facebookToken, std::function<void(bool)> additionalCallback = {});
   void Logout();
   void SetTokenExpirationData(int64_t tokenExpirationUnixTimestamp);
@@ -170,6 +175,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   void OnFetchPlayerDataAtLoginSuccess(const RetrievedList& retrievedData);
   void OnFetchPlayerDataAtLoginFail();
   void AnswerFacebookLogin(bool success);
+  /// The session the social API's requests carry: its own, or the backend's record while it has none.
+  const PlSocialApiUtils::LoginData& Session() const;
   void DoTokenExpirationCheck();
   void RequestTokenRefresh();
   void OnTokenRefreshSuccess(const PlSocialApiUtils::LoginData& data);
@@ -199,6 +206,7 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   // friends, data, mailbox
   void OnGetFriendsSuccess(const FriendList& list);
   void OnGetFriendsFail();
+  void AnswerFriendsCallers(bool success);
   void OnGetScoresForRankBarSuccess(const RetrievedList& data);
   void OnGetDataSuccess(const RetrievedList& data);
   void OnGetDataFail();
@@ -220,9 +228,13 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   std::string hmacKey;
   PublicFieldCheckDelegate publicFieldCheck;
   PlSocialApiImplementation* implementation = nullptr;
+  /// The social API's own session: from its log-in answers, a renewal or the saved guest.
   PlSocialApiUtils::LoginData loginData{"", "", "", 0, PlSocialApiUtils::LoginType::Facebook};
+  std::optional<PlSocialApiUtils::LoginData> backendRecord;
   bool isLoggedIn = false;
   std::optional<FriendList> friends;
+  /// The callers of friend requests not yet answered, in the order they asked.
+  std::vector<std::function<void(bool)>> friendsCallers;
   std::optional<ScoreList> lastRequestedScores;
   PlSocialApiUtils::RetrievedDataPtr lastRetrievedData;
   std::optional<RetrievedList> lastRetrievedDataList;
@@ -245,5 +257,8 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   int tokenRefreshRetiresCounter = 0;
   float tokenRefreshRetriesDelaySeconds = 2;
   bool getsScoresResultBeforeTimeout = false;
+  /// The caller of the last social-network hand-over, until the bind or the next log-in's fetch answers it.
   std::function<void(bool)> additionalFacebookLoginCallback;
+  /// Counts hand-overs, so that an earlier bind's outcome or time-out never answers a later caller.
+  uint64_t facebookHandOvers = 0;
 };

@@ -9,6 +9,8 @@
 #include "game/social/torvane_facebook_manager.h"
 #include "game/social/types/social_types.h"
 
+#include <utility>
+
 using PlSocialApiUtils::LoginType;
 using PlSocialApiUtils::ReceivedNotificationPtr;
 
@@ -19,16 +21,22 @@ void PlSocialApiManager::GetFriends(std::function<void(bool)> callback) {
     if (callback) callback(false);
     return;
   }
+  // Every caller hears the next answer. A second request while one is outstanding takes the slot over; it must not
+  // take the first caller's answer with it, or that caller waits for ever (the friends popup's spinner, re-shown
+  // over the invite check's own request).
+  if (callback) friendsCallers.push_back(std::move(callback));
   callbacksHandler->getFriendsSuccessCallback.Set([this](const FriendList& list) { OnGetFriendsSuccess(list); });
-  callbacksHandler->getFriendsSuccessCallback.Add([callback](const FriendList&) {
-    if (callback) callback(true);
-  });
+  callbacksHandler->getFriendsSuccessCallback.Add([this](const FriendList&) { AnswerFriendsCallers(true); });
   callbacksHandler->getFriendsFailCallback.Set([this] { OnGetFriendsFail(); });
-  callbacksHandler->getFriendsFailCallback.Add([callback] {
-    if (callback) callback(false);
-  });
+  callbacksHandler->getFriendsFailCallback.Add([this] { AnswerFriendsCallers(false); });
   requestsWereAborted = false;
-  if (implementation) implementation->GetFriends(loginData.Token());
+  if (implementation) implementation->GetFriends(Session().Token());
+}
+
+void PlSocialApiManager::AnswerFriendsCallers(bool success) {
+  // A caller may ask again from its answer: that request waits for the next reply.
+  const std::vector<std::function<void(bool)>> waiting = std::exchange(friendsCallers, {});
+  for (const std::function<void(bool)>& caller : waiting) caller(success);
 }
 
 void PlSocialApiManager::OnGetFriendsSuccess(const FriendList& list) {
@@ -67,7 +75,7 @@ void PlSocialApiManager::GetLevelsForRankBar(std::function<void(const RetrievedL
   }
   isWaitingForData = true;
   if (implementation) {
-    implementation->GetData(loginData.Token(), {LevelPropertyName(), ExperiencePropertyName()}, ids);
+    implementation->GetData(Session().Token(), {LevelPropertyName(), ExperiencePropertyName()}, ids);
   }
 }
 
@@ -99,7 +107,7 @@ void PlSocialApiManager::OnGetScoresForRankBarSuccess(const RetrievedList& data)
 void PlSocialApiManager::StoreData(const std::vector<PlSocialApiUtils::DataToStore>& data) {
   if (!isLoggedIn || !implementation) return;
   requestsWereAborted = false;
-  implementation->StoreData(loginData.Token(), data);
+  implementation->StoreData(Session().Token(), data);
 }
 
 void PlSocialApiManager::GetData(const std::vector<std::string>& fieldsName, const std::string& userId) {
@@ -107,7 +115,7 @@ void PlSocialApiManager::GetData(const std::vector<std::string>& fieldsName, con
   ResetDataCallbacks();
   requestsWereAborted = false;
   isWaitingForData = true;
-  if (implementation) implementation->GetData(loginData.Token(), fieldsName, userId);
+  if (implementation) implementation->GetData(Session().Token(), fieldsName, userId);
 }
 
 void PlSocialApiManager::GetData(const std::vector<std::string>& fieldsName, const std::vector<std::string>& userIds) {
@@ -115,7 +123,7 @@ void PlSocialApiManager::GetData(const std::vector<std::string>& fieldsName, con
   ResetDataCallbacks();
   requestsWereAborted = false;
   isWaitingForData = true;
-  if (implementation) implementation->GetData(loginData.Token(), fieldsName, userIds);
+  if (implementation) implementation->GetData(Session().Token(), fieldsName, userIds);
 }
 
 void PlSocialApiManager::OnGetDataSuccess(const RetrievedList& data) {
@@ -136,7 +144,7 @@ void PlSocialApiManager::SendNotification(const std::string& recepientId, const 
                                           const std::string& notificationPayload) {
   requestsWereAborted = false;
   if (implementation)
-    implementation->SendNotification(loginData.Token(), recepientId, contentType, notificationPayload);
+    implementation->SendNotification(Session().Token(), recepientId, contentType, notificationPayload);
 }
 
 void PlSocialApiManager::ReceiveAllNotifications(std::function<void(const NotificationList&)> additionalSuccessCallback,
@@ -147,7 +155,7 @@ void PlSocialApiManager::ReceiveAllNotifications(std::function<void(const Notifi
   callbacksHandler->receiveAllNotificationsFailCallback.Set([this] { lastReceivedNotifications.reset(); });
   callbacksHandler->receiveAllNotificationsFailCallback.Add(std::move(additionalFailedCallback));
   requestsWereAborted = false;
-  if (implementation) implementation->ListNotifications(loginData.Token());
+  if (implementation) implementation->ListNotifications(Session().Token());
 }
 
 void PlSocialApiManager::OnReceiveAllNotificationsSuccess(const NotificationList& list) {
@@ -169,7 +177,7 @@ void PlSocialApiManager::ReceiveSingleNotification(
   callbacksHandler->receiveSingleNotificationFailCallback.Set([] {});
   callbacksHandler->receiveSingleNotificationFailCallback.Add(std::move(additionalFailedCallback));
   requestsWereAborted = false;
-  if (implementation) implementation->ReceiveNotification(loginData.Token(), messageId);
+  if (implementation) implementation->ReceiveNotification(Session().Token(), messageId);
 }
 
 void PlSocialApiManager::OnReceiveSingleNotificationSuccess_WithAdditionalData(
@@ -225,7 +233,7 @@ void PlSocialApiManager::OnReceiveSingleNotificationSuccess(const ReceivedNotifi
 
 void PlSocialApiManager::DeleteNotification(const std::string& messageId) {
   requestsWereAborted = false;
-  if (implementation) implementation->DeleteNotification(loginData.Token(), messageId);
+  if (implementation) implementation->DeleteNotification(Session().Token(), messageId);
 }
 
 std::string PlSocialApiManager::GetLastReceivedNotifications() const {
@@ -240,7 +248,7 @@ std::string PlSocialApiManager::GetLastReceivedNotifications() const {
 
 void PlSocialApiManager::GetUtcTime() {
   requestsWereAborted = false;
-  if (implementation) implementation->GetUtcTime(loginData.Token());
+  if (implementation) implementation->GetUtcTime(Session().Token());
 }
 
 void PlSocialApiManager::ScaleAvatarSpriteRenderer(engine::SpriteRenderer* rend) {

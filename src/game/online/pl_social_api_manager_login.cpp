@@ -1,5 +1,6 @@
 #include "engine/base/log.h"
 #include "engine/scene/frame_time.h"
+#include "engine/scene/ref.h"
 #include "game/core/time/date_time_manager.h"
 #include "game/online/pl_social_api_implementation.h"
 #include "game/online/pl_social_api_manager.h"
@@ -76,14 +77,24 @@ void PlSocialApiManager::LoginWithFacebook(const std::string& facebookToken,
     userName = network->UserName();
     pictureAddress = network->PictureAddress(network->UserId());
   }
-  // A bind that never ends must not keep the caller's loading popup up: after the time-out it counts as failed, and
-  // a late outcome is dropped. The delayed call outlives StopAnyRequest, which stops only the routines.
-  auto pending = std::make_shared<std::function<void(bool)>>(std::move(additionalCallback));
-  auto answerOnce = [pending](bool success) {
-    if (*pending) std::exchange(*pending, nullptr)(success);
+  // Kept until something answers it; a later hand-over replaces it. A social-network log-in sends nothing to the
+  // social API, so no social API log-in may ever come to answer it: the bind's own outcome does, and a bind that
+  // never ends counts as failed after the time-out, so that the caller's loading popup comes down. Outcomes and
+  // time-outs of an earlier hand-over leave a later caller alone. The delayed call outlives StopAnyRequest, which
+  // stops only the routines.
+  additionalFacebookLoginCallback = std::move(additionalCallback);
+  const uint64_t handOver = ++facebookHandOvers;
+  engine::Ref<PlSocialApiManager> self(this);
+  auto answer = [self, handOver](bool success) {
+    PlSocialApiManager* manager = self.Get();
+    if (manager && manager->facebookHandOvers == handOver) manager->AnswerFacebookLogin(success);
   };
-  After(kFacebookBindTimeoutSeconds, [answerOnce] { answerOnce(false); });
-  cloud->TryBindWithFacebook(facebookToken, std::move(userName), std::move(pictureAddress), answerOnce);
+  After(kFacebookBindTimeoutSeconds, [answer] { answer(false); });
+  cloud->TryBindWithFacebook(facebookToken, std::move(userName), std::move(pictureAddress), answer);
+}
+
+const LoginData& PlSocialApiManager::Session() const {
+  return loginData.Token().empty() && backendRecord ? *backendRecord : loginData;
 }
 
 void PlSocialApiManager::OnLoginSuccess(const LoginData& data) {
@@ -126,7 +137,6 @@ void PlSocialApiManager::OnFetchPlayerDataAtLoginSuccess(const RetrievedList& re
     }
   }
   isLoggedIn = true;
-  ResetDataCallbacks();
   if (loginData.Type() == LoginType::Facebook) {
     AnswerFacebookLogin(true);
     GetFriendsLevelsForRankBar();
@@ -137,7 +147,6 @@ void PlSocialApiManager::OnFetchPlayerDataAtLoginFail() {
   lastStoredLevel = 0;
   lastStoredExperience = 0;
   isLoggedIn = true;
-  ResetDataCallbacks();
   AnswerFacebookLogin(false);
 }
 

@@ -70,7 +70,7 @@ void PlSocialApiManager::GetScoresForRankingPage(bool showTopScores, bool showFr
   callbacksHandler->getScoresFailCallback.Add([this] { OnGetScoresForRankingPageFail(); });
   StartRoutine(GetScoresTimeoutCoroutine(), engine::Name("GetScoresTimeoutCoroutine"));
   if (implementation) {
-    implementation->GetScores(loginData.Token(), showTopScores, showFriends, scoresType, spread, leaderboard, country);
+    implementation->GetScores(Session().Token(), showTopScores, showFriends, scoresType, spread, leaderboard, country);
   }
 }
 
@@ -97,7 +97,7 @@ void PlSocialApiManager::OnGetScoresFail() { lastRequestedScores.reset(); }
 
 void PlSocialApiManager::OnGetScoresForRankingPageSuccess(const ScoreList& scores) {
   const bool found = std::any_of(scores.begin(), scores.end(), [this](const PlSocialApiUtils::ScoreDataPtr& row) {
-    return row->Id() == loginData.Id();
+    return row->Id() == Session().Id();
   });
   if (found || !lastRankingPageRequest) {
     RequestPicturesForRankingPage(scores);
@@ -108,7 +108,7 @@ void PlSocialApiManager::OnGetScoresForRankingPageSuccess(const ScoreList& score
   callbacksHandler->getScoresFailCallback.Set([this, scores] { RequestPicturesForRankingPage(scores); });
   const PlSocialApiUtils::ScoreRequest& request = *lastRankingPageRequest;
   if (implementation) {
-    implementation->GetScores(loginData.Token(), false, request.showFriends, request.scoresType, 0, request.leaderboard,
+    implementation->GetScores(Session().Token(), false, request.showFriends, request.scoresType, 0, request.leaderboard,
                               request.country);
   }
 }
@@ -116,7 +116,7 @@ void PlSocialApiManager::OnGetScoresForRankingPageSuccess(const ScoreList& score
 void PlSocialApiManager::OnGetMissingUserScoreForRankingPageSuccess(const ScoreList& scores) {
   if (!lastRequestedScores) lastRequestedScores.emplace();
   for (auto row = scores.rbegin(); row != scores.rend(); ++row) {
-    if ((*row)->Id() != loginData.Id()) continue;
+    if ((*row)->Id() != Session().Id()) continue;
     lastRequestedScores->push_back(*row);
     break;
   }
@@ -165,7 +165,7 @@ engine::Routine PlSocialApiManager::GetLevelsForRankingsUserListCoroutine() {
     ReadLevels(*lastRetrievedDataList, property, levelsById);
     lastRetrievedDataList.reset();
   }
-  const std::string ownId = loginData.Id();
+  const std::string ownId = Session().Id();
   if (std::find(ids.begin(), ids.end(), ownId) == ids.end() && !levelsById.contains(ownId)) {
     GetData({property}, ownId);
     while (isWaitingForData) co_await engine::NextFrame();
@@ -225,7 +225,7 @@ void PlSocialApiManager::GetScoresForIngame(const std::string& leaderboard) {
     scoresForIngameAreReady = true;
     return;
   }
-  if (loginData.Type() == LoginType::Guest) {
+  if (Session().Type() == LoginType::Guest) {
     lastRequestedScores = MergeScoresWithFakeFriends(ScoreList{});
     scoresForIngameAreReady = true;
     return;
@@ -253,7 +253,7 @@ void PlSocialApiManager::GetScoresForIngame(bool showTopScores, bool showFriends
   callbacksHandler->getScoresFailCallback.Add([this] { OnGetScoresForIngameFail(); });
   scoresForIngameAreReady = false;
   if (implementation) {
-    implementation->GetScores(loginData.Token(), showTopScores, showFriends, scoresType, spread, leaderboard, "");
+    implementation->GetScores(Session().Token(), showTopScores, showFriends, scoresType, spread, leaderboard, "");
   }
 }
 
@@ -289,18 +289,19 @@ PlSocialApiManager::ScoreList PlSocialApiManager::MergeScoresWithFakeFriends(
 void PlSocialApiManager::PostScore(const std::string& leaderboard, int64_t score, const std::string& country) {
   if (!isLoggedIn || !implementation) return;
   requestsWereAborted = false;
-  implementation->PostScore(loginData.Token(), hmacKey, loginData.Id(), score, leaderboard, country);
+  implementation->PostScore(Session().Token(), hmacKey, Session().Id(), score, leaderboard, country);
 }
 
 void PlSocialApiManager::GetScores(bool showTopScores, bool showFriends, ScoreType scoresType, int64_t spread,
                                    const std::string& leaderboard, const std::string& country) {
   if (!isLoggedIn || !implementation) return;
   requestsWereAborted = false;
-  implementation->GetScores(loginData.Token(), showTopScores, showFriends, scoresType, spread, leaderboard, country);
+  implementation->GetScores(Session().Token(), showTopScores, showFriends, scoresType, spread, leaderboard, country);
 }
 
 void PlSocialApiManager::StopAnyRequest() {
   requestsWereAborted = true;
+  friendsCallers.clear();
   ResetScoreCallbacks();
   StopAllRoutines();
   if (implementation) implementation->StopAnyWWWRequest();

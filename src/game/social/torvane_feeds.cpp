@@ -8,7 +8,8 @@
 #include "game/social/torvane_facebook_manager.h"
 #include "game/social/types/social_types.h"
 
-#include <map>
+#include <utility>
+#include <vector>
 
 TORVANE_REGISTER(TorvaneFeeds);
 
@@ -37,7 +38,7 @@ void TorvaneFeeds::Init() {
 }
 
 void TorvaneFeeds::ShareFacebookFeed(const std::string& feedMessage) {
-  const std::map<std::string, std::string> params{
+  const std::vector<std::pair<std::string, std::string>> params{
       {"name", social::Translate("tor_vane")},
       {"caption", social::Translate("feed_caption")},
       {"picture", fbFeedPictureLink},

@@ -363,7 +363,8 @@ void UIFBFriendsPopup::InitFriendsScroller(int howMany) {
 
 void UIFBFriendsPopup::InitInviteScroller(int howMany) { InitScroller(inviteScroller.Get(), rankElements, howMany); }
 
-// The list starts at its top without moving the offset: DestroyScroller has put it back to (0, 0).
+// The list opens at its top: DestroyScroller has put the offset back to (0, 0), and in this scroller a positive
+// offset scrolls the rows up, so a list that opened at (x, 1) would hide its first friend under the title.
 void UIFBFriendsPopup::InitScroller(UIScroller* scroller, std::vector<engine::Ref<engine::Node>>& rows, int howMany) {
   rows.clear();
   cullingElements.clear();

@@ -4,6 +4,7 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -53,10 +54,12 @@ void UIFBRequestLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* button) {
   if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
     profile->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
   }
-  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
-  social::HandLoginToActivePage(button);
-  // The UI root's own log-in answers the callback that the log-in sequence kept.
-  if (UIRoot* root = UIRoot::Instance()) root->ShowFBLogin(button);
+  UIRoot* root = UIRoot::Instance();
+  if (root) root->UpdateCurrenciesItem();
+  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  // One press, one log-in: the UI root's, which answers the callback that the log-in sequence kept, over any page.
+  // Handing the press to the page as well would start a second log-in that takes the first one's answers.
+  if (root) root->ShowFBLogin(button);
 }
 
 void UIFBRequestLoginPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/SkipButton"); }

@@ -7,15 +7,19 @@
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
+#include "game/social/torvane_facebook_manager.h"
 #include "game/social/ui_fb_gift_popup.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "platform/local_cloud_backend.h"
+#include "platform/scripted_social_network.h"
 #include "scripted_social_api.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -142,6 +146,141 @@ TEST_F(SocialApiFlow, FacebookHandOverAnswersOnceWithTheCloudBindOrFalseAtOnce) 
   EXPECT_EQ(answers.size(), 1u) << "the popup's callback hears the bind's outcome exactly once";
   PlayFabManager::UseBackend(nullptr);
   PlayFabManager::ResetInstance();
+}
+
+TEST_F(SocialApiFlow, AHandOverKeepsOnlyTheLastCallerAndAFailedFetchAnswersIt) {
+  platform::LocalCloudBackend cloud{""};
+  PlayFabManager::ResetInstance();
+  PlayFabManager::UseBackend(&cloud);
+  PlayFabManager::UseDeviceId("device-fb");
+  PlayFabManager* playFab = world->CreateNode("PlayFab")->Add<PlayFabManager>();
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      cloud.Poll();
+      world.Step();
+    }
+  };
+  run(60);
+  ASSERT_TRUE(playFab->IsLogin());
+  std::vector<std::string> answers;
+  manager->LoginWithFacebook("fbtoken", [&](bool ok) { answers.push_back(ok ? "first:yes" : "first:no"); });
+  manager->LoginWithFacebook("fbtoken", [&](bool ok) { answers.push_back(ok ? "second:yes" : "second:no"); });
+  run(60);
+  EXPECT_EQ(answers, std::vector<std::string>{"second:yes"}) << "the later hand-over replaced the first caller";
+  run(static_cast<int>(PlSocialApiManager::kFacebookBindTimeoutSeconds * 60) + 60);
+  EXPECT_EQ(answers.size(), 1u) << "neither the first bind nor a time-out answers again";
+
+  // A caller still waiting hears a failed social API log-in fetch.
+  cloud.Poll();
+  answers.clear();
+  manager->LoginWithFacebook("fbtoken", [&](bool ok) { answers.push_back(ok ? "third:yes" : "third:no"); });
+  manager->LoginAsGuest();
+  api.slots->loginSuccessCallback(LoginData("me", "Me", "tok", 99, LoginType::Guest));
+  api.slots->getDataFailCallback();
+  EXPECT_EQ(answers, std::vector<std::string>{"third:no"});
+  run(60);
+  EXPECT_EQ(answers.size(), 1u);
+  PlayFabManager::UseBackend(nullptr);
+  PlayFabManager::ResetInstance();
+}
+
+TEST_F(SocialApiFlow, TheBackendsRecordAndTheSocialApisSessionNeverOverwriteEachOther) {
+  // Before the social API gives a session, its requests go with the backend's record, the only one there is.
+  manager->SetUserLoginData(LoginData("pf-1", "Guest 400", "pf-1", 2147483647, LoginType::Guest));
+  manager->StoreData({DataToStore("level", int64_t{2}, true)});
+  EXPECT_EQ(api.Count("StoreData"), 0u) << "storing needs the log-in";
+  manager->DeleteNotification("m0");
+  EXPECT_EQ(api.Last().token, "pf-1");
+
+  LogInAsGuest();
+  EXPECT_EQ(manager->UserLoginData().Id(), "pf-1") << "the social API's answer leaves the backend's record alone";
+  manager->SetUserLoginData(LoginData("pf-2", "Ada", "pf-2", 2147483647, LoginType::Guest));
+  manager->PostScore("lb_eu", 4200, "all");
+  ASSERT_EQ(api.Last().operation, "PostScore");
+  EXPECT_EQ(api.Last().token, "tok") << "the backend's profile leaves the social API's token alone";
+  EXPECT_EQ(api.Last().arguments[1], "me") << "and its user id";
+  manager->GetFriends({});
+  EXPECT_EQ(api.Last().token, "tok");
+  EXPECT_EQ(manager->UserLoginData().Id(), "pf-2");
+  EXPECT_EQ(manager->UserLoginData().Name(), "Ada");
+}
+
+TEST_F(SocialApiFlow, FriendRequestsThatOverlapAreEachAnsweredOnce) {
+  // The friends popup shown again under a closing popup asks for the friends, and the invite check asks at once
+  // after: the second request takes the slot over, and the popup must still hear the answer.
+  LogInAsGuest();
+  std::vector<std::string> heard;
+  manager->GetFriends([&](bool ok) { heard.push_back(ok ? "popup:yes" : "popup:no"); });
+  manager->GetFriends([&](bool ok) { heard.push_back(ok ? "check:yes" : "check:no"); });
+  EXPECT_EQ(api.Count("GetFriends"), 2u);
+  const PlSocialApiManager::FriendList list{PlSocialApiUtils::FriendData("f1", LoginType::Facebook, "fb1", "Di")};
+  api.slots->getFriendsSuccessCallback(list);
+  EXPECT_EQ(heard, (std::vector<std::string>{"popup:yes", "check:yes"}));
+  api.slots->getFriendsSuccessCallback(list);
+  EXPECT_EQ(heard.size(), 2u) << "the second reply finds nobody left to answer";
+  ASSERT_TRUE(manager->Friends());
+  EXPECT_EQ(manager->Friends()->size(), 1u);
+
+  manager->GetFriends([&](bool ok) { heard.push_back(ok ? "late:yes" : "late:no"); });
+  api.slots->getFriendsFailCallback();
+  EXPECT_EQ(heard.back(), "late:no");
+  EXPECT_FALSE(manager->Friends());
+  manager->GetFriends([&](bool ok) { heard.push_back(ok ? "stopped:yes" : "stopped:no"); });
+  manager->StopAnyRequest();
+  api.slots->getFriendsSuccessCallback(list);
+  EXPECT_EQ(heard.back(), "late:no") << "a stopped request's caller is forgotten";
+}
+
+TEST_F(SocialApiFlow, TokenRenewalComesFiveMinutesBeforeExpiryAndRetriesFiveTimesTwoSecondsApart) {
+  platform::ScriptedSocialNetwork network;
+  network.loggedIn = true;
+  TorvaneFacebookManager::UseSettings({.network = &network, .appId = "app"});
+  engine::Node* facadeNode = world->CreateNode("Facebook");
+  TorvaneFacebookManager* facade = facadeNode->Add<TorvaneFacebookManager>();
+  facade->InitFacebook();
+  for (int i = 0; i < 5; ++i) {
+    network.AnswerAll();
+    world.Step();
+  }
+  ASSERT_TRUE(facade->IsLoggedIn());
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  api.slots->loginSuccessCallback(LoginData("me", "Me", "tok", now + 600, LoginType::Facebook));
+  api.slots->getDataSuccessCallback({});
+  ASSERT_TRUE(manager->ShouldRefreshToken());
+
+  const size_t before = api.Count("Login");
+  manager->OnAppPause(false);
+  EXPECT_EQ(api.Count("Login"), before) << "ten minutes left: no renewal";
+  manager->SetTokenExpirationData(now + 240);
+  manager->OnAppPause(true);
+  EXPECT_EQ(api.Count("Login"), before) << "pausing checks nothing";
+  manager->OnAppPause(false);
+  ASSERT_EQ(api.Count("Login"), before + 1) << "four minutes left: renewed with the network's token";
+  EXPECT_EQ(api.Last().arguments, (std::vector<std::string>{"", "Facebook", "token-1"}));
+
+  // Six failures in a row: a retry 2 s after each of the first five, then none.
+  for (int failure = 1; failure <= 6; ++failure) {
+    const size_t sent = api.Count("Login");
+    api.slots->loginFailCallback();
+    world.Step(114);
+    EXPECT_EQ(api.Count("Login"), sent) << "failure " << failure << ": not before 2 s";
+    world.Step(12);
+    EXPECT_EQ(api.Count("Login"), sent + (failure <= 5 ? 1 : 0)) << "failure " << failure;
+  }
+  world.Step(600);
+  EXPECT_EQ(api.Count("Login"), before + 6) << "the renewal and its five retries";
+
+  api.slots->loginSuccessCallback(LoginData("me", "Me", "tok-2", now + 3600, LoginType::Facebook));
+  manager->GetFriends({});
+  EXPECT_EQ(api.Last().token, "tok-2") << "requests carry the renewed token";
+
+  // With renewal off, a resume asks for nothing, even for a token long expired.
+  manager->ResetTokenExpirationToNone();
+  manager->OnAppPause(false);
+  EXPECT_EQ(api.Count("Login"), before + 6);
+  world->DestroyNow(facadeNode);
+  TorvaneFacebookManager::UseSettings({});
 }
 
 TEST_F(SocialApiFlow, TokenExpiryIsKeptInUtc) {

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -129,12 +131,18 @@ TEST_F(GooglePlusManagerTest, OtherUsersPicturesFillABoundedCacheAndAFailedOneSt
   std::vector<bool> outcomes;
   manager->RequestOtherUsersPicure({"a", "b"}, [&](bool success) { outcomes.push_back(success); });
   EXPECT_EQ(adapter.asked.back(), "RequestOtherUsersPicureUrl a,b");
-  adapter.callbacks.onOtherUsersPicureUrlRequestCompleted({{"a", "pic-a"}, {"b", "pic-missing"}});
+  const size_t before = network.calls.size();
+  adapter.callbacks.onOtherUsersPicureUrlRequestCompleted({{"b", "pic-missing"}, {"a", "pic-a"}});
   for (int i = 0; i < 4; ++i) {
     network.AnswerAll();
     world.Step();
   }
   EXPECT_EQ(outcomes, std::vector<bool>{true});
+  std::vector<std::string> fetched;
+  for (size_t i = before; i < network.calls.size(); ++i) {
+    if (network.calls[i].kind == "picture") fetched.push_back(network.calls[i].argument);
+  }
+  EXPECT_EQ(fetched, (std::vector<std::string>{"pic-missing", "pic-a"})) << "one at a time, in the answer's order";
   const auto& cache = manager->OtherUsersPicturesByUserId();
   ASSERT_TRUE(cache.contains("a") && cache.contains("b"));
   EXPECT_NE(cache.at("a"), nullptr);
@@ -145,8 +153,8 @@ TEST_F(GooglePlusManagerTest, OtherUsersPicturesFillABoundedCacheAndAFailedOneSt
   EXPECT_EQ(outcomes, (std::vector<bool>{true, false})) << "an empty map answers false";
 
   // 100 more distinct ids: the two filed first leave, oldest first; "a" filed again moves to the newest end.
-  std::map<std::string, std::string> many;
-  for (int i = 0; i < 99; ++i) many["u" + std::to_string(100 + i)] = "pic-a";
+  GooglePlusPictureUrls many;
+  for (int i = 0; i < 99; ++i) many.emplace_back("u" + std::to_string(100 + i), "pic-a");
   adapter.callbacks.onOtherUsersPicureUrlRequestCompleted({{"a", "pic-a"}});
   for (int i = 0; i < 3; ++i) {
     network.AnswerAll();
@@ -161,6 +169,65 @@ TEST_F(GooglePlusManagerTest, OtherUsersPicturesFillABoundedCacheAndAFailedOneSt
   EXPECT_FALSE(cache.contains("b"));
   EXPECT_TRUE(cache.contains("a"));
   EXPECT_EQ(manager->CachedIds().front(), "a");
+}
+
+TEST_F(GooglePlusManagerTest, TheEditorAndVoidAdaptersAnswerAtOnceAndNeitherChainLogsInToTheSocialApi) {
+  struct Heard {
+    std::vector<bool> logins;
+    std::optional<GooglePlusUser> user;
+    std::optional<std::pair<std::string, bool>> token;
+    std::optional<GooglePlusPictureUrls> pictures;
+  };
+  auto listen = [](GooglePlusImplementation& adapter, Heard& heard) {
+    adapter.SetCallbacksContainer({[&heard](bool ok) { heard.logins.push_back(ok); },
+                                   [&heard](const GooglePlusUser& user) { heard.user = user; },
+                                   [&heard](const std::string& token, bool valid) {
+                                     heard.token = {token, valid};
+                                   },
+                                   [&heard](const GooglePlusPictureUrls& urls) { heard.pictures = urls; }});
+  };
+  auto* editor = world->CreateNode("Editor")->Add<EditorGooglePlusImplementation>();
+  Heard fromEditor;
+  listen(*editor, fromEditor);
+  editor->Login();
+  editor->RequestUserData();
+  editor->RequestAccessToken("anyone@mail");
+  editor->RequestOtherUsersPicureUrl({"z", "a", "z"});
+  EXPECT_EQ(fromEditor.logins, std::vector<bool>{true}) << "answered inside the call";
+  ASSERT_TRUE(fromEditor.user && fromEditor.token && fromEditor.pictures);
+  EXPECT_EQ(fromEditor.user->Name(), EditorGooglePlusImplementation::userName);
+  EXPECT_EQ(fromEditor.user->Email(), EditorGooglePlusImplementation::userEmail);
+  EXPECT_FALSE(fromEditor.token->second) << "the placeholder token is not valid";
+  const std::string photo = EditorGooglePlusImplementation::userPhotoUrl;
+  EXPECT_EQ(*fromEditor.pictures, (GooglePlusPictureUrls{{"z", photo}, {"a", photo}}));
+
+  auto* nothing = world->CreateNode("Void")->Add<VoidGooglePlusImplementation>();
+  Heard fromVoid;
+  listen(*nothing, fromVoid);
+  nothing->Login();
+  nothing->RequestUserData();
+  nothing->RequestAccessToken("anyone@mail");
+  nothing->RequestOtherUsersPicureUrl({"a"});
+  EXPECT_EQ(fromVoid.logins, std::vector<bool>{false});
+  ASSERT_TRUE(fromVoid.user && fromVoid.token && fromVoid.pictures);
+  EXPECT_EQ(fromVoid.user->PhotoUrl(), "") << "empty, not n/a";
+  EXPECT_EQ(*fromVoid.token, (std::pair<std::string, bool>{"", false}));
+  EXPECT_TRUE(fromVoid.pictures->empty());
+
+  // Behind the manager: each chain fails (a refused log-in, a token that is not valid), and neither reaches the
+  // social API.
+  for (GooglePlusImplementation* adapter : std::initializer_list<GooglePlusImplementation*>{nothing, editor}) {
+    manager->UseImplementation(adapter);
+    std::optional<bool> outcome;
+    manager->Login([&](bool success) { outcome = success; });
+    for (int i = 0; i < 3; ++i) {
+      network.AnswerAll();
+      world.Step();
+    }
+    EXPECT_EQ(outcome, false);
+    EXPECT_FALSE(manager->IsLoggedIn());
+  }
+  EXPECT_EQ(transport.Count("Login"), 0u);
 }
 
 /// Records the static calls on the Android side.
@@ -194,12 +261,12 @@ TEST(GooglePlusJavaAdapter, CallsTheBindingsAndReadsTheirAnswersAsText) {
   std::vector<bool> logins;
   GooglePlusUser user;
   std::pair<std::string, bool> token;
-  std::map<std::string, std::string> pictures{{"stale", "x"}};
+  GooglePlusPictureUrls pictures{{"stale", "x"}};
   adapter->SetCallbacksContainer({[&](bool ok) { logins.push_back(ok); }, [&](const GooglePlusUser& u) { user = u; },
                                   [&](const std::string& t, bool valid) {
                                     token = {t, valid};
                                   },
-                                  [&](const std::map<std::string, std::string>& urls) { pictures = urls; }});
+                                  [&](const GooglePlusPictureUrls& urls) { pictures = urls; }});
   adapter->Login();
   adapter->RequestAccessToken("ann@mail");
   adapter->RequestOtherUsersPicureUrl({"a", "b", "c"});
@@ -220,8 +287,9 @@ TEST(GooglePlusJavaAdapter, CallsTheBindingsAndReadsTheirAnswersAsText) {
   node->Send(engine::Name("OnGooglePlusAccessTokenAvailable"), std::string(R"({"accessToken":"t","isValid":"false"})"));
   EXPECT_EQ(token, (std::pair<std::string, bool>{"t", false}));
   node->Send(engine::Name("OnGooglePlusUsersPicturesAvailable"),
-             std::string(R"({"picureUrlsById":[{"userId":"a","pictureUrl":"pa"}]})"));
-  EXPECT_EQ(pictures, (std::map<std::string, std::string>{{"a", "pa"}}));
+             std::string(R"({"picureUrlsById":[{"userId":"z","pictureUrl":"pz"},{"userId":"a","pictureUrl":"pa"},)"
+                         R"({"userId":"z","pictureUrl":"again"}]})"));
+  EXPECT_EQ(pictures, (GooglePlusPictureUrls{{"z", "pz"}, {"a", "pa"}})) << "in list order, an id once";
   node->Send(engine::Name("OnGooglePlusUsersPicturesAvailable"), std::string("{}"));
   EXPECT_TRUE(pictures.empty());
   JavaNativeGooglePlusImplementation::UseBridge(nullptr);

@@ -53,7 +53,7 @@ engine::Status FBBindings::RequestGraphPath(const std::string& path) {
   return WithNative([&](platform::NativeHelpers& native) { return native.RequestGraphPath(path); });
 }
 engine::Status FBBindings::OpenDialog(const std::string& dialogAction,
-                                      const std::map<std::string, std::string>& params) {
+                                      const std::vector<std::pair<std::string, std::string>>& params) {
   return WithNative([&](platform::NativeHelpers& native) { return native.OpenDialog(dialogAction, params); });
 }
 engine::Status FBBindings::Logout() {

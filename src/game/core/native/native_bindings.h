@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The game's calls to the device's native side, through `AppServices::native`. Each reports the native side's
@@ -27,7 +28,9 @@ struct FBBindings {
   static engine::Status CheckLogin();
   static engine::Status CheckLogin(const std::string& nextURL);
   static engine::Status RequestGraphPath(const std::string& path);
-  static engine::Status OpenDialog(const std::string& dialogAction, const std::map<std::string, std::string>& params);
+  /// The parameters reach the dialog in the order given.
+  static engine::Status OpenDialog(const std::string& dialogAction,
+                                   const std::vector<std::pair<std::string, std::string>>& params);
   static engine::Status Logout();
 };
 

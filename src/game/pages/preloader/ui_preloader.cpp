@@ -39,9 +39,7 @@ void UIPreloader::OnEnable() {
   if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && !social->IsLoggedIn()) {
     social->LoginAsGuest();
   }
-  if (TorvaneFacebookManager* social = TorvaneFacebookManager::Instance(); social && !social->IsInitInProgress()) {
-    social->InitFacebook();
-  }
+  if (TorvaneFacebookManager* social = TorvaneFacebookManager::Instance()) social->InitFacebook();
   firstFrame = true;
 }
 

@@ -296,10 +296,15 @@ std::vector<RankingRow> UIRankingsPage::LocalBoard() const {
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (PlayFabManager* cloud = PlayFabManager::Instance(); cloud && cloud->IsLogin()) {
     std::vector<RankingRow> rows;
+    // The player's own row is the one with the id of the session record that the backend hands the social API; its
+    // name and level are the backend's, as every other row's.
+    const PlSocialApiManager* session = PlSocialApiManager::Instance();
+    std::string ownId = session ? session->UserLoginData().Id() : std::string();
+    if (ownId.empty()) ownId = cloud->PlayFabID();
     for (const PlSocialApiUtils::ScoreDataPtr& row : cloud->Scores()) {
-      const bool own = row->Id() == cloud->PlayFabID();
-      RankingRow shown{own ? std::string(kLocalPlayerId) : row->Id(), own ? pages::Text("rankings_you") : row->Name(),
-                       row->Score(), static_cast<int>(row->Rank()), own ? profile->Level() : row->Level()};
+      const bool own = !ownId.empty() && row->Id() == ownId;
+      RankingRow shown{own ? std::string(kLocalPlayerId) : row->Id(), row->Name(), row->Score(),
+                       static_cast<int>(row->Rank()), row->Level()};
       shown.networkId = row->LoginTypeId();
       if (row->GetLoginType() == PlSocialApiUtils::LoginType::Facebook)
         shown.network = RankingRow::Network::SocialNetwork;

@@ -509,10 +509,11 @@ void UIStartPage::Signal_OnFBLoginRelease(UIButton*) {
   if (!social || social->IsLoggedIn()) return;
   ShowLoadingPopup();
   engine::Ref<UIStartPage> self(this);
+  // Success, failure or error: the loading popup gives way to the daily bonus, which it held back.
   social::LogInAndHandOff([self](bool) {
     if (UIStartPage* page = self.Get()) {
       page->UpdateFacebookButtonText(false);
-      if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+      page->HideLoadingPopup();
     }
   });
 }

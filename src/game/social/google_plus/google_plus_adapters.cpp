@@ -131,14 +131,17 @@ void JavaNativeGooglePlusImplementation::OnGooglePlusAccessTokenAvailable(std::s
 
 void JavaNativeGooglePlusImplementation::OnGooglePlusUsersPicturesAvailable(std::string otherUsersPictureUrlsJson) {
   engine::Log::Info("Google+ pictures answer: {}", otherUsersPictureUrlsJson);
-  std::map<std::string, std::string> pictures;
+  GooglePlusPictureUrls pictures;
   if (!otherUsersPictureUrlsJson.empty()) {
     const std::optional<engine::Json> dict = ParseObject(otherUsersPictureUrlsJson);
     const engine::Json* list = dict && dict->IsObject() ? dict->Find("picureUrlsById") : nullptr;
     if (list && list->IsArray()) {
       for (const engine::Json& entry : list->GetItems()) {
-        // A repeated id keeps its first address.
-        pictures.emplace(GetDictionaryStringValue(&entry, "userId"), GetDictionaryStringValue(&entry, "pictureUrl"));
+        // A repeated id keeps its first address and place.
+        std::string userId = GetDictionaryStringValue(&entry, "userId");
+        if (std::any_of(pictures.begin(), pictures.end(), [&](const auto& known) { return known.first == userId; }))
+          continue;
+        pictures.emplace_back(std::move(userId), GetDictionaryStringValue(&entry, "pictureUrl"));
       }
     }
   }
@@ -170,8 +173,11 @@ void EditorGooglePlusImplementation::RequestAccessToken(const std::string& /*use
 }
 
 void EditorGooglePlusImplementation::RequestOtherUsersPicureUrl(const std::vector<std::string>& idsList) {
-  std::map<std::string, std::string> pictures;
-  for (const std::string& id : idsList) pictures[id] = userPhotoUrl;
+  GooglePlusPictureUrls pictures;
+  for (const std::string& id : idsList) {
+    if (std::none_of(pictures.begin(), pictures.end(), [&](const auto& known) { return known.first == id; }))
+      pictures.emplace_back(id, userPhotoUrl);
+  }
   if (callbacksContainer.onOtherUsersPicureUrlRequestCompleted) {
     callbacksContainer.onOtherUsersPicureUrlRequestCompleted(pictures);
   }

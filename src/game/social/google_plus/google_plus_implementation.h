@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A Google+ user; every field reads "n/a" until known.
@@ -29,12 +29,15 @@ class GooglePlusUser {
   std::string email = "n/a";
 };
 
+/// Google+ user ids with their picture addresses, in the order the answer listed them; an id appears once.
+using GooglePlusPictureUrls = std::vector<std::pair<std::string, std::string>>;
+
 /// Where a Google+ adapter reports its answers.
 struct GooglePlusImplementationCallbacksContainer {
   std::function<void(bool)> onLoginCompleted;
   std::function<void(const GooglePlusUser&)> onUserDataRequestCompleted;
   std::function<void(const std::string& token, bool valid)> onAccessTokenRequestCompleted;
-  std::function<void(const std::map<std::string, std::string>& pictureUrlsById)> onOtherUsersPicureUrlRequestCompleted;
+  std::function<void(const GooglePlusPictureUrls& pictureUrlsById)> onOtherUsersPicureUrlRequestCompleted;
 };
 
 /// How the Google+ manager reaches the sign-in service. Every request is answered through the callbacks record,

@@ -63,7 +63,7 @@ void GooglePlusManager::RegisterCallbacks() {
   callbacks.onAccessTokenRequestCompleted = [self](const std::string& token, bool valid) {
     if (GooglePlusManager* manager = self.Get()) manager->OnAccessTokenRequestCompleted(token, valid);
   };
-  callbacks.onOtherUsersPicureUrlRequestCompleted = [self](const std::map<std::string, std::string>& urls) {
+  callbacks.onOtherUsersPicureUrlRequestCompleted = [self](const GooglePlusPictureUrls& urls) {
     if (GooglePlusManager* manager = self.Get()) manager->OnOtherUsersPicureUrlRequestCompleted(urls);
   };
   implementation->SetCallbacksContainer(std::move(callbacks));
@@ -161,11 +161,11 @@ void GooglePlusManager::RequestOtherUsersPicure(const std::vector<std::string>& 
   if (implementation) implementation->RequestOtherUsersPicureUrl(userIds);
 }
 
-void GooglePlusManager::OnOtherUsersPicureUrlRequestCompleted(const std::map<std::string, std::string>& urls) {
+void GooglePlusManager::OnOtherUsersPicureUrlRequestCompleted(const GooglePlusPictureUrls& urls) {
   StartRoutine(DownloadOtherUsersPictures(urls));
 }
 
-engine::Routine GooglePlusManager::DownloadOtherUsersPictures(std::map<std::string, std::string> pictureUrlsById) {
+engine::Routine GooglePlusManager::DownloadOtherUsersPictures(GooglePlusPictureUrls pictureUrlsById) {
   bool outcome = false;
   for (const auto& [userId, address] : pictureUrlsById) {
     engine::Log::Info("Google+ picture of {}: {}", userId, address);

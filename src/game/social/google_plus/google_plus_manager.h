@@ -63,7 +63,7 @@ class GooglePlusManager : public engine::Component {
   void OnLoginCompleted(bool success);
   void OnUserDataRequestCompleted(const GooglePlusUser& gplusUser);
   void OnAccessTokenRequestCompleted(const std::string& token, bool valid);
-  void OnOtherUsersPicureUrlRequestCompleted(const std::map<std::string, std::string>& pictureUrlsById);
+  void OnOtherUsersPicureUrlRequestCompleted(const GooglePlusPictureUrls& pictureUrlsById);
 
   void FinalizeLogin(bool success);
   static void TriggerCallback(const std::function<void(bool)>& callback, bool outcome);
@@ -77,7 +77,7 @@ class GooglePlusManager : public engine::Component {
   void SetImplementation();
   void RegisterCallbacks();
   engine::Routine DownloadUserPicture(std::string address);
-  engine::Routine DownloadOtherUsersPictures(std::map<std::string, std::string> pictureUrlsById);
+  engine::Routine DownloadOtherUsersPictures(GooglePlusPictureUrls pictureUrlsById);
   void FilePicture(const std::string& userId, social::Picture picture);
 
   inline static engine::Ref<GooglePlusManager> instance;
