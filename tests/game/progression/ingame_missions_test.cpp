@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace torvane {
 namespace {
@@ -130,6 +131,47 @@ TEST(IngameMissionRows, TheRowSlidesInHoldsAndLeavesInGameTimeStandingStillInAPa
   EXPECT_TRUE(rows.rows->Running()) << "the routine waits out the slots of the two rows it does not show";
   stepFor(0.9);
   EXPECT_FALSE(rows.rows->Running());
+}
+
+// The pause popup's run goal: the mission, its count in brackets laid out round the goal's width, and for a done
+// mission a tick instead of the count.
+TEST(RunGoalBox, ShowsTheCountInBracketsOrATickForADoneMission) {
+  ProgressionGame game;
+  game.StartAll();
+  engine::Node* box = game.world->CreateNode("MissionPanelPopup", game.root);
+  box->SetActive(false);
+  auto* goal = box->Add<UIMissionsPanelPopup>();
+  const auto text = [&](const char* name) { return game.world->CreateNode(name, box)->Add<UITextField>(); };
+  goal->titleText = text("titleText");
+  goal->descriptionText = text("descriptionText");
+  goal->specialText = text("specialText");
+  engine::Node* group = game.world->CreateNode("Group", box);
+  goal->progressGroup = group;
+  for (auto [field, name] : {std::pair{&goal->progressTextPrefix, "Prefix"}, std::pair{&goal->progressTextGoal, "Goal"},
+                             std::pair{&goal->progressTextPostfix, "Postfix"}}) {
+    *field = game.world->CreateNode(name, group)->Add<UITextField>();
+  }
+  goal->iconMissionCompleted = game.world->CreateNode("Completed", box);
+  goal->iconDiamond = game.world->CreateNode("Diamond", box);
+  DriverMission& mission = game.Current();
+  mission.checkCounter = 10;
+
+  box->SetActive(true);
+  EXPECT_EQ(goal->titleText->text, "Run goal");
+  EXPECT_EQ(goal->descriptionText->text, mission.description);
+  EXPECT_EQ(goal->progressTextPrefix->text + goal->progressTextGoal->text + goal->progressTextPostfix->text,
+            "[ 0 / 10]")
+      << "no HUD counter to read: none counted";
+  const float width = goal->progressTextGoal->GetTextBounds().Width();
+  EXPECT_FLOAT_EQ(goal->progressTextPostfix->GetNode()->LocalPosition().x, width + 0.13f);
+  EXPECT_FLOAT_EQ(group->LocalPosition().x, width * -0.5f - 0.16f);
+  EXPECT_FALSE(goal->iconMissionCompleted->ActiveSelf());
+
+  box->SetActive(false);
+  mission.SetDone(true);
+  box->SetActive(true);
+  EXPECT_EQ(goal->progressTextPrefix->text + goal->progressTextGoal->text + goal->progressTextPostfix->text, "   ");
+  EXPECT_TRUE(goal->iconMissionCompleted->ActiveSelf());
 }
 
 }  // namespace
