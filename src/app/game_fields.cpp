@@ -1,6 +1,7 @@
 #include "app/game_fields.h"
 
 #include "app/driver_fields.h"
+#include "engine/scene/node.h"
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
@@ -13,9 +14,12 @@
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/progression/ui/ui_ingame_missions.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -28,6 +32,12 @@ namespace app {
 namespace {
 
 constexpr int64_t kAbsent = -1;
+
+const UIIngameMissionsAnimation* StartOfRunRows() {
+  const UIIngamePage* page = UIIngamePage::Active();
+  const engine::Node* rows = page ? page->GetNode()->FindChild("MissionsAnimation") : nullptr;
+  return rows ? rows->Get<UIIngameMissionsAnimation>() : nullptr;
+}
 
 /// Reads the profile only once something loaded it: asking for it would otherwise make it.
 FieldValue FromProfile(const std::function<FieldValue(const PlayerPersistentData&)>& read) {
@@ -193,6 +203,44 @@ void AddGameFields() {
     const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
     const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
     return mission ? FieldValue{mission->Done()} : kAbsent;
+  });
+  // The start-of-run mission row: its world x (15 waiting off the screen to the right, 0 held in the middle, -15 gone
+  // to the left) and its text.
+  DriverFields::Add("missionRowX", [](engine::World&) -> FieldValue {
+    const UIIngameMissionsAnimation* rows = StartOfRunRows();
+    const engine::Node* row = rows ? rows->missionRef.Get() : nullptr;
+    return row ? FieldValue{static_cast<double>(row->Position().x)} : kAbsent;
+  });
+  DriverFields::Add("missionRowText", [](engine::World&) -> FieldValue {
+    const UIIngameMissionsAnimation* rows = StartOfRunRows();
+    const engine::Node* row = rows ? rows->missionRef.Get() : nullptr;
+    const engine::Node* text = row ? row->FindChild("tfDescription") : nullptr;
+    const UITextField* field = text ? text->Get<UITextField>() : nullptr;
+    return field ? FieldValue{field->text} : kAbsent;
+  });
+  DriverFields::Add("missionRowNew", [](engine::World&) -> FieldValue {
+    const UIIngameMissionsAnimation* rows = StartOfRunRows();
+    const engine::Node* row = rows ? rows->missionRef.Get() : nullptr;
+    const engine::Node* badge = row ? row->FindChild("NewsBadge") : nullptr;
+    return badge ? FieldValue{badge->ActiveSelf()} : kAbsent;
+  });
+  // The day's new missions not yet shown at the start of a run: the menus hold their bars back for them.
+  DriverFields::Add("newMissionsUnseen", [](engine::World&) -> FieldValue {
+    const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
+    return daily ? FieldValue{daily->ForceActiveMissionsUpdate() || daily->NewsBadgdesActive()} : kAbsent;
+  });
+  // The pause popup's run goal, its progress as one text ("[ 3 / 10 ]"), blank for a done mission.
+  DriverFields::Add("runGoal", [](engine::World&) -> FieldValue {
+    const UIManager* ui = UIManager::Instance();
+    const UIPopup* popup = ui ? ui->GetPopup("PausePopup") : nullptr;
+    const engine::Node* box = popup ? popup->GetNode()->FindChild("content/Layout1/MissionPanelPopup") : nullptr;
+    const UIMissionsPanelPopup* goal = box ? box->Get<UIMissionsPanelPopup>() : nullptr;
+    if (!goal) return kAbsent;
+    std::string shown;
+    for (const auto& part : {goal->progressTextPrefix, goal->progressTextGoal, goal->progressTextPostfix}) {
+      if (const UITextField* field = part.Get()) shown += field->text;
+    }
+    return shown;
   });
   // What the shops sold, so that a script can see a purchase kept: garage cars owned, location lots open, special
   // vehicles owned and the sum of their duration levels, and boosters bought for the next run.

@@ -10,6 +10,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/pickups/spawnable_object_type.h"
 #include "game/run/player/ambient_controller.h"
+#include "game/run/player/player_body_parts.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
@@ -173,6 +174,16 @@ void AddRunDriverFields() {
   DriverFields::Add("carY", [](engine::World&) -> FieldValue {
     const PlayerKinematics* car = Car();
     return Rounded(car ? car->GetNode()->Position().y : 0.0);
+  });
+  // The car's wheels that the distance covered has turned away from upright (four on a garage car under way).
+  DriverFields::Add("wheelsTurned", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    if (!car) return int64_t{0};
+    std::vector<PlayerWheelsRotation*> wheels;
+    car->GetNode()->GetAllInChildren(wheels);
+    return static_cast<int64_t>(std::count_if(wheels.begin(), wheels.end(), [](const PlayerWheelsRotation* wheel) {
+      return std::abs(wheel->GetNode()->LocalRotation().w) < 0.9999f;
+    }));
   });
   DriverFields::Add("cameraY", [](engine::World& world) -> FieldValue {
     const engine::Node* camera = world.FindWithTag(engine::Name("MainCamera"));

@@ -15,6 +15,7 @@
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/traffic/enemies/track_obstacles_manager.h"
 #include "game/traffic/opponents/opponent_kinematics.h"
+#include "game/traffic/police/police_shooters.h"
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/traffic/trucks/truck_behaviour.h"
 
@@ -314,6 +315,16 @@ void AddTrafficDriverFields() {
       if (std::abs(node.Position().z - z) < kPoliceAlongside && std::abs(at - car->CurrentLane()) == 1) lane = at;
     });
     return lane;
+  });
+  // A police car's gun shows the flash of a shot (at the player or at the traffic behind it).
+  DriverFields::Add("policeFiring", [](engine::World& world) -> FieldValue {
+    std::vector<ShooterBehaviour*> atThePlayer;
+    std::vector<ShooterModifiedBehaviour*> atTheTraffic;
+    world.FindAll(atThePlayer);
+    world.FindAll(atTheTraffic);
+    const auto firing = [](const PoliceShooterBase* gun) { return gun->Firing(); };
+    return std::any_of(atThePlayer.begin(), atThePlayer.end(), firing) ||
+           std::any_of(atTheTraffic.begin(), atTheTraffic.end(), firing);
   });
   DriverFields::Add("helicopter", [](engine::World&) -> FieldValue {
     const HelicopterBehaviour* helicopter = Helicopter();

@@ -13,7 +13,7 @@ namespace app {
 ///   `jumping` (lifted or in the air) and `rampTruck` (the kind of truck whose ramp lifted it, "none");
 /// - `police`, `policeAhead`, `policeBehind` (cars of the current appearance; on the road ahead, behind), `policeGap`
 /// (units to the
-///   nearest ahead within 120, -1);
+///   nearest ahead within 120, -1), `policeFiring` (a police car's gun shows the flash of a shot);
 /// - `helicopter` (its state, or "none"), `spotLane` (the lane under its lit spot, -1 while dark), `onAir`,
 ///   `airCoins` (paid by its spot since the helicopter was made);
 /// - `roadWorksLane` (the lane closed by road works or the guard rail, -1), `barriers`, `rails` (pieces placed),

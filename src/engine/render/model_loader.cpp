@@ -8,6 +8,7 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -100,7 +101,7 @@ Mat4 NodeMatrix(const tinygltf::Node& node) {
   return Compose(t, r, s);
 }
 
-Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::string_view name) {
+Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::string_view name, std::string_view part) {
   using R = Result<std::shared_ptr<Mesh>>;
   // Triangles gathered per glTF material, in the order materials first appear.
   std::map<int, size_t> slotOfMaterial;
@@ -111,10 +112,10 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
   std::vector<uint32_t> indices;
   std::map<std::array<int, 5>, uint32_t> read;  // (node, attribute accessors) -> first vertex
 
-  std::function<void(int, const Mat4&)> visit = [&](int nodeIndex, const Mat4& parent) {
+  // `world` places the node, its own transform included.
+  std::function<void(int, const Mat4&)> visit = [&](int nodeIndex, const Mat4& world) {
     if (!error.empty() || nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size())) return;
     const tinygltf::Node& node = model.nodes[nodeIndex];
-    const Mat4 world = parent * NodeMatrix(node);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
     const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
     if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size())) {
@@ -206,14 +207,25 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
         }
       }
     }
-    for (int child : node.children) visit(child, world);
+    for (int child : node.children) {
+      if (child >= 0 && child < static_cast<int>(model.nodes.size()))
+        visit(child, world * NodeMatrix(model.nodes[child]));
+    }
   };
 
-  const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
-  if (sceneIndex < static_cast<int>(model.scenes.size())) {
-    for (int root : model.scenes[sceneIndex].nodes) visit(root, Mat4(1));
+  if (!part.empty()) {
+    // One part in its own frame: the object that shows it stands where the part stood in the model.
+    const auto found = std::find_if(model.nodes.begin(), model.nodes.end(),
+                                    [&](const tinygltf::Node& node) { return node.name == part; });
+    if (found == model.nodes.end()) return R::Failure(fmt::format("{}: the model has no part \"{}\"", name, part));
+    visit(static_cast<int>(found - model.nodes.begin()), Mat4(1));
   } else {
-    for (size_t i = 0; i < model.nodes.size(); ++i) visit(static_cast<int>(i), Mat4(1));
+    const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+    if (sceneIndex < static_cast<int>(model.scenes.size())) {
+      for (int root : model.scenes[sceneIndex].nodes) visit(root, NodeMatrix(model.nodes[root]));
+    } else {
+      for (size_t i = 0; i < model.nodes.size(); ++i) visit(static_cast<int>(i), NodeMatrix(model.nodes[i]));
+    }
   }
   if (!error.empty()) return R::Failure(error);
   if (mesh->vertices.empty()) return R::Failure(fmt::format("{}: the model has no triangles", name));
@@ -239,7 +251,7 @@ Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::strin
 
 }  // namespace
 
-Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name) {
+Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name, std::string_view part) {
   using R = Result<std::shared_ptr<Mesh>>;
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(
@@ -259,16 +271,24 @@ Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::strin
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
     return R::Failure(fmt::format("{}: not a readable glTF binary ({})", name, error.empty() ? "no detail" : error));
   }
-  return BuildMesh(model, name);
+  return BuildMesh(model, name, part);
 }
 
 namespace {
 
+/// "models/car.glb#wheel_fl": the file and the part.
+std::pair<std::string_view, std::string_view> SplitPart(std::string_view path) {
+  const auto hash = path.find('#');
+  if (hash == std::string_view::npos) return {path, {}};
+  return {path.substr(0, hash), path.substr(hash + 1)};
+}
+
 /// Reads a model's arrays again from its file, for a mesh that let them go once it was on the GPU.
 Mesh::Reread RereadFrom(std::string folder, std::string path) {
   return [folder = std::move(folder), path = std::move(path)](Mesh& into) {
-    auto bytes = AssetStore(folder).ReadBytes(path);
-    auto read = bytes ? ReadGlb(bytes.Value(), path) : Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
+    const auto [file, part] = SplitPart(path);
+    auto bytes = AssetStore(folder).ReadBytes(file);
+    auto read = bytes ? ReadGlb(bytes.Value(), path, part) : Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
     if (!read) {
       Log::Error("reading a model again: {}", read.Error());
       return false;
@@ -294,9 +314,10 @@ void RegisterRenderLoaders() {
     return Texture::FromFile(store.FullPath(path), size.Value().x, size.Value().y);
   });
   AssetStore::RegisterLoader<Mesh>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Mesh>> {
-    auto bytes = store.ReadBytes(path);
+    const auto [file, part] = SplitPart(path);
+    auto bytes = store.ReadBytes(file);
     if (!bytes) return Result<std::shared_ptr<Mesh>>::Failure(bytes.Error());
-    auto mesh = ReadGlb(bytes.Value(), path);
+    auto mesh = ReadGlb(bytes.Value(), path, part);
     // Read again as it is first drawn: a scene loads the models of every page and of the run at once.
     if (mesh) mesh.Value()->LetGoOfArraysUntilDrawn(RereadFrom(store.ContentFolder(), std::string(path)));
     return mesh;

@@ -17,7 +17,12 @@ namespace engine {
 /// glTF is right-handed with +x to the model's left; negating x brings it into our left-handed space with +x right,
 /// and each triangle is reversed so that glTF's counter-clockwise front faces become our clockwise ones (the model
 /// is not mirrored: its front (+z) stays in front and its left stays left).
-Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name);
+///
+/// With a `part`, only the first node of that name and the nodes below it are read, in that node's own frame: a
+/// wheel comes centred on its axle, ready to be turned by the object that shows it. A content path names a part
+/// after '#': "models/cars/europe/car_1.glb#wheel_fl".
+Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::string_view name,
+                                      std::string_view part = {});
 
 /// Registers the loaders of textures (.png), meshes (.glb), materials (.xml), fonts (.ttf, .otf), sprite atlases
 /// (.json) and sprites ("sprites/ATLAS.json#NAME"). Safe to call more than once; runs at start-up on its own.

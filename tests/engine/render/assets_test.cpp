@@ -42,8 +42,8 @@ class Assets : public RenderFixture {
     return made;
   }
 
-  /// A .glb of two triangles with red vertex colours and two materials (or one they share), the second moved 1
-  /// along +x.
+  /// A .glb of two triangles with red vertex colours and two materials (or one they share): the part "fixed", and
+  /// the part "moved", moved 1 along +x.
   std::string TwoTriangleGlb(int materials = 2) {
     const float positions[] = {0, 0, 0, 0, 1, 0, 1, 0, 0};
     const float colors[] = {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1};
@@ -88,6 +88,7 @@ class Assets : public RenderFixture {
       mesh.primitives.push_back(primitive);
       model.meshes.push_back(mesh);
       tinygltf::Node node;
+      node.name = m == 0 ? "fixed" : "moved";
       node.mesh = m;
       if (m == 1) node.translation = {1, 0, 0};
       model.nodes.push_back(node);
@@ -119,6 +120,24 @@ TEST_F(Assets, AModelReadsIntoSubMeshesPerMaterialMirroredIntoOurSpace) {
   const Vec3 a = mesh->vertices[mesh->indices[0]].position, b = mesh->vertices[mesh->indices[1]].position,
              c = mesh->vertices[mesh->indices[2]].position;
   EXPECT_LT(glm::cross(b - a, c - a).z, 0);
+}
+
+// A wheel is drawn by an object of its own that turns it: its path names the part, which comes without the
+// place it had in the model.
+TEST_F(Assets, APartOfAModelReadsAloneInItsOwnFrame) {
+  WriteFile("models/two.glb", TwoTriangleGlb());
+  auto whole = world->Assets().Load<Mesh>("models/two.glb");
+  auto moved = world->Assets().Load<Mesh>("models/two.glb#moved");
+  ASSERT_TRUE(whole && moved) << (world.errors.empty() ? "" : world.errors[0]);
+  EXPECT_NE(whole, moved);
+  EXPECT_EQ(moved->TriangleCount(), 1);
+  EXPECT_NEAR(moved->LocalBounds().min.x, -1, 1e-5);
+  EXPECT_NEAR(moved->LocalBounds().max.x, 0, 1e-5);
+  EXPECT_EQ(whole->TriangleCount(), 2) << "the whole model is unchanged by a part read from it";
+
+  const auto missing = world->Assets().TryLoad("models/two.glb#spoiler", KeyOf<Mesh>());
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.Error(), HasSubstr("models/two.glb#spoiler: the model has no part \"spoiler\""));
 }
 
 // A model holds its arrays only while it goes to the GPU: a scene may load many that it draws much later, or never.

@@ -55,7 +55,8 @@ void SetWorldX(engine::Node* node, float x) {
 }  // namespace
 
 void UIIngameMissionsAnimation::Describe(engine::TypeInfo<UIIngameMissionsAnimation>& type) {
-  type.Field("transitionDuration", &UIIngameMissionsAnimation::transitionDuration)
+  type.Field("missionRef", &UIIngameMissionsAnimation::missionRef)
+      .Field("transitionDuration", &UIIngameMissionsAnimation::transitionDuration)
       .Field("timeBetweenRows", &UIIngameMissionsAnimation::timeBetweenRows)
       .Field("timeRowStill", &UIIngameMissionsAnimation::timeRowStill)
       .Field("initialDelay", &UIIngameMissionsAnimation::initialDelay)
@@ -67,9 +68,9 @@ void UIIngameMissionsAnimation::Describe(engine::TypeInfo<UIIngameMissionsAnimat
 void UIIngameMissionsAnimation::Initialize() {
   if (!built) {
     built = true;
-    engine::Node* row = GetNode()->FindChild("Row");
+    engine::Node* row = missionRef.Get();
     if (!row) {
-      engine::Log::Warning("UIIngameMissionsAnimation: {} has no row to show", GetNode()->GetName());
+      engine::Log::Warning("UIIngameMissionsAnimation: {} has no template row", GetNode()->GetName());
       return;
     }
     missionRows[0] = row;

@@ -8,9 +8,10 @@
 class UITextField;
 
 /// The run's start: the current location's mission slides in from the right, holds, and slides out to the left.
-/// Rows are the child "Row" and two copies of it; each row has "tfDescription", "tfValue",
-/// "icon_mission_completed" and "NewsBadge". The HUD page binds `Initialize` and `StartIngameMissionAnimation` to
-/// its entry. It animates its own rows only: stopping it touches no other animation.
+/// Rows are the template `missionRef` and two copies of it made below this object; each row has "tfDescription",
+/// "tfValue", "icon_mission_completed" and "NewsBadge" (with its text "tfText"). The HUD page binds `Initialize` and
+/// `StartIngameMissionAnimation` to its entry and `StopIngameMissionAnimation` to its exit. It animates its own rows
+/// only: stopping it touches no other animation. Starting it marks the day's new missions as seen.
 class UIIngameMissionsAnimation : public engine::Component {
   TORVANE_COMPONENT(UIIngameMissionsAnimation, engine::Component)
 
@@ -25,6 +26,7 @@ class UIIngameMissionsAnimation : public engine::Component {
   int RowsToShow() const { return rowsToShow; }
   bool Running() const { return running; }
 
+  engine::Ref<engine::Node> missionRef;
   float transitionDuration = 0.45f;
   float timeBetweenRows = 0.5f;
   float timeRowStill = 2.5f;

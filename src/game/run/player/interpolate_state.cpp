@@ -37,6 +37,22 @@ void InterpolateState::OnCreate() {
   fsm = GetNode()->Get<FiniteStateMachine>();
 }
 
+bool InterpolateState::BlendFromCurrentPose() {
+  FiniteStateMachine* machine = fsm.Get();
+  if (!machine) return false;
+  const auto& states = machine->states;
+  const auto still = std::find_if(states.begin(), states.end(), [](const FiniteStateMachine::StateType& state) {
+    return state.onExecMessage.empty();
+  });
+  const auto blend = std::find_if(states.begin(), states.end(), [](const FiniteStateMachine::StateType& state) {
+    return state.onEnterMessage == "OnInterpolateStateEnter";
+  });
+  if (still == states.end() || blend == states.end()) return false;
+  machine->State(still->id);
+  machine->State(blend->id);
+  return true;
+}
+
 void InterpolateState::OnInterpolateStateEnter(float /*time*/) {
   const FiniteStateMachine* machine = fsm.Get();
   if (!machine) return;

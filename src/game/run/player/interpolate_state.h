@@ -20,6 +20,10 @@ class InterpolateState : public engine::Component {
   void OnInterpolateStateExec(float time);
   void OnInterpolateStateExit(float /*time*/) {}
 
+  /// Blends from wherever the object stands now: the machine passes through a state that moves nothing (one
+  /// without an execute message) into this one. False, and nothing changes, when the machine lacks either state.
+  bool BlendFromCurrentPose();
+
   int NextStateId() const { return nextStateId; }
   void NextStateId(int id) { nextStateId = id; }
   float InterpolateInTime() const { return interpolateInTime; }

@@ -8,6 +8,7 @@
 #include "game/core/math/kvx_easing.h"
 #include "game/core/time_manager.h"
 #include "game/run/player/flying_behaviour.h"
+#include "game/run/player/interpolate_state.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
 
@@ -232,6 +233,8 @@ void FollowCharacter::OnResetCameraEvent() {
   defaultPosition = true;
   sourceOffset = lastSourceOffset = defaultSourceOffset;
   targetOffset = lastTargetOffset = defaultTargetOffset;
+  // The booster shop opens as the garage lets go of the camera: glide from the garage's view to the car.
+  if (InterpolateState* blend = GetNode()->Get<InterpolateState>()) blend->BlendFromCurrentPose();
 }
 
 void FollowCharacter::OnFinalCameraEvent() {

@@ -21,6 +21,9 @@ class PoliceShooterBase : public engine::Component {
   void OnCreate();
   void OnBegin();
 
+  /// The muzzle flash of a shot is showing.
+  bool Firing() const { return shooterMuzzleTimer >= 0; }
+
   float fireRate = 0.5f;
   engine::Ref<engine::Node> shooterMuzzle;
 

@@ -158,4 +158,31 @@ TEST_F(PoliceWorld, AShooterFiresEveryFireRateOnlyWhileHoldingStationInThePlayer
   EXPECT_EQ(playerJournal->counts["OnShooterDamage"], 2);
 }
 
+TEST_F(PoliceWorld, ABackShooterHoldingStationWrecksTheTrafficCarBehindItInItsOwnLaneOnly) {
+  PoliceBehaviour* police = MakePolice(PoliceBehaviour::EnterStyle::FromFront, 2, 40);
+  auto* shooter = police->GetNode()->Add<ShooterModifiedBehaviour>();
+  player->SetPosition({TorvaneEnvironment::LaneX(0), 0, 0});
+  playerKinematics->CurrentLane(0);
+  OpponentKinematics* early = MakeCar(2, police->GetNode()->Position().z - 15);
+  world.Step(30);
+  EXPECT_NE(police->State(), EnemyState::KeepDistance);
+  EXPECT_FALSE(early->IsExploded()) << "no shot before the car holds station";
+  ASSERT_TRUE(DriveUntil(
+      50, [&] { return police->State() == EnemyState::KeepDistance; }, 10));
+  const float z = police->GetNode()->Position().z;
+  OpponentKinematics* behind = MakeCar(2, z - 12);
+  OpponentKinematics* beside = MakeCar(3, z - 12);
+  bool flashed = false;
+  EXPECT_TRUE(DriveUntil(
+      50,
+      [&] {
+        flashed = flashed || shooter->Firing();
+        return behind->IsExploded();
+      },
+      0.6f))
+      << "a shot every half second";
+  EXPECT_TRUE(flashed || shooter->Firing());
+  EXPECT_FALSE(beside->IsExploded());
+}
+
 }  // namespace
