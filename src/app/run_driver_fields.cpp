@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -163,6 +164,12 @@ void AddRunDriverFields() {
   DriverFields::Add("crashes", [](engine::World&) -> FieldValue {
     const TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
     return static_cast<int64_t>(gameplay ? gameplay->HitsRunCount() : 0);
+  });
+  // The metres to the next checkpoint as the in-run page shows them, empty elsewhere.
+  DriverFields::Add("checkpointText", [](engine::World&) -> FieldValue {
+    const UIIngamePage* hud = UIIngamePage::Active();
+    const UITextField* label = hud ? hud->CheckpointDistanceLabel() : nullptr;
+    return label ? label->text : std::string();
   });
   // The run's coins as the reward page shows them, -1 elsewhere.
   DriverFields::Add("rewardCoins", [](engine::World&) -> FieldValue { return RewardCoinsShown(); });

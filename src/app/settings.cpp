@@ -81,7 +81,7 @@ void AddOnlineSettings(CLI::App& parser, OnlineSettings& online) {
   parser.add_option("--interstitial-unit", online.interstitialUnitId,
                     "Ad unit id of the interstitial (empty: test unit)");
   parser.add_option("--video-unit", online.rewardedVideoUnitId, "Ad unit id of the rewarded video (empty: test unit)");
-  parser.add_option("--push-app-id", online.pushApplicationId, "Application id of the push service (empty: none)");
+  parser.add_option("--push-app-id", online.pushApplicationId, "Application id of the push service");
   parser
       .add_option("--social-api", online.socialApiAddress,
                   "Base address of the social API (empty: a stand-in on this device)")

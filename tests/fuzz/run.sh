@@ -23,7 +23,8 @@ mkdir -p "$out/seeds" "$cases"
 fuzz="$root/tests/fuzz"
 src="$root/src"
 
-xml_reader=("$src/game/core/xml/xml_reader.cpp" "$src/game/core/asserts.cpp" "$src/game/core/math/kvx_vector3.cpp")
+xml_reader=("$src/game/core/xml/xml_reader.cpp" "$src/game/core/asserts.cpp" "$src/platform/local_debugger.cpp"
+            "$src/game/core/math/kvx_vector3.cpp")
 case "$reader" in
   xml)
     sources=("$fuzz/xml_reader_fuzz.cpp" "${xml_reader[@]}")

@@ -17,6 +17,7 @@ void TextMesh::Describe(TypeInfo<TextMesh>& type) {
       .Field("outlineColor", &TextMesh::outlineColor)
       .Field("outlineWidth", &TextMesh::outlineWidth)
       .Field("wrapWidth", &TextMesh::wrapWidth)
+      .Field("richText", &TextMesh::richText)
       .Field("material", &TextMesh::material);
 }
 
@@ -50,7 +51,7 @@ size_t ReadColorTag(const std::u32string& text, size_t i, std::vector<Color>& st
 bool TextMesh::LayoutStale() const {
   return !laidOnce_ || laidText_ != text || laidFont_ != font.get() || laidAnchor_ != anchor ||
          laidAlignment_ != alignment || laidSpacing_ != lineSpacing || laidWrap_ != wrapWidth ||
-         laidSize_ != characterSize;
+         laidSize_ != characterSize || laidRichText_ != richText;
 }
 
 void TextMesh::Layout() {
@@ -61,6 +62,7 @@ void TextMesh::Layout() {
   laidAlignment_ = alignment;
   laidSpacing_ = lineSpacing;
   laidWrap_ = wrapWidth;
+  laidRichText_ = richText;
   laidSize_ = characterSize;
   quadsStale_ = true;
   laid_.clear();
@@ -77,7 +79,7 @@ void TextMesh::Layout() {
   DecodeUtf8(text, decoded);
   runs.clear();
   colors.assign(1, Color(1, 1, 1, 1));
-  const bool markup = wrapWidth <= 0;
+  const bool markup = richText && wrapWidth <= 0;
   for (size_t i = 0; i < decoded.size();) {
     if (markup && decoded[i] == U'<') {
       if (size_t length = ReadColorTag(decoded, i, colors)) {

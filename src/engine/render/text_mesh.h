@@ -49,8 +49,9 @@ constexpr std::span<const EnumEntry<TextAlignment>> EnumNamesOf(TextAlignment) {
 /// The box (`LocalBounds`, `Bounds`) is laid out from the font's measures alone: it is right as soon as text, size
 /// or scale is set, on an active object or not, in a world that draws or not.
 ///
-/// UTF-8. Without wrapping, `<color=#rrggbb>...</color>` colours a stretch of the text (nested tags restore the
-/// colour outside them). With `wrapWidth` > 0, lines break at spaces to fit that many units, and tags are plain text.
+/// UTF-8. With `richText` and without wrapping, `<color=#rrggbb>...</color>` colours a stretch of the text (nested
+/// tags restore the colour outside them). With `wrapWidth` > 0, lines break at spaces to fit that many units, and
+/// tags are plain text, as they are whenever `richText` is off.
 class TextMesh final : public Renderer {
   TORVANE_COMPONENT(TextMesh, engine::Renderer)
 
@@ -67,6 +68,7 @@ class TextMesh final : public Renderer {
   Color outlineColor{0, 0, 0, 1};
   float outlineWidth = 0;
   float wrapWidth = 0;
+  bool richText = true;
   /// Optional; a shared text material by default.
   std::shared_ptr<Material> material;
 
@@ -99,6 +101,7 @@ class TextMesh final : public Renderer {
   TextAnchor laidAnchor_ = TextAnchor::MiddleCenter;
   TextAlignment laidAlignment_ = TextAlignment::Center;
   float laidSpacing_ = 0, laidWrap_ = -1, laidSize_ = 0;
+  bool laidRichText_ = true;
   bool laidOnce_ = false;
   // The glyph quads, rebuilt when the layout changes or the font's atlas grows.
   Mesh quads_;

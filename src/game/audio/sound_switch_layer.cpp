@@ -57,7 +57,7 @@ void SoundSwitchLayer::UpdateMusicOnOff() {
   if (!musicClip) return;
   for (AudioSource* source : FindScopeSources()) {
     if (!IsMusic(source)) continue;
-    source->SetVolume(musicVol);
+    source->SetVolume(musicVol * musicMixLevel);
     source->SetMute(!musicOn);
   }
 }

@@ -31,7 +31,7 @@ class SoundSwitchLayer : public engine::Component {
   virtual void ToggleMusicOnOff();
   /// Flips the switch, stores it, and mutes or unmutes every other source of the level.
   virtual void ToggleSoundsOnOff();
-  /// Gives the level's music sources the music volume and the music switch's mute.
+  /// Gives the level's music sources the music volume, times the music's mix level, and the music switch's mute.
   void UpdateMusicOnOff();
   void UpdateDeviceMusicPlaying() { UpdateMusicOnOff(); }
 
@@ -41,6 +41,9 @@ class SoundSwitchLayer : public engine::Component {
   std::shared_ptr<engine::AudioClip> musicClip;
   bool useLevelRootToFindSources = true;
   float musicVol = 1;
+  /// The mix level of the music playing now, set by its player as it starts it: a source sounds at the music volume
+  /// times this.
+  float musicMixLevel = 1;
   bool musicOn = true;
   bool soundsOn = true;
 

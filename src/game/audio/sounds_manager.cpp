@@ -29,8 +29,9 @@ void SoundsManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-void SoundsManager::PlayMusicSource(AudioSource* source) {
+void SoundsManager::PlayMusicSource(AudioSource* source, float mixLevel) {
   if (!source) return;
+  musicMixLevel = mixLevel;
   source->Play();
   if (MasterPaused() && pauseMusic) source->Pause();
   if (!musicOn) source->SetMute(true);

@@ -25,7 +25,7 @@ class SoundsManager : public SoundSwitchLayer {
   /// The interface click of the legacy popup; this layer has none of its own.
   virtual void PlayClick() {}
 
-  void PlayMusicSource(engine::AudioSource* source);
+  void PlayMusicSource(engine::AudioSource* source, float mixLevel = 1);
   void StopMusicSource();
   /// Plays the source unless `useAlternativeBehavior` holds it during a pause; a source asked for during a pause
   /// without `forced` is remembered and paused, to sound at the resume.

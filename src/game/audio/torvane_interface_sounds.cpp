@@ -102,7 +102,7 @@ void TorvaneInterfaceSounds::PlayOffGameMusic() {
     return;
   }
   layer->musicClip = offgameMusic;
-  layer->PlayMusicSource(musicSource.Get());
+  layer->PlayMusicSource(musicSource.Get(), level);
   const TorvaneSounds* sounds = TorvaneSounds::Instance();
   layer->MusicVolume(sounds ? sounds->offgameMusicBaseVolume : 1.0f);
 }

@@ -31,8 +31,8 @@ constexpr float kOneShotDownVolume = 0.5f;
 constexpr const char* kReporterRoutine = "PlayReporterSpeech";
 }  // namespace
 
-void TorvaneSounds::ListWrapper::Describe(engine::TypeInfo<ListWrapper>& type) {
-  type.Field("speechList", &ListWrapper::speechList);
+void TorvaneSounds::LocalListWrapper::Describe(engine::TypeInfo<LocalListWrapper>& type) {
+  type.Field("speechList", &LocalListWrapper::speechList);
 }
 
 void TorvaneSounds::Describe(engine::TypeInfo<TorvaneSounds>& type) {
@@ -162,9 +162,8 @@ TorvaneSounds::Clip TorvaneSounds::NextSpeechClip(Speech kind) {
 }
 
 void TorvaneSounds::PlaySpeechSource() {
-  if (!speechSource) return;
-  speechSource->SetVolume(speechLevel);
-  PlayThroughLayer(speechSource.Get());
+  // At the volume the source has: a reporter's fade that runs goes on over the next line.
+  if (speechSource) PlayThroughLayer(speechSource.Get());
 }
 
 void TorvaneSounds::PlaySpeech(Speech kind) {
@@ -178,7 +177,6 @@ void TorvaneSounds::PlaySpeech(Speech kind) {
       StopRoutine(kReporterRoutine);
       StartRoutine(PlayReporterSpeech(static_cast<float>(clip->Length()) + kHelicopterSpeechDelay), kReporterRoutine);
       // The engine's own delayed play, past the sound layer: the switch still decides whether it is heard.
-      speechSource->SetVolume(speechLevel);
       if (const TorvaneSoundsManager* layer = TorvaneSoundsManager::Instance()) speechSource->SetMute(!layer->soundsOn);
       speechSource->PlayDelayed(kHelicopterSpeechDelay);
       return;
@@ -204,9 +202,9 @@ void TorvaneSounds::RemoveHelicopter() {
 
 // ---- reporter ----
 
-void TorvaneSounds::RebuildReporterPart(ReporterPart& part, const std::vector<ListWrapper>& groups) {
+void TorvaneSounds::RebuildReporterPart(ReporterPart& part, const std::vector<LocalListWrapper>& groups) {
   part.groups.clear();
-  for (const ListWrapper& group : groups) {
+  for (const LocalListWrapper& group : groups) {
     std::vector<Clip> clips = group.speechList;
     std::erase(clips, nullptr);
     TorvaneUtils::Shuffle(clips);
@@ -215,7 +213,7 @@ void TorvaneSounds::RebuildReporterPart(ReporterPart& part, const std::vector<Li
   part.cursor = 0;
 }
 
-TorvaneSounds::Clip TorvaneSounds::TakeReporterClip(ReporterPart& part, const std::vector<ListWrapper>& groups) {
+TorvaneSounds::Clip TorvaneSounds::TakeReporterClip(ReporterPart& part, const std::vector<LocalListWrapper>& groups) {
   if (part.cursor < 0 || part.cursor >= static_cast<int>(part.groups.size()) ||
       part.groups[static_cast<size_t>(part.cursor)].empty()) {
     RebuildReporterPart(part, groups);
@@ -301,7 +299,7 @@ void TorvaneSounds::PlayInGameMusic() {
     return;
   }
   layer->musicClip = ingameMusic;
-  layer->PlayMusicSource(bgSource.Get());
+  layer->PlayMusicSource(bgSource.Get(), musicLevel);
 }
 
 bool TorvaneSounds::IsInGameMusicPlaying() const { return bgSource && bgSource->IsPlaying(); }

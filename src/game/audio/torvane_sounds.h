@@ -72,9 +72,9 @@ class TorvaneSounds : public engine::Component {
   static constexpr int kGeneralGameSoundCount = 13;
 
   /// One group of the reporter's lines.
-  struct ListWrapper {
-    TORVANE_RECORD(ListWrapper)
-    static void Describe(engine::TypeInfo<ListWrapper>& type);
+  struct LocalListWrapper {
+    TORVANE_RECORD(LocalListWrapper)
+    static void Describe(engine::TypeInfo<LocalListWrapper>& type);
     std::vector<Clip> speechList;
   };
 
@@ -146,8 +146,8 @@ class TorvaneSounds : public engine::Component {
   std::vector<Clip> speechInitial, speechTank, speechBigfoot, speechBolt, speechCheckpoint, speechTruckTurbo,
       speechCollision, speechTimeEnded, speechBadGuy, speechHurry, speechBoom, speechPoliceEnter, speechHelicopterEnter,
       speechPlaneEnter, speechUFOEnter, speechFiretruckEnter;
-  std::vector<ListWrapper> speechReporterFirstPart;
-  std::vector<ListWrapper> speechReporterSecondPart;
+  std::vector<LocalListWrapper> speechReporterFirstPart;
+  std::vector<LocalListWrapper> speechReporterSecondPart;
 
   /// The off-game music's volume (TorvaneInterfaceSounds sets the music volume to it).
   float offgameMusicBaseVolume = 1;
@@ -173,9 +173,9 @@ class TorvaneSounds : public engine::Component {
   std::vector<Clip>* SpeechClips(Speech kind);
   /// Puts the kind's next clip on the speech source: every clip once in a shuffled order, then a new order.
   Clip NextSpeechClip(Speech kind);
-  void RebuildReporterPart(ReporterPart& part, const std::vector<ListWrapper>& groups);
+  void RebuildReporterPart(ReporterPart& part, const std::vector<LocalListWrapper>& groups);
   /// Takes the next clip of the part's due group, rebuilding the part when that group is used up.
-  Clip TakeReporterClip(ReporterPart& part, const std::vector<ListWrapper>& groups);
+  Clip TakeReporterClip(ReporterPart& part, const std::vector<LocalListWrapper>& groups);
   engine::Routine PlayReporterSpeech(float delay);
   engine::Routine StopWindAfter(float delay);
   void StartMusicFade(bool down);

@@ -31,8 +31,9 @@ void TorvaneSoundsManager::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-void TorvaneSoundsManager::PlayMusicSource(AudioSource* source) {
+void TorvaneSoundsManager::PlayMusicSource(AudioSource* source, float mixLevel) {
   if (!source) return;
+  musicMixLevel = mixLevel;
   if (AudioSource* old = oldMusic.Get()) old->Stop();
   source->SetTime(0);
   source->Play();

@@ -28,7 +28,8 @@ class TorvaneSoundsManager : public SoundSwitchLayer {
 
   /// Starts `source` as the music from its start, stopping the earlier music. The caller has set its clip and
   /// `musicClip`; it is muted when music is off and paused at once when the game is paused, but never unmuted.
-  void PlayMusicSource(engine::AudioSource* source);
+  /// `mixLevel` is the player's level for its music, kept for the volume that the layer sets from then on.
+  void PlayMusicSource(engine::AudioSource* source, float mixLevel = 1);
   /// Keeps the music's position, stops every music source of the level and forgets `musicClip`.
   void StopMusicSource();
   /// Plays a sound from its start. While the game is paused only a `playInPause` sound is heard, once, at the main

@@ -1,6 +1,7 @@
 #include "game/core/asserts.h"
 
 #include "engine/base/log.h"
+#include "platform/debugger.h"
 
 namespace KVX::Core {
 
@@ -10,6 +11,7 @@ void Asserts::Fail(const std::source_location& where, std::string_view message) 
   } else {
     engine::Log::Error("assertion failed @ {} ({})\nmessage: {}", where.file_name(), where.line(), message);
   }
+  platform::BreakIntoDebugger();
 }
 
 }  // namespace KVX::Core

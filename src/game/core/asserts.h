@@ -5,8 +5,8 @@
 
 namespace KVX::Core {
 
-/// Checks that only debug builds make. A failed one logs an error naming the caller's file and line, and the program
-/// goes on: it never stops the game.
+/// Checks that only debug builds make. A failed one logs an error naming the caller's file and line and stops in an
+/// attached debugger; without one, or once the debugger lets it go, the program goes on.
 class Asserts {
  public:
   static void Assert(bool condition, std::source_location where = std::source_location::current()) {

@@ -26,14 +26,24 @@ std::string CoreUtils::GetFullPath(const std::string& localFilename) {
   return base + "/" + localFilename;
 }
 
-std::string CoreUtils::GetFullPath(const std::string& localFilename, bool noCache) {
-  std::string path = GetFullPath(localFilename);
+namespace {
+std::string WithNoCache(std::string path, bool noCache) {
   if (noCache) {
     const engine::World* world = engine::World::Current();
     const auto milliseconds = static_cast<int64_t>(world ? world->Time().RealTime() * 1000 : 0);
     path += fmt::format("?nocache={}", milliseconds);
   }
   return path;
+}
+}  // namespace
+
+std::string CoreUtils::GetFullPath(const std::string& localFilename, bool noCache) {
+  return WithNoCache(GetFullPath(localFilename), noCache);
+}
+
+std::string CoreUtils::GetDataFolderPath(const std::string& localFilename, bool noCache) {
+  const std::string base = forcedDataPath.empty() ? "file://" + ApplicationDataPath() : forcedDataPath;
+  return WithNoCache(base + "/" + localFilename, noCache);
 }
 
 std::string StringUtils::MillisecondsToTime(float time, bool printCents) {

@@ -40,6 +40,8 @@ class CoreUtils {
   static std::string GetFullPath(const std::string& localFilename);
   /// The same, with "?nocache=" and the milliseconds since start when `noCache` is set.
   static std::string GetFullPath(const std::string& localFilename, bool noCache);
+  /// As GetFullPath with `noCache`, but within the data folder itself, which the game owns, never beside it.
+  static std::string GetDataFolderPath(const std::string& localFilename, bool noCache);
 
   /// Shuffles in place by sorting on random bytes drawn from `rng`.
   template <class T>
@@ -75,6 +77,9 @@ class SceneObjectExtensions {
     return object ? object->GetInParent<T>() : nullptr;
   }
 };
+
+/// Kept for code that names it; it holds nothing.
+class AS3Utils {};
 
 }  // namespace KVX::Core
 

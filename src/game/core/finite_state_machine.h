@@ -35,13 +35,26 @@ class FiniteStateMachine : public engine::Component {
 
   static void Describe(engine::TypeInfo<FiniteStateMachine>& type);
 
-  int State() const { return fsmObject->State(); }
-  void State(int id) { fsmObject->State(id); }
-  int PrevState() const { return fsmObject->PrevState(); }
-  const std::shared_ptr<KVX::Core::TimeSource>& TimeSource() const { return fsmObject->TimeSource(); }
-  void TimeSource(std::shared_ptr<KVX::Core::TimeSource> source) { fsmObject->TimeSource(std::move(source)); }
-  /// Executes the current state once, whatever the update settings say.
-  void ForceUpdate() { fsmObject->Update(); }
+  /// The current state's id, or kNoState without one (before the first frame, or after a transition to an
+  /// unknown id).
+  int State() const { return fsmObject && fsmObject->HasState() ? fsmObject->State() : kNoState; }
+  /// A transition; before the first frame, when the machine does not exist yet, nothing happens.
+  void State(int id) {
+    if (fsmObject) fsmObject->State(id);
+  }
+  /// The id current before the last transition, or kNoState.
+  int PrevState() const { return fsmObject && fsmObject->HasPrevState() ? fsmObject->PrevState() : kNoState; }
+  /// The machine's clock; none before the first frame.
+  std::shared_ptr<KVX::Core::TimeSource> TimeSource() const { return fsmObject ? fsmObject->TimeSource() : nullptr; }
+  void TimeSource(std::shared_ptr<KVX::Core::TimeSource> source) {
+    if (fsmObject) fsmObject->TimeSource(std::move(source));
+  }
+  /// Executes the current state once, whatever the update settings say; nothing without one.
+  void ForceUpdate() {
+    if (fsmObject) fsmObject->Update();
+  }
+
+  static constexpr int kNoState = -1;
 
   void OnBegin();
   void OnFrame();

@@ -45,8 +45,9 @@ class FSM::Object {
     states.emplace(key, FSM::State<T, K>{key, std::move(onEnter), std::move(onExec), std::move(onExit)});
   }
 
-  /// The current state's key; there must be a current state.
-  K State() const { return state->key; }
+  /// The current state's key; a default key when there is none (before the first transition, or after one to an
+  /// unknown key).
+  K State() const { return state ? state->key : K{}; }
   bool HasState() const { return state.has_value(); }
   /// Exit of the current state, then enter of `key`; an unknown key leaves no current state.
   void State(K key) {
@@ -60,7 +61,9 @@ class FSM::Object {
     state = found->second;
     if (state->onEnter) state->onEnter(Self(), Now());
   }
-  K PrevState() const { return prevState->key; }
+  /// The key that was current before the last transition; a default key when there was none.
+  K PrevState() const { return prevState ? prevState->key : K{}; }
+  bool HasPrevState() const { return prevState.has_value(); }
   const std::shared_ptr<KVX::Core::TimeSource>& TimeSource() const { return timeSource; }
   void TimeSource(std::shared_ptr<KVX::Core::TimeSource> source) { timeSource = std::move(source); }
 

@@ -87,6 +87,7 @@ class PlSocialApiManager : public Manager<PlSocialApiManager> {
   // ---- scores and rankings ----
   /// The cloud backend's current leaderboard rows; empty without a backend client.
   const ScoreList& LastRequestedScores() const;
+  ScoreList& LastRequestedScores();
   /// The manager's own list of the last rankings or in-run request; null when none.
   const std::optional<ScoreList>& OwnRequestedScores() const { return lastRequestedScores; }
   bool ScoresForIngameAreReady() const { return scoresForIngameAreReady; }

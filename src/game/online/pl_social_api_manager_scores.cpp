@@ -51,6 +51,14 @@ const PlSocialApiManager::ScoreList& PlSocialApiManager::LastRequestedScores() c
   return cloud ? cloud->Scores() : none;
 }
 
+PlSocialApiManager::ScoreList& PlSocialApiManager::LastRequestedScores() {
+  // Without a backend client there are no rows; the empty list handed out is a fresh one each time.
+  static ScoreList none;
+  none.clear();
+  PlayFabManager* cloud = PlayFabManager::Instance();
+  return cloud ? cloud->Scores() : none;
+}
+
 // ---- rankings page ----
 
 void PlSocialApiManager::GetScoresForRankingPage(bool showTopScores, bool showFriends, ScoreType scoresType,

@@ -5,6 +5,7 @@
 #include "engine/scene/ref.h"
 #include "game/portal/award_motion.h"
 #include "game/portal/awards.h"
+#include "game/portal/event_args.h"
 #include "game/portal/service_bases.h"
 #include "game/portal/state_machine.h"
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,42 @@ namespace AwardsConfigID {
 inline constexpr std::string_view BOTTOM_STACKED = "bottom_stacked";
 inline constexpr std::string_view TOP_STACKED = "top_stacked";
 }  // namespace AwardsConfigID
+
+/// A layout of award notifications: where they come in from, how fast they move and the places they stop at.
+class AwardsConfig {
+ public:
+  AwardsConfig(engine::Vec3 start, float speed, std::vector<engine::Vec3> slots)
+      : _start(start), _speed(speed), _slots(std::move(slots)) {}
+  const engine::Vec3& Start() const { return _start; }
+  float Speed() const { return _speed; }
+  const std::vector<engine::Vec3>& Slots() const { return _slots; }
+
+ private:
+  engine::Vec3 _start;
+  float _speed;
+  std::vector<engine::Vec3> _slots;
+};
+
+/// The argument of an event about a layout of award notifications.
+class AwardsConfigEventArgs : public EventArgs {
+ public:
+  explicit AwardsConfigEventArgs(AwardsConfig awardConfig) : _awardConfig(std::move(awardConfig)) {}
+  const AwardsConfig& AwardConfig() const { return _awardConfig; }
+
+ private:
+  AwardsConfig _awardConfig;
+};
+
+/// The argument of an event about one award notification.
+class AwardNotificationEventArgs : public EventArgs {
+ public:
+  explicit AwardNotificationEventArgs(NotificationData awardNotification)
+      : _awardNotification(std::move(awardNotification)) {}
+  const NotificationData& AwardNotification() const { return _awardNotification; }
+
+ private:
+  NotificationData _awardNotification;
+};
 
 class AwardNotification;
 

@@ -56,7 +56,7 @@ void OneSignalControl::Describe(engine::TypeInfo<OneSignalControl>& type) {
 void OneSignalControl::OnBegin() {
   platform::Push* push = GetAdServices().push;
   if (const std::string& id = GetAdServiceSettings().pushApplicationId; !id.empty()) appID = id;
-  if (!push || appID.empty()) return;
+  if (!push) return;
   push->Start(appID, [](const std::string&) {});
 }
 

@@ -48,6 +48,6 @@ class OneSignalControl : public engine::Component {
   void HandleNotificationOpened(const std::string& /*result*/) {}
   void LogLevelDeBug();
 
-  /// The push service's application id: a setting, empty when the service is not used.
+  /// The push service's application id: a setting; the service is started with it, empty or not.
   std::string appID;
 };

@@ -95,7 +95,8 @@ void ExternalTexturesManager::LoadDefaultTextures() {
 
 engine::Routine ExternalTexturesManager::DownloadTextures() {
   for (size_t i = 0; i < texturesList.size(); ++i) {
-    const std::string address = KVX::Core::CoreUtils::GetFullPath(texturesList[i].url, true);
+    // Looked for in the game's own data folder: never in the folder around it, which other programs share.
+    const std::string address = KVX::Core::CoreUtils::GetDataFolderPath(texturesList[i].url, true);
     engine::Result<engine::Image> picture = engine::Result<engine::Image>::Failure("not requested");
     if (address.starts_with("file://")) {
       picture = ReadLocalPicture(address);

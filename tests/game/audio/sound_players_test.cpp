@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace audio_test {
@@ -63,6 +64,35 @@ TEST_F(Players, TheMenusStartWithTheOffGameMusicAndARunReplacesIt) {
   EXPECT_TRUE(interface->MusicSource()->Mute()) << "music switched off stays off for the next music";
 }
 
+// Each player's mix level stays under whatever music volume the layer sets: the wheel's 0.3 takes the menu music
+// 10.5 dB down, and a resume in a run keeps the run's music at its level.
+TEST(MusicMix, TheMusicVolumeScalesTheMusicUnderItsPlayersMixLevel) {
+  SoundWorld w;
+  TorvaneSoundsManager* layer = w.AddLayer();
+  TorvaneSounds* sounds = nullptr;
+  TorvaneInterfaceSounds* interface = nullptr;
+  w.AddSounds([&](TorvaneSounds& s, TorvaneInterfaceSounds& ui, TorvaneEffectsSounds&) {
+    s.ingameMusic = Tone(20);
+    s.musicLevel = 0.5f;
+    ui.offgameMusic = Tone(20);
+    ui.level = 0.4f;
+    sounds = &s;
+    interface = &ui;
+  });
+  w.Step();
+  const AudioSource* menu = interface->MusicSource();
+  ASSERT_TRUE(menu->IsPlaying());
+  EXPECT_FLOAT_EQ(menu->Volume(), 0.4f) << "the off-game base volume 1 at the menu music's level";
+  layer->MusicVolume(0.3f);
+  EXPECT_NEAR(20 * std::log10(menu->Volume() / 0.4f), -10.46, 0.01);
+  layer->MusicVolume(sounds->offgameMusicBaseVolume);
+  EXPECT_FLOAT_EQ(menu->Volume(), 0.4f);
+
+  sounds->PlayInGameMusic();
+  layer->UpdateDeviceMusicPlaying();  // as after the application comes back
+  EXPECT_FLOAT_EQ(sounds->MusicVolumeNow(), 1) << "the run's music stays at its own level";
+}
+
 TEST_F(Players, ALineIsNeverCutExceptByTheHelicopterAndEachKindPlaysAllItsClipsBeforeRepeating) {
   std::vector<const engine::AudioClip*> heard;
   for (int i = 0; i < 6; ++i) {
@@ -83,6 +113,22 @@ TEST_F(Players, ALineIsNeverCutExceptByTheHelicopterAndEachKindPlaysAllItsClipsB
   w.Run(1.2);  // its line (1 s) ends 3 s after it was asked for: the reporter starts over the wind
   EXPECT_TRUE(sounds->WindSource()->IsPlaying());
   EXPECT_TRUE(sounds->SpeechSource()->IsPlaying());
+}
+
+// The helicopter driven off fades the reporter out; a line that starts meanwhile does not bring the volume back up.
+TEST_F(Players, ALineDuringTheReportersFadeOutPlaysOnInTheFade) {
+  sounds->GetNode()->Send(engine::Name("FadeOutReporterSpeech"));
+  w.Run(0.5);
+  const float faded = sounds->SpeechSource()->Volume();
+  EXPECT_LT(faded, 0.7f);
+  sounds->PlaySpeech(Speech::Checkpoint);
+  ASSERT_TRUE(sounds->SpeechSource()->IsPlaying());
+  EXPECT_FLOAT_EQ(sounds->SpeechSource()->Volume(), faded);
+  w.Run(0.2);
+  EXPECT_LT(sounds->SpeechSource()->Volume(), faded) << "the fade goes on";
+  w.Run(3);
+  EXPECT_FALSE(sounds->SpeechSource()->IsPlaying()) << "and ends the speech";
+  EXPECT_FLOAT_EQ(sounds->SpeechSource()->Volume(), sounds->speechLevel);
 }
 
 TEST_F(Players, StoppingTheReporterOrRemovingTheHelicopterStopsTheWind) {

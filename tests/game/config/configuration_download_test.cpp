@@ -92,11 +92,14 @@ class ConfigurationDownload : public ::testing::Test {
   }
   /// An archive made by the zip command, as its bytes.
   std::string Archive(const std::string& config, const std::string& password = kPassword) {
+    return Archive(config, builtInTexts_, password);
+  }
+  std::string Archive(const std::string& config, const std::string& texts, const std::string& password) {
     const fs::path work = folder_ / "zip";
     fs::remove_all(work);
     fs::create_directories(work);
     std::ofstream(work / "config.xml", std::ios::binary) << config;
-    std::ofstream(work / "translations.xml", std::ios::binary) << builtInTexts_;
+    std::ofstream(work / "translations.xml", std::ios::binary) << texts;
     const std::string command =
         fmt::format("cd '{}' && zip -q -P '{}' out.zip config.xml translations.xml", work.string(), password);
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -155,19 +158,15 @@ TEST_F(ConfigurationDownload, ANewerArchiveReplacesTheBuiltInConfigurationAtTheN
 TEST_F(ConfigurationDownload, AnyBadAnswerLeavesTheLastGoodConfigurationAndSaysWhyOnce) {
   std::ofstream(folder_ / "data" / "config_v4.zip", std::ios::binary) << Archive(ConfigOfVersion(5));
   const std::string newer = Archive(ConfigOfVersion(6));
-  std::string malformed = ConfigOfVersion(6);
-  malformed.replace(malformed.find("<avg_coins_per_run value=\"500\"/>"), 32, "<avg_coins_per_run value=\"lots\"/>");
   const struct {
     const char* name;
     ContentServer::Answer answer;
     std::string archive;
     const char* reason;
   } cases[] = {
-      {"older", ContentServer::Answer::Archive, Archive(ConfigOfVersion(3)), "not newer"},
       {"truncated", ContentServer::Answer::Archive, newer.substr(0, newer.size() / 2), "zip"},
       {"wrongly keyed", ContentServer::Answer::Archive, Archive(ConfigOfVersion(6), "wrong key"), "cannot be read"},
       {"not a zip", ContentServer::Answer::Archive, "<html>hello</html>", "zip"},
-      {"malformed", ContentServer::Answer::Archive, Archive(malformed), "avg_coins_per_run"},
       {"missing", ContentServer::Answer::NotFound, "", "404"},
       {"stalled", ContentServer::Answer::Stall, newer, "error"},
   };
@@ -186,6 +185,41 @@ TEST_F(ConfigurationDownload, AnyBadAnswerLeavesTheLastGoodConfigurationAndSaysW
     ASSERT_EQ(why.size(), 1u) << fmt::format("{}", fmt::join(lines, "\n"));
     EXPECT_NE(why.front().find(bad.reason), std::string::npos) << why.front();
     EXPECT_EQ(VersionAtNextStart(), 5);
+  }
+}
+
+// A readable archive replaces the stored one; at the next start each of its two files is weighed on its own against
+// the built-in one: used when newer, the built-in file otherwise, and the built-in file for one that does not parse.
+TEST_F(ConfigurationDownload, AReadableArchiveIsStoredAndEachOfItsFilesIsDecidedAtTheNextStart) {
+  std::string texts = builtInTexts_;
+  const std::string builtInRoot = "<translations version=\"1\">";
+  texts.replace(texts.find(builtInRoot), builtInRoot.size(), "<translations version=\"4\">");
+  std::string malformed = ConfigOfVersion(6);
+  malformed.replace(malformed.find("<avg_coins_per_run value=\"500\"/>"), 32, "<avg_coins_per_run value=\"lots\"/>");
+  const struct {
+    const char* name;
+    std::string archive;
+    int configuration;
+    int localization;
+  } cases[] = {
+      {"an older configuration, still newer than the built-in one", Archive(ConfigOfVersion(3)), 3, 1},
+      {"a configuration older than the built-in one with newer texts", Archive(ConfigOfVersion(0), texts, kPassword), 1,
+       4},
+      {"a malformed configuration with newer texts", Archive(malformed, texts, kPassword), 1, 4},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    std::ofstream(folder_ / "data" / "config_v4.zip", std::ios::binary | std::ios::trunc)
+        << Archive(ConfigOfVersion(5));
+    server_.Serve(ContentServer::Answer::Archive, each.archive);
+    int version = 0;
+    const std::vector<std::string> lines = Launch(Settings(true, 1), version);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Download configuration OK!"), lines.end())
+        << fmt::format("{}", fmt::join(lines, "\n"));
+    LoaderWorld game(Settings(false));
+    const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+    EXPECT_EQ(loader->ConfigurationVersion(), each.configuration);
+    EXPECT_EQ(loader->LocalizationVersion(), each.localization);
   }
 }
 

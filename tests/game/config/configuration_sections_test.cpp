@@ -239,7 +239,6 @@ TEST(ConfigurationFaults, AValueThatBreaksTheFormatFailsTheWholeReadAndSaysWhere
       {"<c><cars><car id=\"Car_9_europe\"/></cars></c>", "Car_9_europe"},
       {"<c><boosts><Turbo value=\"1\"/><Turbo value=\"2\"/></boosts></c>", "twice"},
       {"<c><wheel><cheap><item type=\"Gold\" quantity=\"1\"/></cheap></wheel></c>", "Gold"},
-      {"<c><general><tiers_xp_threshold value=\"0,1,2\" buy_for=\"0,1,2\"/></general></c>", "3 tiers"},
       {"<c><special_cars><a unlock_xp_level=\"0\" price=\"1\"/></special_cars></c>", "1 vehicles"},
       {"<c><save_me><Time/><Time/></save_me></c>", "twice"},
       {"<c><general><visible_fuel value=\"6\"/>", "ends before"},
@@ -249,6 +248,16 @@ TEST(ConfigurationFaults, AValueThatBreaksTheFormatFailsTheWholeReadAndSaysWhere
     ASSERT_FALSE(parsed.Ok()) << fault.document;
     EXPECT_NE(parsed.Error().find(fault.named), std::string::npos) << parsed.Error();
   }
+}
+
+// A tier list shorter than the four locations is read as it is: the readers fall back for the tiers it leaves out.
+TEST(ConfigurationFaults, AShortTierListIsKeptAsGivenRatherThanFailingTheFile) {
+  engine::Result<ConfigurationData> parsed = ParseConfiguration(
+      "<c><general><tiers_xp_threshold value=\"0,5,9\" buy_for=\"0,1,2\"/><tiers_price value=\"0,50\" "
+      "currency=\"Coin,Coin\"/></general></c>");
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+  EXPECT_EQ(parsed->general.tiersXPThreshold, (std::vector<float>{0, 5, 9}));
+  EXPECT_EQ(parsed->general.tiersPrices, (std::vector<float>{0, 50}));
 }
 
 }  // namespace

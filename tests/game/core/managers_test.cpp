@@ -3,7 +3,9 @@
 #include "game/core/manager.h"
 #include "game/core/managers_root.h"
 #include "game/core/singleton_parent.h"
+#include "game/progression/rank/torvane_rank_manager.h"
 #include "game/track/level/level_root.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,19 @@ TEST(Managers, ADestroyedManagerIsReplacedByAnotherActiveOneFoundBySearch) {
   EXPECT_EQ(Registered::Instance(), second->Get<Registered>());
   Searched* searched = world->CreateNode("searched")->Add<Searched>();
   EXPECT_EQ(Searched::Get(), searched);
+}
+
+// The rank and transition managers never register: a request finds them only while their object is active.
+TEST(Managers, TheRankAndTransitionManagersAreFoundBySearchOnly) {
+  TestWorld world;
+  TorvaneRankManager* ranks = world->CreateNode("Ranks")->Add<TorvaneRankManager>();
+  TorvaneUITransitionManager* transitions = world->CreateNode("UI")->Add<TorvaneUITransitionManager>();
+  EXPECT_EQ(TorvaneRankManager::Instance(), ranks);
+  EXPECT_EQ(TorvaneUITransitionManager::Instance(), transitions);
+  ranks->GetNode()->SetActive(false);
+  transitions->GetNode()->SetActive(false);
+  EXPECT_EQ(TorvaneRankManager::Instance(), nullptr);
+  EXPECT_EQ(TorvaneUITransitionManager::Instance(), nullptr);
 }
 
 TEST(Singletons, TheFirstInstanceSurvivesAndLaterOnesDestroyTheirObjects) {

@@ -84,4 +84,28 @@ TEST(FiniteStateMachineComponent, SendsItsStateMessagesToItsObjectAndHonoursManu
   EXPECT_TRUE(world.errors.empty());
 }
 
+// Read before its first frame, or after a transition to an unknown id, the component answers "no state" and a forced
+// update does nothing, instead of failing.
+TEST(FiniteStateMachineComponent, WithoutACurrentStateItAnswersNoStateAndAForcedUpdateDoesNothing) {
+  TestWorld world;
+  engine::Node* wheel = world->CreateNode("Wheel");
+  Spinner* spinner = wheel->Add<Spinner>();
+  auto* machine = wheel->Add<FiniteStateMachine>();
+  machine->states = {{3, "OnSpinEnter", "OnSpinExec", ""}};
+  machine->startState = 3;
+  machine->manualUpdate = true;
+  EXPECT_EQ(machine->State(), FiniteStateMachine::kNoState) << "before the first frame";
+  EXPECT_EQ(machine->PrevState(), FiniteStateMachine::kNoState);
+  machine->ForceUpdate();
+  world.Step();
+  EXPECT_EQ(machine->State(), 3);
+  EXPECT_EQ(machine->PrevState(), FiniteStateMachine::kNoState) << "nothing was current before the start state";
+  machine->State(9);
+  EXPECT_EQ(machine->State(), FiniteStateMachine::kNoState);
+  EXPECT_EQ(machine->PrevState(), 3);
+  machine->ForceUpdate();
+  EXPECT_THAT(spinner->log, ElementsAre("enter"));
+  EXPECT_TRUE(world.errors.empty());
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/scene/node.h"
+#include "game/hud/chase/torvane_fb_friends_spawner.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/chase/ui_ingame_ranks.h"
 #include "game/online/pl_social_api_manager.h"
@@ -78,6 +79,42 @@ TEST(Chase, PassesOneScorePerFrameAndEndsOnThePlayersOwnRowAtTheTop) {
   chase->OnGameplayRestart();
   EXPECT_FALSE(chase->IsInGameplay());
   EXPECT_FALSE(widget.Slot("focus_rank")->ActiveSelf());
+  EXPECT_TRUE(world.errors.empty());
+}
+
+// A rival's name is cut by letters, never inside one, and only when more than one letter too long.
+TEST(Chase, ARivalsLongNameIsCutAfterSeventeenLettersWithDots) {
+  engine::testing::TestWorld world;
+  RankWidget widget(*world);
+  world.Step();
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  for (const Case& each :
+       {Case{"Renée Ørsted-Løkke", "Renée Ørsted-Løkke"}, Case{"Łukasz Żółkiewski-Ćwik", "Łukasz Żółkiewski..."}}) {
+    widget.ranks->SetRank(UIIngameRanks::Position::Focus, 4, each.name, 120, nullptr);
+    EXPECT_EQ(widget.Text("focus_rank", "tfName"), each.shown) << each.name;
+  }
+}
+
+// The road markers order the services' own rows by rank, the nearest score (highest rank number) first; an empty
+// row goes last.
+TEST(Chase, TheRoadMarkersSortTheLeaderboardRowsInPlaceByRank) {
+  engine::testing::TestWorld world;
+  auto* markers = world->CreateNode("GameplayManagers")->Add<TorvaneFBFriendsSpawner>();
+  world.Step();
+  using PlSocialApiUtils::ScoreData;
+  const auto row = [](int64_t score, int64_t rank) {
+    return std::make_shared<ScoreData>("id", "name", "IT", score, rank, PlSocialApiUtils::LoginType::Guest, "", 1);
+  };
+  std::vector<PlSocialApiUtils::ScoreDataPtr> rows{row(500, 2), nullptr, row(100, 4), row(300, 3)};
+  markers->Initialize(rows);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0]->Rank(), 4);
+  EXPECT_EQ(rows[1]->Rank(), 3);
+  EXPECT_EQ(rows[2]->Rank(), 2);
+  EXPECT_EQ(rows[3], nullptr);
   EXPECT_TRUE(world.errors.empty());
 }
 

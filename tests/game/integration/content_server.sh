@@ -45,7 +45,8 @@ echo "== a 404 leaves the last good archive, with one line"
 rm "$work/site/config_v4.zip"
 printf 'expect configVersion == 9\nuntil configDownloading == false 600\n' | "$driver" "${online[@]}" - 2> "$work/missing.log"
 lines=$(grep -cE "^(warning|error): " "$work/missing.log" || true)
-grep -q "^warning: Download configuration error: HTTP 404" "$work/missing.log" && [ "$lines" -eq 1 ] || {
+# The warning's text ends its first line; the reason follows on the next.
+grep -A1 "^warning: Download configuration error:$" "$work/missing.log" | grep -q "^HTTP 404" && [ "$lines" -eq 1 ] || {
   cat "$work/missing.log" >&2
   echo "expected one warning that names the 404, got $lines warnings and errors" >&2
   exit 1

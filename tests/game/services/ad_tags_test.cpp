@@ -331,26 +331,33 @@ TEST(SponsorTextures, PreparedCopiesGetOneClientEachAndBillboardsShareThemInTurn
   SetAdServiceSettings({});
 }
 
+// The pictures are read from the game's data folder; one that lies only in the folder around it is not read.
 TEST(SponsorTextures, TheListedPicturesReplaceTheirMaterialsAndAMissingOneKeepsItsOwn) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / fmt::format("sponsors_{}", getpid());
   std::filesystem::create_directories(folder / "data");
   {
     const std::vector<uint8_t> bytes = PictureBytes(16, 8, 90);
-    std::ofstream(folder / "sponsor1.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (const auto& path : {folder / "data" / "sponsor1.png", folder / "beside.png"}) {
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
   }
   KVX::Core::CoreUtils::SetApplicationDataPath((folder / "data").string());
   engine::testing::TestWorld world;
   auto* textures = world->CreateNode("Sponsors")->Add<ExternalTexturesManager>();
   auto found = MaterialOfSize(4, 4);
   auto missing = MaterialOfSize(4, 4);
+  auto outside = MaterialOfSize(4, 4);
   const engine::Texture* own = missing->texture.get();
-  textures->texturesList = {{"sponsor1.png", found}, {"nowhere.png", missing}, {"sponsor1.png", nullptr}};
-  world.Step(6);
+  const engine::Texture* outsideOwn = outside->texture.get();
+  textures->texturesList = {
+      {"sponsor1.png", found}, {"nowhere.png", missing}, {"sponsor1.png", nullptr}, {"beside.png", outside}};
+  world.Step(8);
   EXPECT_TRUE(textures->isReady);
   EXPECT_EQ(found->texture->Width(), 16);
   EXPECT_EQ(found->texture->Pixels()[0], 90);
   EXPECT_EQ(missing->texture.get(), own);
+  EXPECT_EQ(outside->texture.get(), outsideOwn) << "nothing is read from outside the data folder";
   // With no prepared materials and no definitions, the level's start and the material search do nothing harmful.
   textures->OnLevelStarted();
   textures->FillMaterialList();

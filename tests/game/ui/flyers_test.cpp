@@ -10,9 +10,9 @@ using Lines = std::vector<std::string>;
 class Flyers : public UITest {
  protected:
   /// A registered template "GoFlyer" with a half-second clip and a pool of `poolSize`.
-  UIFlyer* RegisterGo(int poolSize) {
+  UIFlyer* RegisterGo(int poolSize, const std::string& name = "GoFlyer") {
     Manager();
-    engine::Node* node = world->CreateNode("GoFlyer", manager->GetNode());
+    engine::Node* node = world->CreateNode(name, manager->GetNode());
     node->SetActive(false);
     auto* animation = node->Add<engine::Animation>();
     animation->clip = world->Assets().Load<engine::AnimationClip>("ui/clips/flyer.xml");
@@ -82,6 +82,34 @@ TEST_F(Flyers, StoppingEndsAtTheStopAndAPausedFlyerWaitsUntilPlayedAgain) {
   }
   EXPECT_EQ(Playing(), 0);
   EXPECT_EQ(journal->Take(), Lines{});
+}
+
+// The collection answers by pool id, by an instance or template of the pool and by the template's name alike, and
+// walks every taken instance: pool by pool in id order, each pool's from the oldest.
+TEST_F(Flyers, TheCollectionFindsAPoolByIdTemplateOrNameAndWalksEveryTakenInstance) {
+  UIFlyer* go = RegisterGo(2);
+  UIFlyer* ready = RegisterGo(1, "ReadyFlyer");
+  const UIFlyer::FlyerCollection& flyers = manager->Flyers();
+  UIFlyer* go1 = flyers.Instantiate("GoFlyer");
+  UIFlyer* ready1 = flyers.Instantiate(ready);
+  UIFlyer* go2 = flyers.Instantiate(flyers.GetOriginalID("GoFlyer"));
+  ASSERT_NE(go1, nullptr);
+  ASSERT_NE(ready1, nullptr);
+  ASSERT_NE(go2, nullptr);
+  EXPECT_EQ(flyers.Instantiate("Nope"), nullptr);
+  EXPECT_EQ(ready1->OriginalID(), flyers.GetOriginalID("ReadyFlyer"));
+  EXPECT_TRUE(ready1->GetPoolCollection() == flyers);
+
+  EXPECT_EQ(flyers.GetActiveList(go), flyers.GetActiveList("GoFlyer"));
+  EXPECT_EQ(flyers.GetActiveList(ready1)->Head(), ready1);
+  EXPECT_EQ(flyers.GetInactiveList("GoFlyer")->Count(), 0) << "both of its two are taken";
+  EXPECT_EQ(flyers.GetInactiveList(ready), flyers.GetInactiveList(flyers.GetOriginalID(ready)));
+  EXPECT_EQ(flyers.GetActiveList("Nope"), nullptr);
+
+  std::vector<UIFlyer*> taken(flyers.Active().begin(), flyers.Active().end());
+  EXPECT_EQ(taken, (std::vector<UIFlyer*>{go1, go2, ready1}));
+  for (UIFlyer* flyer : {go1, go2, ready1}) flyers.Free(flyer);
+  EXPECT_EQ(flyers.Active().begin(), flyers.Active().end());
 }
 
 }  // namespace

@@ -76,6 +76,20 @@ TEST_F(TextField, AnchorsTheTextToTheBoxAndFitsItByShrinkingOnly) {
   EXPECT_LE(field->Mesh()->LocalBounds().Size().x, field->width + 1e-4f);
 }
 
+// Colour markup is read only from a field that does not wrap; a wrapping field shows the tags as they are written.
+TEST_F(TextField, MarkupIsReadExactlyWhenTheFieldDoesNotWrap) {
+  UITextField* plain = Field("red");
+  UITextField* marked = Field("<color=#ff0000>red</color>");
+  plain->width = marked->width = 50;
+  plain->ApplyParameters();
+  marked->ApplyParameters();
+  const float word = plain->Mesh()->LocalBounds().Size().x;
+  EXPECT_NEAR(marked->Mesh()->LocalBounds().Size().x, word, 1e-4f) << "the tags colour, they take no room";
+  marked->wordWrap = true;
+  marked->ApplyParameters();
+  EXPECT_GT(marked->Mesh()->LocalBounds().Size().x, 3 * word) << "wrapping: the tags are shown";
+}
+
 TEST_F(TextField, WithoutAFontItDrawsNothingAndReportsAnEmptyBoxAtItsPosition) {
   engine::Node* holder = world->CreateNode("Holder");
   holder->SetPosition(Vec3(1, 2, 0));

@@ -49,19 +49,9 @@ const std::map<std::string_view, SectionRead>& Sections() {
   return sections;
 }
 
-// The profile and the unlocking index these lists by location tier and by special vehicle: a file that gives them
-// shorter would send those readers past the end.
+// The unlocking indexes its list by special vehicle: a file that gives it shorter would send it past the end. Tier
+// lists may be short: their readers fall back, tier by tier, for what a list leaves out.
 void CheckCounts(const ConfigurationData& data, const XMLNode& root, SectionReader& reader) {
-  const GeneralSettings& general = data.general;
-  const std::pair<std::string_view, size_t> tierLists[] = {
-      {"tiers_xp_threshold value", general.tiersXPThreshold.size()},
-      {"tiers_xp_threshold buy_for", general.tiersBuyFor.size()},
-      {"tiers_price value", general.tiersPrices.size()},
-      {"tiers_price currency", general.tiersCurrencies.size()},
-      {"tiers_coming_soon value", general.tiersComingSoon.size()}};
-  for (const auto& [list, size] : tierLists) {
-    if (size > 0 && size < kLocationCount) reader.Fail("{} lists {} tiers, not {}", list, size, kLocationCount);
-  }
   if (root["special_cars"] && data.rewards.specialCarsPrices.size() < kSpecialVehicleCount) {
     reader.Fail("special_cars lists {} vehicles, not {}", data.rewards.specialCarsPrices.size(), kSpecialVehicleCount);
   }

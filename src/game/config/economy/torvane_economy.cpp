@@ -108,8 +108,9 @@ int TorvaneEconomy::GetSpecialVehicleUpgradePrice(CarId carId, int level) const 
   if (const int index = SpecialVehicleIndex(carId); index >= 0) {
     if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
       const std::vector<float> multipliers = config->GetSpecialCarsUpgradeData();
-      // A vehicle the file does not give (-1) prices as a garage car does.
-      if (static_cast<size_t>(index) < multipliers.size() && multipliers[static_cast<size_t>(index)] > 0)
+      // The file's multiplier as it stands. A vehicle the file does not give (-1), or any multiplier below 0, whose
+      // powers would swing the price between signs, prices as a garage car does.
+      if (static_cast<size_t>(index) < multipliers.size() && multipliers[static_cast<size_t>(index)] >= 0)
         multiplier = multipliers[static_cast<size_t>(index)];
     }
   }

@@ -114,7 +114,7 @@ void TorvaneDataLoader::TryLoadingXMLsFromZip() {
   engine::Result<torvane::ConfigurationArchive> archive =
       torvane::ConfigurationArchive::ReadFile(path, Settings().archivePassword);
   if (!archive) {
-    engine::Log::Warning("Downloaded configuration INVALID! {}", archive.Error());
+    engine::Log::Warning("Downloaded configuration INVALID!");
     UseBuiltInConfiguration();
     UseBuiltInLocalization();
     return;

@@ -15,21 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileVersions {
-  int configuration = 0;
-  int localization = 0;
-};
-
-engine::Result<FileVersions> VersionsOf(const torvane::ConfigurationArchive& archive) {
-  engine::Result<torvane::ConfigurationData> configuration = torvane::ParseConfiguration(archive.configuration);
-  if (!configuration) return engine::Result<FileVersions>::Failure("config.xml is malformed: " + configuration.Error());
-  engine::Result<torvane::Translations> localization = torvane::Translations::Parse(archive.localization);
-  if (!localization) {
-    return engine::Result<FileVersions>::Failure("translations.xml is malformed: " + localization.Error());
-  }
-  return FileVersions{configuration->version, localization->Version()};
-}
-
 engine::Status WriteWhole(const fs::path& path, std::span<const uint8_t> bytes) {
   // A new archive goes beside the old one and takes its name only once it is all on disk, so that a failure at any
   // point leaves the old one whole.
@@ -93,7 +78,7 @@ engine::Routine TorvaneDataLoader::DownloadZip() {
     }
   }
   if (!request->Succeeded()) {
-    engine::Log::Warning("Download configuration error: {}", request->Error());
+    engine::Log::Warning("Download configuration error:\n{}", request->Error());
     downloadingZip = stopDownloading = archiveRequestRunning = false;
     co_return;
   }
@@ -112,31 +97,10 @@ engine::Routine TorvaneDataLoader::DownloadZip() {
 }
 
 engine::Status TorvaneDataLoader::StoreDownloadedArchive(std::span<const uint8_t> bytes) {
-  const std::string& password = Settings().archivePassword;
-  engine::Result<torvane::ConfigurationArchive> downloaded = torvane::ConfigurationArchive::ReadBytes(bytes, password);
+  // An answer that is no readable archive of the two files could never serve: it is not stored, so that the archive
+  // of an earlier launch stays. What a readable one offers is decided file by file when it is parsed.
+  engine::Result<torvane::ConfigurationArchive> downloaded =
+      torvane::ConfigurationArchive::ReadBytes(bytes, Settings().archivePassword);
   if (!downloaded) return engine::Status::Failure(downloaded.Error());
-  engine::Result<FileVersions> offered = VersionsOf(*downloaded);
-  if (!offered) return engine::Status::Failure(offered.Error());
-
-  // What serves now, file by file: the built-in file, or the stored archive's where that is newer.
-  FileVersions serving{0, 0};
-  {
-    torvane::ConfigurationArchive builtIn{BuiltInText(configuration), BuiltInText(localization)};
-    if (engine::Result<FileVersions> versions = VersionsOf(builtIn)) serving = *versions;
-  }
-  if (engine::Result<torvane::ConfigurationArchive> stored =
-          torvane::ConfigurationArchive::ReadFile(StoredArchivePath(), password)) {
-    if (engine::Result<FileVersions> versions = VersionsOf(*stored)) {
-      serving.configuration = std::max(serving.configuration, versions->configuration);
-      serving.localization = std::max(serving.localization, versions->localization);
-    }
-  }
-  const bool older = offered->configuration < serving.configuration || offered->localization < serving.localization;
-  const bool newer = offered->configuration > serving.configuration || offered->localization > serving.localization;
-  if (older || !newer) {
-    return engine::Status::Failure(fmt::format("versions {} and {} are not newer than {} and {}",
-                                               offered->configuration, offered->localization, serving.configuration,
-                                               serving.localization));
-  }
   return WriteWhole(StoredArchivePath(), bytes);
 }

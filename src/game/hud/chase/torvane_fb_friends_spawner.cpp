@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/core/core_utils.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
+#include "game/online/pl_social_api_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -49,14 +50,20 @@ void TorvaneFBFriendsSpawner::OnBegin() {
   if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
 }
 
-void TorvaneFBFriendsSpawner::Initialize(std::vector<int64_t> scores) {
+void TorvaneFBFriendsSpawner::Initialize() {
+  std::vector<PlSocialApiUtils::ScoreDataPtr> none;
+  PlSocialApiManager* social = PlSocialApiManager::Instance();
+  Initialize(social ? social->LastRequestedScores() : none);
+}
+
+void TorvaneFBFriendsSpawner::Initialize(std::vector<PlSocialApiUtils::ScoreDataPtr>& rows) {
   // A new chase: what the last one left on the road is not this one's.
   for (const engine::Ref<engine::Node>& marker : markers) {
     if (engine::Node* node = marker.Get()) node->SetActive(false);
   }
   placed = 0;
   // The first marker is made here, as the run starts, rather than in the frame that places it.
-  if (!scores.empty() && friendMarkerRef &&
+  if (!rows.empty() && friendMarkerRef &&
       std::none_of(markers.begin(), markers.end(), [](const auto& m) { return !!m; })) {
     if (engine::Node* marker = GetWorld().Instantiate(*friendMarkerRef)) {
       marker->SetActive(false);
@@ -64,8 +71,16 @@ void TorvaneFBFriendsSpawner::Initialize(std::vector<int64_t> scores) {
       markers.emplace_back(marker);
     }
   }
-  reverseOrderedScores = std::move(scores);
-  std::sort(reverseOrderedScores.begin(), reverseOrderedScores.end());
+  // Empty rows, which carry no score, go last and place nothing.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const PlSocialApiUtils::ScoreDataPtr& a, const PlSocialApiUtils::ScoreDataPtr& b) {
+                     if (!a || !b) return a && !b;
+                     return a->Rank() > b->Rank();
+                   });
+  reverseOrderedScores.clear();
+  for (const PlSocialApiUtils::ScoreDataPtr& row : rows) {
+    if (row) reverseOrderedScores.push_back(row->Score());
+  }
   nextFriendDistanceIdx = reverseOrderedScores.empty() ? -1 : 0;
   nextFriendDistance = reverseOrderedScores.empty() ? -1 : static_cast<float>(reverseOrderedScores.front());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/online/types/pl_social_api_types.h"
 
 #include <memory>
 #include <string>
@@ -31,8 +32,10 @@ class TorvaneFBFriendsSpawner : public engine::Component {
   void OnBegin();
   void OnFixedStep();
 
-  /// Starts a run's markers from the chase's scores (shown metres), in any order.
-  void Initialize(std::vector<int64_t> scores);
+  /// Starts a run's markers from the leaderboard rows the social services hold, which it sorts in place by rank,
+  /// the highest rank number (the nearest score) first.
+  void Initialize();
+  void Initialize(std::vector<PlSocialApiUtils::ScoreDataPtr>& rows);
   void DestroyAll();
   void PlaceFriendMarker(const std::string& facebookId);
   /// The markers placed since the chase began.

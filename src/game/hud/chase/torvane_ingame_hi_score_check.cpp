@@ -116,11 +116,7 @@ engine::Routine TorvaneIngameHiScoreCheck::WaitForScores() {
     const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
     ingamePage->ShowFBAdvise(social && social->IsLoggedIn());
   }
-  if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) {
-    std::vector<int64_t> marks;
-    for (const ScoreRow& row : scores) marks.push_back(row.score);
-    markers->Initialize(std::move(marks));
-  }
+  if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->Initialize();
 }
 
 void TorvaneIngameHiScoreCheck::OnFrame() {

@@ -5,13 +5,14 @@
 #include "engine/scene/node.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/hud_text.h"
+#include "game/online/torvane_pl_social_api_data.h"
 #include "game/social/types/social_types.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIIngameRanks);
 
 namespace {
-constexpr size_t kMaxNameChars = 17;
+constexpr int kMaxNameChars = 17;
 constexpr const char* kSwapClip = "RankSwap";
 constexpr std::array<const char*, 2> kSlotNames{"focus_rank", "new_rank"};
 
@@ -50,9 +51,7 @@ void UIIngameRanks::SetRank(Position position, int64_t rank, const std::string& 
                             const std::shared_ptr<engine::Sprite>& picture) {
   Slot& slot = SlotAt(position);
   ShowText(slot.rank.Get(), std::to_string(rank));
-  std::string shown = hud::Translate(name);
-  if (shown.size() > kMaxNameChars) shown.resize(kMaxNameChars);
-  ShowText(slot.name.Get(), shown);
+  ShowText(slot.name.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(hud::Translate(name), kMaxNameChars));
   ShowText(slot.meters.Get(), MetersText(meters));
   if (engine::SpriteRenderer* avatar = slot.picture.Get()) social::ShowAvatar(*avatar, picture);
 }

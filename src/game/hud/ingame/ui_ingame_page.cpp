@@ -288,6 +288,8 @@ void UIIngamePage::OnCreate() {
 }
 
 void UIIngamePage::OnEnable() {
+  // The page's routines went with it when it was last hidden: no effect runs any more.
+  progressEffectPlaying = false;
   UIManager* ui = UIManager::Instance();
   if (!ui || !ui->ActivePage() || ui->ActivePage()->GetNode() != GetNode()) return;
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) fbAdviseDuration = loader->GetFBAdviseDuration();
@@ -496,9 +498,9 @@ void UIIngamePage::PlaceProgressPointer() {
 }
 
 void UIIngamePage::UpdateCheckpointProgress() {
-  if (progressBarFx && progressBarFx->IsPlaying()) {
-    // Reached: nothing is left to count down, and "-0" reads as a fault.
-    ShowText(cpDistance.Get(), "0");
+  if (progressEffectPlaying) {
+    // Reached: nothing is left to count down while the bar's effect plays.
+    ShowText(cpDistance.Get(), "-0");
     return;
   }
   const UISharedData* shared = uiSharedData.Get();
@@ -517,11 +519,14 @@ void UIIngamePage::StartProgressBarAnimation() {
   if (!fx) return;
   fx->GetNode()->SetActive(true);
   PlayParticlesWithChildren(fx->GetNode(), true);
+  progressEffectPlaying = true;
+  StopRoutine(Name("StopProgressBarAnimation"));
   StartRoutine(StopProgressBarAnimation(), Name("StopProgressBarAnimation"));
 }
 
 engine::Routine UIIngamePage::StopProgressBarAnimation() {
   co_await engine::Seconds(kProgressEffectSeconds);
+  progressEffectPlaying = false;
   if (engine::ParticleSystem* fx = progressBarFx.Get()) {
     PlayParticlesWithChildren(fx->GetNode(), false);
     fx->GetNode()->SetActive(false);

@@ -135,6 +135,8 @@ class UIIngamePage : public engine::Component {
   static bool ClockIsRed(float secondsLeft);
   /// The checkpoint bar's fill for the distance left and the spacing of checkpoints (world units).
   static float CheckpointFill(float distanceLeft, float baseDistance, bool clockStarted);
+  /// The metres to the next checkpoint as shown under its bar.
+  const UITextField* CheckpointDistanceLabel() const { return cpDistance.Get(); }
 
   // ---- scene settings ----
   std::shared_ptr<engine::Prefab> coinsFlyer;
@@ -216,6 +218,8 @@ class UIIngamePage : public engine::Component {
   engine::Ref<engine::Node> currentProgressBar;
   engine::Ref<engine::Node> currentTutorialText;
   engine::Ref<engine::ParticleSystem> progressBarFx;
+  /// The bar's effect runs: from a checkpoint for its 3 s, however short its own particles are.
+  bool progressEffectPlaying = false;
   engine::Ref<UITextField> cpDistance;
   engine::Ref<UITextField> meters;
   engine::Ref<UITextField> coins;

@@ -131,9 +131,8 @@ float UIRankScroller::CurrentRankValue() const {
   const UIRoot* root = UIRoot::Instance();
   const UILevelBar* bar = root ? root->LevelBar() : nullptr;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!bar || !profile || !bar->startedAnimation) return PlayerRank();
-  const float fill = std::clamp(bar->animatedExperienceValue / bar->totalBarWidth, 0.0f, 1.0f);
-  return static_cast<float>(profile->Level()) + fill;
+  if (!bar || !profile) return PlayerRank();
+  return static_cast<float>(profile->Level()) + bar->animatedExperienceValue / bar->totalBarWidth;
 }
 
 engine::Vec2 UIRankScroller::CameraLocalPoint(const engine::Vec2& screen) const {
@@ -246,12 +245,15 @@ void UIRankScroller::AddFriends(const PlSocialApiManager& api) {
   const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance();
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (!ranks || !api.Friends()) return;
-  std::shared_ptr<engine::Sprite> picture = data ? data->defaultUserPicture : nullptr;
+  const std::shared_ptr<engine::Sprite> defaultPicture = data ? data->defaultUserPicture : nullptr;
   int sortingOffset = 0;
   float previousRank = -1;
   for (const PlSocialApiUtils::FriendData& entry : *api.Friends()) {
     const auto found = ranks->find(entry.Id());
     const float friendRank = found == ranks->end() ? -1.0f : found->second;
+    // Only the social network has pictures of its users: a friend of another log-in gets the default one, never
+    // the picture of the friend before.
+    std::shared_ptr<engine::Sprite> picture = defaultPicture;
     if (entry.Type() == PlSocialApiUtils::LoginType::Facebook && social) {
       picture = social->GetUsersPicture(entry.LoginTypeId());
     }

@@ -133,9 +133,9 @@ UITextField* UIRewardPage::Text(std::string_view path) const {
   return node ? node->Get<UITextField>() : nullptr;
 }
 
+void UIRewardPage::BottomBar(engine::Node* bar) { bottomBar = bar; }
+
 void UIRewardPage::OnCreate() {
-  const UIRoot* root = UIRoot::Instance();
-  bottomBar = root ? root->GetNode()->FindChild("RewarBottomBar") : GetWorld().Find("RewarBottomBar");
   engine::Preferences* prefs = PlainPreferences();
   skipMissionCounter = prefs && prefs->HasKey(kSkipMissionCounterID) ? prefs->GetInt(kSkipMissionCounterID) : -1;
 }
@@ -171,7 +171,7 @@ void UIRewardPage::FindReferences() {
 void UIRewardPage::SetLabels() {
   if (engine::Node* title = GetNode()->FindChild("Title"))
     ShowText(title->Get<UITextField>(), hud::Translate("results"));
-  ShowText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("run_coins"));
+  ShowText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("coins"));
   ShowText(Text("AnimAnchor/Meters/LabelTextField"), hud::Translate("your_meters"));
   ShowText(Text("AnimAnchor/Meters/BestLabelTextField"), hud::Translate("best_meters"));
   if (newRecord) ShowText(newRecord->GetInChildren<UITextField>(true), hud::Translate("new_record"));

@@ -48,6 +48,8 @@ class UIRewardPage : public engine::Component {
 
   void OnCreate();
   void OnEnable();
+  /// The reward bar below the page, handed over by the transition manager at its creation.
+  void BottomBar(engine::Node* bar);
   void OnFrame();
 
   /// The run's coins as the page shows them.

@@ -44,7 +44,7 @@ void TorvaneDailyBonusManager::Describe(engine::TypeInfo<TorvaneDailyBonusManage
 }
 
 void TorvaneDailyBonusManager::OnCreate() {
-  RegisterInstance();
+  // Not registered: every request finds the manager by search.
   SetupDailyBonus(false);
   if (TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance()) {
     sessions->onSessionBegin.AddTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));

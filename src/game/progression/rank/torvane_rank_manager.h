@@ -17,6 +17,8 @@ class TorvaneRankManager : public Manager<TorvaneRankManager> {
 
   static void Describe(engine::TypeInfo<TorvaneRankManager>& type);
   static TorvaneRankManager* Instance() { return Get(); }
+  /// The manager does not register itself: every request finds it by search.
+  void OnCreate() {}
 
   /// Level + experience / threshold, rounded to two decimals.
   float CurrentRank() const;

@@ -179,9 +179,7 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
     UIPopup* front = ui->FrontPopup();
     engine::Node* field = front ? front->GetNode()->FindChild("content/popupTextField") : nullptr;
     if (UITextField* text = field ? field->Get<UITextField>() : nullptr) {
-      // The player reads the booster's name in their language, never its enum name.
-      const std::string& shown = booster->displayedName.empty() ? booster->name : booster->displayedName;
-      text->text = Translate("you_already_have") + " " + engine::UpperCase(shown) + " " + Translate("boost");
+      text->text = Translate("you_already_have") + " " + engine::UpperCase(booster->name) + " " + Translate("boost");
       text->ApplyParameters();
     }
   }
@@ -190,10 +188,10 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
 
 int TorvaneBooster::EquippingBooster(BoosterType type, bool equipped) {
   if (type == BoosterType::SurprisePack) {
-    UIManager* ui = UIManager::Instance();
-    UIPage* page = ui ? ui->ActivePage() : nullptr;
-    if (page && page->GetNode()->GetName() == "InAppPage") {
-      if (UIInAppPage* shop = page->GetNode()->Get<UIInAppPage>()) shop->SpinForSurprisePack();
+    // The draw runs on the booster shop's object, whichever page is in front.
+    if (engine::World* world = engine::World::Current()) {
+      engine::Node* shopPage = world->Find("InAppPage");
+      if (UIInAppPage* shop = shopPage ? shopPage->Get<UIInAppPage>() : nullptr) shop->SpinForSurprisePack();
     }
     return -1;
   }

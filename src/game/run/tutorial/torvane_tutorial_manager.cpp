@@ -269,18 +269,19 @@ void TorvaneTutorialManager::OnUnskippableTimeEnded() {
     if (UIIngamePage* hud = UIIngamePage::Active()) hud->ActivateTapToContinue(true);
     return;
   }
-  const int lane = PlayerLane();
-  if (lane == kLeftmostLane) {
-    currentAction = TutorialActions::TapRight;
-  } else if (lane == kRightmostLane) {
-    currentAction = TutorialActions::TapLeft;
-  } else {
-    currentAction = TutorialActions::TapEverywhere;
-  }
+  const LaneTap tap = SlipstreamTap(PlayerLane());
+  currentAction = tap.action;
   if (UIIngamePage* hud = UIIngamePage::Active()) {
-    hud->ActivateArrows(lane != kRightmostLane, -1);
-    hud->ActivateArrows(lane != kLeftmostLane, 1);
+    hud->ActivateArrows(tap.leftArrow, -1);
+    hud->ActivateArrows(tap.rightArrow, 1);
   }
+}
+
+TorvaneTutorialManager::LaneTap TorvaneTutorialManager::SlipstreamTap(int lane) {
+  // At the road's edge only the way back onto the road is offered: from lane 0 the right, from lane 4 the left.
+  if (lane == kLeftmostLane) return {TutorialActions::TapRight, false, true};
+  if (lane == kRightmostLane) return {TutorialActions::TapLeft, true, false};
+  return {TutorialActions::TapEverywhere, true, true};
 }
 
 int TorvaneTutorialManager::PlayerLane() const {

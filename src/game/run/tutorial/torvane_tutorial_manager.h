@@ -108,6 +108,15 @@ class TorvaneTutorialManager : public Manager<TorvaneTutorialManager> {
   void Load();
   void Save();
 
+  /// What the slipstream popup asks for once it may be dismissed, by the player's lane: the tap that dismisses it
+  /// and which steering arrows show.
+  struct LaneTap {
+    TutorialActions action;
+    bool leftArrow;
+    bool rightArrow;
+  };
+  static LaneTap SlipstreamTap(int lane);
+
   /// The timers of the scripted spawns, for tests and the spawn manager.
   const std::vector<float>& NextTutorialTimer() const { return nextTutorialTimer; }
   float UnskippableTimer() const { return unskippableTimer; }

@@ -21,6 +21,14 @@ TORVANE_REGISTER(TankBehaviour);
 TORVANE_REGISTER(TankAreaBehaviour);
 
 namespace {
+
+// The turret turns by linear interpolation of its rotation, the factor clamped to [0, 1], along the shorter way and
+// normalised.
+engine::Quat LinearTurn(const engine::Quat& from, engine::Quat to, float factor) {
+  if (glm::dot(from, to) < 0) to = -to;
+  return glm::normalize(glm::lerp(from, to, std::clamp(factor, 0.0f, 1.0f)));
+}
+
 using torvane::ObjectType;
 
 const engine::Name kTrafficTag("Traffic");
@@ -130,11 +138,10 @@ void TankBehaviour::TakeInput(float dt) {
   if (!node) return;
   const engine::Quat current = node->LocalRotation();
   if (goalYRotation != 0) {
-    node->SetLocalRotation(engine::Slerp(current, engine::FromEuler({0, goalYRotation, 0}),
-                                         std::min(1.0f, startTurretTime * turretSpeed)));
-  } else {
     node->SetLocalRotation(
-        engine::Slerp(current, engine::Quat{1, 0, 0, 0}, std::min(1.0f, startTurretTime * turretReturnSpeed)));
+        LinearTurn(current, engine::FromEuler({0, goalYRotation, 0}), startTurretTime * turretSpeed));
+  } else {
+    node->SetLocalRotation(LinearTurn(current, engine::Quat{1, 0, 0, 0}, startTurretTime * turretReturnSpeed));
     readyToMove = AngleGap(YawOf(*node), 0) < kCentredTolerance;
   }
   if (goalYRotation != 0 && AngleGap(YawOf(*node), goalYRotation) <= kAimedTolerance) {
@@ -148,8 +155,8 @@ void TankBehaviour::TakeInput(float dt) {
 void TankBehaviour::Fire() {
   const bool right = goalYRotation < 180;
   oldFireOnceFlag = 0;
+  // The swing back goes on with the time that the swing out started: it is not counted from 0 again.
   goalYRotation = 0;
-  startTurretTime = 0;
   ++shotsFired;
   torvane::traffic::BroadcastToLevel("OnTankShot", engine::Arg(right));
   engine::Random& random = GetWorld().GetRandom();

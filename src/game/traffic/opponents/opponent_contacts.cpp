@@ -285,6 +285,7 @@ void OpponentKinematics::OnPlayerEndJump(float angleDegrees) {
 void OpponentKinematics::OnOpponentDestroyed() {
   if (!rb || exploded) return;
   CoinsForCollision(coinsForCrashSpecial);
+  ReportVehicleDestroyed();
   Explode(FrontPoint());
   const TorvaneGameplay* gameplay = gameplayManager ? gameplayManager.Get() : TorvaneGameplay::Instance();
   if (gameplay && gameplay->CurrentSpecialCar() == torvane::CarId::Tank) {
@@ -307,6 +308,7 @@ void OpponentKinematics::OnFiretruckHit() {
   wandering = true;
   ReportSpecialKill(torvane::CarId::Firetruck, currentLane);
   BroadcastToLevel("OnGenericMissionEvent", kDestroyTraffic);
+  ReportVehicleDestroyed();
 }
 
 void OpponentKinematics::OnTankShot(bool rightDirection) {

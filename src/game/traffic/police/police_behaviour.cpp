@@ -205,7 +205,8 @@ void PoliceBehaviour::LaneCheck() {
   const engine::Vec3 forward = node->Forward();
   const engine::Vec3 start = node->Position() + forward * kRayAhead + engine::Vec3(0, 1, 0);
   float length = kRayLength;
-  if (rb->Velocity().z / kKmhToUnits > kFastKmh) length = kFastRayLength;
+  // The car's own speed: its velocity along its heading.
+  if (glm::dot(rb->Velocity(), forward) / kKmhToUnits > kFastKmh) length = kFastRayLength;
   const TorvaneGameplay* gameplay = gameplayManager.Get();
   if (gameplay && gameplay->IsInWrongDirection(opponentK->CurrentLane())) length = kOncomingRayLength;
   engine::RaycastHit hit;

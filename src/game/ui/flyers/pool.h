@@ -4,11 +4,13 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 #include "game/core/intrusive_list.h"
+#include "game/ui/flyers/pool_object.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace KVX::Pool {
 
@@ -21,9 +23,7 @@ inline void SetActiveRecursively(engine::Node& node, bool active) {
 
 /// A pool of copies of one template object. Copies of a Pool share its lists, so it is passed by value like a handle.
 ///
-/// T is a component derived from IntrusiveListNode<T> with the pooled-object members: `SetPool`, `IsUsed`,
-/// `SetIsUsed`, `InstanceID`, `SetInstanceID` and the three notices `OnInstantiation` (made or adopted),
-/// `OnRequested` (taken) and `OnFreed` (given back).
+/// T is a component derived from IntrusiveListNode<T> that is an IPoolObject<T>.
 template <class T>
 class Pool {
  public:
@@ -126,6 +126,7 @@ class Pool {
   };
 
   void Adopt(T* instance) {
+    static_assert(std::is_base_of_v<IPoolObject<T>, T>, "a pooled instance answers to its pool");
     state->freeList.Add(instance);
     instance->SetPool(*this);
     instance->SetInstanceID(state->nextInstanceID++);

@@ -2,7 +2,10 @@
 
 #include "game/ui/flyers/pool.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -10,7 +13,8 @@ namespace KVX::Pool {
 
 /// Pools of several templates by id and by the template's object name. Copies share the pools, like Pool.
 ///
-/// T adds the collection members to Pool's: `SetPoolCollection`, `OriginalID`, `SetOriginalID`, and `GetPool`.
+/// T is also an IPoolCollectionObject<T>. Each look-up comes in three forms: by pool id, by an instance or template
+/// of the pool (its `OriginalID`), and by the template's object name.
 template <class T>
 class PoolCollection {
  public:
@@ -46,12 +50,23 @@ class PoolCollection {
     Pool<T>* pool = Find(id);
     return pool ? &pool->UsedList() : nullptr;
   }
+  KVX::Core::IntrusiveList<T>* GetActiveList(const T* instance) const { return GetActiveList(GetOriginalID(instance)); }
+  KVX::Core::IntrusiveList<T>* GetActiveList(const std::string& name) const {
+    return GetActiveList(GetOriginalID(name));
+  }
   KVX::Core::IntrusiveList<T>* GetInactiveList(uint32_t id) const {
     Pool<T>* pool = Find(id);
     return pool ? &pool->FreeList() : nullptr;
   }
+  KVX::Core::IntrusiveList<T>* GetInactiveList(const T* instance) const {
+    return GetInactiveList(GetOriginalID(instance));
+  }
+  KVX::Core::IntrusiveList<T>* GetInactiveList(const std::string& name) const {
+    return GetInactiveList(GetOriginalID(name));
+  }
 
   T* Instantiate(uint32_t id) const {
+    static_assert(std::is_base_of_v<IPoolCollectionObject<T>, T>, "an instance keeps its collection");
     Pool<T>* pool = Find(id);
     if (!pool) return nullptr;
     T* instance = pool->Get();
@@ -59,6 +74,60 @@ class PoolCollection {
     instance->SetPoolCollection(*this);
     return instance;
   }
+  T* Instantiate(const T* instance) const { return Instantiate(GetOriginalID(instance)); }
+  T* Instantiate(const std::string& name) const { return Instantiate(GetOriginalID(name)); }
+
+  /// Every taken instance: pool ids from 0 up, and within a pool from the head of its used list to its tail. An
+  /// instance given back during the walk must not be the one the walk stands on; take the next one first.
+  class ActiveInstances {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = T*;
+      using difference_type = std::ptrdiff_t;
+      using pointer = T* const*;
+      using reference = T*;
+      iterator() = default;
+      iterator(const PoolCollection* collection, uint32_t id) : collection(collection), id(id) { SkipEmpty(); }
+      T* operator*() const { return instance; }
+      iterator& operator++() {
+        instance = instance->next.Get();
+        if (!instance) {
+          ++id;
+          SkipEmpty();
+        }
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator before = *this;
+        ++*this;
+        return before;
+      }
+      bool operator==(const iterator& other) const { return instance == other.instance; }
+
+     private:
+      void SkipEmpty() {
+        instance = nullptr;
+        for (; collection && id < collection->PoolSlots(); ++id) {
+          if (Pool<T>* pool = collection->Find(id); pool && pool->UsedList().Head()) {
+            instance = pool->UsedList().Head();
+            return;
+          }
+        }
+      }
+      const PoolCollection* collection = nullptr;
+      uint32_t id = 0;
+      T* instance = nullptr;
+    };
+    explicit ActiveInstances(const PoolCollection& collection) : collection(collection) {}
+    iterator begin() const { return iterator(&collection, 0); }
+    iterator end() const { return iterator(); }
+
+   private:
+    const PoolCollection& collection;
+  };
+  ActiveInstances Active() const { return ActiveInstances(*this); }
 
   bool Free(T* instance) const {
     Pool<T> pool = instance->GetPool();

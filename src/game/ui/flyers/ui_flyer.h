@@ -16,7 +16,9 @@ class AnimationState;
 /// A short animated sign of the UI (ready, go, a checkpoint, a banner), played once at a position from a pool and
 /// given back when its clip ends. Taken from the pool, it shows its first frame, frozen; `Play` runs the clip.
 /// `onEnd` fires on every return to the pool, by the clip's end or by `Stop`.
-class UIFlyer : public IntrusiveListNode<UIFlyer> {
+class UIFlyer : public IntrusiveListNode<UIFlyer>,
+                public KVX::Pool::IPoolObject<UIFlyer>,
+                public KVX::Pool::IPoolCollectionObject<UIFlyer> {
   TORVANE_COMPONENT(UIFlyer, IntrusiveListNode<UIFlyer>)
 
  public:
@@ -43,18 +45,19 @@ class UIFlyer : public IntrusiveListNode<UIFlyer> {
   KVX::Core::Signal onEnd = KVX::Core::Signal::Create<UIFlyer>();
 
   // ---- the pooled object ----
-  const FlyerPool& GetPool() const { return pool; }
-  void SetPool(const FlyerPool& value) { pool = value; }
-  bool IsUsed() const { return isUsed; }
-  void SetIsUsed(bool value) { isUsed = value; }
-  uint32_t InstanceID() const { return instanceID; }
-  void SetInstanceID(uint32_t value) { instanceID = value; }
-  void OnInstantiation();
-  void OnRequested();
-  void OnFreed();
-  void SetPoolCollection(const FlyerCollection& value) { poolCollection = value; }
-  uint32_t OriginalID() const { return originalID; }
-  void SetOriginalID(uint32_t value) { originalID = value; }
+  const FlyerPool& GetPool() const override { return pool; }
+  void SetPool(const FlyerPool& value) override { pool = value; }
+  bool IsUsed() const override { return isUsed; }
+  void SetIsUsed(bool value) override { isUsed = value; }
+  uint32_t InstanceID() const override { return instanceID; }
+  void SetInstanceID(uint32_t value) override { instanceID = value; }
+  void OnInstantiation() override;
+  void OnRequested() override;
+  void OnFreed() override;
+  const FlyerCollection& GetPoolCollection() const override { return poolCollection; }
+  void SetPoolCollection(const FlyerCollection& value) override { poolCollection = value; }
+  uint32_t OriginalID() const override { return originalID; }
+  void SetOriginalID(uint32_t value) override { originalID = value; }
 
  private:
   /// Finds the animation and its default clip once; a copy made asleep does it when first used.

@@ -65,12 +65,11 @@ void Popup::Show(const ItemsDesc* descs) {
     if (const ItemDesc* desc = DescriptionOf(id, descs, visible)) button->Text(desc->text);
     button->Visibility(visible);
   }
-  for (auto* items : {&guiTexts_, &guiButtons_}) {
-    for (GUIItem& item : *items) {
-      if (const ItemDesc* desc = DescriptionOf(item.name, descs, visible)) item.text = desc->text;
-      item.visible = visible;
-    }
-  }
+  ForEachGUIItem([&](auto& item) {
+    if (const ItemDesc* desc = DescriptionOf(item.Id(), descs, visible)) item.text = desc->text;
+    item.visible = visible;
+    return false;
+  });
   visible_ = true;
 }
 
@@ -89,14 +88,12 @@ void Popup::ChangeItem(const std::string& name, const ItemDesc& desc) {
     button->Text(desc.text);
     return button->Visibility(desc.visible);
   }
-  for (auto* items : {&guiTexts_, &guiButtons_}) {
-    for (GUIItem& item : *items) {
-      if (item.name != name) continue;
-      item.text = desc.text;
-      item.visible = desc.visible;
-      return;
-    }
-  }
+  ForEachGUIItem([&](auto& item) {
+    if (item.Id() != name) return false;
+    item.text = desc.text;
+    item.visible = desc.visible;
+    return true;
+  });
 }
 
 void Popup::Hide() {
@@ -104,16 +101,16 @@ void Popup::Hide() {
   for (auto& [id, overlay] : overlays_) overlay->Visibility(false);
   for (auto& [id, text] : texts_) text->Visibility(false);
   for (auto& [id, button] : buttons_) button->Visibility(false);
-  for (auto* items : {&guiTexts_, &guiButtons_}) {
-    for (GUIItem& item : *items) {
-      if (item.drawn) item.drawn->Visibility(false);
-    }
-  }
+  ForEachGUIItem([](auto& item) {
+    if (item.drawn) item.drawn->Visibility(false);
+    return false;
+  });
   visible_ = false;
   guiButtonClicked_.clear();
 }
 
-void Popup::DrawItem(GUIItem& item) {
+template <class Item>
+void Popup::DrawItem(Item& item) {
   UIManager_OLD* manager = UIManager_OLD::Instance();
   BitmapFont* font = manager && !item.style.empty() ? manager->GetFont(item.style) : nullptr;
   if (!font) return;
@@ -130,7 +127,7 @@ void Popup::DrawItem(GUIItem& item) {
 void Popup::GUIUpdate() {
   const engine::World* world = engine::World::Current();
   const engine::InputSystem* input = world ? world->Input() : nullptr;
-  for (GUIItem& item : guiButtons_) {
+  for (GUIButton& item : guiButtons_) {
     DrawItem(item);
     if (!item.visible || !input) continue;
     for (const engine::Touch& touch : input->Touches()) {
@@ -140,17 +137,16 @@ void Popup::GUIUpdate() {
       guiButtonClicked_ = item.name;
     }
   }
-  for (GUIItem& item : guiTexts_) DrawItem(item);
+  for (GUIText& item : guiTexts_) DrawItem(item);
 }
 
 void Popup::Destroy() {
   for (auto& [id, overlay] : overlays_) overlay->Destroy();
   for (auto& [id, text] : texts_) text->Destroy();
-  for (auto* items : {&guiTexts_, &guiButtons_}) {
-    for (GUIItem& item : *items) {
-      if (item.drawn) item.drawn->Destroy();
-    }
-  }
+  ForEachGUIItem([](auto& item) {
+    if (item.drawn) item.drawn->Destroy();
+    return false;
+  });
   if (UIManager_OLD* manager = UIManager_OLD::Instance()) {
     for (auto& [id, button] : buttons_) manager->DestroyButton(button);
   }

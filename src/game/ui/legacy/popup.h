@@ -26,15 +26,28 @@ class Popup {
     std::string text;
   };
   using ItemsDesc = std::map<std::string, ItemDesc>;
-  /// An immediate-mode item: drawn each frame while the popup shows, with the bitmap font named by `style` (none:
-  /// a button still answers clicks, a text draws nothing).
-  struct GUIItem {
+  /// The immediate-mode items, drawn each frame while the popup shows with the bitmap font named by `style` (none:
+  /// a button still answers clicks, a text draws nothing). A button is known by its `name`, a text by its
+  /// `uniqueId`.
+  struct GUIButton {
     std::string name;
     Rect position;
     std::string text;
     std::string style;
     bool visible = true;
     std::shared_ptr<BitmapFontText> drawn;
+
+    const std::string& Id() const { return name; }
+  };
+  struct GUIText {
+    std::string uniqueId;
+    Rect position;
+    std::string text;
+    std::string style;
+    bool visible = true;
+    std::shared_ptr<BitmapFontText> drawn;
+
+    const std::string& Id() const { return uniqueId; }
   };
 
   explicit Popup(std::string name) : name_(std::move(name)) {}
@@ -67,11 +80,22 @@ class Popup {
   const std::vector<std::pair<std::string, std::shared_ptr<Button>>>& Buttons() const { return buttons_; }
 
  private:
-  void DrawItem(GUIItem& item);
+  template <class Item>
+  static void DrawItem(Item& item);
+  /// `visit` on every text, then every button, until it answers true.
+  template <class Visit>
+  void ForEachGUIItem(Visit visit) {
+    for (GUIText& item : guiTexts_) {
+      if (visit(item)) return;
+    }
+    for (GUIButton& item : guiButtons_) {
+      if (visit(item)) return;
+    }
+  }
 
   std::string name_;
-  std::vector<GUIItem> guiButtons_;
-  std::vector<GUIItem> guiTexts_;
+  std::vector<GUIButton> guiButtons_;
+  std::vector<GUIText> guiTexts_;
   std::vector<std::pair<std::string, std::shared_ptr<Overlay>>> overlays_;
   std::vector<std::pair<std::string, std::shared_ptr<BitmapFontText>>> texts_;
   std::vector<std::pair<std::string, std::shared_ptr<Button>>> buttons_;

@@ -41,11 +41,9 @@ void UIManager::SetUpCamera() {
       if (dontDestroyOnLoad) node->SetPersistent();
       camera = node->Add<engine::Camera>();
       camera->orthographic = true;
-      // The UI draws over whatever the scene's cameras drew, and after all of them, with nothing to clear: its
-      // sprites, texts and particles write no depth, and from a near plane at the camera they lie nearer than
-      // anything a perspective camera leaves in the depth buffer. A depth clear here cost a software frame more
-      // than every HUD draw together.
-      camera->clear = engine::ClearMode::Nothing;
+      // The UI draws over whatever the scene's cameras drew, and after all of them: it clears the depth buffer
+      // only, keeping their colours.
+      camera->clear = engine::ClearMode::Depth;
       camera->testsEarlierDepth = false;
       camera->depth = std::numeric_limits<float>::max();
       camera->nearClip = 0;

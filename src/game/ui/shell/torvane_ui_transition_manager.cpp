@@ -100,8 +100,11 @@ void TorvaneUITransitionManager::Describe(engine::TypeInfo<TorvaneUITransitionMa
 }
 
 void TorvaneUITransitionManager::OnCreate() {
-  RegisterInstance();
+  // Not registered: every request finds the manager by search.
   engine::Node* root = GetNode();
+  if (engine::Node* page = root->FindChild("RewardPage")) {
+    if (UIRewardPage* reward = page->Get<UIRewardPage>()) reward->BottomBar(root->FindChild("RewarBottomBar"));
+  }
   auto build = [root](const auto& paths, std::vector<engine::Ref<engine::Node>>& bar) {
     if (bar.size() < paths.size()) bar.resize(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) bar[i] = root->FindChild(paths[i]);

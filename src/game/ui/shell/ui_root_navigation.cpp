@@ -201,11 +201,11 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string pa
   } else {
     co_await engine::NextFrame();
   }
+  GetReferences();
+  if (gameplayManager) gameplayManager->checkForDailyBonusAfterPause = false;
   // A player who left the page meanwhile (Play on the title) is not stopped in a run by a reward: the day stays due
   // and the next page that asks shows it.
   if (const UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != page) co_return;
-  GetReferences();
-  if (gameplayManager) gameplayManager->checkForDailyBonusAfterPause = false;
   TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!daily || !transitions) co_return;

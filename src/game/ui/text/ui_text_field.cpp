@@ -148,6 +148,8 @@ void UITextField::Layout() {
   mesh->outlineWidth = outlineWidth;
   mesh->font = font;
   mesh->wrapWidth = 0;
+  // The field wraps by itself; markup is read only from texts it does not wrap.
+  mesh->richText = !wordWrap;
   if (measuredFont != font.get()) charSize.clear();
   if (charSize.empty()) MeasureBasics();
   SetShownText();

@@ -73,6 +73,25 @@ TEST(Economy, PricesSpecialVehicleUpgradesWithTheirMultiplier) {
   EXPECT_EQ(game.economy->GetSpecialVehicleUpgradePrice(CarId::Car_2_europe, 3), 3400);
 }
 
+// The file's multiplier is used as it stands, 0 included; only one below 0, whose powers would swing the price
+// between signs, prices as a garage car does.
+TEST(Economy, UsesASpecialVehiclesConfiguredMultiplierAsGivenUnlessItIsNegative) {
+  const struct {
+    const char* multiplier;
+    int prices[3];
+  } cases[] = {{"0", {1400, 400, 400}}, {"1", {1400, 2400, 3400}}, {"-2", {1400, 2400, 3400}}};
+  for (const auto& each : cases) {
+    Economy game(TunedConfiguration(
+        {{R"(<bigfoot unlock_xp_level="0" price="10" alternativeCost="10000" multiplier="1.5"/>)",
+          std::string(R"(<bigfoot unlock_xp_level="0" price="10" alternativeCost="10000" multiplier=")") +
+              each.multiplier + R"("/>)"}}));
+    for (int level = 1; level <= 3; ++level) {
+      EXPECT_EQ(game.economy->GetSpecialVehicleUpgradePrice(CarId::Bigfoot, level), each.prices[level - 1])
+          << "multiplier " << each.multiplier << " level " << level;
+    }
+  }
+}
+
 TEST(Economy, PricesBoostersSaveMeAndMissions) {
   Economy game;
   // Multipliers scale the 500 coins of a run; fixed values are the price.

@@ -146,7 +146,7 @@ TEST_F(RankTrack, InItsPopupATapClosesButADragOnTheTrackOrAReleaseOffItDuringAFa
   }
 }
 
-TEST_F(RankTrack, OnTheRewardPageTheMarkerRidesTheLevelBarsFillAndRestsAtTheRankOtherwise) {
+TEST_F(RankTrack, OnTheRewardPageTheMarkerRidesTheLevelBarsFillWhileItFillsAndWhereItStops) {
   engine::Node* ui = Under("UI");
   auto* bar = Under("LevelBar", Under("TopLeftObjects", ui))->Add<UILevelBar>();
   ui->Add<UIRoot>();
@@ -162,7 +162,8 @@ TEST_F(RankTrack, OnTheRewardPageTheMarkerRidesTheLevelBarsFillAndRestsAtTheRank
     float markerX;
   };
   bar->totalBarWidth = 2;
-  for (const Case& each : {Case{true, 0.25f, 0.25f}, Case{true, 0.75f, 0.75f}, Case{false, 0.75f, 0}}) {
+  // At rest the bar holds what it showed last: the marker stays with it rather than going back to the rank.
+  for (const Case& each : {Case{true, 0.25f, 0.25f}, Case{true, 0.75f, 0.75f}, Case{false, 0.75f, 0.75f}}) {
     bar->startedAnimation = each.filling;
     bar->animatedExperienceValue = each.fill * bar->totalBarWidth;
     game.Step(1);

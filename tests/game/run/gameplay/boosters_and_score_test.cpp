@@ -1,7 +1,11 @@
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/core/app/test_services.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/track/level/level_root.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_popup.h"
+#include "game/ui/text/ui_text_field.h"
 #include "run_scene_fixture.h"
 
 namespace run_testing {
@@ -50,6 +54,29 @@ TEST_F(Boosters, AFreeBoosterIsKeptUntilARunStartsThenHandedToTheRunOnce) {
   EXPECT_EQ(EncryptedPlayerPrefs::GetInt("boost_DoubleCoins", -1), 0);
   restarted.ActivateEquippedBoosters();
   EXPECT_EQ(listener->heard.size(), 1u) << "nothing equipped, nothing told";
+}
+
+// A second buy of a booster already held opens the one-button popup, which names the booster as the game knows it.
+TEST_F(Boosters, BuyingABoosterAlreadyHeldSaysSoWithItsNameInCapitals) {
+  engine::Node* ui = world->CreateNode("UIManager");
+  UIManager* manager = ui->Add<UIManager>();
+  engine::Node* popup = world->CreateNode("SingleButtonPopup", ui);
+  popup->SetActive(false);
+  popup->Add<UIPopup>();
+  UITextField* text = world->CreateNode("popupTextField", world->CreateNode("content", popup))->Add<UITextField>();
+  popup->SetActive(true);
+  world.Step();
+
+  TorvaneBooster& boosters = TorvaneBooster::Instance();
+  ASSERT_TRUE(boosters.OnBuyBooster(BoosterType::MoreCheckpointTime, 1, true, nullptr, false));
+  EXPECT_EQ(manager->FrontPopupName(), "");
+  EXPECT_FALSE(boosters.OnBuyBooster(BoosterType::MoreCheckpointTime, 1, true, nullptr, false));
+  EXPECT_EQ(manager->FrontPopupName(), "SingleButtonPopup");
+  const auto locale = [](const char* key) {
+    const TorvaneDataLoader* texts = TorvaneDataLoader::Instance();
+    return texts ? texts->GetLocaleString(key) : std::string(key);
+  };
+  EXPECT_EQ(text->text, locale("you_already_have") + " MORECHECKPOINTTIME " + locale("boost"));
 }
 
 TEST_F(Boosters, TheMultiplePackEquipsEveryOtherBoosterWithoutPaying) {

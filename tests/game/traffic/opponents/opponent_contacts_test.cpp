@@ -1,3 +1,5 @@
+#include "game/core/app/test_services.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "traffic_fixture.h"
 
 namespace {
@@ -84,6 +86,28 @@ TEST_F(ContactWorld, AKnockedAwayCarIsDestroyedOnceItLeavesTheRoad) {
   Step(3);
   EXPECT_GT(std::abs(car->OpponentRigidbody()->Position().x), OpponentKinematics::kRoadEdge);
   EXPECT_TRUE(car->IsExploded());
+}
+
+// Every way a car is destroyed counts towards the destroyed-vehicle achievements: shot down once, knocked away once
+// when hit and once more when it leaves the road.
+TEST_F(ContactWorld, ShotDownAndKnockedAwayCarsCountAsDestroyedVehicles) {
+  torvane::testing::TestServices services;
+  TorvaneAchievements* achievements = world->CreateNode("Achievements")->Add<TorvaneAchievements>();
+  world.Step();
+  const auto destroyed = [&](torvane::AchievementType type) { return achievements->GetAchievement(type)->Counter(); };
+  using torvane::AchievementType;
+
+  MakeCar(1, 0)->OnOpponentDestroyed();
+  EXPECT_EQ(destroyed(AchievementType::DESTROY_VEHICLE_EASY), 1);
+  EXPECT_EQ(destroyed(AchievementType::DESTROY_VEHICLE_MEDIUM), 1);
+
+  OpponentKinematics* knocked = MakeCar(3, 100);
+  knocked->OnFiretruckHit();
+  EXPECT_EQ(destroyed(AchievementType::DESTROY_VEHICLE_EASY), 2);
+  Step(3);
+  ASSERT_TRUE(knocked->IsExploded());
+  EXPECT_EQ(destroyed(AchievementType::DESTROY_VEHICLE_EASY), 3);
+  EXPECT_EQ(destroyed(AchievementType::DESTROY_VEHICLE_MEDIUM), 3);
 }
 
 }  // namespace
