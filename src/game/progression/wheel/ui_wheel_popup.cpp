@@ -77,8 +77,13 @@ const char* SpinsNoun(int spins) { return spins == 1 ? "extra_spins" : "no_spin_
 
 }  // namespace
 
+void UIWheelPopup::CarSprite::Describe(engine::TypeInfo<CarSprite>& type) {
+  type.Field("type", &CarSprite::type).Field("icon", &CarSprite::icon);
+}
+
 void UIWheelPopup::Describe(engine::TypeInfo<UIWheelPopup>& type) {
-  type.Field("dotsFrequency", &UIWheelPopup::dotsFrequency)
+  type.Field("carIcons", &UIWheelPopup::carIcons)
+      .Field("dotsFrequency", &UIWheelPopup::dotsFrequency)
       .Field("blinkingFrequency", &UIWheelPopup::blinkingFrequency)
       .Field("endSpinSeconds", &UIWheelPopup::endSpinSeconds)
       .Field("minAngularVelocity", &UIWheelPopup::minAngularVelocity)
@@ -259,6 +264,13 @@ int UIWheelPopup::PrizesShown() const {
 
 void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {
   const torvane::CarId car = draw.NextCarToWin();
+  for (const CarSprite& pair : carIcons) {
+    if (pair.type != car || !pair.icon) continue;
+    renderer.sprite = pair.icon;
+    renderer.GetNode()->SetLocalScale(engine::Vec3(kCarPictureScale));
+    return;
+  }
+  // A car the scene gives no picture keeps the one rendered for the garage.
   const std::string picture = torvane::CarPicturePath(car);
   auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("not a garage car")
                                 : GetWorld().Assets().TryLoad(picture, engine::KeyOf<engine::Sprite>());

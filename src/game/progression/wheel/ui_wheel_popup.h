@@ -6,12 +6,14 @@
 #include "game/progression/wheel/wheel_draw.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Sprite;
 class SpriteRenderer;
-}
+}  // namespace engine
 class FiniteStateMachine;
 class UIButton;
 class UIPopup;
@@ -37,6 +39,13 @@ class UIWheelPopup : public engine::Component {
  public:
   using WheelItem = torvane::WheelItem;
   enum class WheelStates : int32_t { RotateDots = 0, Spinning = 1, EndSpin = 2, CollectReward = 3 };
+  /// A car and its picture, for the car slice.
+  struct CarSprite {
+    TORVANE_RECORD(CarSprite)
+    static void Describe(engine::TypeInfo<CarSprite>& type);
+    torvane::CarId type = torvane::CarId::None;
+    std::shared_ptr<engine::Sprite> icon;
+  };
 
   static constexpr int kSliceCount = torvane::WheelDraw::kSlices;
   static constexpr float kSliceDegrees = 45;
@@ -138,6 +147,8 @@ class UIWheelPopup : public engine::Component {
   void ResetSwipe();
   static bool ClockwiseTest(const engine::Vec2& start, const engine::Vec2& end, const engine::Vec2& center);
 
+  /// The car slice shows the icon of the first pair whose car is the one to win.
+  std::vector<CarSprite> carIcons;
   float dotsFrequency = 0.1f;
   float blinkingFrequency = 0.2f;
   float endSpinSeconds = 1.2f;
