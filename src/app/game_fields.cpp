@@ -12,12 +12,14 @@
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/pages/shop/ui_in_app_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/progression/ui/ui_ingame_missions.h"
 #include "game/progression/wheel/ui_wheel_popup.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/traffic/trucks/truck_behaviour.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/ui_root.h"
@@ -298,6 +300,14 @@ void AddGameFields() {
       bought += booster.quantity + (booster.equipped ? 1 : 0);
     }
     return bought;
+  });
+  // The special vehicle the booster shop's first tile pictures, and the one its booster gives (-1: none).
+  DriverFields::Add("shopVehicleShown", [](engine::World& world) -> FieldValue {
+    const UIInAppPage* shop = world.FindFirst<UIInAppPage>();
+    return shop ? int64_t{static_cast<int>(shop->ShownVehicle())} : kAbsent;
+  });
+  DriverFields::Add("shopVehicle", [](engine::World&) -> FieldValue {
+    return int64_t{static_cast<int>(TruckBehaviour::randomTruckFromInAppPage)};
   });
   // The wheel's state (0 idle, 1 spinning, 2 stopped, 3 collecting) and the slice it stopped on.
   DriverFields::Add("wheelState", [](engine::World& world) -> FieldValue {

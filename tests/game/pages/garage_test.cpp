@@ -5,6 +5,7 @@
 #include "game/run/player/player_game_data.h"
 #include "game/track/camera/follow_character.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,29 @@ TEST(Garage, AnEarlyCarPurchaseLeftDuringItsPadlockChargesNothingAndCanBeMadeOnR
   game.world.Step(2 * 60);
   EXPECT_TRUE(second.owned);
   EXPECT_EQ(game.Profile().Coins(), 0);
+}
+
+TEST(Garage, ALockedThirdCarShowsItsLevelOnItsBadgeAndItsOfferInPlainNumbers) {
+  GarageGame game(TunedConfiguration(
+      {{R"(buyCost="10" currencyBuyType="diamonds" lockedByDaily="1" alternativeCost="15000")",
+        R"(buyCost="12000" currencyBuyType="diamonds" unlock_xp_level="6" alternativeCost="15000")"}}));
+  game.Start();
+  game.Build();
+  UIGaragePage& garage = *game.garage;
+  UITextField* badge =
+      game.Make(garage.GetNode(), "AnchorCenter/LockedPanel/purchaseLockedCar/Star/tfLevelValue")->Add<UITextField>();
+  game.Make(garage.GetNode(), "AnchorCenter/LockedPanel/purchaseLockedCar/PurchaseButton/tfTextfield")
+      ->Add<UITextField>();
+  garage.unlockCarText = game.Make(garage.GetNode(), "AnchorCenter/tfUnlockCar")->Add<UITextField>();
+  garage.Signal_OnEnter(nullptr);
+  ASSERT_TRUE(game.Car(torvane::CarId::Car_3_europe).locked);
+  garage.OnLocationReleased(1);
+  garage.OnMoveSelectedCarRight();
+  garage.OnMoveSelectedCarRight();
+  EXPECT_EQ(badge->text, "6");
+  const std::string offer = garage.unlockCarText->text;
+  EXPECT_NE(offer.find(" 12000 "), std::string::npos) << offer;
+  EXPECT_NE(offer.find(" 6 "), std::string::npos) << offer;
 }
 
 TEST(Garage, AnEarlyLotPriceOfZeroIsNotOfferedAndAPricedOneOpensTheLotForGood) {

@@ -56,6 +56,7 @@ TEST(Missions, GoalsGrowToTheirCapAndStopThere) {
       {"dm_despolice_session_medium", 7, {5, 6, 6, 6}},
       {"dm_destraff", 75, {246, 249, 250, 250}},
       {"dm_des_in_turbo", 63, {195, 198, 200, 200}},
+      {"dm_run_fast_lane_for", 41, {11500, 11750, 12000, 12000}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.id);
@@ -66,6 +67,22 @@ TEST(Missions, GoalsGrowToTheirCapAndStopThere) {
   }
   DriverMission& police = *Find(*game.missions, "dm_despolice_session_medium");
   EXPECT_EQ(police.MissionPostfix(), "police cars");
+}
+
+TEST(Missions, TheDeveloperOperationsReadTheTierLocksAndWidenTheReachComboWindow) {
+  ProgressionGame game;
+  game.StartAll();
+  // Tiers open at levels 0, 4, 10 and 18: a threshold of 0 or above the player's level counts as locked.
+  game.Profile().SetLevel(10);
+  const std::pair<int, bool> tiers[] = {{0, true}, {1, false}, {2, false}, {3, true}};
+  for (auto [tier, locked] : tiers) EXPECT_EQ(game.missions->MissonLockedByTier(tier), locked) << tier;
+  EXPECT_EQ(game.missions->ReachComboMissionWindow(), 3);
+  game.missions->TryIncrementReachComboMissionWindow(*Find(*game.missions, "dm_reachcombo12_session"));
+  game.missions->TryIncrementReachComboMissionWindow(*Find(*game.missions, "dm_jump"));
+  EXPECT_EQ(game.missions->ReachComboMissionWindow(), 4);
+  EXPECT_EQ(EncryptedPlayerPrefs::GetInt("maxrc_idx", 0), 4);
+  game.missions->Init();
+  EXPECT_EQ(game.missions->ReachComboMissionWindow(), 4) << "read back at start";
 }
 
 TEST(Missions, APoliceMissionOfOneCarSaysSo) {

@@ -213,9 +213,51 @@ TEST(Wheel, EverySpinPaysTheSliceUnderTheArrowAndTheLevelsFollowTheirShares) {
   EXPECT_LT(levels[WheelItem::Level::rich], kSpins * 30 / 100);
 }
 
+TEST(Wheel, ASpinTurnsByItsSpeedsWholeTurnsThenOnToItsSlice) {
+  struct Case {
+    int goal;
+    float speed, e, offset, degrees;
+  };
+  // (7 - goal) x 45 + turns - (360 - e) + 22.5 + offset, the turns 720 up to 350 degrees a second and at exactly
+  // 450, 1080 between, 1440 above.
+  const Case cases[] = {
+      {0, 400, 0, 0, 1057.5f},   {7, 450, 180, -13, 549.5f}, {3, 520, 359, 24, 1665.5f}, {5, 350, 90, 12, 574.5f},
+      {2, 449, 10, -12, 965.5f}, {4, 351, 200, 0, 1077.5f},  {6, 300, 0, -12, 415.5f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(UIWheelPopup::SpinDegrees(c.goal, c.speed, c.e, c.offset), c.degrees)
+        << "goal " << c.goal << " at " << c.speed;
+  }
+}
+
+TEST(Wheel, ANearMissStopsBesideTheRichSliceOnEitherSide) {
+  WheelGame game(TunedConfiguration({{R"(<near_win perc="30"/>)", R"(<near_win perc="1000"/>)"}}));
+  game.Open();
+  std::map<int, int> sides;
+  for (int spin = 0; spin < 24 && (sides[-1] < 2 || sides[1] < 2); ++spin) {
+    const int rest = game.SpinToRest();
+    const int rich = game.wheel->Draw().RichSlice();
+    if (game.wheel->Draw().Item(rest).level == WheelItem::Level::rich) continue;  // drawn inside the rich share
+    const int side = game.wheel->Draw().NearWinDirection();
+    EXPECT_EQ(rest, game.wheel->GoalSlice()) << "spin " << spin;
+    EXPECT_EQ(rest, (rich + side + 8) % 8) << "spin " << spin << ", side " << side;
+    // The border with the rich slice lies 4 degrees away, the wheel's angle being read clockwise.
+    const float border = UIWheelPopup::kSliceStart + 45.0f * static_cast<float>(side < 0 ? rest + 1 : rest);
+    float gap = std::fmod(std::abs(360 - game.wheel->WheelAngle() - border), 360.0f);
+    gap = std::min(gap, 360 - gap);
+    EXPECT_NEAR(gap, 4, 1.5f) << "spin " << spin << ", side " << side;
+    ++sides[side];
+  }
+  EXPECT_GE(sides[-1], 2);
+  EXPECT_GE(sides[1], 2);
+}
+
 TEST(Wheel, TheMotorSlowsTheWheelEvenlyWhileEachPegFlapsTheArrowAndItSpringsBack) {
   WheelGame game;
   game.Open();
+  // Tilted as the physics takes it up, the arrow swings back upright and stays there.
+  game.Step(60, 1.0 / 60);
+  EXPECT_NEAR(game.wheel->ArrowHinge()->JointAngle(), 0, 3);
   game.Profile().SetExtraSpin(1);
   game.wheel->Signal_OnSpinWheelRelease(nullptr);
   engine::Rigidbody2D* body = game.wheel->WheelBody();
@@ -268,7 +310,7 @@ TEST(Wheel, ATweenOnTheWheelStopsItsPhysicsAndPutsTheArrowBack) {
   game.Step(2);
   EXPECT_TRUE(wheelBody->IsKinematic());
   EXPECT_TRUE(arrowBody->IsKinematic());
-  EXPECT_NEAR(game.arrowNode->LocalEulerAngles().z, 0, 1e-3f);
+  EXPECT_NEAR(game.arrowNode->LocalEulerAngles().z, 22, 1e-3f) << "tilted, to swing back upright";
   EXPECT_NEAR(glm::length(game.arrowNode->LocalPosition() - hung), 0, 1e-4f);
   game.Step(30);
   EXPECT_FALSE(wheelBody->IsKinematic()) << "dynamic again once the tween is over";

@@ -37,6 +37,8 @@ constexpr std::array<Environments, 4> kLocations{Environments::Europe, Environme
                                                  Environments::Asia};
 constexpr std::array<const char*, 4> kLocationNames{"Europe", "NY", "USA", "Asia"};
 constexpr float kAfterRewardSeconds = 2;
+// Diamonds a done special mission pays.
+constexpr int kMissionDiamonds = 1;
 
 using hud::SetActive;
 
@@ -281,10 +283,12 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
     const int diamonds = loader ? static_cast<int>(loader->GetMissionsRewardData("diamonds", -1)) : -1;
     if (diamonds > 0 && mission->DiamondRewardActive()) {
-      if (UIExpAnimation* flyIns = FlyIns()) flyIns->StartDiamondsAnimation(diamonds, expRewardItem.Get(), 5, 0);
-      // The count that flies is the count credited; the fly-in itself credits nothing.
+      // A special mission pays one diamond, whatever the configured count (which only switches the bonus on); the
+      // one that flies is the one credited, the fly-in itself crediting nothing.
+      if (UIExpAnimation* flyIns = FlyIns())
+        flyIns->StartDiamondsAnimation(kMissionDiamonds, expRewardItem.Get(), 5, 0);
       if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-        profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(diamonds));
+        profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(kMissionDiamonds));
       }
       if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
         ui->ActivePage()->GetNode()->Send(Name("ResetRewardDiamond"));

@@ -254,9 +254,9 @@ engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupT
     // The tabs switch only while the shop is in front: a popup over it (the free-coins offer) is answered first, and
     // popping that popup in the shop's place would leave the shop without its home button.
     if (ui->FrontPopupName() != kCurrencyPopup) co_return;
-    // The shop in front changes its tab where it stands: popped and pushed again, it lost the home button that the
-    // way in had shown, and stood with no way out.
-    if (nextPage != kCurrencyPopup) ui->PushPopup(nextPage, true);
+    // The shop in front is popped and pushed again on the asked tab, without the page's way in or out.
+    if (nextPage == kCurrencyPopup) ui->PopPopup();
+    ui->PushPopup(nextPage, true);
     if (UIPopup* front = ui->FrontPopup()) {
       front->GetNode()->SetPosition({0, 0, 0});
       front->GetNode()->Send(engine::Name("Initialize"), tab);

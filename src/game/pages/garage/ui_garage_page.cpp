@@ -29,6 +29,7 @@
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/run/player/player_body_parts.h"
 #include "game/run/player/player_game_data.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -268,6 +269,11 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   if (!initialized) Initialize();
   if (TorvaneGameplay* run = gameplay.Get(); run && run->checkForDailyBonusAfterPause) pages::ShowDailyBonusPopup();
   pages::ShowOffgameBG(true);
+  if (const UIRoot* root = UIRoot::Instance()) {
+    for (engine::Node* light : {root->GameLight(), root->GarageLight()}) {
+      if (light) light->SetActive(false);
+    }
+  }
 
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   profile->LoadGarageSelection();
@@ -422,6 +428,15 @@ void UIGaragePage::ActivatePlayer(engine::Node* car, bool on) {
     if (name == "BoxCollider" || name == "PlayerInputs" || name == "NeverendingPlayer" || name == "PlayerSounds" ||
         name == "PlayerDraft") {
       component->SetEnabled(on);
+    }
+  }
+  // A shown car's shadow stays under it rather than following a road.
+  if (engine::Node* shadow = car->FindChild("PlayerCar/veh_shadow")) {
+    if (auto* own = shadow->Get<PlayerShadow>()) {
+      own->SetEnabled(on);
+      engine::Vec3 position = shadow->LocalPosition();
+      position.y = own->shadowVerticalOffset;
+      shadow->SetLocalPosition(position);
     }
   }
 }
@@ -715,13 +730,14 @@ void UIGaragePage::FillCarInfo(bool carChanged) {
       unlock->GetNode()->SetActive(levelLocked);
       if (levelLocked) {
         const std::string level = std::to_string(record->unlockAtLevel);
-        // A car sold for coins waits for its level; only a diamond price can be paid before it.
+        // A car sold for coins waits for its level; only a diamond price can be paid before it, and the sentence
+        // that offers the diamond price would misname a coin price. Its numbers are plain decimals.
+        const std::string cost = std::to_string(record->cost);
         unlock->text = record->currency == CurrencyType::FirstCurrency
                            ? pages::Text("unlock_tier_prefix") + " " + level + " " + pages::Text("and_buy_it_for") +
-                                 " " + pages::FormatNumber(record->cost) + " " + pages::Text("coins")
-                           : pages::Text("buy_for") + " " + pages::FormatNumber(record->cost) + " " +
-                                 pages::Text("diamonds") + " " + pages::Text("or") + " " +
-                                 pages::Text("unlock_specials_prefix") + " " + level + " " +
+                                 " " + cost + " " + pages::Text("coins")
+                           : pages::Text("buy_for") + " " + cost + " " + pages::Text("diamonds") + " " +
+                                 pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " + level + " " +
                                  pages::Text("buy_with_coins_postfix");
         unlock->ApplyParameters();
       }
@@ -814,8 +830,7 @@ void UIGaragePage::FillSalePanels(const PlayerData& data) {
     if (engine::Node* locked = purchaseCarLocked.Get()) {
       pages::SetText(locked, "PurchaseButton/tfTextfield", pages::FormatNumber(data.cost));
       ShowIcons(pages::Find(locked, "PurchaseButton"), data.currency);
-      if (engine::Node* panel = lockedPanel.Get())
-        pages::SetText(panel, "Star/tfLevelValue", std::to_string(data.unlockAtLevel));
+      pages::SetText(locked, "Star/tfLevelValue", std::to_string(data.unlockAtLevel));
       // A second price of -1 is not offered.
       pages::SetActive(locked, "PurchaseButtonCoins", data.alternativeCost >= 0);
       pages::SetText(locked, "PurchaseButtonCoins/tfTextfield", pages::FormatNumber(data.alternativeCost));
@@ -1191,6 +1206,7 @@ void UIGaragePage::UnlockParkingLotsByXP() {
       auto* group = container->Get<UIToggleButton>();
       if (group && set < container->ChildCount()) group->SetActiveButton(container->Child(set)->Get<UIButton>());
     }
+    ShowCars();
   }
   if (showParkingLotUnlockedPopup) SaveCarsAndProfile();
 }
@@ -1270,6 +1286,8 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
     if (UIScroller* europe = Cars_EU_Scroller.Get()) {
       backupSliderPosition = europe->GetNode()->LocalPosition();
       europe->GetNode()->SetActive(true);
+      // Put back on the next entry.
+      europe->GetNode()->SetLocalPosition(engine::Vec3(1, 1, 1));
     }
     // The tutorial's run does not pass the booster page: its fuel is taken here.
     if (!fuel->IsFuelFreezeActive()) fuel->SetFuel(std::max(0, fuel->Fuel() - 1));

@@ -1,8 +1,12 @@
 #include "game/pages/shop/ui_in_app_page.h"
 
 #include "engine/animation/animation.h"
+#include "engine/assets/asset.h"
+#include "engine/base/log.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
@@ -18,6 +22,7 @@
 #include "game/pages/shop/ui_shop_item.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/progression/rank/torvane_rank_manager.h"
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/services/admob_control.h"
@@ -35,6 +40,8 @@ TORVANE_REGISTER(UIInAppPage);
 
 namespace {
 
+// A special vehicle's 128-pixel picture on tile 0, 1.1 units wide, its margins included.
+constexpr float kVehiclePictureScale = 0.0085f;
 using BoosterType = torvane::BoosterType;
 constexpr std::array<BoosterType, UIInAppPage::kTileCount> kTileBoosters{
     BoosterType::SpecialCar,  BoosterType::Turbo,     BoosterType::Shield,
@@ -126,6 +133,14 @@ void UIInAppPage::OnShopEnter(UIPage*) {
   pages::ActivateBackground(false);
   pages::ShowUpperPageBorders(true);
   pages::ShowCommonPageElements(true, true, true, false, false);
+  // The page's enter signal comes before its first enabling step: without the look-up here the first visit of a
+  // session would draw no vehicle for tile 0, leave the camera where it was, and the Play tap would move it into the
+  // shop's pose for the whole run.
+  if (!gameplayManager) {
+    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
+      gameplayManager = managers->Get<TorvaneGameplay>();
+    }
+  }
   int equipped = 0;
   int index = 0;
   for (const auto& element : pageElements) {
@@ -138,13 +153,6 @@ void UIInAppPage::OnShopEnter(UIPage*) {
   UpdateFreeBoosterButton(equipped);
   if (TorvaneSounds* sounds = TorvaneSounds::Instance(); sounds && !sounds->IsInGameMusicPlaying()) {
     sounds->PlayInGameMusic();
-  }
-  // The page's enter signal comes before its first enabling step: without the look-up here the first visit of a
-  // session leaves the camera where it was and the Play tap moves it into the shop's pose for the whole run.
-  if (!gameplayManager) {
-    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
-      gameplayManager = managers->Get<TorvaneGameplay>();
-    }
   }
   if (TorvaneGameplay* gameplay = gameplayManager.Get()) {
     if (engine::Camera* camera = gameplay->MainCamera()) {
@@ -191,6 +199,7 @@ bool UIInAppPage::FillData(engine::Node* tile, int index) {
       }
     }
   }
+  if (index == 0) ShowSpecialVehicle(tile->FindChild("Item/Icons/Icon5"), TruckBehaviour::randomTruckFromInAppPage);
   const bool pack = booster->type == BoosterType::SurprisePack || booster->type == BoosterType::MultiplePack;
   const bool equipped = pack ? booster->used : booster->equipped;
   pages::SetActive(tile, "BuyBoosterButton", !equipped);
@@ -209,6 +218,24 @@ bool UIInAppPage::FillData(engine::Node* tile, int index) {
   pages::SetText(tile, "tfName", pages::Text(booster->displayedName));
   item->UpdateButtonText();
   return equipped;
+}
+
+void UIInAppPage::ShowSpecialVehicle(engine::Node* icon, torvane::TrasformType vehicle) {
+  shownVehicle = torvane::TrasformType::None;
+  engine::SpriteRenderer* renderer = icon ? icon->Get<engine::SpriteRenderer>() : nullptr;
+  const TorvaneRankManager* ranks = TorvaneRankManager::Instance();
+  const int at = static_cast<int>(vehicle);
+  if (!renderer || !ranks || at < 0 || at >= static_cast<int>(ranks->specialVehiclesSprites.size())) return;
+  const std::string& path = ranks->specialVehiclesSprites[static_cast<size_t>(at)];
+  auto loaded = GetWorld().Assets().TryLoad(path, engine::KeyOf<engine::Sprite>());
+  if (!loaded) {
+    engine::Log::Warning("UIInAppPage: no picture of special vehicle {}: {}", at, loaded.Error());
+    return;
+  }
+  renderer->sprite = std::static_pointer_cast<engine::Sprite>(loaded.Value());
+  shownVehicle = vehicle;
+  // The vehicles' pictures are wider than the tiles' square icons: about as wide as the tile's picture area.
+  icon->SetLocalScale(engine::Vec3(kVehiclePictureScale));
 }
 
 void UIInAppPage::UpdateFreeBoosterButton(int equippedCount) {

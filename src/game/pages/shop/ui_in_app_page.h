@@ -3,6 +3,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
+#include "game/traffic/types/transform_type.h"
 
 #include <vector>
 
@@ -24,6 +25,8 @@ class UIInAppPage : public engine::Component {
   TORVANE_COMPONENT(UIInAppPage, engine::Component)
 
  public:
+  /// The special vehicle whose picture tile 0 shows; None while it shows none.
+  torvane::TrasformType ShownVehicle() const { return shownVehicle; }
   static void Describe(engine::TypeInfo<UIInAppPage>& type);
 
   static constexpr float kMaxBlinkTimeout = 0.5f;
@@ -61,6 +64,8 @@ class UIInAppPage : public engine::Component {
 
  private:
   void BuildTiles();
+  /// Tile 0's picture of the special vehicle that its booster gives, from the rank's pictures.
+  void ShowSpecialVehicle(engine::Node* icon, torvane::TrasformType vehicle);
   bool FillData(engine::Node* tile, int index);
   void UpdateFreeBoosterButton(int equippedCount);
   void DisableBoosters(bool disable);
@@ -87,4 +92,5 @@ class UIInAppPage : public engine::Component {
   float randomSpinTime = 0;
   float blinkTimeout = 0.1f;
   int currentRandomIndex = 0;
+  torvane::TrasformType shownVehicle = torvane::TrasformType::None;
 };

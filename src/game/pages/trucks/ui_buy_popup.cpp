@@ -119,16 +119,15 @@ void UIBuyPopup::UpdatePopupStatus() {
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   std::string offer;
   if (profile->Level() < data->unlockAtLevel || data->alternativeCost < 0) {
-    offer = fmt::format("{} {} {}", pages::Text("buy_for"), Grouped(data->cost), pages::Text("diamonds"));
+    // The sentence's numbers are plain decimals, unlike the button's price.
+    offer = fmt::format("{} {} {}", pages::Text("buy_for"), data->cost, pages::Text("diamonds"));
     if (profile->Level() < data->unlockAtLevel) {
       offer += fmt::format(" {} {} {} {}", pages::Text("or"), pages::Text("unlock_specials_prefix"),
                            data->unlockAtLevel, pages::Text("buy_with_coins_postfix"));
     }
   } else {
-    // One sentence with two prices: "Buy for 500 coins or for 40 diamonds", the second half led by its own key so
-    // that no language repeats a capitalised "Buy for" in the middle.
-    offer = fmt::format("{} {} {} {} {} {}", pages::Text("buy_for"), Grouped(data->alternativeCost),
-                        pages::Text("coins"), pages::Text("or_for"), Grouped(data->cost), pages::Text("diamonds"));
+    offer = fmt::format("{} {} {} {} {} {} {}", pages::Text("buy_for"), data->alternativeCost, pages::Text("coins"),
+                        pages::Text("or"), pages::Text("buy_for"), data->cost, pages::Text("diamonds"));
   }
   pages::SetText(self, "descrTextField2", offer);
 }

@@ -176,6 +176,16 @@ void UITrucksPage::Signal_OnEnter(UIPage*) {
   SetupPanel();
 }
 
+void UITrucksPage::OnBegin() {
+  // On the page's first entry in a process the page is entered while it is being shown, before its scroller is made,
+  // and the scroller starts from the first vehicle once made: the carousel would open there and save it as the
+  // choice. It is put back on the entry's selection before its first step reads it.
+  UIScroller* scroller = vehiclesScroller.Get();
+  if (!scroller || !GetNode()->ActiveInHierarchy()) return;
+  scroller->snapX(-currentSpecialCarSelected);
+  oldScrollIndex = currentSpecialCarSelected;
+}
+
 void UITrucksPage::Signal_OnExit(UIPage*) {
   DestroyCopies();
   PlayerPersistentData::Instance()->SaveSpecialCarSelection(currentSpecialCarSelected);

@@ -52,6 +52,8 @@ class UITrucksPage : public engine::Component {
   static void Describe(engine::TypeInfo<UITrucksPage>& type);
 
   void OnCreate();
+  /// Puts the carousel back on the selection that the page's first entry chose.
+  void OnBegin();
   void OnFrame();
   void OnDisable();
 

@@ -4,6 +4,8 @@
 #include "engine/io/preferences.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/config/profile/player_persistent_data.h"
 #include "game/config/profile/progress_links.h"
 #include "game/core/app/app_services.h"
 #include "game/core/core_utils.h"
@@ -15,12 +17,18 @@
 #include "game/ui/manager/ui_manager.h"
 
 #include <algorithm>
+#include <cctype>
 
 using torvane::CarId;
 using torvane::DriverMission;
 using torvane::Environments;
 using torvane::MissionCategory;
 using torvane::MissionType;
+
+namespace {
+// The reach-combo window counter of the developer operations.
+constexpr const char* kReachComboWindowKey = "maxrc_idx";
+}  // namespace
 
 void TorvaneSingleRunMissions::Describe(engine::TypeInfo<TorvaneSingleRunMissions>& type) {
   type.Handler("OnInitGameplayTime", &TorvaneSingleRunMissions::OnInitGameplayTime)
@@ -60,6 +68,7 @@ void TorvaneSingleRunMissions::OnBegin() { Init(false); }
 void TorvaneSingleRunMissions::OnDestroy() { UnregisterInstance(); }
 
 void TorvaneSingleRunMissions::Init(bool) {
+  reachComboMissionWindow = EncryptedPlayerPrefs::GetInt(kReachComboWindowKey, 3);
   ownedMissions.clear();
   missions.clear();
   reachComboList.clear();
@@ -324,6 +333,33 @@ void TorvaneSingleRunMissions::ResetMissionsData() {
       EncryptedPlayerPrefs::DeleteKey(mission->id + suffix);
     }
   }
+}
+
+bool TorvaneSingleRunMissions::MissonLockedByTier(int tierIndex) const {
+  const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
+  const std::vector<float> thresholds = config ? config->GetTiersPlayerLevelThreshold() : std::vector<float>{};
+  if (tierIndex < 0 || tierIndex >= static_cast<int>(thresholds.size())) return false;
+  const float threshold = thresholds[static_cast<size_t>(tierIndex)];
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  const float level = profile ? static_cast<float>(profile->Level()) : 0;
+  return threshold == 0 || threshold > level;
+}
+
+void TorvaneSingleRunMissions::TryIncrementReachComboMissionWindow(const DriverMission& mission) {
+  const size_t at = mission.id.find("reachcombo");
+  if (at == std::string::npos) return;
+  size_t end = at + std::string_view("reachcombo").size();
+  const size_t digits = end;
+  while (end < mission.id.size() && std::isdigit(static_cast<unsigned char>(mission.id[end]))) ++end;
+  if (end == digits || end >= mission.id.size() || mission.id[end] != '_') return;
+  ++reachComboMissionWindow;
+  EncryptedPlayerPrefs::SetInt(kReachComboWindowKey, reachComboMissionWindow);
+}
+
+void TorvaneSingleRunMissions::InitTestTime() { testTime = Time().RealTime(); }
+
+void TorvaneSingleRunMissions::PrintTestTime(int index) const {
+  engine::Log::Info("TIME DIFF {}: {}", index, Time().RealTime() - testTime);
 }
 
 TORVANE_REGISTER(TorvaneSingleRunMissions);

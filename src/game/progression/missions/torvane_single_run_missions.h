@@ -110,6 +110,14 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
 
   /// Developer operations.
   void ResetMissionsData();
+  /// The tier's player-level threshold is 0 or above the player's level.
+  bool MissonLockedByTier(int tierIndex) const;
+  /// A reach-combo mission ("reachcombo" + number + "_" in its id) widens the reach-combo window by one, saved.
+  void TryIncrementReachComboMissionWindow(const DriverMission& mission);
+  int ReachComboMissionWindow() const { return reachComboMissionWindow; }
+  /// Remember the real time since start-up; log the seconds since then.
+  void InitTestTime();
+  void PrintTestTime(int index) const;
 
   /// Mission ids that take the slots in slot order at start-up, in place of the saved or drawn ones ("" keeps a
   /// slot's own): a scene that stages a certain challenge names it here.
@@ -132,6 +140,8 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   void PlaceChosenMissions();
   torvane::Environments CurrentLocation() const;
 
+  int reachComboMissionWindow = 3;
+  double testTime = 0;
   std::vector<std::unique_ptr<DriverMission>> ownedMissions;
   std::vector<DriverMission*> missions;
   std::vector<DriverMission*> firstTimeMissions;

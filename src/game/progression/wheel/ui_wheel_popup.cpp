@@ -77,12 +77,16 @@ const char* SpinsNoun(int spins) { return spins == 1 ? "extra_spins" : "no_spin_
 
 }  // namespace
 
+void UIWheelPopup::CarSprite::Describe(engine::TypeInfo<CarSprite>& type) {
+  type.Field("type", &CarSprite::type).Field("icon", &CarSprite::icon);
+}
+
 void UIWheelPopup::Describe(engine::TypeInfo<UIWheelPopup>& type) {
-  type.Field("dotsFrequency", &UIWheelPopup::dotsFrequency)
+  type.Field("carIcons", &UIWheelPopup::carIcons)
+      .Field("dotsFrequency", &UIWheelPopup::dotsFrequency)
       .Field("blinkingFrequency", &UIWheelPopup::blinkingFrequency)
       .Field("endSpinSeconds", &UIWheelPopup::endSpinSeconds)
       .Field("minAngularVelocity", &UIWheelPopup::minAngularVelocity)
-      .Field("flickRadius", &UIWheelPopup::flickRadius)
       .Field("arrowSpring", &UIWheelPopup::arrowSpring)
       .Field("arrowMaxTorque", &UIWheelPopup::arrowMaxTorque)
       .Field("arrowDrift", &UIWheelPopup::arrowDrift)
@@ -133,6 +137,7 @@ void UIWheelPopup::FindParts() {
   arrow = node->FindChild("content/wheel/red_arrow");
   physicsAnchorPoints[0] = node->FindChild("content/wheel/centerRef");
   physicsAnchorPoints[1] = node->FindChild("content/wheel/arrowPivot");
+  rimLabel = node->FindChild("content/wheel/bg_label");
   if (engine::Node* found = wheel.Get()) {
     wheelRb = found->Get<engine::Rigidbody2D>();
     wheelHinge = found->Get<engine::HingeJoint2D>();
@@ -151,6 +156,10 @@ void UIWheelPopup::FindParts() {
   }
   wheelSpeed = 0;
   isWheelRotating = false;
+  // The shade behind the wheel starts clear: the shell fades it in as the popup comes up.
+  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
+    transitions->InitializeBackground(node->FindChild("background/bg_black_gradient"));
+  }
   for (int slice = 0; slice < kSliceCount; ++slice) {
     slices[static_cast<size_t>(slice)] = node->FindChild("content/wheel/inner/slices/slice" + std::to_string(slice));
   }
@@ -174,6 +183,7 @@ void UIWheelPopup::FindParts() {
           std::to_string(extraSpinGained) + " " + torvane::MissionText(SpinsNoun(extraSpinGained)));
   SetText(node, "content/SpinButton/tfLabel", torvane::MissionText("spin"));
   dotsFrequencyTimer = dotsFrequency;
+  if (engine::Node* pointer = arrow.Get()) pointer->SetLocalEulerAngles(engine::Vec3(0, 0, kArrowStartDegrees));
 }
 
 void UIWheelPopup::OnEnable() {
@@ -233,7 +243,6 @@ void UIWheelPopup::RefreshWheelGraphic() {
     }
     SetText(node, "text",
             prize.item == WheelItemType::FuelFreeze ? torvane::MissionText("freeze")
-            : prize.item == WheelItemType::Car      ? torvane::MissionText("car")
                                                     : torvane::FormatMissionNumber(prize.quantity));
   }
 }
@@ -255,6 +264,13 @@ int UIWheelPopup::PrizesShown() const {
 
 void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {
   const torvane::CarId car = draw.NextCarToWin();
+  for (const CarSprite& pair : carIcons) {
+    if (pair.type != car || !pair.icon) continue;
+    renderer.sprite = pair.icon;
+    renderer.GetNode()->SetLocalScale(engine::Vec3(kCarPictureScale));
+    return;
+  }
+  // A car the scene gives no picture keeps the one rendered for the garage.
   const std::string picture = torvane::CarPicturePath(car);
   auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("not a garage car")
                                 : GetWorld().Assets().TryLoad(picture, engine::KeyOf<engine::Sprite>());
@@ -293,23 +309,39 @@ void UIWheelPopup::Signal_OnSpinWheelRelease(UIButton*) {
       transitions && transitions->isInTransition) {
     return;
   }
-  if (!StartSpin(torvane_detail::PlatformRandom().Range(300.0f, 500.0f), false)) ShowNoMoreSpinPopup(true);
+  if (!StartSpin()) ShowNoMoreSpinPopup(true);
 }
 
-bool UIWheelPopup::StartSpin(float speed, bool fromSwipe) {
+bool UIWheelPopup::StartSpin() {
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  if (!profile || profile->ExtraSpin() <= 0) return false;
+  if (CanSpin()) {
+    spinFromSwipe = false;
+    ChangeState(WheelStates::Spinning);
+  }
+  return true;
+}
+
+void UIWheelPopup::StartFlickSpin(float angularSpeed) {
+  if (!CanSpin()) return;
+  // The flick's prize is drawn as the finger lets go; the wheel goes on at a little under the finger's speed.
+  goalSlice = draw.ComputeReward();
+  spinFromSwipe = true;
+  wheelSpeed = 0.65f * angularSpeed;
+  ChangeState(WheelStates::Spinning);
+}
+
+bool UIWheelPopup::CanSpin() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile || profile->ExtraSpin() <= 0 || state != WheelStates::RotateDots) return false;
   if (!wheelRb || !wheelHinge || isWheelRotating || !fsmStarted) {
     // Nothing to turn: keep the spin rather than take it for a wheel that cannot move.
     engine::Log::Error("UIWheelPopup: no wheel hinge or state machine to spin");
-    return true;
+    return false;
   }
   if (TorvaneInterfaceSounds* sounds = Sounds()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
-  spinFromSwipe = fromSwipe;
-  wheelSpeed = std::clamp(speed, 200.0f, 900.0f);
-  ChangeState(WheelStates::Spinning);
   return true;
 }
 
@@ -323,9 +355,16 @@ void UIWheelPopup::OnRotateDotsEnter(float) {
   ACTIVATE_LIGHTS = false;
 }
 
+float UIWheelPopup::MasterStep() {
+  const float now = MasterTime(*this);
+  const float step = lastStepTime < 0 ? 0 : std::max(0.0f, now - lastStepTime);
+  lastStepTime = now;
+  return step;
+}
+
 void UIWheelPopup::OnRotateDotsExec(float) {
   UpdateKinematic();
-  StepIdleLights(Time().Delta());
+  StepIdleLights(MasterStep());
   const float now = MasterTime(*this);
   if (lastSliceBlink < 0 || now - lastSliceBlink > kSliceBlinkSeconds) {
     lastSliceBlink = now;
@@ -339,32 +378,39 @@ void UIWheelPopup::OnRotateDotsExit(float) {
   ACTIVATE_LIGHTS = true;
 }
 
+float UIWheelPopup::SpinDegrees(int goal, float speed, float e, float offset) {
+  // Exactly 450 degrees a second takes the short spin.
+  const float turns = speed > 350 && speed < 450 ? 1080.0f : speed > 450 ? 1440.0f : 720.0f;
+  return static_cast<float>(7 - goal) * kSliceDegrees + turns - (360 - e) + 22.5f + offset;
+}
+
 void UIWheelPopup::OnSpinEnter(float) {
   state = WheelStates::Spinning;
   // Only an idle wheel follows a finger.
   ResetSwipe();
   torvane::WheelDraw::ForgetLayout();
-  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!wheelHinge || isWheelRotating) return;
   isWheelRotating = true;
-  goalSlice = draw.ComputeReward();
-  if (profile) profile->SetExtraSpin(profile->ExtraSpin() - 1);
+  if (!spinFromSwipe) {
+    goalSlice = draw.ComputeReward();
+    wheelSpeed = torvane_detail::PlatformRandom().Range(300.0f, 500.0f);
+  }
+  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
+    profile->SetExtraSpin(profile->ExtraSpin() - 1);
+  }
   UpdateInterface();
   // The degrees turned are counted from the body's own angle, step by step.
   swipeRotation = 0;
   prevRotation = wheelRb->Rotation();
-  const float wheelAngle = WheelAngle();
-
-  // Where the arrow should come to rest on the target slice: near its middle, or, for a near miss, just past the
-  // border with the rich slice.
+  const float e = Wrap360(wheel ? wheel->LocalEulerAngles().z : 0);
+  // Where the arrow comes to rest on the target slice: near its middle, or, for a near miss, just past the border
+  // with the rich slice, on the side the draw chose.
   float offset = torvane_detail::PlatformRandom().Range(-12.0f, 12.0f);
   if (draw.NearWinActive()) {
     draw.NearWinActive(false);
-    offset = draw.NearWinDirection() < 0 ? 19.0f : -19.0f;
+    offset = draw.NearWinDirection() < 0 ? -13.0f : 24.0f;
   }
-  const float restPoint = kSliceStart + kSliceDegrees * (static_cast<float>(goalSlice) + 0.5f) + offset;
-  const float turns = wheelSpeed > 450 ? 1440.0f : wheelSpeed > 350 ? 1080.0f : 720.0f;
-  // The wheel shows point p under the arrow at angle -p: turn on to the next such angle, then the whole turns.
-  deltaRot = Wrap360(-restPoint - wheelAngle) + turns;
+  deltaRot = SpinDegrees(goalSlice, wheelSpeed, e, offset);
   angDec = wheelSpeed * wheelSpeed / (2 * deltaRot);
 }
 
@@ -402,6 +448,7 @@ void UIWheelPopup::OnEndSpinEnter(float) {
   state = WheelStates::EndSpin;
   endSpinTimer = endSpinSeconds;
   blinkingTimer = blinkingFrequency;
+  lastStepTime = MasterTime(*this);
   blinkState = false;
   // The arrow has followed the slices from the pegs; the wheel's angle stands in should it have seen none.
   const engine::Node* currentSlice = spinArrow ? spinArrow->CurrentSliceActive() : nullptr;
@@ -413,7 +460,7 @@ void UIWheelPopup::OnEndSpinEnter(float) {
 
 void UIWheelPopup::OnEndSpinExec(float) {
   UpdateKinematic();
-  const float dt = Time().Delta();
+  const float dt = MasterStep();
   blinkingTimer -= dt;
   if (blinkingTimer <= 0) {
     blinkingTimer = blinkingFrequency;
@@ -467,7 +514,7 @@ void UIWheelPopup::UpdateKinematic() {
     const engine::Vec3 at = body->GetNode()->LocalPosition();
     body->GetNode()->SetLocalPosition(engine::Vec3(at.x, 0, at.z));
     if (engine::Node* node = arrow.Get()) {
-      node->SetLocalEulerAngles(engine::Vec3(0));
+      node->SetLocalEulerAngles(engine::Vec3(0, 0, kArrowStartDegrees));
       node->SetLocalPosition(redArrowBakcupPos);
     }
     return;
@@ -476,7 +523,7 @@ void UIWheelPopup::UpdateKinematic() {
   engine::Node* arrowNode = arrow.Get();
   if (arrowNode) {
     redArrowBakcupPos = arrowNode->LocalPosition();
-    arrowNode->SetLocalEulerAngles(engine::Vec3(0));
+    arrowNode->SetLocalEulerAngles(engine::Vec3(0, 0, kArrowStartDegrees));
   }
   body->SetKinematic(false);
   if (arrowBody) arrowBody->SetKinematic(false);
@@ -496,7 +543,11 @@ void UIWheelPopup::OnFixedStep() {
   if (!body || !node || body->IsKinematic() || !body->IsActiveAndEnabled()) return;
   // The arrow creeps and is pulled back upright; the pegs push it aside as they pass.
   body->SetAngularVelocity(arrowDrift);
-  body->AddTorque(std::clamp(-arrowSpring * node->LocalRotation().z, -arrowMaxTorque, arrowMaxTorque));
+  // The rotation's quaternion taken with w >= 0, so that z has the sign of the tilt: the other of the two pulls the
+  // arrow away from upright once it has swung past it.
+  const engine::Quat rotation = node->LocalRotation();
+  const float q = rotation.w < 0 ? -rotation.z : rotation.z;
+  body->AddTorque(std::clamp(-arrowSpring * q, -arrowMaxTorque, arrowMaxTorque));
 }
 
 void UIWheelPopup::StepIdleLights(float dt) {
@@ -577,9 +628,7 @@ void UIWheelPopup::Collect() {
   }
   if (UIWheelFeedbackPopup* popup = feedback->GetNode()->Get<UIWheelFeedbackPopup>()) {
     if (UITextField* amount = popup->numText.Get()) {
-      amount->text = prize.item == WheelItemType::FuelFreeze ? torvane::MissionText("freeze")
-                     : prize.item == WheelItemType::Car      ? torvane::MissionText("car")
-                                                             : torvane::FormatMissionNumber(prize.quantity);
+      amount->text = torvane::FormatMissionNumber(prize.quantity);
       amount->ApplyParameters();
     }
     if (engine::Node* icons = popup->icon.Get()) {
@@ -701,8 +750,9 @@ void UIWheelPopup::StepFlick(float dt) {
   const engine::Node* wheelNode = wheel.Get();
   if (!camera || !wheelNode) return;
   const engine::Vec2 centre = WheelCentreOnScreen();
-  const engine::Vec3 rim = camera->WorldToScreenPoint(wheelNode->Position() + engine::Vec3(flickRadius, 0, 0));
-  const float half = std::abs(rim.x - centre.x);
+  const engine::Node* rimNode = rimLabel.Get();
+  const engine::Vec3 rim = camera->WorldToScreenPoint(rimNode ? rimNode->Position() : wheelNode->Position());
+  const float half = glm::length(engine::Vec2(rim.x, rim.y) - centre);
   const auto inArea = [&](const engine::Vec2& p) {
     return std::abs(p.x - centre.x) <= half && std::abs(p.y - centre.y) <= half;
   };
@@ -763,8 +813,9 @@ void UIWheelPopup::StepFlick(float dt) {
   if (released) {
     const float distance = swipeDist;
     ResetSwipe();
-    if (hasSpin && spinSpeed > minAngularVelocity && distance > 0.1f * screenHeight) {
-      StartSpin(0.65f * spinSpeed, true);
+    if (hasSpin) {
+      // Too slow or too short, the wheel is left to stop by itself.
+      if (spinSpeed > minAngularVelocity && distance > 0.1f * screenHeight) StartFlickSpin(spinSpeed);
       return;
     }
   }

@@ -6,12 +6,14 @@
 #include "game/progression/wheel/wheel_draw.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Sprite;
 class SpriteRenderer;
-}
+}  // namespace engine
 class FiniteStateMachine;
 class UIButton;
 class UIPopup;
@@ -27,7 +29,9 @@ class UIWheelArrow;
 /// step methods below, named after them. Paths: "content/wheel/inner" (the wheel's body and hinge; holds
 /// "slices/slice0".."slice7" with "icons" and "text", and "dots/dot0".."dot23", the pegs, each slice and peg a
 /// UIWheelActiveElement), "content/wheel/red_arrow" (the arrow's body, hinge and UIWheelArrow), the hinges' world
-/// anchors "content/wheel/centerRef" and "content/wheel/arrowPivot", "content/texts/tfStill" and
+/// anchors "content/wheel/centerRef" and "content/wheel/arrowPivot", "content/wheel/bg_label" (a point on the rim,
+/// which gives the flick area's radius), "background/bg_black_gradient" (faded in by the shell),
+/// "content/texts/tfStill" and
 /// "content/texts/tfSpins" (the spins left), "content/SpinButton", "content/ExtraSpinButton", "content/fireworks".
 class UIWheelPopup : public engine::Component {
   TORVANE_COMPONENT(UIWheelPopup, engine::Component)
@@ -35,10 +39,20 @@ class UIWheelPopup : public engine::Component {
  public:
   using WheelItem = torvane::WheelItem;
   enum class WheelStates : int32_t { RotateDots = 0, Spinning = 1, EndSpin = 2, CollectReward = 3 };
+  /// A car and its picture, for the car slice.
+  struct CarSprite {
+    TORVANE_RECORD(CarSprite)
+    static void Describe(engine::TypeInfo<CarSprite>& type);
+    torvane::CarId type = torvane::CarId::None;
+    std::shared_ptr<engine::Sprite> icon;
+  };
 
   static constexpr int kSliceCount = torvane::WheelDraw::kSlices;
   static constexpr float kSliceDegrees = 45;
-  /// At wheel angle 0, slice k spans 45k - 5.5 to 45k + 39.5 degrees clockwise from up, and peg n sits at 15n + 2.
+  /// At wheel angle 0, slice k spans 45k - 5.5 to 45k + 39.5 degrees clockwise from up, and peg n sits at 15n + 2:
+  /// peg 3k + 2, which brings slice k under the arrow, passes the arrow's reach as the slice's border does. A spin
+  /// comes to rest at 45g + 22.5 - o, o from -12 to 12, well inside slice g; a near miss at o = -13 or +24 rests 4
+  /// degrees from the rich neighbour's border on either side.
   static constexpr float kSliceStart = -5.5f;
   static constexpr float kPegStart = 2;
   static constexpr float kPegSpacing = 15;
@@ -95,9 +109,17 @@ class UIWheelPopup : public engine::Component {
   /// Puts the picture of the car to win on a car slice; a car without one keeps the slice's car icon.
   void ShowCarPicture(engine::SpriteRenderer& renderer);
   void UpdateInterface();
-  /// Starts a spin at `speed` degrees a second onto a drawn slice; false without a spin left. The spin button's
-  /// spins start from 300 to 500 degrees a second.
-  bool StartSpin(float speed, bool fromSwipe);
+  /// The degrees a spin turns from wheel angle `e` (anticlockwise, 0 to 360) at `speed` degrees a second onto
+  /// `goal`, with the rest point moved by `offset`: whole turns by the speed, then on to the goal.
+  static float SpinDegrees(int goal, float speed, float e, float offset);
+  /// The spin button's spin: its slice and a speed from 300 to 500 degrees a second are drawn as it starts; false
+  /// without a spin left.
+  bool StartSpin();
+  /// A flick released with the wheel at `angularSpeed` degrees a second: its slice is drawn now.
+  void StartFlickSpin(float angularSpeed);
+
+  /// The arrow's tilt when physics takes it up: it swings back upright from there.
+  static constexpr float kArrowStartDegrees = 22;
 
   bool IsSpinning() const { return state != WheelStates::RotateDots; }
   WheelStates State() const { return state; }
@@ -125,14 +147,14 @@ class UIWheelPopup : public engine::Component {
   void ResetSwipe();
   static bool ClockwiseTest(const engine::Vec2& start, const engine::Vec2& end, const engine::Vec2& center);
 
+  /// The car slice shows the icon of the first pair whose car is the one to win.
+  std::vector<CarSprite> carIcons;
   float dotsFrequency = 0.1f;
   float blinkingFrequency = 0.2f;
   float endSpinSeconds = 1.2f;
   /// A released flick spins the wheel when the wheel turns faster than this (degrees a second) and the finger's
   /// path is longer than a tenth of the screen's height; the spin starts at 0.65 of that speed.
   float minAngularVelocity = 400;
-  /// Half the side of the square around the wheel's centre where a flick may begin, in world units.
-  float flickRadius = 2.1f;
   /// The arrow's spring: a torque of -arrowSpring times the z of its rotation, at most arrowMaxTorque either way, from
   /// a slow drift of arrowDrift degrees a second that it starts each physics step with.
   float arrowSpring = 150;
@@ -141,11 +163,15 @@ class UIWheelPopup : public engine::Component {
 
  private:
   void ChangeState(WheelStates next);
+  /// A spin may start (a spin left, an idle wheel that can turn); plays the click when it may.
+  bool CanSpin();
   /// The wheel hinge's motor: positive degrees a second turn it clockwise, 0 holds it.
   void DriveWheel(float speed);
   void StepIdleLights(float dt);
   void BlinkSlices();
   void StepFlick(float dt);
+  /// Master seconds since the state's last step, for the timers of the state machine's steps.
+  float MasterStep();
   void LightDot(int dot, bool lit);
   void LightSlice(int slice, bool lit);
   static void Light(const engine::Ref<engine::Node>& node, bool lit);
@@ -163,6 +189,7 @@ class UIWheelPopup : public engine::Component {
   engine::Ref<engine::Node> wheelGO;
   engine::Ref<engine::Node> wheel;
   engine::Ref<engine::Node> arrow;
+  engine::Ref<engine::Node> rimLabel;
   engine::Ref<engine::Rigidbody2D> wheelRb;
   engine::Ref<engine::HingeJoint2D> wheelHinge;
   engine::Ref<engine::Rigidbody2D> redArrow;
@@ -190,6 +217,8 @@ class UIWheelPopup : public engine::Component {
   bool spinFromSwipe = false;
   bool backFromCurrencyPopup = false;
   float endSpinTimer = 0;
+  /// Master time of the last state step, -1 before the first.
+  float lastStepTime = -1;
   float blinkingTimer = 0;
   bool blinkState = false;
   float dotsFrequencyTimer = 0;

@@ -82,6 +82,7 @@ bool WheelDraw::Acceptable(const WheelItem& item) const {
 }
 
 void WheelDraw::InitializeWheel() {
+  pools = configuredPools;
   SetupAvailableWheelCars();
   if (!LoadLayout()) DrawLayout();
 }
@@ -109,21 +110,21 @@ bool WheelDraw::LoadLayout() {
 void WheelDraw::DrawLayout() {
   std::vector<WheelItem> drawn;
   for (int level = 0; level < kWheelLevelCount; ++level) {
-    std::vector<WheelItem> pool = configuredPools[static_cast<size_t>(level)];
+    std::vector<WheelItem>& pool = pools[static_cast<size_t>(level)];
     const auto levelKey = static_cast<WheelItem::Level>(level);
     const bool rich = levelKey == WheelItem::Level::rich;
     for (int n = 0; n < quantities[static_cast<size_t>(level)]; ++n) {
-      if (rich) {
-        // Only the rich draw refuses what cannot be paid now; it drops such prizes from its pool as it meets them.
-        std::erase_if(pool, [&](const WheelItem& item) { return !Acceptable(item); });
-      }
-      if (pool.empty()) {
+      // Only the rich draw refuses what cannot be paid now: it draws again until it meets a prize that can be.
+      const bool any =
+          std::any_of(pool.begin(), pool.end(), [&](const WheelItem& item) { return !rich || Acceptable(item); });
+      if (!any) {
         engine::Log::Warning("WheelDraw: the {} pool has no prize left for slice {}; coins stand in",
                              engine::EnumName(levelKey), drawn.size());
         drawn.push_back(FallbackPrize(levelKey));
         continue;
       }
-      const int index = Draw(0, static_cast<int>(pool.size()));
+      int index = Draw(0, static_cast<int>(pool.size()));
+      while (rich && !Acceptable(pool[static_cast<size_t>(index)])) index = Draw(0, static_cast<int>(pool.size()));
       WheelItem item = pool[static_cast<size_t>(index)];
       item.level = levelKey;
       drawn.push_back(item);
@@ -229,17 +230,20 @@ bool WheelDraw::GetYourReward(const WheelItem& prize) {
 void WheelDraw::CheckForAvailableCars() {
   SetupAvailableWheelCars();
   if (carAvailableForReward.empty()) {
-    const std::vector<WheelItem>& rich = configuredPools[static_cast<size_t>(WheelItem::Level::rich)];
-    std::vector<WheelItem> plain;
-    std::copy_if(rich.begin(), rich.end(), std::back_inserter(plain),
-                 [&](const WheelItem& item) { return item.item != WheelItemType::Car && Acceptable(item); });
+    // The car slice takes a rich prize that is not on the wheel: one from what the rich draw left in its pool.
+    const std::vector<WheelItem>& rich = pools[static_cast<size_t>(WheelItem::Level::rich)];
+    const bool any =
+        std::any_of(rich.begin(), rich.end(), [](const WheelItem& item) { return item.item != WheelItemType::Car; });
     for (WheelItem& item : wheelItems) {
       if (item.item != WheelItemType::Car) continue;
-      if (plain.empty()) {
+      if (!any) {
         engine::Log::Warning("WheelDraw: the rich pool has no prize to replace the car; coins stand in");
         item = FallbackPrize(WheelItem::Level::rich);
       } else {
-        item = plain[static_cast<size_t>(Draw(0, static_cast<int>(plain.size())))];
+        int index = Draw(0, static_cast<int>(rich.size()));
+        while (rich[static_cast<size_t>(index)].item == WheelItemType::Car)
+          index = Draw(0, static_cast<int>(rich.size()));
+        item = rich[static_cast<size_t>(index)];
         item.level = WheelItem::Level::rich;
       }
       break;

@@ -51,6 +51,8 @@ class WheelDraw {
   std::vector<int> SlicesOf(WheelItem::Level level) const;
 
   std::array<std::vector<WheelItem>, kWheelLevelCount> configuredPools;
+  /// The configured lists less the prizes the last new layout put on the wheel (cheap, medium, rich).
+  std::array<std::vector<WheelItem>, kWheelLevelCount> pools;
   std::array<int, kWheelLevelCount> quantities{4, 3, 1};
   std::array<float, kWheelLevelCount> percentages{60, 32, 8};
   float nearWinValue = 0;

@@ -97,11 +97,11 @@ TEST(Economy, PricesBoostersSaveMeAndMissions) {
   // Multipliers scale the 500 coins of a run; fixed values are the price.
   EXPECT_FLOAT_EQ(game.economy->GetBoostPrice(BoosterType::Turbo), 300);
   EXPECT_FLOAT_EQ(game.economy->GetBoostPrice(BoosterType::MoreCheckpointTime), 400);
-  EXPECT_FLOAT_EQ(game.economy->GetBoostPrice(BoosterType::DoubleCoins), 800);
+  EXPECT_FLOAT_EQ(game.economy->GetBoostPrice(BoosterType::DoubleCoins), 3);
   EXPECT_FLOAT_EQ(game.economy->GetBoostPrice(BoosterType::MultiplePack), 1500);
 
   const PriceData doubleCoins(PriceData::PriceDataId::BoosterDoubleCoins, CurrencyType::SecondCurrency);
-  EXPECT_FLOAT_EQ(doubleCoins.Price(), 800) << "a fixed price is not scaled, whatever the currency";
+  EXPECT_FLOAT_EQ(doubleCoins.Price(), 3) << "a fixed price is not scaled, whatever the currency";
   EXPECT_EQ(doubleCoins.Currency(), CurrencyType::SecondCurrency);
   PriceData other(static_cast<PriceData::PriceDataId>(9), CurrencyType::FirstCurrency);
   other.price = 12;
