@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/core/math/kvx_easing.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/ui/input/ui_button.h"
@@ -85,28 +86,6 @@ void UIButtonsColorModified::UIButtonTextColor_OnDisable(UIButton*) { Paint(disa
 
 // ---- bounce ----
 
-namespace {
-float EaseOutCubic(float t, float start, float change, float duration) {
-  const float u = t / duration - 1;
-  return change * (u * u * u + 1) + start;
-}
-
-float EaseOutBounce(float t, float start, float change, float duration) {
-  float u = t / duration;
-  if (u < 1 / 2.75f) return change * (7.5625f * u * u) + start;
-  if (u < 2 / 2.75f) {
-    u -= 1.5f / 2.75f;
-    return change * (7.5625f * u * u + 0.75f) + start;
-  }
-  if (u < 2.5f / 2.75f) {
-    u -= 2.25f / 2.75f;
-    return change * (7.5625f * u * u + 0.9375f) + start;
-  }
-  u -= 2.625f / 2.75f;
-  return change * (7.5625f * u * u + 0.984375f) + start;
-}
-}  // namespace
-
 void BounceBehaviour::Describe(engine::TypeInfo<BounceBehaviour>& type) {
   type.Field("animationDuration1", &BounceBehaviour::animationDuration1)
       .Field("animationDuration2", &BounceBehaviour::animationDuration2);
@@ -140,7 +119,7 @@ void BounceBehaviour::OnFrame() {
   float height = node->LocalPosition().y;
   if (direction == 1) {
     if (t < animationDuration1) {
-      height = EaseOutCubic(t, startYPosition, kHeight, animationDuration1);
+      height = KVX::Math::KVXEasing::EaseOutCubic(t, startYPosition, kHeight, animationDuration1);
     } else {
       direction = -1;
       startTime = now;
@@ -148,7 +127,7 @@ void BounceBehaviour::OnFrame() {
       return;
     }
   } else if (t < animationDuration2) {
-    height = EaseOutBounce(t, startYPositionTemp, -kHeight, animationDuration2);
+    height = KVX::Math::KVXEasing::EaseOutBounce(t, startYPositionTemp, -kHeight, animationDuration2);
   } else {
     direction = 1;
     startTime = now;
