@@ -524,7 +524,7 @@ Status Runner::Monkey(double seconds) {
     }
     // A popup that has stood in front for a moment is left as a player would leave it: the first time on each
     // screen, and now and then after.
-    if (!busy && popup != "none" && popup != "LoadingPopup" && !monkeyPopupProbed_ &&
+    if (!busy && !popup.empty() && popup != "none" && popup != "LoadingPopup" && !monkeyPopupProbed_ &&
         frames_ - monkeyPopupSince_ >= FramesFor(kProbeAfterSeconds)) {
       monkeyPopupProbed_ = true;
       if (monkeyProbedScreens_.insert(screen).second || chance(kProbeOneIn) == 0) {
