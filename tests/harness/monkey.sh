@@ -10,8 +10,8 @@
 #   - coins, diamonds or fuel below zero;
 #   - a run that goes on for more than RUN_LIMIT game seconds (pauses included) without reaching its end;
 #   - the same popup in front for 180 s of the monkey's taps (the driver's rule);
-#   - a popup in front that neither the back key nor eight taps on what is reachable take out of the stack (the
-#     driver's probe, which names the pages, popups and taps that led there);
+#   - a popup in front that neither the back key nor eight taps on what is reachable take out of the stack, tried
+#     twice ten seconds apart (the driver's probe, which names the pages, popups and taps that led there);
 #   - the currency shop in front for a second with no home button to close it (`--no-shop-check` leaves this out).
 # Prints one line per failed session (profile, seed, reason, and the command that repeats it), then a summary line;
 # exits 1 when any session failed. With --keep DIR each session's script and log stay in DIR.
