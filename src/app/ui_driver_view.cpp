@@ -10,6 +10,7 @@
 #include "game/ui/legacy/ui_manager_old.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/manager/ui_popup.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 
@@ -81,6 +82,22 @@ void AddUiDriverView() {
     const UIManager* manager = UIManager::Instance();
     const std::string popup = manager ? manager->FrontPopupName() : std::string();
     return popup.empty() ? std::string("none") : popup;
+  });
+  // Every popup in the stack, from the bottom to the front, joined by spaces; "none" when it is empty.
+  DriverFields::Add("popupStack", [](engine::World&) -> FieldValue {
+    const UIManager* manager = UIManager::Instance();
+    std::string stack;
+    if (manager) {
+      for (const engine::Ref<UIPopup>& popup : manager->PopupStack()) {
+        if (popup) stack += (stack.empty() ? "" : " ") + popup->GetNode()->GetName();
+      }
+    }
+    return stack.empty() ? std::string("none") : stack;
+  });
+  // How many entries have left the popup stack so far.
+  DriverFields::Add("popupsRemoved", [](engine::World&) -> FieldValue {
+    const UIManager* manager = UIManager::Instance();
+    return manager ? manager->PopupsRemoved() : int64_t{0};
   });
   // A page change or a popup's close runs: input is held back until it ends.
   DriverFields::Add("busy", [](engine::World&) -> FieldValue {

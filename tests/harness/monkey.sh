@@ -10,6 +10,8 @@
 #   - coins, diamonds or fuel below zero;
 #   - a run that goes on for more than RUN_LIMIT game seconds (pauses included) without reaching its end;
 #   - the same popup in front for 180 s of the monkey's taps (the driver's rule);
+#   - a popup in front that neither the back key nor eight taps on what is reachable take out of the stack, tried
+#     twice ten seconds apart (the driver's probe, which names the pages, popups and taps that led there);
 #   - the currency shop in front for a second with no home button to close it (`--no-shop-check` leaves this out).
 # Prints one line per failed session (profile, seed, reason, and the command that repeats it), then a summary line;
 # exits 1 when any session failed. With --keep DIR each session's script and log stay in DIR.
@@ -139,6 +141,10 @@ speed=$(awk -v s="$sessions" -v m="$minutes" -v w="$wall" -v j="$jobs" \
 # How far the monkey got: the pages and popups it acted on, over all sessions.
 pages=$(cat "$out"/*.*.log | grep -o 'monkey: .*(page [A-Za-z]*' | grep -o 'page [A-Za-z]*$' | sort -u | wc -l)
 popups=$(cat "$out"/*.*.log | grep -o 'monkey: .*popup [A-Za-z]*)' | grep -o 'popup [A-Za-z]*)$' | sort -u | wc -l)
+# How often it probed a popup's ways out, and tapped while a change ran.
+probes=$(cat "$out"/*.*.log | grep -c 'monkey: probe .*: back key')
+changeTaps=$(cat "$out"/*.*.log | grep -c 'monkey: tap .* (during a change)')
 echo "monkey: $sessions sessions (seeds $first-$last, $profiles, $minutes game min each), $hours game hours," \
-  "$failed failed, ${wall}s wall, about ${speed}x real time per process; acted on $pages pages and $popups popups"
+  "$failed failed, ${wall}s wall, about ${speed}x real time per process; acted on $pages pages and $popups popups;" \
+  "$probes popup probes, $changeTaps taps during changes"
 [ "$failed" = 0 ]

@@ -203,13 +203,18 @@ Status Runner::Execute(const Command& command) {
       const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
       auto button = FindButton(buttons, command.word);
       if (!button) return Status::Failure(button.Error());
+      NoteMonkeyScreen();
+      NoteMonkeyPath("tap " + command.word);
       const double x = button->x + button->width * 0.5;
       const double y = button->y + button->height * 0.5;
       return Touch(x, y, x, y, 0);
     }
     case CommandKind::Swipe: return Touch(n[0], n[1], n[2], n[3], n[4]);
     case CommandKind::Finger: return Finger(command);
-    case CommandKind::Key: return Key(command.word, true, true);
+    case CommandKind::Key:
+      NoteMonkeyScreen();
+      NoteMonkeyPath("key " + command.word);
+      return Key(command.word, true, true);
     case CommandKind::Hold: return Key(command.word, true, false);
     case CommandKind::Release: return Key(command.word, false, true);
     case CommandKind::Away: Away(n[0]); return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/engine_setup.h"
+#include "app/reachable_buttons.h"
 #include "driver/autopilot.h"
 #include "driver/frame_stats.h"
 #include "driver/script.h"
@@ -10,12 +11,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace driver {
@@ -94,6 +98,18 @@ class Runner {
   /// The monkey's choice among the buttons, the less tapped so far on this screen (page and popup) the likelier, so
   /// that it does not spend its time in the first shop it finds; `draw` is uniform in [0, kWeightSteps).
   size_t PickLeastTapped(const std::vector<app::ReachableButton>& buttons, const std::string& screen, int draw) const;
+  /// One tap of the monkey at the middle of a button, written down in its path.
+  engine::Status MonkeyTap(const app::ReachableButton& button, std::string_view how);
+  /// Writes the screen (page, popup) into the monkey's path when it has changed since the last entry.
+  void NoteMonkeyScreen();
+  void NoteMonkeyPath(std::string event);
+  /// Frames until no change runs (at most `seconds`), then a few more for what follows it to settle.
+  void MonkeySettle(double seconds);
+  /// Tries to leave `popup` as a player would: the back key on each popup in front, then its reachable buttons, the
+  /// likely ways out first, at most `kProbeActions` in all; fails, naming the path that led there, when the popup is
+  /// still in the stack after them.
+  engine::Status ProbePopup(const std::string& popup);
+  static constexpr int kProbeActions = 8;
   static constexpr int kWeightSteps = 1 << 20;
   /// A reading of a field as text, "" when the field is missing.
   std::string FieldNow(const char* name);
@@ -132,6 +148,18 @@ class Runner {
   /// The popup in front, and the frame since which it has been; carried over as the dead end is.
   std::string monkeyPopup_;
   int64_t monkeyPopupSince_ = -1;
+  /// Whether the popup in front has been probed since it came there.
+  bool monkeyPopupProbed_ = false;
+  /// The screens (page and popup) whose popup has been probed at least once.
+  std::set<std::string> monkeyProbedScreens_;
+  /// The last steps of the monkey, screens and acts, oldest first: the path to a fault.
+  std::deque<std::string> monkeyPath_;
+  std::string monkeyPathScreen_;
+  /// The buttons reachable the last time no change ran, the screen they were on and the frame: a finger that was on
+  /// its way lands on them while the next change runs.
+  std::vector<app::ReachableButton> monkeyLastButtons_;
+  std::string monkeyLastButtonsScreen_;
+  int64_t monkeyLastButtonsFrame_ = -1;
   /// Frames since the in-run page last came, pauses included; 0 off it.
   int64_t inRunFrames_ = 0;
   bool watchRuns_ = false;

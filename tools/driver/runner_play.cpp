@@ -29,6 +29,21 @@ constexpr double kSecondsPerRun = 900;
 constexpr double kStuckSeconds = 30;
 /// `monkey` fails when the same popup stays in front this long.
 constexpr double kStuckPopupSeconds = 180;
+/// A popup in front this long, out of any change, is probed: can it be left?
+constexpr double kProbeAfterSeconds = 1;
+/// After the first probe of a screen, one popup shown there in this many is probed again.
+constexpr int kProbeOneIn = 8;
+/// The longest a probe waits for one of its acts to settle, and the time it gives what follows.
+constexpr double kProbeSettleSeconds = 4;
+constexpr double kSettleSeconds = 0.4;
+/// A probe that has tried everything waits this long before it tries it all once more.
+constexpr double kProbePatienceSeconds = 10;
+/// How long after the last calm frame a change counts as just begun, and how often a choice then is a tap on what
+/// was there before it.
+constexpr double kChangeSeconds = 0.6;
+constexpr int kChangeTapOneIn = 3;
+/// Steps of the monkey kept to name the path to a fault.
+constexpr size_t kMonkeyPathLength = 40;
 /// `play` fails when outside a run the same page and popup stay this long.
 constexpr double kStuckScreenSeconds = 120;
 constexpr int kScreenWidth = 960;
@@ -347,6 +362,115 @@ std::optional<double> Runner::TutorialTap(int& freeDriveTaps) {
   return freeDriveTaps++ % 2 == 0 ? kLeftHalfX : kRightHalfX;
 }
 
+void Runner::NoteMonkeyPath(std::string event) {
+  monkeyPath_.push_back(std::move(event));
+  while (monkeyPath_.size() > kMonkeyPathLength) monkeyPath_.pop_front();
+}
+
+void Runner::NoteMonkeyScreen() {
+  const std::string screen = fmt::format("page {}, popups {}", FieldNow("page"), FieldNow("popupStack"));
+  if (screen == monkeyPathScreen_) return;
+  monkeyPathScreen_ = screen;
+  NoteMonkeyPath("[" + screen + "]");
+}
+
+Status Runner::MonkeyTap(const app::ReachableButton& button, std::string_view how) {
+  const double x = button.x + button.width * 0.5;
+  const double y = button.y + button.height * 0.5;
+  engine::Log::Info("monkey: tap {}{} (page {}, popup {})", button.path, how, FieldNow("page"), FieldNow("popup"));
+  NoteMonkeyPath(fmt::format("tap {}{}", LastName(button.path), how));
+  return Touch(x, y, x, y, 0);
+}
+
+void Runner::MonkeySettle(double seconds) {
+  for (int64_t frame = FramesFor(seconds); frame > 0 && FieldNow("busy") == "true"; --frame) StepFrame();
+  for (int64_t frame = FramesFor(kSettleSeconds); frame > 0; --frame) StepFrame();
+  NoteMonkeyScreen();
+}
+
+Status Runner::ProbePopup(const std::string& popup) {
+  auto inStack = [this, &popup] {
+    const std::string stack = " " + FieldNow("popupStack") + " ";
+    return stack.find(" " + popup + " ") != std::string::npos;
+  };
+  auto removed = [this] { return std::stoll("0" + FieldNow("popupsRemoved")); };
+  const std::string page = FieldNow("page");
+  NoteMonkeyPath("probe " + popup);
+  std::set<std::string> backTried;
+  std::set<std::string> tapped;
+  std::vector<std::string> tried;
+  bool left = false;
+  // An act on the popup itself that took an entry out of the stack left it, even when the next of its kind (a
+  // friend's second gift) stands in its place.
+  auto act = [&](const std::string& front, auto&& perform) -> Status {
+    const int64_t before = removed();
+    if (Status done = perform(); !done) return done;
+    MonkeySettle(kProbeSettleSeconds);
+    if (front == popup && removed() > before) left = true;
+    return {};
+  };
+  // Two rounds: a popup busy with its own animation (a wheel that turns holds the home button back) gets time
+  // between them.
+  for (int round = 0; round < 2 && !left; ++round) {
+    if (round > 0) {
+      NoteMonkeyPath("wait");
+      for (int64_t frame = FramesFor(kProbePatienceSeconds); frame > 0 && inStack(); --frame) StepFrame();
+      backTried.clear();
+      tapped.clear();
+    }
+    for (int action = 0; action < kProbeActions && !left; ++action) {
+      MonkeySettle(kProbeSettleSeconds);
+      if (quit_ || !firstError_.empty() || !inStack()) return {};
+      const std::string front = FieldNow("popup");
+      if (backTried.insert(front).second) {
+        engine::Log::Info("monkey: probe {}: back key (page {}, popup {})", popup, FieldNow("page"), front);
+        NoteMonkeyPath("back key");
+        tried.push_back("back key on " + front);
+        if (Status done = act(front, [&] { return Key("back", true, true); }); !done) return done;
+        continue;
+      }
+      std::vector<app::ReachableButton> buttons = app::ReachableButtons::Now(engine_.GetWorld());
+      std::erase_if(buttons, [&](const app::ReachableButton& button) {
+        return QuitsTheGame(button) || Spends(button.path) || tapped.contains(front + button.path);
+      });
+      // The likely ways out first, those on the popup in front before any other.
+      std::optional<app::ReachableButton> choice = Pick(buttons, front, kDecline);
+      if (!choice) choice = Pick(buttons, front, kGoOn);
+      if (!choice) choice = Pick(buttons, "TopLeftObjects", kHome);
+      if (!choice) choice = Pick(buttons, "", kDecline);
+      if (!choice) choice = Pick(buttons, "", kGoOn);
+      if (!choice) {
+        for (const app::ReachableButton& button : buttons) {
+          if (IsUnder(button.path, front)) {
+            choice = button;
+            break;
+          }
+        }
+      }
+      if (!choice && !buttons.empty()) choice = buttons.front();
+      if (!choice) {
+        // No button left to try: a popup that asks for a tap anywhere.
+        if (!tapped.insert(front + "/screen").second) break;
+        NoteMonkeyPath("tap the middle of the screen");
+        tried.push_back("the middle of the screen");
+        if (Status done = act(front, [&] { return Touch(kMiddleX, kTapY, kMiddleX, kTapY, 0); }); !done) return done;
+        continue;
+      }
+      tapped.insert(front + choice->path);
+      tried.push_back(std::string(LastName(choice->path)));
+      if (Status done = act(front, [&] { return MonkeyTap(*choice, " (probe)"); }); !done) return done;
+    }
+  }
+  MonkeySettle(kProbeSettleSeconds);
+  if (left || !inStack() || quit_ || !firstError_.empty()) return {};
+  std::string triedText;
+  for (const std::string& each : tried) triedText += (triedText.empty() ? "" : ", ") + each;
+  std::string path;
+  for (const std::string& step : monkeyPath_) path += (path.empty() ? "" : " > ") + step;
+  return Status::Failure(fmt::format("the popup {} over the page {} could not be left: still open after {}; path: {}",
+                                     popup, page, triedText.empty() ? "nothing to try" : triedText, path));
+}
+
 Status Runner::Monkey(double seconds) {
   std::mt19937_64& random = monkeyRandom_;
   auto chance = [&random](int outOf) { return static_cast<int>(random() % static_cast<uint64_t>(outOf)); };
@@ -364,17 +488,20 @@ Status Runner::Monkey(double seconds) {
   while (frames_ < end) {
     if (quit_) return Status::Failure("the game has quit");
     if (!firstError_.empty()) return {};  // Run reports the error
+    NoteMonkeyScreen();
     std::vector<app::ReachableButton> buttons = app::ReachableButtons::Now(engine_.GetWorld());
     const bool alert = std::any_of(buttons.begin(), buttons.end(), QuitsTheGame);
     std::erase_if(buttons, QuitsTheGame);
     const bool inRun = FieldNow("page") == "IngamePage";
     const bool busy = FieldNow("busy") == "true";
+    const std::string screen = FieldNow("page") + "/" + FieldNow("popup");
     // In a run the keys steer, and a transition ends by itself; otherwise a screen with no button is a dead end.
     // A popup that stays in front through minutes of taps on everything reachable has no way out.
     const std::string popup = FieldNow("popup");
     if (popup != monkeyPopup_ || monkeyPopupSince_ < 0) {
       monkeyPopup_ = popup;
       monkeyPopupSince_ = frames_;
+      monkeyPopupProbed_ = false;
     }
     if (!popup.empty() && popup != "none" && frames_ - monkeyPopupSince_ >= FramesFor(kStuckPopupSeconds)) {
       return Status::Failure(fmt::format("the popup {} stayed in front for {} s of taps (page {})", popup,
@@ -390,22 +517,47 @@ Status Runner::Monkey(double seconds) {
     } else {
       monkeyStuckSince_ = -1;
     }
+    if (!busy && !buttons.empty()) {
+      monkeyLastButtons_ = buttons;
+      monkeyLastButtonsScreen_ = screen;
+      monkeyLastButtonsFrame_ = frames_;
+    }
+    // A popup that has stood in front for a moment is left as a player would leave it: the first time on each
+    // screen, and now and then after.
+    if (!busy && !popup.empty() && popup != "none" && popup != "LoadingPopup" && !monkeyPopupProbed_ &&
+        frames_ - monkeyPopupSince_ >= FramesFor(kProbeAfterSeconds)) {
+      monkeyPopupProbed_ = true;
+      if (monkeyProbedScreens_.insert(screen).second || chance(kProbeOneIn) == 0) {
+        if (Status probed = ProbePopup(popup); !probed) return probed;
+        StepFrame();
+        continue;
+      }
+    }
+    // While a change runs, or just after it, a finger that was on its way lands on a button of the screen before:
+    // presses are held back then, or reach what is still there of the page that is leaving.
+    const bool changing = busy || screen != monkeyLastButtonsScreen_;
+    if (changing && !monkeyLastButtons_.empty() && frames_ - monkeyLastButtonsFrame_ <= FramesFor(kChangeSeconds) &&
+        chance(kChangeTapOneIn) == 0) {
+      const app::ReachableButton button =
+          monkeyLastButtons_[static_cast<size_t>(chance(static_cast<int>(monkeyLastButtons_.size())))];
+      if (Status done = MonkeyTap(button, " (during a change)"); !done) return done;
+      StepFrame();
+      continue;
+    }
     const int roll = chance(100);
     Status done;
     if (roll < 50 && !buttons.empty()) {
       // Counted by screen: the home button that closes a shop is not worn out by its use on every page.
-      const std::string screen = FieldNow("page") + "/" + FieldNow("popup");
       const app::ReachableButton& button = buttons[PickLeastTapped(buttons, screen, chance(kWeightSteps))];
       ++monkeyTaps_[screen + button.path];
-      const double x = button.x + button.width * 0.5;
-      const double y = button.y + button.height * 0.5;
-      engine::Log::Info("monkey: tap {} (page {}, popup {})", button.path, FieldNow("page"), FieldNow("popup"));
-      done = Touch(x, y, x, y, 0);
+      done = MonkeyTap(button, "");
     } else if (roll < 62 && !alert) {
       const double x = chance(kScreenWidth);
       const double y = chance(kScreenHeight);
+      NoteMonkeyPath(fmt::format("touch {} {}", x, y));
       done = Touch(x, y, x, y, chance(3) * 0.1);
     } else if (roll < 70 && !alert) {
+      NoteMonkeyPath("swipe");
       done = Touch(chance(kScreenWidth), chance(kScreenHeight), chance(kScreenWidth), chance(kScreenHeight),
                    0.1 + chance(5) * 0.1);
     } else if (roll < 82) {
@@ -415,8 +567,10 @@ Status Runner::Monkey(double seconds) {
       if (done) done = Key(key, false, true);
     } else if (roll < 87) {
       engine::Log::Info("monkey: back key (page {}, popup {})", FieldNow("page"), FieldNow("popup"));
+      NoteMonkeyPath("back key");
       done = Key("back", true, true);
     } else if (roll < 90) {
+      NoteMonkeyPath("focus lost");
       engine::World& world = engine_.GetWorld();
       world.SendAppFocus(false);
       for (int away = 30 + chance(150); away > 0; --away) StepFrame();

@@ -32,6 +32,15 @@ void StopFlyIns() {
 
 /// True while no enter or exit animation runs.
 bool AnimationsIdle() { return UIEnterExitAnimations::activeAnimationsCounter <= 0; }
+
+/// The bar's buttons lead away from the reward page, and only from it. The bar slides out for a few frames after the
+/// page has gone, and a press then would change pages from one that is no longer there: the shared pieces would be
+/// set for the reward page over the one in front.
+bool LeavesFromRewardPage() {
+  const UIManager* ui = UIManager::Instance();
+  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  return ui && ui->ActivePageName() == "RewardPage" && !(transitions && transitions->ButtonsCantWork());
+}
 }  // namespace
 
 void UIRewardBar::Describe(engine::TypeInfo<UIRewardBar>& type) {
@@ -94,6 +103,7 @@ void UIRewardBar::Click() {
 }
 
 void UIRewardBar::Signal_OnPlayRelease(UIButton* /*button*/) {
+  if (!LeavesFromRewardPage()) return;
   if (engine::Node* root = GetWorld().Find("UI")) root->Send(Name("OnMissionPageAdvance"));
 }
 
@@ -102,6 +112,7 @@ void UIRewardBar::OnSpacePressed() { Signal_OnPlayRelease(nullptr); }
 void UIRewardBar::Signal_OnContinueRelease(UIButton* /*button*/) {}
 
 void UIRewardBar::Singal_SpinButton(UIButton* /*button*/) {
+  if (!LeavesFromRewardPage()) return;
   Click();
   StartRoutine(GoToNextPage("WheelPopup", false), Name("GoToNextPage"));
 }
@@ -139,12 +150,14 @@ engine::Routine UIRewardBar::GoToGaragePage() { return ChangePage("GaragePage");
 engine::Routine UIRewardBar::GoToRankingPage() { return ChangePage("RankingsPage"); }
 
 void UIRewardBar::Signal_OnHallRelease(UIButton* /*button*/) {
+  if (!LeavesFromRewardPage()) return;
   StopFlyIns();
   Click();
   StartRoutine(GoToGaragePage(), Name("GoToGaragePage"));
 }
 
 void UIRewardBar::Signal_OnRankingsRelease(UIButton* /*button*/) {
+  if (!LeavesFromRewardPage()) return;
   StopFlyIns();
   Click();
   if (UIRoot* root = UIRoot::Instance()) {

@@ -107,6 +107,11 @@ class UIManager : public Manager<UIManager> {
   // ---- popups: a name stands for the first registered popup of that object name ----
   UIPopup* GetPopup(std::string_view name) const;
   int PopupsInStack() const { return static_cast<int>(popupsStack.size()); }
+  /// The open popups, bottom first.
+  const std::vector<engine::Ref<UIPopup>>& PopupStack() const { return popupsStack; }
+  /// How many entries have left the popup stack so far, by a pop or a removal: a popup answered and shown again (the
+  /// next of several gifts) has still been left once.
+  int64_t PopupsRemoved() const { return popupsRemoved; }
   /// The top of the stack, or null.
   UIPopup* FrontPopup() const;
   bool IsPopupInStack(std::string_view name) const { return IsPopupInStack(GetPopup(name)); }
@@ -224,6 +229,7 @@ class UIManager : public Manager<UIManager> {
   KVX::Core::IntrusiveList<UIScroller> scrollers;
   /// The open popups, bottom first; the back is the front popup.
   std::vector<engine::Ref<UIPopup>> popupsStack;
+  int64_t popupsRemoved = 0;
   UIFlyer::FlyerCollection flyers;
   engine::Ref<engine::Camera> uiCamera;
   std::shared_ptr<KVX::Core::TimeSource> uiTimeSource;

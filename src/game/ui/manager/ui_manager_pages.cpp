@@ -85,6 +85,7 @@ bool UIManager::PopPopup() {
   UIPopup* top = popupsStack.back().Get();
   HidePopup(top);
   popupsStack.pop_back();
+  ++popupsRemoved;
   if (top) {
     if (top->pausesGame) ResumeGame();
     top->onRemoveFromStack.Invoke(top);
@@ -100,6 +101,7 @@ bool UIManager::RemovePopupFromStack(UIPopup* popup) {
   if (found == popupsStack.rend()) return false;
   const bool wasTop = found == popupsStack.rbegin();
   popupsStack.erase(std::next(found).base());
+  ++popupsRemoved;
   HidePopup(popup);
   if (popup->pausesGame) ResumeGame();
   popup->onRemoveFromStack.Invoke(popup);

@@ -13,6 +13,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_home_button.h"
+#include "game/ui/shell/ui_root.h"
 
 #include <algorithm>
 #include <array>
@@ -84,8 +85,13 @@ void TorvaneBackButtonManager::HandleBackKey() {
   if (page && pageName == "RankingsPage") page->GetNode()->Send(engine::Name("OnBackButtonAction"));
   UIHomeButton* home = uiHomeButton.Get();
   UIButton* homeButton = home ? home->Get<UIButton>() : nullptr;
-  if (home && home->GetNode()->ActiveInHierarchy() &&
+  // The popups that the home button closes are closed by the back key through it, shown or not: whatever the bars
+  // show over them, the key is a way out. A disabled home button holds the key back too (the wheel while it turns).
+  const UIPopup* front = ui->FrontPopup();
+  const bool frontClosedByHome = front && UIHomeButton::ClosesPopup(front->GetNode()->GetName());
+  if (home && (frontClosedByHome || home->GetNode()->ActiveInHierarchy()) &&
       (!homeButton || homeButton->State() != UIButton::StateType::Disabled)) {
+    if (UIRoot* root = UIRoot::Instance(); root && !home->GetNode()->ActiveInHierarchy()) root->BringHomeButtonIn();
     home->GetNode()->Send(engine::Name("OnBackButtonAction"));
   } else if (page && pageName != "StartPage") {
     page->GetNode()->Send(engine::Name("OnBackButtonAction"));

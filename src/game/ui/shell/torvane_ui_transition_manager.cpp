@@ -17,6 +17,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
+#include "game/ui/shell/ui_home_button.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -295,7 +296,23 @@ void TorvaneUITransitionManager::OnPageChanged(std::string_view currentPageName,
   if (uiRoot) PageChanged(currentPageName, pastPageName);
   if (pastPageName == "CurrencyPopup" && currentPageName == "GaragePage")
     OnMoveBottomNavBar(AnimationType::EnterNavBar);
+  KeepHomeOverFrontPopup();
   isInTransition = false;
+}
+
+void TorvaneUITransitionManager::KeepHomeOverFrontPopup() {
+  // The popups that the home button closes have no close button of their own: whatever the names of a change set up,
+  // the home button stands over them, on its place.
+  UIPopup* front = uiManager ? uiManager->FrontPopup() : nullptr;
+  if (!uiRoot || !front || !UIHomeButton::ClosesPopup(front->GetNode()->GetName())) return;
+  engine::Node* home = uiRoot->GetNode()->FindChild("TopLeftObjects/btHome");
+  if (!home) return;
+  if (!home->ActiveInHierarchy()) {
+    uiRoot->BringHomeButtonIn();
+    return;
+  }
+  const UIEnterExitAnimations* animations = home->Get<UIEnterExitAnimations>();
+  if (animations && animations->LastPlaced() == AnimationType::ExitNavBar) MoveHomeButton(AnimationType::EnterNavBar);
 }
 
 void TorvaneUITransitionManager::PageChanged(std::string_view current, std::string_view past) {
@@ -594,6 +611,7 @@ engine::Routine TorvaneUITransitionManager::ClosePopupDelayed(engine::Ref<engine
   if (UIPopup* front = ui->FrontPopup()) {
     front->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"), AnimationType::FadeInPopup);
   }
+  KeepHomeOverFrontPopup();
 }
 
 void TorvaneUITransitionManager::ClosePopupAndOpen(std::string_view nextPopup, std::string_view nextPopupText,

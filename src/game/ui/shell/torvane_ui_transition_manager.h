@@ -100,6 +100,8 @@ class TorvaneUITransitionManager : public Manager<TorvaneUITransitionManager> {
   void SendToPage(std::string_view message);
   void PageExiting(std::string_view current, std::string_view next);
   void PageChanged(std::string_view current, std::string_view past);
+  /// Brings the home button in when the front popup is one that only it closes and it is hidden or sent away.
+  void KeepHomeOverFrontPopup();
   void RewardPageChanged(std::string_view past);
   engine::Routine ClosePopupDelayed(engine::Ref<engine::Node> closing);
   engine::Routine FadeInPageAfter(float seconds);

@@ -99,6 +99,7 @@ void UIEnterExitAnimations::StartEnterExitAnimation(AnimationType animType) {
     additionalDelay = 0;
     return;
   }
+  lastPlaced = animType;
   const float delay = data->delay + additionalDelay + TorvaneUITransitionManager::delayFactor;
   const engine::Ease ease = engine::ParseEase(data->easingType).value_or(engine::Ease::Linear);
   const bool counted = IsCountedExit(animType);
@@ -162,6 +163,7 @@ void UIEnterExitAnimations::ResetEnterExitAnimation(AnimationType animType) {
   BuildDictionary();
   const AnimationData* data = Find(animType);
   if (!data) return;
+  lastPlaced = animType;
   for (const engine::Ref<engine::Node>& object : objectsToMove) {
     engine::Node* node = object.Get();
     if (!node) continue;

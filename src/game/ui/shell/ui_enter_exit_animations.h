@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ class UIEnterExitAnimations : public engine::Component {
 
   /// The record of a type, or null.
   const AnimationData* Find(AnimationType type) const;
+  /// The last movement started or reset that this component has a record for, or none yet: an object whose last
+  /// movement is an exit stands where that exit left it, off its place.
+  std::optional<AnimationType> LastPlaced() const { return lastPlaced; }
 
  private:
   static constexpr std::array<engine::EnumEntry<AnimationType>, 14> kAnimationTypeNames{{
@@ -124,6 +128,7 @@ class UIEnterExitAnimations : public engine::Component {
 
   std::map<AnimationType, AnimationData> animationsDictionary;
   bool dictionaryBuilt = false;
+  std::optional<AnimationType> lastPlaced;
   /// Per object of `objectsToMove`, its move and its fade: each new one replaces the one running.
   std::vector<Running> runningMoves;
   std::vector<Running> runningFades;

@@ -56,15 +56,16 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
   const UIManager* ui = UIManager::Instance();
   const bool blocked = transitions && transitions->ButtonsCantWork();
   if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
-  // A popup over one that this button closes (the free coins over the shop, no more spins over the wheel, an
-  // invite's thanks over the friends) and the garage's buy question wait for their own answer: leaving the page from
-  // them would keep them, and the popup beneath, open on a page that shows no home button to close it.
+  // A popup in front that this button does not close (the free coins over the shop, no more spins over the wheel,
+  // the garage's buy question, the advice to reach a level) waits for its own answer: leaving the page from under it
+  // would keep it, and any popup beneath, open on a page it does not belong to.
+  // The skip-mission offer is the one that follows the way home, over the page it leads to.
   const std::string front = ui ? FrontPopupName(*ui) : std::string();
-  const bool overOneItCloses = ui && std::any_of(kClosedByHome.begin(), kClosedByHome.end(),
-                                                 [ui](std::string_view popup) { return ui->IsPopupInStack(popup); });
-  if (ui && !ClosesFront(front) && (overOneItCloses || front == "BuyConfirmPopup")) return;
+  if (ui && ui->FrontPopup() && !ClosesFront(front) && front != "SkipMissionPopup") return;
   StartRoutine(GoToNextPage());
 }
+
+bool UIHomeButton::ClosesPopup(std::string_view popup) { return ClosesFront(popup); }
 
 bool UIHomeButton::ShopReturnsTo(std::string_view popup) {
   return std::find(kUnderCurrencyShop.begin(), kUnderCurrencyShop.end(), popup) != kUnderCurrencyShop.end();
@@ -173,5 +174,12 @@ engine::Routine UIHomeButton::GoToNextPage() {
     root->lastPageShown = "StartPage";
   }
   if (currentPage == "InAppPage" && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
-  if (skipMissionPopupActive) ui->PushPopup("SkipMissionPopup", true);
+  // Once in the stack: a second entry would need a second answer.
+  if (skipMissionPopupActive) {
+    if (ui->IsPopupInStack("SkipMissionPopup")) {
+      ui->BringPopupToFront("SkipMissionPopup");
+    } else {
+      ui->PushPopup("SkipMissionPopup", true);
+    }
+  }
 }

@@ -23,6 +23,9 @@ class UIHomeButton : public engine::Component {
   /// Whether closing the currency shop brings this popup back (the shop was opened over it); the shop opened over
   /// any other popup would have nowhere to return to.
   static bool ShopReturnsTo(std::string_view popup);
+  /// Whether this button closes the popup when it is in front ("WheelPopup", "OptionsPopup", "CurrencyPopup",
+  /// "FBFriendsPopup"): those popups have no close button of their own.
+  static bool ClosesPopup(std::string_view popup);
   engine::Routine GoToNextPage();
 
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;

@@ -288,6 +288,12 @@ void UIRoot::ShowTopLeftObjects(bool homeVisible, bool barVisible) {
   SetChildActive("TopLeftObjects/LevelBar", barVisible);
 }
 
+void UIRoot::BringHomeButtonIn() {
+  const engine::Node* levelBar = Child("TopLeftObjects/LevelBar");
+  ShowTopLeftObjects(true, levelBar && levelBar->ActiveSelf());
+  MoveHomeButton(AnimationType::EnterNavBar);
+}
+
 void UIRoot::ShowArrowsButtons(bool visible) {
   if (UIArrows) UIArrows->SetActive(visible);
 }

@@ -81,6 +81,8 @@ class UIRoot : public Manager<UIRoot> {
   void ShowCurrenciesItem(bool visible);
   void ShowButtonsBar(bool visible);
   void ShowTopLeftObjects(bool homeVisible, bool barVisible);
+  /// Brings a hidden home button in (the level bar stays as it is) and slides it to its place.
+  void BringHomeButtonIn();
   void ShowArrowsButtons(bool visible);
   void ShowPagesMarks(bool visible, int pages, int currentPage);
   void ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows);

@@ -91,6 +91,37 @@ TEST_F(BackKey, GoesToTheFrontPopupUnlessThatPopupLeavesItToTheHomeButton) {
   }
 }
 
+TEST_F(BackKey, ThePopupsThatOnlyTheHomeButtonClosesCanBeLeftOnEveryPageWhateverTheBarsShow) {
+  // The shop once opened over the rankings with the title page's bars, no home button and a back key that went to
+  // the page: there was no way out. Over each page, the home button stands over these popups once they have come
+  // in, and the back key closes them even with the home button taken away.
+  engine::Node* home = root->GetNode()->FindChild("TopLeftObjects/btHome");
+  for (const char* page : {"StartPage", "RankingsPage", "TrucksPage", "InAppPage", "RewardPage"}) AddPage(page);
+  for (const char* popup : {"WheelPopup", "OptionsPopup", "CurrencyPopup", "FBFriendsPopup"}) AddPopup(popup);
+  for (const char* page : {"StartPage", "GaragePage", "RankingsPage", "TrucksPage", "InAppPage", "RewardPage"}) {
+    for (const char* popup : {"WheelPopup", "OptionsPopup", "CurrencyPopup", "FBFriendsPopup"}) {
+      const std::string where = std::string(popup) + " over " + page;
+      manager->GoToPage(page);
+      root->lastPageShown = "StartPage";
+      root->lastPageBeforePopup = page;
+      root->ShowTopLeftObjects(false, true);
+      transitions->OnPageExiting(page, popup);
+      manager->PushPopup(popup, true);
+      transitions->OnPageChanged(popup, page);
+      Settle();
+      EXPECT_TRUE(home->ActiveInHierarchy()) << where;
+      EXPECT_EQ(home->Get<UIEnterExitAnimations>()->LastPlaced(), AnimationType::EnterNavBar) << where;
+      root->ShowTopLeftObjects(false, true);
+      PressBack();
+      Settle();
+      EXPECT_FALSE(manager->IsPopupInStack(popup)) << where;
+      EXPECT_EQ(manager->ActivePageName(), page) << where;
+      manager->ClearPopups();
+      Settle();
+    }
+  }
+}
+
 TEST_F(BackKey, FocusComingBackMidWayThroughAPageChangeOrACloseKeepsInputBlockedUntilItEnds) {
   manager->GoToPage("GaragePage");
   transitions->OnPageExiting("GaragePage", "StartPage");

@@ -33,10 +33,13 @@ class HomeButton : public ShellTest {
   UIPopup* offer = nullptr;
 };
 
-TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverOneItClosesOrOfTheBuyQuestion) {
+TEST_F(HomeButton, WaitsForTheAnswerOfAnyPopupInFrontThatItDoesNotClose) {
   UIPopup* wheel = AddPopup("WheelPopup");
   UIPopup* noMoreSpins = AddPopup("NoMoreSpinsPopup");
   UIPopup* buyQuestion = AddPopup("BuyConfirmPopup");
+  // The garage's advice to reach a level: the title page came and the advice stayed open over it.
+  UIPopup* reachRank = AddPopup("ReachRankPopup");
+  UIPopup* dailyBonus = AddPopup("DailyBonusPopup");
   // An invite's thanks over the friends: leaving the page from it left the friends open without a home button.
   UIPopup* friends = AddPopup("FBFriendsPopup");
   UIPopup* thanks = AddPopup("FBFeedbackPopup");
@@ -44,8 +47,8 @@ TEST_F(HomeButton, WaitsForTheAnswerOfAPopupOverOneItClosesOrOfTheBuyQuestion) {
     UIPopup* beneath;
     UIPopup* front;
   };
-  for (const Case& each :
-       {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{friends, thanks}, Case{nullptr, buyQuestion}}) {
+  for (const Case& each : {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{friends, thanks},
+                           Case{nullptr, buyQuestion}, Case{nullptr, reachRank}, Case{nullptr, dailyBonus}}) {
     if (each.beneath) manager->PushPopup(each.beneath, true);
     manager->PushPopup(each.front, false);
     PressHome();
@@ -139,6 +142,8 @@ TEST_F(HomeButton, LeavesThePageWithNoPopupOrOverASinglePopup) {
   manager->PushPopup(AddPopup("SkipMissionPopup"), true);
   PressHome();
   EXPECT_EQ(manager->ActivePageName(), "StartPage");
+  EXPECT_EQ(manager->FrontPopupName(), "SkipMissionPopup") << "the offer follows the way home";
+  EXPECT_EQ(manager->PopupsInStack(), 1) << "once: one answer closes it";
 }
 
 }  // namespace
