@@ -131,9 +131,9 @@ float UIRankScroller::CurrentRankValue() const {
   const UIRoot* root = UIRoot::Instance();
   const UILevelBar* bar = root ? root->LevelBar() : nullptr;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!bar || !profile || !bar->startedAnimation) return PlayerRank();
-  const float fill = std::clamp(bar->animatedExperienceValue / bar->totalBarWidth, 0.0f, 1.0f);
-  return static_cast<float>(profile->Level()) + fill;
+  if (!bar || !profile || !bar->ShowsOtherThanProfile()) return PlayerRank();
+  // The profile holds the run's experience already: the marker stays where the bar shows the player.
+  return bar->ShownRank();
 }
 
 engine::Vec2 UIRankScroller::CameraLocalPoint(const engine::Vec2& screen) const {

@@ -272,7 +272,7 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
     if (reward.type == RewardType::Coins) {
       flyIns->StartCoinsAnimation(reward.quantity, coinsRewardItem.Get(), 0.1f, 0.4f);
     } else if (reward.type == RewardType::Exp && reward.ExpForMission() >= 0) {
-      // The stars credit the mission's experience and count the page's distance up to the run's.
+      // The stars show the mission's experience, credited by the page, and count its distance up to the run's.
       flyIns->StartExpAnimation(reward.ExpForMission(), reward.metersReward, expRewardItem.Get(), 2, 0, true, false);
     }
   }
@@ -281,11 +281,8 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
     const int diamonds = loader ? static_cast<int>(loader->GetMissionsRewardData("diamonds", -1)) : -1;
     if (diamonds > 0 && mission->DiamondRewardActive()) {
+      // The reward page credited the diamonds with the rest of the run: the count that flies is the count credited.
       if (UIExpAnimation* flyIns = FlyIns()) flyIns->StartDiamondsAnimation(diamonds, expRewardItem.Get(), 5, 0);
-      // The count that flies is the count credited; the fly-in itself credits nothing.
-      if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-        profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(diamonds));
-      }
       if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
         ui->ActivePage()->GetNode()->Send(Name("ResetRewardDiamond"));
       }

@@ -25,10 +25,10 @@ class UISharedData;
 class UITextField;
 
 /// The results of a run, on the page "RewardPage": distance, coins and best distance; the run's experience and
-/// coins fly into the profile; a record animation when the run beat the best; the mission's result and the rank
-/// track. The first step shows results; the second (when the mission animation ends, on a tap, or after 5 s)
-/// brings in the bottom bar with Play. Only the first entry after a run animates, posts and offers the skip;
-/// later entries show the final values at once.
+/// coins (and the mission's reward) are credited and saved at the first entry, then fly in to show it; a record
+/// animation when the run beat the best; the mission's result and the rank track. The first step shows results; the
+/// second (when the mission animation ends, on a tap, or after 5 s) brings in the bottom bar with Play. Only the first
+/// entry after a run animates, posts and offers the skip; later entries show the final values at once.
 class UIRewardPage : public engine::Component {
   TORVANE_COMPONENT(UIRewardPage, engine::Component)
 
@@ -96,6 +96,18 @@ class UIRewardPage : public engine::Component {
   float scaleFactor = 2;
 
  private:
+  /// What the page credits: the run's, or a mission's reward.
+  struct Earnings {
+    int coins = 0;
+    int diamonds = 0;
+    int experience = 0;
+  };
+  /// Credits what the run earned (its coins, its experience, the mission's reward) and saves it, once, at the first
+  /// entry after the run.
+  void CreditRun();
+  /// The reward of the page's mission when it is completed and not yet taken; marks it taken.
+  Earnings MissionEarnings();
+  void Credit(const Earnings& earned);
   void FindReferences();
   void SetLabels();
   engine::Routine ExpRewardDelayed(int experience, int runCoins);

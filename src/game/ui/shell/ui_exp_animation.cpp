@@ -169,13 +169,10 @@ void UIExpAnimation::StartCoinsAnimation(int coinsToAdd, engine::Node* startPosi
                                          float delay) {
   COINS_COEFF = coinsCoeff;
   m_fUpdateTimer = m_fGeneralTimer = Now();
-  PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  m_iOldPlayerCoins = profile ? static_cast<int>(profile->Coins()) : 0;
+  // The coins are in the profile already, credited and saved by whoever pays them: the bar counts up to them.
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  m_iOldPlayerCoins = profile ? static_cast<int>(profile->Coins()) - coinsToAdd : 0;
   Restart(Kind::Coin, startPositionObj, coinsToAdd, delay);
-  if (profile) {
-    profile->SetCoins(profile->Coins() + static_cast<float>(coinsToAdd));
-    profile->Save(true);
-  }
 }
 
 void UIExpAnimation::StartFuelsAnimation(int fuelsToAdd, engine::Node* startPositionObj, float fuelsCoeff,

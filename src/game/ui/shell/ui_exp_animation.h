@@ -42,10 +42,12 @@ class UIExpAnimation : public engine::Component {
   void OnEnable();
   void OnFrame();
 
-  /// Credits the coins to the profile at once, then flies them from `startPositionObj` into the bar.
+  /// Flies coins from `startPositionObj` into the bar, which counts up to the profile's coins: the caller has
+  /// credited and saved them already.
   void StartCoinsAnimation(int coinsToAdd, engine::Node* startPositionObj, float coinsCoeff, float delay);
   void StartFuelsAnimation(int fuelsToAdd, engine::Node* startPositionObj, float fuelsCoeff, float delay);
-  /// Flies `valueToDisplay` as stars into the level bar, which is asked to credit `expToAdd`.
+  /// Flies `valueToDisplay` as stars into the level bar, which shows `expToAdd` coming in: the caller has credited
+  /// and saved the points already.
   void StartExpAnimation(int expToAdd, int valueToDisplay, engine::Node* startPositionObj, float expCoeff, float delay,
                          bool updateText, bool isMetersAnim);
   void StartExpAnimationFake(int starsToDisplay, engine::Node* startPositionObj, float expCoeff, float delay);
