@@ -6,8 +6,9 @@ Each case is a driver script that brings one page or popup to the front from a f
 first run and the garage's first daily bonus, so that the profile holds something) and prints the state there. The
 harness kills the game as soon as that line is out; a kill is the hardest way to end it: nothing runs after it. The
 next start, a minute later, must reach the title page with no error and hold what the state line showed: the
-balances, the goods bought, the experience and level, the best distances, the missions, the achievements, the daily
-streak, and no less fuel than there was.
+balances, the goods bought, the experience and level, the best distances, the missions, the achievements (except
+those a run still under way has counted: the run goes with the process), no shorter a daily streak and no less fuel
+than there was.
 
 Usage: restart.py DRIVER [CASE...]        (default: every case)
 """
@@ -28,7 +29,11 @@ RUN_TIMEOUT = 600
 AFTER_SCRIPT = "until page == StartPage 30\nuntil sessionOpen == true 30\nwait 0.5\nstate\nexpect errors == 0\n"
 # What a restart must hold exactly as it was; fuel refills with the time away and may only rise.
 KEPT = ("coins", "diamonds", "spins", "xpEarned", "level", "carsOwned", "upgrades", "lotsOpen", "specialsOwned",
-        "specialLevels", "boosters", "fuelFreeze", "bestMeters", "missionsPassed", "achievements", "streakDay")
+        "specialLevels", "boosters", "fuelFreeze", "bestMeters", "missionsPassed", "achievements")
+# The next start may count a day of the daily streak; it never goes back.
+AT_LEAST = ("streakDay",)
+# A run that has not reached its reward page goes with the process: what it counted so far is not the player's yet.
+IN_RUN = ("achievements",)
 
 TITLE = "until page == StartPage 20\nwait 1\n"
 FIRST_RUN = TITLE + "play 1\n"
@@ -73,7 +78,25 @@ until page == GaragePage 10
 until popup == DailyBonusPopup 5
 wait 1
 """, "GaragePage", "DailyBonusPopup"),
+    "wheel_prize": (REWARD_DONE + """tap SpinWheelButton
+until popup == WheelPopup 5
+wait 1
+tap ExtraSpinButton
+until spins == 1 2
+tap SpinButton
+until popup == WheelFeedbackPopup 20
+wait 0.5
+""", "RewardPage", "WheelFeedbackPopup"),
     "garage": (GARAGE, "GaragePage", "none"),
+    "friends": (GARAGE + "tap btFBFriends\nuntil popup != none 5\nwait 1\n", "GaragePage", None),
+    "buy_confirm": (GARAGE + """tap ArrowRightButton
+wait 1
+tap ArrowRightButton
+wait 1
+tap AnchorBottomRight/PlayButton
+until popup == BuyConfirmPopup 5
+wait 0.5
+""", "GaragePage", "BuyConfirmPopup"),
     "currency": (GARAGE + "tap FuelItem/btPlus\nuntil popup == CurrencyPopup 5\nwait 1\n", "GaragePage",
                  "CurrencyPopup"),
     "trucks": (GARAGE + "tap btTrucks\nuntil page == TrucksPage 15\nuntil busy == false 10\nwait 1\n", "TrucksPage",
@@ -161,9 +184,11 @@ def run_case(driver, work, name):
     date = datetime.datetime.fromisoformat(START_DATE.replace("Z", "+00:00")) + datetime.timedelta(
         seconds=AWAY_SECONDS + 3600)
     after = restart(driver, data, date.strftime("%Y-%m-%dT%H:%M:%SZ"))
-    lost = {f: (before.get(f), after.get(f)) for f in KEPT if number(before.get(f)) != number(after.get(f))}
-    if number(after.get("fuel")) is None or number(after.get("fuel")) < number(before.get("fuel")):
-        lost["fuel"] = (before.get("fuel"), after.get("fuel"))
+    kept = [f for f in KEPT if page != "IngamePage" or f not in IN_RUN]
+    lost = {f: (before.get(f), after.get(f)) for f in kept if number(before.get(f)) != number(after.get(f))}
+    for f in AT_LEAST + ("fuel",):
+        if number(after.get(f)) is None or number(after.get(f)) < number(before.get(f)):
+            lost[f] = (before.get(f), after.get(f))
     if lost:
         raise Failure("the restart holds other values (before the kill, after): " +
                       ", ".join(f"{f} {a} / {b}" for f, (a, b) in lost.items()))
