@@ -5,7 +5,7 @@ that it reaches the title page with everything it had.
 Each case is a driver script that brings one page or popup to the front from a fresh profile (most of them after a
 first run and the garage's first daily bonus, so that the profile holds something) and prints the state there. The
 harness kills the game as soon as that line is out; a kill is the hardest way to end it: nothing runs after it. The
-next start, a minute later, must reach the title page with no error and hold what the state line showed: the
+next start, an hour after the first, must reach the title page with no error and hold what the state line showed: the
 balances, the goods bought, the experience and level, the best distances, the missions, the achievements (except
 those a run still under way has counted: the run goes with the process), no shorter a daily streak and no less fuel
 than there was.
