@@ -282,7 +282,7 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
     const int diamonds = loader ? static_cast<int>(loader->GetMissionsRewardData("diamonds", -1)) : -1;
     if (diamonds > 0 && mission->DiamondRewardActive()) {
       // The reward page credited the diamonds with the rest of the run: the count that flies is the count credited.
-      if (UIExpAnimation* flyIns = FlyIns()) flyIns->StartDiamondsAnimation(diamonds, expRewardItem.Get(), 5, 0);
+      if (UIExpAnimation* flyIns = FlyIns()) flyIns->StartDiamondsAnimation(diamonds, expRewardItem.Get(), 5, 0, true);
       if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
         ui->ActivePage()->GetNode()->Send(Name("ResetRewardDiamond"));
       }

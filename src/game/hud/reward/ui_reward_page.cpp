@@ -24,6 +24,7 @@
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -503,9 +504,32 @@ void UIRewardPage::Credit(const Earnings& earned) {
     UIRoot* root = UIRoot::Instance();
     if (UILevelBar* bar = root ? root->LevelBar() : nullptr) bar->HoldShownExperience();
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+    const int levelBefore = profile->Level();
     profile->CreditExperience(points, loader ? loader->GetMaxPlayerLevel() : -1);
+    // Each level passed pays its reward now too: its popup, later, only shows it.
+    for (int level = levelBefore + 1; level <= profile->Level(); ++level) PayLevelReward(level);
   }
   profile->Save(true);
+}
+
+void UIRewardPage::PayLevelReward(int level) {
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  if (!profile || !bonuses) return;
+  const std::optional<torvane::ConsumableBonus> bonus = bonuses->GetCurrentConsumableBonus(level);
+  if (bonus && bonus->type != torvane::ConsumableType::None && bonus->type != torvane::ConsumableType::OnlyDiamonds) {
+    bonuses->TakeConsumableBonusReward(level);
+  } else {
+    profile->SetDiamonds(profile->Diamonds() + bonuses->GetDiamondsForLevelUp(level));
+  }
+  paidLevelRewards.push_back(level);
+}
+
+bool UIRewardPage::TakePaidLevelReward(int level) {
+  auto paid = std::find(paidLevelRewards.begin(), paidLevelRewards.end(), level);
+  if (paid == paidLevelRewards.end()) return false;
+  paidLevelRewards.erase(paid);
+  return true;
 }
 
 void UIRewardPage::GiveMissionSkippedReward() {

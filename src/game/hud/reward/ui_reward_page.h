@@ -5,6 +5,7 @@
 #include "engine/scene/routine.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -40,6 +41,11 @@ class UIRewardPage : public engine::Component {
   inline static bool firstStep = true;
   /// Runs in a row without finishing the current mission, for the skip offer; -1 before the explanation was seen.
   inline static int skipMissionCounter = -1;
+  /// Levels whose reward (the level's pack or diamonds) the page has paid with the run: their level-up popup shows
+  /// the reward and pays nothing.
+  inline static std::vector<int> paidLevelRewards;
+  /// Whether the page paid this level's reward; forgets it.
+  static bool TakePaidLevelReward(int level);
   static constexpr const char* kSkipMissionCounterID = "skp_mss_cnt_id";
 
   static void Describe(engine::TypeInfo<UIRewardPage>& type);
@@ -108,6 +114,7 @@ class UIRewardPage : public engine::Component {
   /// The reward of the page's mission when it is completed and not yet taken; marks it taken.
   Earnings MissionEarnings();
   void Credit(const Earnings& earned);
+  void PayLevelReward(int level);
   void FindReferences();
   void SetLabels();
   engine::Routine ExpRewardDelayed(int experience, int runCoins);

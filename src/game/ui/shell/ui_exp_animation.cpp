@@ -203,11 +203,11 @@ void UIExpAnimation::StartExpAnimationFake(int starsToDisplay, engine::Node* sta
 }
 
 void UIExpAnimation::StartDiamondsAnimation(int diamondsToAdd, engine::Node* startPositionObj, float diamondsCoeff,
-                                            float delay) {
+                                            float delay, bool alreadyCredited) {
   EXP_COEFF = diamondsCoeff;
   m_fUpdateTimer = m_fGeneralTimer = Now();
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  m_iOldPlayerDiamonds = profile ? profile->Diamonds() : 0;
+  m_iOldPlayerDiamonds = profile ? profile->Diamonds() - (alreadyCredited ? diamondsToAdd : 0) : 0;
   Restart(Kind::Diamond, startPositionObj, diamondsToAdd, delay);
 }
 

@@ -51,8 +51,10 @@ class UIExpAnimation : public engine::Component {
   void StartExpAnimation(int expToAdd, int valueToDisplay, engine::Node* startPositionObj, float expCoeff, float delay,
                          bool updateText, bool isMetersAnim);
   void StartExpAnimationFake(int starsToDisplay, engine::Node* startPositionObj, float expCoeff, float delay);
-  /// Flies diamonds into the bar; the caller credits them to the profile.
-  void StartDiamondsAnimation(int diamondsToAdd, engine::Node* startPositionObj, float diamondsCoeff, float delay);
+  /// Flies diamonds into the bar; the caller credits them to the profile, right after this call, or, with
+  /// `alreadyCredited`, before it.
+  void StartDiamondsAnimation(int diamondsToAdd, engine::Node* startPositionObj, float diamondsCoeff, float delay,
+                              bool alreadyCredited = false);
   void PauseAnimations() { pauseAnimations = true; }
   void ResumeAnimations() { pauseAnimations = false; }
   /// Skips the running coin, fuel and star fly-ins; diamonds fly on. The bar shows the profile's coins after it.
