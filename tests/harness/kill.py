@@ -250,7 +250,8 @@ def prepare(driver, scenario, work, flags):
         raise RuntimeError(f"{scenario.name}: the reference run failed:\n{err[-3000:]}")
     scenario.length = seconds
     scenario.shown = states
-    scenario.shown_from = first_state if len(states) > 1 else None
+    # A script that ends on its own may be gone before its first line was seen: the moment is then unknown, not absent.
+    scenario.shown_from = (first_state if first_state is not None else 0.0) if len(states) > 1 else None
     scenario.journal = read_journal(os.path.join(folder, "before.journal"))
     shutil.rmtree(folder, ignore_errors=True)
 
