@@ -13,6 +13,7 @@
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/pages/shop/ui_in_app_page.h"
+#include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/progression/ui/ui_ingame_missions.h"
@@ -141,9 +142,10 @@ void AddGameFields() {
     const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
     return sessions ? int64_t{sessions->GetSessionCounter()} : kAbsent;
   });
+  // A session that has begun and not ended: a profile save then stores its end and its timers.
   DriverFields::Add("sessionOpen", [](engine::World&) -> FieldValue {
     const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
-    return sessions && sessions->SessionOpen();
+    return sessions && sessions->SessionOpen() && !sessions->SessionBeginPending();
   });
   DriverFields::Add("configVersion", [](engine::World&) -> FieldValue {
     // Without asking for the loader's Instance, which would parse the configuration.
@@ -200,6 +202,40 @@ void AddGameFields() {
       }
     }
     return any ? shown : kAbsent;
+  });
+  // What a run earns besides balances, so that a restart can be held to what the reward page showed: the best
+  // distances of the four locations added up, the missions counted as passed, and every achievement's progress.
+  DriverFields::Add("bestMeters", [](engine::World&) {
+    return FromProfile([](const PlayerPersistentData& p) -> FieldValue {
+      int64_t best = 0;
+      for (int lot = 0; lot < PlayerPersistentData::kLots; ++lot) {
+        best += p.GetBestMeters(static_cast<torvane::Environments>(lot));
+      }
+      return best;
+    });
+  });
+  DriverFields::Add("missionsPassed", [](engine::World&) -> FieldValue {
+    const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
+    return missions ? int64_t{missions->MissionPassedCounter()} : kAbsent;
+  });
+  DriverFields::Add("achievements", [](engine::World&) -> FieldValue {
+    TorvaneAchievements* achievements = TorvaneAchievements::Instance();
+    if (!achievements) return kAbsent;
+    double progress = 0;
+    for (int type = 0; type < static_cast<int>(torvane::AchievementType::COUNT); ++type) {
+      if (const auto* each = achievements->GetAchievement(static_cast<torvane::AchievementType>(type))) {
+        progress += each->Counter() + (each->Done() ? 1e6 : 0);
+      }
+    }
+    return static_cast<int64_t>(std::llround(progress));
+  });
+  DriverFields::Add("firstSession", [](engine::World&) -> FieldValue {
+    const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
+    return sessions ? FieldValue{sessions->IsFirstSession()} : kAbsent;
+  });
+  DriverFields::Add("secondsAway", [](engine::World&) -> FieldValue {
+    const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
+    return sessions ? FieldValue{sessions->GetSecondsPassedSinceLastSessionEnd()} : kAbsent;
   });
   DriverFields::Add("missionDone", [](engine::World&) -> FieldValue {
     const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();

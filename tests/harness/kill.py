@@ -13,15 +13,28 @@ that folder and must:
     replacing;
   - hold balances and goods that the game itself held together at some save up to then (a profile that mixes the
     balance of one moment with the goods of another is paid without the goods, or the goods without the payment);
+  - once a session has begun and a save has stored its end, not count the start as the first launch, and count the
+    time away from that save (the restart comes two minutes after the last save);
+  - in a scenario that prints its state more than once, hold, after a kill that came once the first state line was
+    out, the experience, level, best distances, missions, achievements and daily streak of the reference's last state
+    line: the first line marks the moment the game shows a reward (the reward page in front, the daily bonus
+    collected), the last what it showed once its animations ended, and an animation only shows what was credited;
 and, over all kills of a scenario, the profiles found pair payments with goods: from one to the next written after
 it, where both were found, a balance that falls buys something that rises, and a bought good (car, upgrade, lot, special
 vehicle or level, booster, fuel freeze) never rises without a balance that falls.
 
-Usage: kill.py DRIVER [--kills N] [--seed S] [--scenario FILE]... [--work DIR] [--keep]
+A scenario that prints its state more than once has a third of its kills at a moment of the game after its first
+state line (the game runs far faster than real time, and a reward's seconds on screen are milliseconds of ours):
+after one of the commands that follow that line, the script waits a drawn time of up to 2 s, prints its state and
+is killed there. A first line "# driver: FLAGS" gives a scenario flags of its own (its seed, say).
+
+Usage: kill.py DRIVER [--kills N] [--seed S] [--jobs J] [--scenario FILE]... [--work DIR] [--keep]
 Exits 1 on any failure, naming the kill, its scenario and moment, and keeping its folder.
 """
 
 import argparse
+import concurrent.futures
+import copy
 import datetime
 import json
 import os
@@ -31,13 +44,19 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_SCENARIOS = os.path.join(HERE, "..", "play", "pages", "kill")
+DEFAULT_SCENARIOS = (os.path.join(HERE, "..", "play", "pages", "kill"), os.path.join(HERE, "kill"))
 START_DATE = "2027-01-31T12:00:00Z"
 # A restart is an ordinary start: the title page, then the state.
-AFTER_SCRIPT = "until page == StartPage 30\nwait 0.5\nstate\nexpect errors == 0\n"
+AFTER_SCRIPT = "until page == StartPage 30\nuntil sessionOpen == true 30\nwait 0.5\nstate\nexpect errors == 0\n"
+# How long after the last save the game starts again.
+AWAY_SECONDS = 120
+# What a shown reward must still hold after a restart.
+SHOWN = ("xpEarned", "level", "bestMeters", "missionsPassed", "achievements")
+AT_LEAST = ("streakDay",)
 # The digest of a profile that holds nothing.
 EMPTY_DIGEST = "cbf29ce484222325"
 CURRENCIES = ("coins", "diamonds")
@@ -85,7 +104,7 @@ def unfinished(entries):
 
 
 def iso_after(seconds):
-    moment = datetime.datetime.fromtimestamp(int(seconds) + 2, datetime.timezone.utc)
+    moment = datetime.datetime.fromtimestamp(int(seconds) + AWAY_SECONDS, datetime.timezone.utc)
     return moment.strftime("%Y-%m-%dT%H:%M:%SZ")
 
 
@@ -121,24 +140,41 @@ class Scenario:
     def __init__(self, path):
         self.path = path
         self.name = os.path.splitext(os.path.basename(path))[0]
-        lines = [l.strip() for l in open(path, encoding="utf-8") if l.strip() and not l.startswith("#")]
+        text = open(path, encoding="utf-8").read().splitlines()
+        # A first line "# driver: FLAGS" gives the scenario flags of its own (its seed, for one).
+        self.flags = text[0].split(":", 1)[1].split() if text and text[0].startswith("# driver:") else []
+        lines = [l.strip() for l in text if l.strip() and not l.startswith("#")]
+        self.commands = lines
         self.quits = bool(lines) and lines[-1].startswith("quit")
+        # The script ends (or is killed) once its last state line is out.
+        self.states = max(1, sum(1 for l in lines if l == "state"))
+        self.first_state = lines.index("state") if "state" in lines else 0
         self.length = 0.0
         self.journal = []
+        # The reference's state lines, and when the first was out.
+        self.shown = []
+        self.shown_from = None
         # What restarts found: the ledger of each profile, by digest.
         self.found = {}
 
+    def variant(self, path, states):
+        """The same scenario played from another script, which ends once `states` state lines are out."""
+        other = copy.copy(self)
+        other.path, other.states, other.quits = path, states, False
+        return other
+
 
 def run_before(driver, scenario, folder, flags, stop):
-    """Runs the scenario on `folder` until `stop(elapsed, journal_path, process)` says so, or its state line shows.
-    Returns (killed, seconds, stdout)."""
+    """Runs the scenario on `folder` until `stop(elapsed, journal_path)` says so, or its last state line shows.
+    Returns (killed, seconds, stdout, seconds until the first state line or None)."""
     journal = os.path.join(folder, "before.journal")
     out_path = os.path.join(folder, "before.out")
     with open(out_path, "wb") as out, open(os.path.join(folder, "before.err"), "wb") as err:
         process = subprocess.Popen([driver, "--data-dir", os.path.join(folder, "profile"), "--save-journal", journal,
-                                    *flags, scenario.path], stdout=out, stderr=err)
+                                    *merged(flags, scenario.flags), scenario.path], stdout=out, stderr=err)
         started = time.monotonic()
         killed = False
+        first_state = None
         while True:
             elapsed = time.monotonic() - started
             if process.poll() is not None:
@@ -148,7 +184,10 @@ def run_before(driver, scenario, folder, flags, stop):
                 killed = True
                 break
             with open(out_path, "rb") as shown:
-                if b'"page"' in shown.read() and not scenario.quits:
+                printed = shown.read().count(b'"page"')
+                if printed and first_state is None:
+                    first_state = elapsed
+                if printed >= scenario.states and not scenario.quits:
                     os.kill(process.pid, signal.SIGKILL)
                     break
             if elapsed > 600:
@@ -158,7 +197,34 @@ def run_before(driver, scenario, folder, flags, stop):
         process.wait()
         seconds = time.monotonic() - started
     with open(out_path, encoding="utf-8", errors="replace") as shown:
-        return killed, seconds, shown.read()
+        return killed, seconds, shown.read(), first_state
+
+
+def merged(flags, own):
+    """The harness's flags with those a scenario gives replacing theirs."""
+    given = {f for f in own if f.startswith("--")}
+    kept = []
+    skip = False
+    for i, f in enumerate(flags):
+        if skip:
+            skip = False
+            continue
+        if f in given:
+            skip = i + 1 < len(flags) and not flags[i + 1].startswith("--")
+            continue
+        kept.append(f)
+    return kept + own
+
+
+def state_lines(out):
+    lines = []
+    for line in out.splitlines():
+        try:
+            if line.startswith("{") and '"page"' in line:
+                lines.append(json.loads(line))
+        except ValueError:
+            pass  # cut short by the kill
+    return lines
 
 
 def run_after(driver, folder, flags, date):
@@ -177,11 +243,15 @@ def run_after(driver, folder, flags, date):
 
 def prepare(driver, scenario, work, flags):
     folder = tempfile.mkdtemp(prefix=f"ref-{scenario.name}-", dir=work)
-    _, seconds, out = run_before(driver, scenario, folder, flags, None)
-    if '"page"' not in out:
+    _, seconds, out, first_state = run_before(driver, scenario, folder, flags, None)
+    states = state_lines(out)
+    if len(states) < scenario.states:
         err = open(os.path.join(folder, "before.err"), encoding="utf-8", errors="replace").read()
         raise RuntimeError(f"{scenario.name}: the reference run failed:\n{err[-3000:]}")
     scenario.length = seconds
+    scenario.shown = states
+    # A script that ends on its own may be gone before its first line was seen: the moment is then unknown, not absent.
+    scenario.shown_from = (first_state if first_state is not None else 0.0) if len(states) > 1 else None
     scenario.journal = read_journal(os.path.join(folder, "before.journal"))
     shutil.rmtree(folder, ignore_errors=True)
 
@@ -207,6 +277,18 @@ def one_kill(driver, scenario, work, flags, rng):
                     seen["at"] = time.monotonic()
                 return False if seen["at"] is None or delay > 0 else True
             return time.monotonic() - seen["at"] >= delay
+    elif scenario.shown_from is not None and rng.random() < 2 / 3:
+        # The game runs far faster than real time, so a reward's seconds on screen are a few milliseconds of the
+        # harness's: the kill comes at a moment of the game instead. After a command drawn from those that follow
+        # the first state line, the script waits a drawn time, prints its state, and is killed at that line.
+        place = rng.randrange(scenario.first_state, len(scenario.commands))
+        pause = rng.uniform(0, 2)
+        moment = f"{pause:.2f} s of game after \"{scenario.commands[place]}\" (line {place + 1} of the commands)"
+        script = os.path.join(folder, "killed.drive")
+        with open(script, "w", encoding="utf-8") as file:
+            file.write("\n".join(scenario.commands[: place + 1] + [f"wait {pause:.3f}", "state", "wait 600", ""]))
+        scenario = scenario.variant(script, states=sum(1 for c in scenario.commands[: place + 1] if c == "state") + 1)
+        stop = None
     else:
         at = rng.uniform(0, scenario.length)
         moment = f"at {at:.3f} s of {scenario.length:.3f} s"
@@ -214,13 +296,13 @@ def one_kill(driver, scenario, work, flags, rng):
         def stop(elapsed, journal):
             return elapsed >= at
 
-    run_before(driver, scenario, folder, flags, stop)
+    _, _, out, _ = run_before(driver, scenario, folder, flags, stop)
     before = read_journal(os.path.join(folder, "before.journal"))
     # Killed before it opened the profile, the game left none: the next start finds an empty one.
     written = profiles_written(before) or [EMPTY_DIGEST]
     last_wall = max([e.get("wallSeconds", 0) for e in before] or [0]) or datetime.datetime.fromisoformat(
         START_DATE.replace("Z", "+00:00")).timestamp()
-    result, state, found = run_after(driver, folder, flags, iso_after(last_wall))
+    result, state, found = run_after(driver, folder, merged(flags, scenario.flags), iso_after(last_wall))
     failures = []
     if result.returncode != 0 or state is None:
         failures.append("the restart failed: " + result.stderr.decode(errors="replace")[-1500:])
@@ -245,7 +327,41 @@ def one_kill(driver, scenario, work, flags, rng):
             # Fuel is left out of the mix above (it refills by the clock) but is a good the shops sell.
             scenario.found[upto_place(written, found)] = (
                 found, dict(zip(LEDGER_COMPARED, shown), fuel=number(state.get("fuel"))))
+    if state and found is not None:
+        places = [i for i, e in enumerate(before) if e["event"] in ("opened", "saving") and e["digest"] == found]
+        kept = before[: max(places or [-1]) + 1]
+        failures += restart_faults(scenario, kept, int(last_wall) + AWAY_SECONDS, state,
+                                   printed=len(state_lines(out)))
     return failures, moment, folder, unfinished(before)
+
+
+def restart_faults(scenario, kept, restarted, state, printed):
+    """What the restart lost of the session's time and of a reward the game had shown; `kept` are the journal's
+    entries up to the profile found, `restarted` the wall clock's second at the restart."""
+    faults = []
+    # A save made while a session was open stored that session's end: the restart is not a first launch, and the
+    # time away counts from that save.
+    # The profile's own saves store it; other flushes of the store may come between them, so the end found lies
+    # between the first and the last save of a loaded profile in an open session.
+    ends = [e for e in kept if e["event"] == "saving" and loaded(e.get("ledger"))
+            and number(e["ledger"].get("sessionOpen")) == 1]
+    if ends:
+        away = number(state.get("secondsAway"))
+        least, most = restarted - ends[-1].get("wallSeconds", 0), restarted - ends[0].get("wallSeconds", 0)
+        if state.get("firstSession") in (True, "true"):
+            faults.append("the restart counts as the first launch, though a save stored the session's end")
+        elif away is None or not least - 3 <= away <= most + 3:
+            faults.append(f"the restart counts {away} s away; expected {least:.0f} to {most:.0f} s")
+    if scenario.shown_from is not None and printed >= 1:
+        shown = scenario.shown[-1]
+        lost = {f: (shown.get(f), state.get(f)) for f in SHOWN if number(shown.get(f)) != number(state.get(f))}
+        # The daily streak may count the restart as a day of its own; it never goes back.
+        lost.update({f: (shown.get(f), state.get(f)) for f in AT_LEAST
+                     if (number(state.get(f)) or 0) < (number(shown.get(f)) or 0)})
+        if lost:
+            faults.append("after the reward was shown, the restart holds other values than it showed "
+                          "(shown, found): " + ", ".join(f"{f} {a} / {b}" for f, (a, b) in lost.items()))
+    return faults
 
 
 def main():
@@ -256,36 +372,46 @@ def main():
     parser.add_argument("--scenario", action="append", help="a .before script (default: all of the kill scripts)")
     parser.add_argument("--work", help="folder for the data folders (default: a temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep every kill's folder")
+    parser.add_argument("--jobs", type=int, default=1, help="kills run at once (each a game of its own)")
     args = parser.parse_args()
 
-    paths = args.scenario or sorted(os.path.join(DEFAULT_SCENARIOS, f) for f in os.listdir(DEFAULT_SCENARIOS)
-                                    if f.endswith(".before"))
+    paths = args.scenario or sorted(os.path.join(d, f) for d in DEFAULT_SCENARIOS if os.path.isdir(d)
+                                    for f in os.listdir(d) if f.endswith(".before"))
     scenarios = [Scenario(p) for p in paths]
     work = args.work or tempfile.mkdtemp(prefix="torvane-kill-")
     os.makedirs(work, exist_ok=True)
     # The scripts check their own seed's game; the harness's seed draws the moments of the kills.
     flags = ["--no-render", "--seed", "1", "--date", START_DATE]
-    rng = random.Random(args.seed)
     started = time.monotonic()
     failed = 0
     for scenario in scenarios:
         prepare(args.driver, scenario, work, flags)
         saves = sum(1 for e in scenario.journal if e["event"] == "saving")
-        print(f"kill: {scenario.name}: reference {scenario.length:.2f} s, {saves} saves", flush=True)
+        shown = f", shows from {scenario.shown_from:.2f} s" if scenario.shown_from is not None else ""
+        print(f"kill: {scenario.name}: reference {scenario.length:.2f} s, {saves} saves{shown}", flush=True)
     inside = 0
-    for kill in range(1, args.kills + 1):
+    lock = threading.Lock()
+
+    def kill_once(kill):
         scenario = scenarios[(kill - 1) % len(scenarios)]
-        failures, moment, folder, mid_save = one_kill(args.driver, scenario, work, flags, rng)
-        inside += mid_save
-        if failures:
-            failed += 1
-            print(f"kill: FAIL {kill} {scenario.name} {moment} (kept in {folder}):", flush=True)
-            for failure in failures:
-                print(f"  {failure}", flush=True)
-        elif not args.keep:
-            shutil.rmtree(folder, ignore_errors=True)
-        if kill % 50 == 0:
-            print(f"kill: {kill} kills, {failed} failed, {time.monotonic() - started:.0f} s", flush=True)
+        # Each kill draws from its own generator, so that a kill's moment does not depend on the others' order.
+        rng = random.Random(args.seed * 1000003 + kill)
+        return kill, scenario, one_kill(args.driver, scenario, work, flags, rng)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        for done, (kill, scenario, (failures, moment, folder, mid_save)) in enumerate(
+                pool.map(kill_once, range(1, args.kills + 1)), start=1):
+            with lock:
+                inside += mid_save
+                if failures:
+                    failed += 1
+                    print(f"kill: FAIL {kill} {scenario.name} {moment} (kept in {folder}):", flush=True)
+                    for failure in failures:
+                        print(f"  {failure}", flush=True)
+                elif not args.keep:
+                    shutil.rmtree(folder, ignore_errors=True)
+                if done % 50 == 0:
+                    print(f"kill: {done} kills, {failed} failed, {time.monotonic() - started:.0f} s", flush=True)
     for scenario in scenarios:
         written = profiles_written(scenario.journal)
         # Only profiles written one after the other pair: across a gap, a gift or a reward may have come between.

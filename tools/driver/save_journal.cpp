@@ -21,9 +21,11 @@ using Json = nlohmann::ordered_json;
 using Event = engine::Preferences::SaveEvent;
 
 /// What a purchase, a reward or a save must keep together: the balances and the goods.
-constexpr std::array<std::string_view, 13> kLedgerFields{
-    "coins",     "diamonds", "spins",    "fuel",          "fuelFreeze",    "xp",      "level",
-    "carsOwned", "upgrades", "lotsOpen", "specialsOwned", "specialLevels", "boosters"};
+/// With what a run earns besides, and whether a session was open (its end is stored with the save).
+constexpr std::array<std::string_view, 19> kLedgerFields{
+    "coins",      "diamonds",       "spins",        "fuel",          "fuelFreeze",    "xp",       "level",
+    "carsOwned",  "upgrades",       "lotsOpen",     "specialsOwned", "specialLevels", "boosters", "xpEarned",
+    "bestMeters", "missionsPassed", "achievements", "streakDay",     "sessionOpen"};
 
 std::string_view EventName(Event event) {
   switch (event) {

@@ -1,5 +1,6 @@
 #include "game/progression/progression_game.h"
 
+#include "game/config/profile/progress_links.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/progression/weekly/torvane_weekly_challenges.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -190,39 +192,88 @@ TEST(Achievements, ReportTheirProgressAsThePlatformExpectsIt) {
 namespace torvane {
 namespace {
 
-TEST(LevelBar, AFillRaisesTheLevelUpToTheMaximumAndNoFurther) {
-  testing::ProgressionGame game;
+/// Hears the level-up popups that the level bar asks for while a test runs.
+class RankUpPopups {
+ public:
+  RankUpPopups() : kept(GetProgressLinks().openRankUpPopup) {
+    GetProgressLinks().openRankUpPopup = [this](int level) { levels.push_back(level); };
+  }
+  ~RankUpPopups() { GetProgressLinks().openRankUpPopup = kept; }
+  std::vector<int> levels;
+
+ private:
+  std::function<void(int)> kept;
+};
+
+TEST(LevelBar, AFillShowsPointsTheProfileHoldsWithAPopupForEachLevelAndChangesNothing) {
+  ProgressionGame game;
   game.StartAll();
   UILevelBar* bar = game.world->CreateNode("LevelBar", game.root)->Add<UILevelBar>();
   game.Step(1);
+  RankUpPopups popups;
+  const struct {
+    const char* name;
+    bool held;
+  } cases[] = {{"held before the credit", true}, {"worked back from the profile", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    popups.levels.clear();
+    game.Profile().SetLevel(3);
+    game.Profile().SetExperience(100);
+    const int points =
+        game.Profile().GetExperienceThresholdByLevel(3) + game.Profile().GetExperienceThresholdByLevel(4) + 250 - 100;
+    if (c.held) bar->HoldShownExperience();
+    EXPECT_EQ(game.Profile().CreditExperience(points, -1), points);
+    ASSERT_EQ(game.Profile().Level(), 5);
+    ASSERT_EQ(game.Profile().Experience(), 250);
+    EXPECT_EQ(bar->ShownLevel(), c.held ? 3 : 5) << "held, the bar still shows the level the run began with";
+
+    bar->UpdateExperienceBarAnimated(0, points, 1);
+    EXPECT_EQ(bar->ShownLevel(), 3);
+    EXPECT_NEAR(bar->ShownRank(), 3 + 100.0f / game.Profile().GetExperienceThresholdByLevel(3), 0.01);
+    game.StepUntil([&] { return !bar->ShowsOtherThanProfile(); }, 2000);
+    EXPECT_EQ(popups.levels, (std::vector<int>{4, 5}));
+    EXPECT_EQ(game.Profile().Level(), 5) << "the fill credits nothing";
+    EXPECT_EQ(game.Profile().Experience(), 250);
+    EXPECT_EQ(bar->ShownLevel(), 5);
+  }
+}
+
+TEST(LevelBar, CreditStopsAtTheMaximumLevelAndStoppingAFillShowsTheProfile) {
+  ProgressionGame game;
+  game.StartAll();
+  UILevelBar* bar = game.world->CreateNode("LevelBar", game.root)->Add<UILevelBar>();
+  game.Step(1);
+  RankUpPopups popups;
   const int maximum = TorvaneDataLoader::Instance()->GetMaxPlayerLevel();
   game.Profile().SetLevel(maximum - 2);
   game.Profile().SetExperience(0);
-  bar->UpdateExperienceBarAnimated(0, 100000000, 5);  // worth far more than two levels
-  game.StepUntil([&] { return !bar->startedAnimation; }, 2000);
+  const int added = game.Profile().CreditExperience(100000000, maximum);  // worth far more than two levels
   EXPECT_EQ(game.Profile().Level(), maximum);
+  EXPECT_EQ(added, game.Profile().GetExperienceThresholdByLevel(maximum - 2) +
+                       game.Profile().GetExperienceThresholdByLevel(maximum - 1));
   const int points = game.Profile().Experience();
+  bar->UpdateExperienceBarAnimated(0, added, 5);
+  game.StepUntil([&] { return !bar->ShowsOtherThanProfile(); }, 2000);
+  EXPECT_EQ(popups.levels, (std::vector<int>{maximum - 1, maximum}));
   bar->UpdateExperienceBarImmediatly(500);
   EXPECT_EQ(game.Profile().Level(), maximum);
   EXPECT_EQ(game.Profile().Experience(), points) << "at the maximum level nothing more is credited";
-}
 
-TEST(LevelBar, StoppingAFillCreditsItsRestAtOnce) {
-  testing::ProgressionGame game;
-  game.StartAll();
-  UILevelBar* bar = game.world->CreateNode("LevelBar", game.root)->Add<UILevelBar>();
-  game.Step(1);
   game.Profile().SetLevel(3);
   game.Profile().SetExperience(0);
-  const int threshold = game.Profile().NextExperienceLevelThreshold();
-  bar->UpdateExperienceBarAnimated(0.4f, threshold / 2, 0.5f);
-  game.Step(12);  // 0.2 s: still waiting
+  const int half = game.Profile().NextExperienceLevelThreshold() / 2;
+  game.Profile().CreditExperience(half, maximum);
+  bar->UpdateExperienceBarAnimated(0.4f, half, 0.5f);
+  game.Step(12);  // 0.2 s: still waiting, showing the points before the run
   EXPECT_FALSE(bar->startedAnimation);
+  EXPECT_NEAR(bar->ShownRank(), 3, 0.001);
   game.Step(18);
   EXPECT_TRUE(bar->startedAnimation);
   bar->StopExperienceLevelAnimation();
-  EXPECT_FALSE(bar->startedAnimation);
-  EXPECT_EQ(game.Profile().Experience(), threshold / 2);
+  EXPECT_FALSE(bar->ShowsOtherThanProfile());
+  EXPECT_NEAR(bar->ShownRank(), 3.5, 0.01);
+  EXPECT_EQ(game.Profile().Experience(), half);
   EXPECT_EQ(game.Profile().Level(), 3);
 }
 

@@ -74,7 +74,11 @@ class PlayerPersistentData {
 
   // ---- experience and level ----
   int Level() const { return playerLevel; }
-  void SetLevel(int level) { playerLevel = level; }
+  /// The level with its threshold.
+  void SetLevel(int level) {
+    playerLevel = level;
+    nextLevelExperienceThreshold = GetExperienceThresholdByLevel(level);
+  }
   int Experience() const { return playerExperiencePoints; }
   void SetExperience(int points) { playerExperiencePoints = points; }
   int NextExperienceLevelThreshold() const { return nextLevelExperienceThreshold; }
@@ -84,6 +88,10 @@ class PlayerPersistentData {
   /// Adds experience and gains at most one level; with `canCheckForLevelPassedPopup` a level-up shows its popup.
   /// Saves nothing.
   void UpdateExperiencePoints(int pointToAdd, bool canCheckForLevelPassedPopup);
+  /// Adds experience level after level, as many levels as it fills, with no popup: what a run earned is in the
+  /// profile before the level bar shows it. Stops at `maximumLevel` when that is above 0, dropping the rest. Returns
+  /// the points added. Saves nothing.
+  int CreditExperience(int points, int maximumLevel);
 
   // ---- best values of the current location, or of a given one; none of them saves ----
   int GetBestMeters() const { return GetBestMeters(CurrentEnvironment()); }

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 using Prefs = EncryptedPlayerPrefs;
@@ -86,6 +88,22 @@ void PlayerPersistentData::UpdateExperiencePoints(int pointToAdd, bool canCheckF
     if (playerLevel == kVeteranLevel && links.reportAchievement) links.reportAchievement("LEVEL_VETERAN", 1);
   }
   if (links.storeProgress) links.storeProgress(playerLevel, playerExperiencePoints);
+}
+
+int PlayerPersistentData::CreditExperience(int points, int maximumLevel) {
+  int added = 0;
+  const int levelBefore = playerLevel;
+  while (points > 0 && (maximumLevel <= 0 || playerLevel < maximumLevel)) {
+    const int step = std::min(points, std::max(1, nextLevelExperienceThreshold - playerExperiencePoints));
+    UpdateExperiencePoints(step, false);
+    points -= step;
+    added += step;
+  }
+  if (levelBefore < kVeteranLevel && playerLevel >= kVeteranLevel) {
+    if (const ProgressLinks& links = GetProgressLinks(); links.reportAchievement)
+      links.reportAchievement("LEVEL_VETERAN", 1);
+  }
+  return added;
 }
 
 // ---- best values ----

@@ -96,7 +96,9 @@ void TorvaneSessionsManager::TrustedNow(UtcDate& now, bool& valid) const {
 void TorvaneSessionsManager::BeginSession() {
   KVX::Core::Asserts::Assert(!sessionGuard, "a session begins while one is open");
   sessionGuard = true;
-  firstLaunch = Prefs::GetInt(kFirstLaunchKey, 1) == 1;
+  // A stored session end means a session has ended, even when "fl" says otherwise: a profile save stores the end
+  // during the first session, and a process killed after it never clears "fl". Its time away counts as any other.
+  firstLaunch = Prefs::GetInt(kFirstLaunchKey, 1) == 1 && !Prefs::HasKey(kLastEndKey);
   sessionCounter = Prefs::GetInt(kCounterKey, -1) + 1;
   Prefs::SetInt(kCounterKey, sessionCounter);
   Prefs::Save();

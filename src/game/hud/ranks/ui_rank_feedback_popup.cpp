@@ -16,6 +16,7 @@
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/rank/torvane_rank_manager.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/services/torvane_interstitials_manager.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
@@ -166,17 +167,22 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   setBonusAlpha(1);
   if (collectButtonText && collectButtonText->GetNode()->Parent())
     collectButtonText->GetNode()->Parent()->SetActive(true);
+  // The level the bar has just shown passing; the profile may be past it already.
+  const PlayerPersistentData* shownProfile = PlayerPersistentData::Instance();
+  const UIRoot* shell = UIRoot::Instance();
+  const UILevelBar* bar = shell ? shell->LevelBar() : nullptr;
+  shownLevel = bar ? bar->ShownLevel() : shownProfile ? shownProfile->Level() : 1;
+  prepaid = false;
   const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
   torvane::ConsumableBonus bonusOfLevel;
-  if (bonuses) bonusOfLevel = bonuses->IsConsumableBounsAvailable().value_or(torvane::ConsumableBonus{});
+  if (bonuses) bonusOfLevel = bonuses->GetCurrentConsumableBonus(shownLevel).value_or(torvane::ConsumableBonus{});
   const torvane::ConsumableBonus* bonus = &bonusOfLevel;
   isBonusAvailable = bonus->type != ConsumableType::None && bonus->type != ConsumableType::OnlyDiamonds;
   SetActive(normalItem.Get(), !isBonusAvailable);
   SetActive(bonusItem.Get(), isBonusAvailable);
   if (isBonusAvailable) {
-    const PlayerPersistentData* player = PlayerPersistentData::Instance();
     ShowText(bonusYouWinText.Get(), "");
-    ShowText(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, player ? player->Level() : 1)));
+    ShowText(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, shownLevel)));
     // A pack without a picture keeps the layout's own.
     const std::string picture = BonusPicturePath(TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type));
     auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("no picture")
@@ -186,8 +192,7 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
     }
   }
   if (levelUpDiamonds <= 0) {
-    const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-    levelUpDiamonds = LevelUpDiamonds(profile ? profile->Level() : 1);
+    levelUpDiamonds = LevelUpDiamonds(shownLevel);
     ShowText(numText.Get(), hud::FormatNumber(levelUpDiamonds));
   }
 }
@@ -211,15 +216,17 @@ void UIRankFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
                  {.ease = engine::Ease::OutCirc, .owner = this});
   }
   float delay = kDiamondsCloseDelay;
+  // A level a run passed was paid with the run, by the reward page: the popup only shows its reward.
+  prepaid = UIRewardPage::TakePaidLevelReward(shownLevel);
   if (isBonusAvailable) {
-    if (TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance()) {
-      bonuses->TakeConsumableBonusReward();
+    if (TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance(); bonuses && !prepaid) {
+      bonuses->TakeConsumableBonusReward(shownLevel);
     }
     delay = kBonusCloseDelay;
   } else {
     UIRoot* root = UIRoot::Instance();
     if (UIExpAnimation* flyIns = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr) {
-      flyIns->StartDiamondsAnimation(levelUpDiamonds, diamond.Get(), 5, 0);
+      flyIns->StartDiamondsAnimation(levelUpDiamonds, diamond.Get(), 5, 0, prepaid);
     }
   }
   pressed = true;
@@ -230,7 +237,7 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
   co_await engine::Seconds(time);
   if (UIRewardPage* page = UIRewardPage::Active()) page->WillRankUp(false);
   // The diamonds layout credits the level's diamonds, as shown; the bonus layout only the pack it credited.
-  if (!isBonusAvailable) {
+  if (!isBonusAvailable && !prepaid) {
     if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
       profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(levelUpDiamonds));
     }

@@ -67,6 +67,9 @@ class UIRankFeedbackPopup : public engine::Component {
   bool isBonusAvailable = false;
   /// The diamonds shown for this level-up, which Collect credits in the diamonds layout.
   int levelUpDiamonds = 0;
+  /// The level the popup shows, and whether the reward page has paid its reward already.
+  int shownLevel = 1;
+  bool prepaid = false;
   /// The pack's picture's authored scale, taken at the first showing: each showing starts from it and Collect's
   /// bounce grows it.
   std::optional<engine::Vec3> bonusIconScale;

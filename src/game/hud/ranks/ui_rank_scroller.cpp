@@ -132,7 +132,8 @@ float UIRankScroller::CurrentRankValue() const {
   const UILevelBar* bar = root ? root->LevelBar() : nullptr;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!bar || !profile) return PlayerRank();
-  return static_cast<float>(profile->Level()) + bar->animatedExperienceValue / bar->totalBarWidth;
+  // The profile holds the run's experience already: the marker follows the level and fill the bar shows.
+  return bar->ShownRank();
 }
 
 engine::Vec2 UIRankScroller::CameraLocalPoint(const engine::Vec2& screen) const {

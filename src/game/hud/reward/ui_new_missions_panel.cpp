@@ -37,8 +37,6 @@ constexpr std::array<Environments, 4> kLocations{Environments::Europe, Environme
                                                  Environments::Asia};
 constexpr std::array<const char*, 4> kLocationNames{"Europe", "NY", "USA", "Asia"};
 constexpr float kAfterRewardSeconds = 2;
-// Diamonds a done special mission pays.
-constexpr int kMissionDiamonds = 1;
 
 using hud::SetActive;
 
@@ -274,7 +272,7 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
     if (reward.type == RewardType::Coins) {
       flyIns->StartCoinsAnimation(reward.quantity, coinsRewardItem.Get(), 0.1f, 0.4f);
     } else if (reward.type == RewardType::Exp && reward.ExpForMission() >= 0) {
-      // The stars credit the mission's experience and count the page's distance up to the run's.
+      // The stars show the mission's experience, credited by the page, and count its distance up to the run's.
       flyIns->StartExpAnimation(reward.ExpForMission(), reward.metersReward, expRewardItem.Get(), 2, 0, true, false);
     }
   }
@@ -283,13 +281,9 @@ engine::Routine UINewMissionsPanel::StartMissionRewardAnimation(DriverMission* m
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
     const int diamonds = loader ? static_cast<int>(loader->GetMissionsRewardData("diamonds", -1)) : -1;
     if (diamonds > 0 && mission->DiamondRewardActive()) {
-      // A special mission pays one diamond, whatever the configured count (which only switches the bonus on); the
-      // one that flies is the one credited, the fly-in itself crediting nothing.
+      // The reward page credited the diamond with the rest of the run: the count that flies is the count credited.
       if (UIExpAnimation* flyIns = FlyIns())
-        flyIns->StartDiamondsAnimation(kMissionDiamonds, expRewardItem.Get(), 5, 0);
-      if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-        profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(kMissionDiamonds));
-      }
+        flyIns->StartDiamondsAnimation(kSpecialMissionDiamonds, expRewardItem.Get(), 5, 0, true);
       if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
         ui->ActivePage()->GetNode()->Send(Name("ResetRewardDiamond"));
       }

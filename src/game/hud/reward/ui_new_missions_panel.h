@@ -31,6 +31,8 @@ class UINewMissionsPanel : public engine::Component {
   using DriverMission = torvane::DriverMission;
   /// Plain preference prefix of the id of the mission last shown per location ("koldm_id_" + location name).
   static constexpr const char* kOldMissKey_base = "koldm_id";
+  /// Diamonds a done special mission pays, whatever the configured count (which only switches the bonus on).
+  static constexpr int kSpecialMissionDiamonds = 1;
 
   static void Describe(engine::TypeInfo<UINewMissionsPanel>& type);
 

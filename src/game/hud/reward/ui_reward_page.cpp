@@ -24,7 +24,9 @@
 #include "game/online/play_fab_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/progression/achievements/torvane_achievements.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
+#include "game/progression/ui/ui_level_bar.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/services/admob_control.h"
@@ -270,7 +272,7 @@ engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
     }
   }
   if (runCoins > 0) {
-    // The fly-in credits the coins to the profile at once.
+    // The coins are in the profile since the page's entry: the fly-in shows them.
     if (UIExpAnimation* flyIns = FlyIns()) {
       flyIns->StartCoinsAnimation(runCoins, m_pCoinsText ? m_pCoinsText->GetNode() : nullptr, 0.1f, 0.4f);
     }
@@ -299,6 +301,7 @@ void UIRewardPage::Signal_OnEnter(UIPage* /*page*/) {
   }
   if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunFinished();
   UpdateMissionPanel(true);
+  CreditRun();
   if (!willBeRankUp) OfferSkipMission();
   StartTapClock();
 }
@@ -425,6 +428,10 @@ void UIRewardPage::StopSwitchPanel() {
 
 void UIRewardPage::StopAllAnimations() {
   showFireworks = false;
+  // A fill still to come or under way shows what the profile holds already: the bar shows the profile.
+  if (UIRoot* root = UIRoot::Instance()) {
+    if (UILevelBar* bar = root->LevelBar()) bar->StopExperienceLevelAnimation();
+  }
   if (engine::TweenSystem* tweens = Tweens(GetWorld())) {
     for (engine::Node* node : {newRecord.Get(), m_pCurrentMetersText ? m_pCurrentMetersText->GetNode() : nullptr,
                                m_pBestMetersLabel ? m_pBestMetersLabel->GetNode() : nullptr,
@@ -452,7 +459,84 @@ void UIRewardPage::UpdateMissionPanelForcePassed() {
   if (missionRewardPanel) missionRewardPanel->UpdateRewardPanelForcePassed(tierMission);
 }
 
-void UIRewardPage::GiveMissionSkippedReward() { UpdateMissionPanel(true); }
+void UIRewardPage::CreditRun() {
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!profile) return;
+  const int runCoins = gameplayManager ? gameplayManager->CoinsCollected() : 0;
+  int experience = 0;
+  if (torvane::DriverMission* mission = tierMission; mission && !mission->Done()) {
+    experience = mission->Reward().ExpForMeters();
+  }
+  Earnings earned = MissionEarnings();
+  earned.coins += runCoins;
+  earned.experience += experience;
+  Credit(earned);
+}
+
+UIRewardPage::Earnings UIRewardPage::MissionEarnings() {
+  Earnings earned;
+  torvane::DriverMission* mission = tierMission;
+  if (!mission || !mission->Done() || mission->RewardTaken()) return earned;
+  // Read before anything is credited: a completed mission's reward grows with the level.
+  const torvane::SingleRunMissionsReward& reward = mission->Reward();
+  if (reward.type == torvane::SingleRunMissionsRewardType::Coins) earned.coins = reward.quantity;
+  if (reward.type == torvane::SingleRunMissionsRewardType::Exp) earned.experience = reward.ExpForMission();
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  const int diamonds = loader ? static_cast<int>(loader->GetMissionsRewardData("diamonds", -1)) : -1;
+  if (diamonds > 0 && mission->DiamondRewardActive()) earned.diamonds = UINewMissionsPanel::kSpecialMissionDiamonds;
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
+    missions->SetRewardTaken(*mission);
+    missions->CountMissionPassed(*mission);
+  }
+  return earned;
+}
+
+void UIRewardPage::Credit(const Earnings& earned) {
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  if (!profile) return;
+  // Everything the run earned goes into the profile now and is saved in one save; the fly-ins, the level bar and
+  // the mission panel only show it. A game that dies on this page keeps all of it.
+  profile->SetCoins(profile->Coins() + static_cast<float>(earned.coins));
+  profile->SetDiamonds(profile->Diamonds() + earned.diamonds);
+  // The level bar shows the points times the run's multiplier, as the profile gets them.
+  const int points = earned.experience * (gameplayManager ? gameplayManager->ExperienceMultiplier() : 1);
+  if (points > 0) {
+    UIRoot* root = UIRoot::Instance();
+    if (UILevelBar* bar = root ? root->LevelBar() : nullptr) bar->HoldShownExperience();
+    const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+    const int levelBefore = profile->Level();
+    profile->CreditExperience(points, loader ? loader->GetMaxPlayerLevel() : -1);
+    // Each level passed pays its reward now too: its popup, later, only shows it.
+    for (int level = levelBefore + 1; level <= profile->Level(); ++level) PayLevelReward(level);
+  }
+  profile->Save(true);
+}
+
+void UIRewardPage::PayLevelReward(int level) {
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
+  if (!profile || !bonuses) return;
+  const std::optional<torvane::ConsumableBonus> bonus = bonuses->GetCurrentConsumableBonus(level);
+  if (bonus && bonus->type != torvane::ConsumableType::None && bonus->type != torvane::ConsumableType::OnlyDiamonds) {
+    bonuses->TakeConsumableBonusReward(level);
+  } else {
+    profile->SetDiamonds(profile->Diamonds() + bonuses->GetDiamondsForLevelUp(level));
+  }
+  paidLevelRewards.push_back(level);
+}
+
+bool UIRewardPage::TakePaidLevelReward(int level) {
+  auto paid = std::find(paidLevelRewards.begin(), paidLevelRewards.end(), level);
+  if (paid == paidLevelRewards.end()) return false;
+  paidLevelRewards.erase(paid);
+  return true;
+}
+
+void UIRewardPage::GiveMissionSkippedReward() {
+  // The skip completes the mission after the run: its reward is credited as one reached in the run would be.
+  Credit(MissionEarnings());
+  UpdateMissionPanel(true);
+}
 
 void UIRewardPage::ResetRewardDiamond() {
   if (missionRewardPanel) missionRewardPanel->ResetRewardDiamond();

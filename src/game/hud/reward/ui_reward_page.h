@@ -5,6 +5,7 @@
 #include "engine/scene/routine.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -25,10 +26,10 @@ class UISharedData;
 class UITextField;
 
 /// The results of a run, on the page "RewardPage": distance, coins and best distance; the run's experience and
-/// coins fly into the profile; a record animation when the run beat the best; the mission's result and the rank
-/// track. The first step shows results; the second (when the mission animation ends, on a tap, or after 5 s)
-/// brings in the bottom bar with Play. Only the first entry after a run animates, posts and offers the skip;
-/// later entries show the final values at once.
+/// coins (and the mission's reward) are credited and saved at the first entry, then fly in to show it; a record
+/// animation when the run beat the best; the mission's result and the rank track. The first step shows results; the
+/// second (when the mission animation ends, on a tap, or after 5 s) brings in the bottom bar with Play. Only the first
+/// entry after a run animates, posts and offers the skip; later entries show the final values at once.
 class UIRewardPage : public engine::Component {
   TORVANE_COMPONENT(UIRewardPage, engine::Component)
 
@@ -40,6 +41,11 @@ class UIRewardPage : public engine::Component {
   inline static bool firstStep = true;
   /// Runs in a row without finishing the current mission, for the skip offer; -1 before the explanation was seen.
   inline static int skipMissionCounter = -1;
+  /// Levels whose reward (the level's pack or diamonds) the page has paid with the run: their level-up popup shows
+  /// the reward and pays nothing.
+  inline static std::vector<int> paidLevelRewards;
+  /// Whether the page paid this level's reward; forgets it.
+  static bool TakePaidLevelReward(int level);
   static constexpr const char* kSkipMissionCounterID = "skp_mss_cnt_id";
 
   static void Describe(engine::TypeInfo<UIRewardPage>& type);
@@ -98,6 +104,19 @@ class UIRewardPage : public engine::Component {
   float scaleFactor = 2;
 
  private:
+  /// What the page credits: the run's, or a mission's reward.
+  struct Earnings {
+    int coins = 0;
+    int diamonds = 0;
+    int experience = 0;
+  };
+  /// Credits what the run earned (its coins, its experience, the mission's reward) and saves it, once, at the first
+  /// entry after the run.
+  void CreditRun();
+  /// The reward of the page's mission when it is completed and not yet taken; marks it taken.
+  Earnings MissionEarnings();
+  void Credit(const Earnings& earned);
+  void PayLevelReward(int level);
   void FindReferences();
   void SetLabels();
   engine::Routine ExpRewardDelayed(int experience, int runCoins);

@@ -93,9 +93,10 @@ void UISkipMissionPopup::Signal_OnSkipButtonRelease(UIButton* /*button*/) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(UIRoot::ShopPopupTypes::Diamonds);
     return;
   }
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->BuyCurrentTierMission();
+  // Paid first: completing the mission credits its reward and saves, and that save holds the payment with it.
   profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost), false, "", "",
                    PlayerPersistentData::ItemBought::Other, "");
+  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->BuyCurrentTierMission();
   UIRewardPage::skipMissionCounter = 0;
   ClosePopup();
 }

@@ -107,8 +107,13 @@ int TorvaneConsumableBonusManager::GetDiamondsForLevelUp(int currLevel) const {
 }
 
 void TorvaneConsumableBonusManager::TakeConsumableBonusReward() {
+  const PlayerPersistentData* existing = PlayerPersistentData::Existing();
+  if (existing) TakeConsumableBonusReward(existing->Level());
+}
+
+void TorvaneConsumableBonusManager::TakeConsumableBonusReward(int level) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const std::optional<ConsumableBonus> bonus = profile ? GetCurrentConsumableBonus(profile->Level()) : std::nullopt;
+  const std::optional<ConsumableBonus> bonus = profile ? GetCurrentConsumableBonus(level) : std::nullopt;
   if (!bonus) return;
   engine::Log::Info("TakeConsumableBonusReward {}", engine::EnumName(bonus->type));
   TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
@@ -130,8 +135,8 @@ void TorvaneConsumableBonusManager::TakeConsumableBonusReward() {
       if (TorvaneRankManager* rank = TorvaneRankManager::Instance()) {
         const auto& items = rank->UnlockableItems();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-          if (it->category != torvane::Unlockable::Category::Car || it->rankLevel != profile->Level()) continue;
-          if (auto* car = profile->GetPlayerData(profile->GetCarLockedId(profile->Level()))) car->UnlockCar();
+          if (it->category != torvane::Unlockable::Category::Car || it->rankLevel != level) continue;
+          if (auto* car = profile->GetPlayerData(profile->GetCarLockedId(level))) car->UnlockCar();
           break;
         }
       }

@@ -30,6 +30,8 @@ class TorvaneConsumableBonusManager : public Manager<TorvaneConsumableBonusManag
   std::optional<ConsumableBonus> IsConsumableBounsAvailable() const;
   /// Credits the bonus of the player's level by its type.
   void TakeConsumableBonusReward();
+  /// Pays the bonus pack of a given level (the player's, or one a run has just passed).
+  void TakeConsumableBonusReward(int level);
   /// first + increase x (level / every), integer division.
   int GetDiamondsForLevelUp(int currLevel) const;
   /// The sprite name of a bonus type's picture in the progression atlas ("sprites/progression.json"); for `Other`

@@ -81,6 +81,9 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   // Rewards.
   void SetRewardTaken(DriverMission& mission);
   void EvaluateMissionPassed(DriverMission& mission);
+  /// Counts a rewarded mission as passed at once, so that the count is saved with its reward; its evaluation later
+  /// does not count it again.
+  void CountMissionPassed(const DriverMission& mission);
   /// The skip: completes the current mission as if it had been reached in the run.
   void BuyCurrentTierMission();
   int MissionPassedCounter() const { return missionPassedCounter; }
@@ -154,6 +157,8 @@ class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   std::vector<torvane::CarId> forceSpecificSpecialVehicleFlags;
   std::array<bool, numActiveMissions> lastMissionWasSpecial{};
   int missionPassedCounter = 0;
+  /// Missions counted at their reward and not evaluated yet.
+  std::vector<std::string> countedMissions;
   bool canActivatePassedMissions = true;
 
   bool isActive = false;

@@ -325,11 +325,23 @@ void TorvaneSingleRunMissions::EvaluateMissionPassed(DriverMission& mission) {
   UpdateActiveMissions(false);
   mission.SetJustPassed(false);
   mission.save();
-  missionPassedCounter += 1;
-  EncryptedPlayerPrefs::SetInt(missionPassedCounterID, missionPassedCounter);
+  if (auto counted = std::find(countedMissions.begin(), countedMissions.end(), mission.id);
+      counted != countedMissions.end()) {
+    countedMissions.erase(counted);
+  } else {
+    missionPassedCounter += 1;
+    EncryptedPlayerPrefs::SetInt(missionPassedCounterID, missionPassedCounter);
+  }
   if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
     gate->TriggerInterstitial(TorvaneInterstitialsManager::MissionCompleted);
   }
+}
+
+void TorvaneSingleRunMissions::CountMissionPassed(const DriverMission& mission) {
+  if (std::find(countedMissions.begin(), countedMissions.end(), mission.id) != countedMissions.end()) return;
+  countedMissions.push_back(mission.id);
+  missionPassedCounter += 1;
+  EncryptedPlayerPrefs::SetInt(missionPassedCounterID, missionPassedCounter);
 }
 
 void TorvaneSingleRunMissions::BuyCurrentTierMission() {

@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/config/profile/progress_links.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/hud/reward/ui_reward_page.h"
@@ -25,6 +26,11 @@
 namespace {
 
 PlayerPersistentData* Profile() { return PlayerPersistentData::Instance(); }
+
+int MaximumLevel() {
+  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
+  return config ? config->GetMaxPlayerLevel() : -1;
+}
 
 float MasterDelta(const engine::Component& component) {
   const TimeManager* time = TimeManager::Instance();
@@ -77,9 +83,30 @@ void UILevelBar::OnEnable() {
 
 bool UILevelBar::AtMaximumLevel() const {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
-  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
-  const int maximum = config ? config->GetMaxPlayerLevel() : -1;
+  const int maximum = MaximumLevel();
   return profile && maximum > 0 && profile->Level() >= maximum;
+}
+
+int UILevelBar::ShownLevel() const {
+  if (ShowsOtherThanProfile()) return shownLevel;
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  return profile ? profile->Level() : 1;
+}
+
+float UILevelBar::ShownRank() const {
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  if (!ShowsOtherThanProfile()) {
+    return profile ? static_cast<float>(profile->Level()) + std::clamp(profile->CurrentExperiencePerc(), 0.0f, 1.0f)
+                   : 1.0f;
+  }
+  const float part = startedAnimation ? animatedExperienceValue / totalBarWidth
+                                      : static_cast<float>(shownExperience) / static_cast<float>(ShownThreshold());
+  return static_cast<float>(shownLevel) + std::clamp(part, 0.0f, 1.0f);
+}
+
+int UILevelBar::ShownThreshold() const {
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  return profile ? std::max(1, profile->GetExperienceThresholdByLevel(shownLevel)) : 1;
 }
 
 std::string UILevelBar::Formatted(int value) const { return torvane::FormatMissionNumber(value); }
@@ -105,13 +132,17 @@ void UILevelBar::SetFillWidth(float width) {
 void UILevelBar::SetLevelText() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile) return;
+  const bool shown = ShowsOtherThanProfile();
+  const int maximum = MaximumLevel();
+  const bool atMaximum = shown ? maximum > 0 && shownLevel >= maximum : AtMaximumLevel();
   if (UITextField* level = levelText.Get()) {
-    level->text = std::to_string(profile->Level());
+    level->text = std::to_string(shown ? shownLevel : profile->Level());
     level->ApplyParameters();
   }
   if (UITextField* points = pointsText.Get()) {
-    points->text = AtMaximumLevel()
-                       ? torvane::MissionText("level_max")
+    points->text = atMaximum ? torvane::MissionText("level_max")
+                   : shown
+                       ? Formatted(shownExperience) + "/" + Formatted(ShownThreshold())
                        : Formatted(profile->Experience()) + "/" + Formatted(profile->NextExperienceLevelThreshold());
     points->ApplyParameters();
   }
@@ -125,28 +156,42 @@ void UILevelBar::Redraw() {
   SetFillWidth(AtMaximumLevel() ? totalBarWidth : profile->CurrentExperiencePerc() * totalBarWidth);
 }
 
+void UILevelBar::DrawShown() {
+  if (engine::Node* bar = fill.Get()) bar->SetActive(true);
+  SetLevelText();
+  SetFillWidth(totalBarWidth * static_cast<float>(shownExperience) / static_cast<float>(ShownThreshold()));
+}
+
+void UILevelBar::EndShowing() {
+  startedAnimation = false;
+  pendingDelay = false;
+  holding = false;
+  currentExperienceGained = 0;
+  Redraw();
+}
+
 void UILevelBar::UpdateExperienceBarImmediatly(int experienceGained) {
+  // A fill only shows what the profile holds: ending it shows the profile.
+  if (ShowsOtherThanProfile()) EndShowing();
   if (AtMaximumLevel()) {
-    startedAnimation = false;
-    currentExperienceGained = 0;
     Redraw();
     return;
-  }
-  if (startedAnimation) {
-    startedAnimation = false;
-    const int rest = currentExperienceGained;
-    currentExperienceGained = 0;
-    UpdateExperienceBarImmediatly(rest);
   }
   if (experienceGained != 0 && Profile()) Profile()->UpdateExperiencePoints(experienceGained, true);
   Redraw();
 }
 
+void UILevelBar::HoldShownExperience() {
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  if (!profile || ShowsOtherThanProfile()) return;
+  holding = true;
+  shownLevel = profile->Level();
+  shownExperience = profile->Experience();
+}
+
 void UILevelBar::StopExperienceLevelAnimation() {
-  if (!startedAnimation && !pendingDelay) return;
-  startedAnimation = true;
-  pendingDelay = false;
-  UpdateExperienceBarImmediatly(0);
+  if (!ShowsOtherThanProfile()) return;
+  EndShowing();
 }
 
 void UILevelBar::SetExperienceBarValue(int experience) {
@@ -159,34 +204,54 @@ void UILevelBar::SetExperienceBarValue(int experience) {
 }
 
 void UILevelBar::UpdateExperienceBarAnimated(float delay, int experienceGained, float speed) {
+  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
+  const bool held = holding;
+  // A fill still running ends first, where it stands: the new one starts from the profile less its own points.
+  if (startedAnimation || pendingDelay) EndShowing();
+  if (!profile || experienceGained <= 0) {
+    EndShowing();
+    return;
+  }
+  if (!held) {
+    // Back from the profile's level and points by the points to show, never below the first level's start.
+    shownLevel = profile->Level();
+    shownExperience = profile->Experience() - experienceGained;
+    while (shownExperience < 0 && shownLevel > 1) {
+      --shownLevel;
+      shownExperience += std::max(1, profile->GetExperienceThresholdByLevel(shownLevel));
+    }
+    shownExperience = std::max(0, shownExperience);
+  }
+  holding = true;
   animatedExperienceSpeed = speed;
+  currentExperienceGained = experienceGained;
   if (delay > 0) {
     animatedExperienceDelay = delay;
     pendingDelay = true;
+    DrawShown();
   } else {
-    UpdateExperienceBarImmediatly(0);
-    currentExperienceGained = experienceGained;
     StartFill();
   }
-  currentExperienceGained = experienceGained;
 }
 
 void UILevelBar::StartFill() {
-  const PlayerPersistentData* profile = PlayerPersistentData::Existing();
-  if (!profile || AtMaximumLevel()) return;
-  if (engine::Node* bar = fill.Get()) bar->SetActive(true);
+  const int maximum = MaximumLevel();
+  if (maximum > 0 && shownLevel >= maximum) {
+    EndShowing();
+    return;
+  }
   startedAnimation = true;
-  const float threshold = static_cast<float>(std::max(1, profile->NextExperienceLevelThreshold()));
-  animatedExperienceValue = profile->CurrentExperiencePerc() * totalBarWidth;
-  goalBarScale = totalBarWidth * static_cast<float>(currentExperienceGained + profile->Experience()) / threshold;
+  const float threshold = static_cast<float>(ShownThreshold());
+  animatedExperienceValue = totalBarWidth * static_cast<float>(shownExperience) / threshold;
+  goalBarScale = totalBarWidth * static_cast<float>(currentExperienceGained + shownExperience) / threshold;
+  DrawShown();
 }
 
 void UILevelBar::OnFrame() {
   if (pauseAnimation) return;
   const float dt = MasterDelta(*this);
-  PlayerPersistentData* profile = Profile();
-  if (startedAnimation && profile) {
-    const int threshold = std::max(1, profile->NextExperienceLevelThreshold());
+  if (startedAnimation) {
+    const int threshold = ShownThreshold();
     animatedExperienceValue += dt * animatedExperienceSpeed * totalBarWidth;
     const float width = std::clamp(animatedExperienceValue, 0.0f, totalBarWidth);
     SetFillWidth(width);
@@ -195,38 +260,34 @@ void UILevelBar::OnFrame() {
                      Formatted(threshold);
       points->ApplyParameters();
     }
-    if (animatedExperienceValue > totalBarWidth && goalBarScale > totalBarWidth) {
-      const int missing = threshold - profile->Experience();
-      profile->UpdateExperiencePoints(missing, true);
-      currentExperienceGained -= missing;
+    // Points that fill the level to its end pass it, as the profile's own count does.
+    if (animatedExperienceValue > totalBarWidth && currentExperienceGained + shownExperience >= threshold) {
+      currentExperienceGained -= threshold - shownExperience;
+      ++shownLevel;
+      shownExperience = 0;
       animatedExperienceValue = 0;
       if (engine::Node* effect = stars.Get()) {
         effect->SetActive(false);
         effect->SetActive(true);
       }
       SetLevelText();
-      if (AtMaximumLevel()) {
-        // The fill ends at the maximum level; what is left is not credited.
-        startedAnimation = false;
-        currentExperienceGained = 0;
-        Redraw();
-        return;
+      const int maximum = MaximumLevel();
+      if (maximum > 0 && shownLevel >= maximum) {
+        EndShowing();
+      } else {
+        goalBarScale =
+            totalBarWidth * static_cast<float>(currentExperienceGained) / static_cast<float>(ShownThreshold());
       }
-      goalBarScale = totalBarWidth * static_cast<float>(profile->Experience() + currentExperienceGained) /
-                     static_cast<float>(std::max(1, profile->NextExperienceLevelThreshold()));
+      // The level is the profile's already; its popup shows it, and pauses the fill until it is collected.
+      if (const ProgressLinks& links = GetProgressLinks(); links.openRankUpPopup) links.openRankUpPopup(shownLevel);
+      if (!startedAnimation) return;
     }
-    if (goalBarScale <= animatedExperienceValue) {
-      startedAnimation = false;
-      const int rest = currentExperienceGained;
-      currentExperienceGained = 0;
-      UpdateExperienceBarImmediatly(rest);
-    }
+    if (goalBarScale <= animatedExperienceValue) EndShowing();
   }
   if (pendingDelay) {
     animatedExperienceDelay -= dt;
     if (animatedExperienceDelay <= 0) {
       pendingDelay = false;
-      UpdateExperienceBarImmediatly(0);
       StartFill();
     }
   }

@@ -612,7 +612,13 @@ void UIWheelPopup::Light(const engine::Ref<engine::Node>& node, bool lit) {
 }
 
 void UIWheelPopup::Collect() {
-  const WheelItem& prize = draw.Item(lastPrizeIndex);
+  // A copy: paying a car may put another prize in its slice.
+  const WheelItem prize = draw.Item(lastPrizeIndex);
+  // The prize is the player's once the wheel has stopped on it: it is paid and saved now, with the spin it took, and
+  // the announcement only shows it. A game that dies under the announcement keeps both.
+  draw.GetYourReward(prize);
+  if (prize.item == WheelItemType::Diamond) TorvaneAchievements::Notify(torvane::AchievementType::SPIN_DIAMOND, 1);
+  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) profile->Save(true);
   UIManager* ui = UIManager::Instance();
   UIPopup* feedback = ui ? ui->GetPopup("WheelFeedbackPopup") : nullptr;
   if (!feedback) {
@@ -646,7 +652,6 @@ void UIWheelPopup::Collect() {
       button->onReleaseEvent.AddTarget(GetNode(), engine::Name("OnPopupClosed"));
     }
   }
-  if (prize.item == WheelItemType::Diamond) TorvaneAchievements::Notify(torvane::AchievementType::SPIN_DIAMOND, 1);
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) {
     fireworks->StartFireworksEffect(kCollectFireworks, GetNode()->FindChild("content/fireworks"));
   }
@@ -664,7 +669,7 @@ void UIWheelPopup::OnPopupClosed(UIButton* button) {
       sounds->WheelCarOrFuel();
     }
   }
-  draw.GetYourReward(prize);
+  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   if (button) button->onReleaseEvent.RemoveTarget(GetNode(), engine::Name("OnPopupClosed"));
   ChangeState(WheelStates::RotateDots);
   UpdateInterface();

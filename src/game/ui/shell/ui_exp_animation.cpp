@@ -169,13 +169,10 @@ void UIExpAnimation::StartCoinsAnimation(int coinsToAdd, engine::Node* startPosi
                                          float delay) {
   COINS_COEFF = coinsCoeff;
   m_fUpdateTimer = m_fGeneralTimer = Now();
-  PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  m_iOldPlayerCoins = profile ? static_cast<int>(profile->Coins()) : 0;
+  // The coins are in the profile already, credited and saved by whoever pays them: the bar counts up to them.
+  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  m_iOldPlayerCoins = profile ? static_cast<int>(profile->Coins()) - coinsToAdd : 0;
   Restart(Kind::Coin, startPositionObj, coinsToAdd, delay);
-  if (profile) {
-    profile->SetCoins(profile->Coins() + static_cast<float>(coinsToAdd));
-    profile->Save(true);
-  }
 }
 
 void UIExpAnimation::StartFuelsAnimation(int fuelsToAdd, engine::Node* startPositionObj, float fuelsCoeff,
@@ -206,11 +203,11 @@ void UIExpAnimation::StartExpAnimationFake(int starsToDisplay, engine::Node* sta
 }
 
 void UIExpAnimation::StartDiamondsAnimation(int diamondsToAdd, engine::Node* startPositionObj, float diamondsCoeff,
-                                            float delay) {
+                                            float delay, bool alreadyCredited) {
   EXP_COEFF = diamondsCoeff;
   m_fUpdateTimer = m_fGeneralTimer = Now();
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  m_iOldPlayerDiamonds = profile ? profile->Diamonds() : 0;
+  m_iOldPlayerDiamonds = profile ? profile->Diamonds() - (alreadyCredited ? diamondsToAdd : 0) : 0;
   Restart(Kind::Diamond, startPositionObj, diamondsToAdd, delay);
 }
 

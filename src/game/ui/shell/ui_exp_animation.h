@@ -42,15 +42,19 @@ class UIExpAnimation : public engine::Component {
   void OnEnable();
   void OnFrame();
 
-  /// Credits the coins to the profile at once, then flies them from `startPositionObj` into the bar.
+  /// Flies coins from `startPositionObj` into the bar, which counts up to the profile's coins: the caller has
+  /// credited and saved them already.
   void StartCoinsAnimation(int coinsToAdd, engine::Node* startPositionObj, float coinsCoeff, float delay);
   void StartFuelsAnimation(int fuelsToAdd, engine::Node* startPositionObj, float fuelsCoeff, float delay);
-  /// Flies `valueToDisplay` as stars into the level bar, which is asked to credit `expToAdd`.
+  /// Flies `valueToDisplay` as stars into the level bar, which shows `expToAdd` coming in: the caller has credited
+  /// and saved the points already.
   void StartExpAnimation(int expToAdd, int valueToDisplay, engine::Node* startPositionObj, float expCoeff, float delay,
                          bool updateText, bool isMetersAnim);
   void StartExpAnimationFake(int starsToDisplay, engine::Node* startPositionObj, float expCoeff, float delay);
-  /// Flies diamonds into the bar; the caller credits them to the profile.
-  void StartDiamondsAnimation(int diamondsToAdd, engine::Node* startPositionObj, float diamondsCoeff, float delay);
+  /// Flies diamonds into the bar; the caller credits them to the profile, right after this call, or, with
+  /// `alreadyCredited`, before it.
+  void StartDiamondsAnimation(int diamondsToAdd, engine::Node* startPositionObj, float diamondsCoeff, float delay,
+                              bool alreadyCredited = false);
   void PauseAnimations() { pauseAnimations = true; }
   void ResumeAnimations() { pauseAnimations = false; }
   /// Skips the running coin, fuel and star fly-ins; diamonds fly on. The bar shows the profile's coins after it.

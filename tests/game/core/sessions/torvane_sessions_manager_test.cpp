@@ -280,4 +280,23 @@ TEST(SessionsManager, AProfileSaveKeepsTheTimersAndTheEndSoThatACrashLosesNoTime
   EXPECT_NEAR(TotalSeconds(game.Get("fs").remainingTime), 300, 1.1);
 }
 
+TEST(SessionsManager, AKillInTheFirstSessionAfterAProfileSaveCountsTheTimeAwayAtTheNextStart) {
+  Sessions game;
+  game.Start();
+  const UtcDate firstBegin = Prefs::GetUtcDate("fld");
+  game.sessions->SetTimer("ff", Seconds(420), true);
+  game.Step(30, 1);
+  game.sessions->StoreTimersAndSessionEnd();  // a fuel unit spent: the profile is saved
+  Prefs::Save();
+  game.Kill();
+  game.Away(120);
+
+  game.Start();
+  EXPECT_FALSE(game.sessions->IsFirstSession());
+  EXPECT_EQ(game.sessions->GetSecondsPassedSinceLastSessionEnd(), 120);
+  EXPECT_EQ(Prefs::GetUtcDate("fld"), firstBegin) << "the first session's begin is not stamped anew";
+  EXPECT_EQ(game.sessions->GetSessionCounter(), 1);
+  EXPECT_NEAR(TotalSeconds(game.Get("ff").remainingTime), 420 - 30 - 120, 1.1);
+}
+
 }  // namespace

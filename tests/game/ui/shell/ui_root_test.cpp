@@ -64,8 +64,9 @@ TEST_F(Root, SkippingTheFlyInsLeavesTheProfilesCoinsInTheBarAndDiamondsFlyOn) {
   auto* flyIns = root->GetNode()->Get<UIExpAnimation>();
   engine::Node* start = world->CreateNode("RewardLabel", root->GetNode());
   start->SetPosition(Vec3(0, -1, 0));
+  profile.SetCoins(600);  // the payer credits the coins, then flies them
   flyIns->StartCoinsAnimation(500, start, 0.02f, 0);
-  EXPECT_EQ(profile.Coins(), 600) << "coins are credited when the fly-in starts";
+  EXPECT_EQ(profile.Coins(), 600) << "the fly-in credits nothing";
   flyIns->StartDiamondsAnimation(3, start, 5, 0);
   profile.SetDiamonds(8);  // the caller credits the diamonds
   world.Step(40);

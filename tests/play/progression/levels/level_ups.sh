@@ -1,7 +1,7 @@
 #!/bin/bash
 # Level-ups earned by a run. For each row a new profile is staged a few points short of the level, a run on the
-# title page's Play earns the level-up, the rank-up popup's Collect pays exactly the level's bonus (or its
-# diamonds), and the page that follows shows what the level opened: the special vehicle on the special-vehicles page,
+# title page's Play earns the level-up, the reward page pays exactly the level's bonus (or its diamonds) with the
+# run, the rank-up popup's Collect pays nothing more, and the page that follows shows what the level opened: the special vehicle on the special-vehicles page,
 # the location and the cars in the garage. The last row stands at the maximum level, which a run cannot pass.
 # Usage: level_ups.sh DRIVER
 set -u
@@ -54,9 +54,19 @@ until page == GaragePage 15"
 wait 2
 give xp $(short_of "$level")
 expect level == $((level - 1))
+note coins
+note diamonds
+note spins
+note fuel
 play 1
 until popup == RankFeedbackPopup 60
 expect level == $level
+note runCoins
+expect coins == noted+noted.runCoins+$coins
+expect diamonds == noted+$diamonds
+expect spins == noted+$spins
+expect fuel >= noted+$fuel-1
+expect fuelFreeze == $freeze
 note coins
 note diamonds
 note spins
@@ -64,10 +74,10 @@ note fuel
 tap CollectButton
 until popup == none 10
 wait 1
-expect coins == noted+$coins
-expect diamonds == noted+$diamonds
-expect spins == noted+$spins
-expect fuel == noted+$fuel
+expect coins == noted
+expect diamonds == noted
+expect spins == noted
+expect fuel == noted
 expect fuelFreeze == $freeze
 until rewardBarButtons > 0 20
 tap RewarBottomBar/BottomRightAnchor/PlayButton
