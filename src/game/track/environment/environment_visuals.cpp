@@ -105,7 +105,7 @@ void TexShiftManager::OnFrame() {
 
 void Rotate::Describe(engine::TypeInfo<Rotate>& type) { type.Field("speed", &Rotate::speed); }
 
-void Rotate::OnCreate() { GetNode()->Rotate(speed * GetWorld().GetRandom().Value()); }
+void Rotate::OnBegin() { GetNode()->Rotate(speed * GetWorld().GetRandom().Value()); }
 
 void Rotate::OnFrame() { GetNode()->Rotate(speed * Time().Delta()); }
 
