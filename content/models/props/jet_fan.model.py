@@ -1,4 +1,4 @@
-"""A tunnel's jet fan, hung from the top of a wall: a grey drum along the road on two brackets.
+"""A tunnel's jet fan, hung on a wall over the walkway: a grey drum along the road on two brackets.
 
 Origin at the drum's axis in its middle; the drum runs along z, 3 long, and its brackets reach +x to the wall. The
 blades are a model of their own (jet_fan_rotor), spun by the game at each end's mouth.
