@@ -4,6 +4,10 @@
 #include "engine/base/enum_names.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_reward_page.h"
@@ -16,6 +20,11 @@
 #include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/track/environment/rotate.h"
+#include "game/track/environment/tex_shift_manager.h"
+#include "game/track/road/neverending_block.h"
+#include "game/track/road/neverending_player.h"
+#include "game/track/road/neverending_track_modified.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -196,10 +205,70 @@ void AddRunDriverFields() {
     const engine::Node* camera = world.FindWithTag(engine::Name("MainCamera"));
     return Rounded(camera ? camera->Position().y : 0.0);
   });
+  // Whether the whole car is in the run camera's picture: every corner of its body's models (its "PlayerCar" part;
+  // the shadow, lights and effects are apart).
+  DriverFields::Add("carInView", [](engine::World& world) -> FieldValue {
+    const engine::Node* node = world.FindWithTag(engine::Name("MainCamera"));
+    const engine::Camera* camera = node ? node->Get<engine::Camera>() : nullptr;
+    const PlayerKinematics* car = Car();
+    if (!camera || !car || !car->GetNode()->ActiveInHierarchy()) return false;
+    const engine::Node* body = car->GetNode()->FindChild("PlayerCar");
+    if (!body) return false;
+    std::vector<engine::MeshRenderer*> renderers;
+    body->GetAllInChildren(renderers);
+    bool any = false;
+    for (engine::MeshRenderer* renderer : renderers) {
+      if (!renderer->IsActiveAndEnabled() || !renderer->mesh) continue;
+      // The corners of the model's own box, turned with the car: a pitched car's world box would reach past it.
+      const engine::Bounds bounds = renderer->mesh->LocalBounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vec3 local((corner & 1) ? bounds.max.x : bounds.min.x, (corner & 2) ? bounds.max.y : bounds.min.y,
+                                 (corner & 4) ? bounds.max.z : bounds.min.z);
+        const engine::Vec3 view = camera->WorldToViewportPoint(renderer->GetNode()->TransformPoint(local));
+        if (view.z <= 0 || view.x < 0 || view.x > 1 || view.y < 0 || view.y > 1) return false;
+      }
+      any = true;
+    }
+    return any;
+  });
   DriverFields::Add("cameraBehind", [](engine::World& world) -> FieldValue {
     const engine::Node* camera = world.FindWithTag(engine::Name("MainCamera"));
     const PlayerKinematics* car = Car();
     return Rounded(camera && car ? car->GetNode()->Position().z - camera->Position().z : 0.0);
+  });
+  // The road's state as the scenery shows it: the run's difficulty, the layer of the block the car is in ("Easy",
+  // "Relax"...; "none" for a block without layers), the block instances the track holds (made with it; a run that
+  // had to make more raises the count), the spinning props in play and the first scrolled texture's offset.
+  DriverFields::Add("difficulty", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    const NeverendingPlayer* runner = car ? car->GetNode()->Get<NeverendingPlayer>() : nullptr;
+    return static_cast<int64_t>(runner ? runner->GetDifficultyValue() : 0);
+  });
+  DriverFields::Add("blockLayer", [](engine::World&) -> FieldValue {
+    const PlayerKinematics* car = Car();
+    const NeverendingPlayer* runner = car ? car->GetNode()->Get<NeverendingPlayer>() : nullptr;
+    const auto& node = runner ? runner->ActiveBlock() : nullptr;
+    const NeverendingBlock* block = node ? node->component.Get() : nullptr;
+    if (!block || block->activeLayer < 0 || block->activeLayer >= static_cast<int>(block->Layers().size())) {
+      return std::string("none");
+    }
+    return block->Layers()[block->activeLayer].name;
+  });
+  DriverFields::Add("blocksMade", [](engine::World&) -> FieldValue {
+    const NeverendingTrackModified* track = NeverendingTrackModified::Instance();
+    return static_cast<int64_t>(track ? track->AllInstances().size() : 0);
+  });
+  DriverFields::Add("spinning", [](engine::World& world) -> FieldValue {
+    std::vector<Rotate*> props;
+    world.FindAll(props);
+    return static_cast<int64_t>(std::count_if(props.begin(), props.end(), [](const Rotate* prop) {
+      return prop->IsActiveAndEnabled() && prop->speed != engine::Vec3(0);
+    }));
+  });
+  DriverFields::Add("scrollX", [](engine::World&) -> FieldValue {
+    const TexShiftManager* shifts = TexShiftManager::Instance();
+    if (!shifts || shifts->texShiftDescs.empty() || !shifts->texShiftDescs.front().material) return -1.0;
+    return Rounded(shifts->texShiftDescs.front().material->textureOffset.x);
   });
   // The tutorial: the index of the next or showing popup (0 to 4, -1 once it is off), whether one shows and can be
   // dismissed now, and the step the road is being prepared for (the names of its type).

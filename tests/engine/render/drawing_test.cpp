@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_scroller.h"
 #include "render_fixture.h"
 
 #include <functional>
@@ -159,6 +160,22 @@ TEST_F(Drawing, TintAndAlphaArePerRendererAndLeaveTheSharedMaterialAlone) {
   EXPECT_EQ(faded->SharedMaterial().get(), shared.get());
   EXPECT_EQ(shared->GetFloat("_EnvTimer"), 1);
   EXPECT_TRUE(Near(Frame().Pixel(right, kHeight / 2), Color(0, 1, 0)));
+}
+
+TEST_F(Drawing, ATextureScrollerMovesItsOwnMaterialsOffsetOnScaledTimeAndWrapsIt) {
+  auto shared = Flat(Color(1, 1, 1));
+  MeshRenderer* water = AddBox("water", Vec3(0, 0, 0), Vec3(2, 2, 1), shared);
+  auto* scroller = water->GetNode()->Add<TextureScroller>();
+  scroller->speed = Vec2(0.75f, -0.25f);
+  world.Step(30, 1.0 / 30);  // a second
+  world.Step(15, 1.0 / 30);  // and a half
+  const Vec2 offset = water->GetMaterial()->textureOffset;
+  EXPECT_NEAR(offset.x, 0.125f, 1e-3f) << "1.125 repeats, wrapped";
+  EXPECT_NEAR(offset.y, 0.625f, 1e-3f) << "a backward scroll wraps into 0..1 too";
+  EXPECT_EQ(shared->textureOffset, Vec2(0, 0)) << "other objects of the material stay still";
+  world->Time().SetTimeScale(0);
+  world.Step(10, 1.0 / 30);
+  EXPECT_NEAR(water->GetMaterial()->textureOffset.x, 0.125f, 1e-3f) << "it stands with the game's time";
 }
 
 TEST_F(Drawing, TheSunLightsFacesTowardItAndFogFadesTheDistance) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,62 @@ TEST(AmbientTour, ALongRunInEuropePassesThroughEveryAmbientInTurn) {
   for (size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(visited[i], tour[i % tour.size()]) << "stretch " << i;
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
+
+// Each location's scenery streamed ahead of a stand-in car for 12 km, slowly for the first two (so that quiet
+// stretches come while they may) and then at top speed: the road is laid from the blocks made with the track, none
+// made during the run, and what each block shows follows the run's difficulty.
+class LocationRoad : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LocationRoad, LaysEveryAmbientFromItsCachesWithTheLayersOfTheRunsDifficulty) {
+  engine::testing::TestWorld world(ContentFolder());
+  engine::Node* car = world->CreateNode("Car");
+  car->SetTag(engine::Name("Player"));
+  auto* runner = car->Add<NeverendingPlayer>();
+  const engine::Status loaded =
+      world->LoadSceneNow(std::string("scenes/scene_") + GetParam() + ".xml", engine::LoadMode::Additive);
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+  NeverendingTrackModified* streamer = NeverendingTrackModified::Instance();
+  ASSERT_NE(streamer, nullptr);
+  auto* ambients = streamer->GetNode()->Get<AmbientController>();
+  ASSERT_NE(ambients, nullptr);
+  const size_t made = streamer->AllInstances().size();
+  streamer->GetNode()->Parent()->Broadcast(engine::Name("OnStartGame"));
+  world.Step();
+
+  std::map<std::string, std::set<std::string>> layersByTemplate;  // the layers each regular block was laid with
+  const NeverendingBlock* tail = nullptr;
+  for (double z = 0; z < 12000;) {
+    z += (z < 2000 ? 40 : kTopSpeed) * kFrame;
+    car->SetPosition({0, 0, static_cast<float>(z)});
+    ambients->Advance(runner->SessionMeters());
+    world.Step(1, kFrame);
+    const auto& branch = streamer->FirstBranch();
+    ASSERT_TRUE(branch && branch->tail);
+    const NeverendingBlock* laid = branch->tail->component.Get();
+    if (laid == tail) continue;
+    tail = laid;
+    if (laid->Layers().size() < 4) continue;  // an opening or closing block
+    ASSERT_GE(laid->activeLayer, 0) << laid->GetNode()->GetName();
+    const std::string& layer = laid->Layers()[laid->activeLayer].name;
+    layersByTemplate[laid->GetNode()->GetName()].insert(layer);
+    const int difficulty = runner->GetDifficultyValue();
+    // The difficulty is read a frame after the block was laid.
+    if (layer == "Easy") {
+      EXPECT_LE(difficulty, 34);
+    } else if (layer == "Hard") {
+      EXPECT_GE(difficulty, 67);
+    }
+  }
+
+  EXPECT_EQ(streamer->AllInstances().size(), made) << "blocks were made during the run";
+  EXPECT_EQ(layersByTemplate.size(), 16u) << "four ambients of four blocks each, all laid";
+  std::set<std::string> layers;
+  for (const auto& [name, used] : layersByTemplate) layers.insert(used.begin(), used.end());
+  EXPECT_EQ(layers, (std::set<std::string>{"Busy", "Easy", "Hard", "Relax"}));
+  for (const std::string& error : world.errors) ADD_FAILURE() << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLocation, LocationRoad, ::testing::Values("eu", "as", "ny", "us"));
 
 }  // namespace
 }  // namespace track_testing

@@ -1,7 +1,10 @@
 #include "engine/render/material.h"
 #include "engine/scene/node.h"
+#include "game/track/environment/ptf_point.h"
+#include "game/track/environment/rotate.h"
 #include "game/track/environment/tex_shift_manager.h"
 #include "game/track/vehicles/vehicle_utils.h"
+#include "game/track/vehicles/water/buoyancy.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,72 @@ TEST(TexShift, ScrollsSharedMaterialsByTheClockInStepsOrSmoothlyAndResetsThemAtT
   world->DestroyNow(node);
   EXPECT_EQ(stepped->textureOffset, engine::Vec2(0, 0));
   EXPECT_EQ(TexShiftManager::Instance(), nullptr);
+}
+
+TEST(Rotate, DrawsItsStartAngleWhenFirstShownNotWhenMadeAndSpinsOnScaledTime) {
+  engine::testing::TestWorld world;
+  // Made and put away at once, as a road block's props are copied into the track's cache.
+  auto make = [&](const char* name) {
+    engine::Node* prop = world->CreateNode(name);
+    prop->Add<Rotate>()->speed = {0, 90, 0};
+    prop->SetActive(false);
+    return prop;
+  };
+  engine::Node* first = make("FanA");
+  engine::Node* second = make("FanB");
+  world.Step(10);
+  EXPECT_EQ(first->Rotation(), engine::Quat(1, 0, 0, 0)) << "a waiting prop has not turned";
+  first->SetActive(true);
+  second->SetActive(true);
+  world.Step(1, 0.1);
+  const float a = glm::degrees(glm::angle(first->Rotation()));
+  const float b = glm::degrees(glm::angle(second->Rotation()));
+  for (const float angle : {a, b}) {
+    EXPECT_GE(angle, 9 - 1e-3f) << "a random start of 0 to 90 degrees, then 9 for the frame";
+    EXPECT_LE(angle, 99 + 1e-3f);
+  }
+  EXPECT_NE(a, b) << "copies start apart";
+  world->Time().SetTimeScale(0);
+  const engine::Quat held = first->Rotation();
+  world.Step(10, 0.1);
+  EXPECT_EQ(first->Rotation(), held) << "it stops with the game's time";
+}
+
+TEST(CameraSky, CentresTheSkyOnItsCameraAtTheSkysOwnHeightUnlessToldToFollowItAll) {
+  engine::testing::TestWorld world;
+  engine::Node* sky = world->CreateNode("Sky");
+  sky->SetPosition({0, 40, 0});
+  for (const bool staticHeight : {true, false}) {
+    engine::Node* camera = world->CreateNode("Camera");
+    camera->SetActive(false);
+    auto* follow = camera->Add<CameraSky>();
+    follow->sky = sky;
+    follow->offset = {0, 5, 10};
+    follow->staticHeight = staticHeight;
+    camera->SetActive(true);
+    camera->SetPosition({3, 8, -20});
+    world.Step();
+    const engine::Vec3 expected = staticHeight ? engine::Vec3(3, 40, -10) : engine::Vec3(3, 13, -10);
+    EXPECT_EQ(sky->Position(), expected) << "static height " << staticHeight;
+    world->DestroyNow(camera);
+  }
+}
+
+TEST(PTFPoint, KeepsTheWorldPoseItsObjectHadWhenItWasMade) {
+  engine::testing::TestWorld world;
+  engine::Node* curve = world->CreateNode("Curve");
+  curve->SetPosition({10, 0, 0});
+  curve->SetRotation(glm::angleAxis(glm::radians(90.0f), engine::Vec3(0, 1, 0)));
+  engine::Node* marker = world->CreateNode("Point", curve);
+  marker->SetActive(false);
+  marker->SetLocalPosition({0, 0, 5});
+  auto* point = marker->Add<PTFPoint>();
+  marker->SetActive(true);
+  EXPECT_NEAR(point->position.x, 15, 1e-4f) << "the parent's turn takes local +z to world +x";
+  EXPECT_NEAR(point->position.z, 0, 1e-4f);
+  EXPECT_NEAR(glm::dot(point->rotation, curve->Rotation()), 1, 1e-5f);
+  curve->SetPosition({0, 0, 0});
+  EXPECT_NEAR(point->position.x, 15, 1e-4f) << "a marker is read once";
 }
 
 TEST(VehicleUtils, BuildsCurvesWithFreeLinearOrSmoothedTangents) {

@@ -80,9 +80,9 @@ TEST_F(FollowCamera, InAJumpTheFixedPoseHangsBackByTheCarsSpeedWhateverItsHeight
   }
 }
 
-TEST_F(FollowCamera, AFlyingVehicleLiftsTheCameraWithItsHeightUntilTheCarThatTakesOverIsOnTheRoad) {
-  // The pose is kept, raised by the same share of the height as at a jump's peak: the vehicle stays clear of the
-  // top edge and the road ahead stays in the picture.
+TEST_F(FollowCamera, AFlyingVehicleIsFramedFromTheRoadWhateverItsHeight) {
+  // The pivot ignores the car's height in flight as on the road: the camera stands and looks where it would for a
+  // car on the ground, and the vehicle rises in the picture.
   car->Add<engine::Rigidbody>()->SetUseGravity(false);
   car->Add<PlayerKinematics>();
   car->Add<FlyingBehaviour>()->StartFlying();
@@ -91,19 +91,9 @@ TEST_F(FollowCamera, AFlyingVehicleLiftsTheCameraWithItsHeightUntilTheCarThatTak
   for (const float height : {1.5f, 5.0f}) {
     car->SetPosition({8.75f, height, 100});
     follow->OnFollowCharaExec(0);
-    ExpectNear(follow->GetNode()->Position(), {0, 8.5f + follow->jumpFollow * height, 93.3f});
+    ExpectNear(follow->GetNode()->Position(), {0, 8.5f, 93.3f});
     ExpectNear(follow->GetNode()->Forward(), toTarget);
   }
-
-  engine::Node* own = world->CreateNode("OwnCar");
-  own->Add<engine::Rigidbody>()->SetUseGravity(false);
-  own->Add<PlayerKinematics>();
-  car->SetTag(engine::Name("Untagged"));
-  own->SetTag(engine::Name("Player"));
-  own->SetPosition({0, 5, 100});
-  follow->OnChangePlayerCar();
-  follow->OnFollowCharaExec(0);
-  ExpectNear(follow->GetNode()->Position(), {0, 8.5f, 93.3f});
 }
 
 TEST_F(FollowCamera, AnEasingOfNoDurationOrALateFrameLandsOnTheGoal) {

@@ -7,7 +7,6 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/math/kvx_easing.h"
 #include "game/core/time_manager.h"
-#include "game/run/player/flying_behaviour.h"
 #include "game/run/player/interpolate_state.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/track/level/level_root.h"
@@ -59,7 +58,6 @@ void ReadView(const std::array<float, 3>& values, bool& active, float& enter, fl
 
 void FollowCharacter::Describe(engine::TypeInfo<FollowCharacter>& type) {
   type.Field("player", &FollowCharacter::player)
-      .Field("jumpFollow", &FollowCharacter::jumpFollow)
       .Field("sourceOffset", &FollowCharacter::sourceOffset)
       .Field("targetOffset", &FollowCharacter::targetOffset)
       .Field("slideshowSourceOffset", &FollowCharacter::slideshowSourceOffset)
@@ -86,7 +84,6 @@ FollowCharacter::FollowCharacter() = default;
 
 void FollowCharacter::OnCreate() {
   kinematics = player ? player->Get<PlayerKinematics>() : nullptr;
-  flight = player ? player->Get<FlyingBehaviour>() : nullptr;
   defaultSourceOffset = lastSourceOffset = goalSourceOffset = sourceOffset;
   defaultTargetOffset = lastTargetOffset = goalTargetOffset = targetOffset;
   currentShakeData = ShakeData{0, 0, 0};
@@ -149,11 +146,8 @@ void FollowCharacter::OnFollowCharaExec(float) {
   if (!player) return;
   const float dt = Time().FixedDelta();
   const float now = Now();
-  // A flying vehicle is framed as a car at the peak of a jump: it stays clear of the top edge at its flight height.
-  const bool flying = flight && flight->IsFLying();
-  const bool airborne = flying || (kinematics && (kinematics->IsLifting() || kinematics->IsJumping()));
-  const float rise = airborne ? jumpFollow * std::max(0.0f, player->Position().y) : 0;
-  const Vector3 pivot(0, rise, player->Position().z);
+  // The pivot keeps to the road: the car's lane and height, in a jump or a flight, move it in the picture only.
+  const Vector3 pivot(0, 0, player->Position().z);
   const engine::Rigidbody* body = kinematics ? kinematics->Body() : nullptr;
   offset.z = body ? kSpeedLag * body->Velocity().z : 0;
   // Both eases of a frame read one clock: when the first ends the easing, the second already lands on its goal.
@@ -173,7 +167,6 @@ void FollowCharacter::OnFollowCharaExec(float) {
 void FollowCharacter::OnChangePlayerCar() {
   player = GetWorld().FindWithTag(engine::Name("Player"));
   kinematics = player ? player->Get<PlayerKinematics>() : nullptr;
-  flight = player ? player->Get<FlyingBehaviour>() : nullptr;
 }
 
 void FollowCharacter::OnTurboCameraEvent(bool active) {

@@ -8,7 +8,6 @@
 #include <array>
 #include <string>
 
-class FlyingBehaviour;
 class PlayerKinematics;
 
 /// The run's camera, on the object tagged "MainCamera" beside a camera and a state machine. While the machine runs
@@ -67,9 +66,6 @@ class FollowCharacter : public engine::Component {
   bool DefaultPosition() const { return defaultPosition; }
 
   engine::Ref<engine::Node> player;
-  /// The share of the car's height that the camera rises by while the car is lifted, jumps or flies, so that a
-  /// ramp's peak, and a flying vehicle at its flight height, keep the car and the road ahead in view.
-  float jumpFollow = 0.8f;
   engine::Vec3 sourceOffset{0, 2.5f, -3.4f};
   engine::Vec3 targetOffset{0, 1.7f, 0};
   engine::Vec3 slideshowSourceOffset{4, 5, -2};
@@ -91,7 +87,6 @@ class FollowCharacter : public engine::Component {
   bool Paused() const;
 
   engine::Ref<PlayerKinematics> kinematics;
-  engine::Ref<FlyingBehaviour> flight;  // of a flying vehicle, when the car is one
   engine::Ref<engine::Node> playerRef;
   Vector3 defaultSourceOffset, defaultTargetOffset;
   Vector3 lastSourceOffset, lastTargetOffset;

@@ -1,4 +1,5 @@
 // The small scenery components: each runs by itself from what the scene sets.
+#include "engine/base/random.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
@@ -105,7 +106,15 @@ void TexShiftManager::OnFrame() {
 
 void Rotate::Describe(engine::TypeInfo<Rotate>& type) { type.Field("speed", &Rotate::speed); }
 
-void Rotate::OnCreate() { GetNode()->Rotate(speed * GetWorld().GetRandom().Value()); }
+namespace {
+/// The props' start angles come from a generator of their own: a prop first shown draws nothing the game's run draws.
+engine::Random& PropRandom() {
+  static engine::Random random(0x5eedf00d);
+  return random;
+}
+}  // namespace
+
+void Rotate::OnBegin() { GetNode()->Rotate(speed * PropRandom().Value()); }
 
 void Rotate::OnFrame() { GetNode()->Rotate(speed * Time().Delta()); }
 

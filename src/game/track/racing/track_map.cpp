@@ -57,5 +57,6 @@ int TokenBakedLighting::TrasversalCells() const {
 
 void TokenBakedLighting::TakeSamples() {
   gridTrasversalSize = TrasversalCells();
-  samples.assign(static_cast<size_t>(std::max(0, gridLongitudinalSize * gridTrasversalSize)) * 3, 0);
+  samples = std::make_shared<TokenBakedLightingSamples>();
+  samples->data.assign(static_cast<size_t>(std::max(0, gridLongitudinalSize * gridTrasversalSize)) * 3, 0);
 }

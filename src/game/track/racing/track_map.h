@@ -3,7 +3,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Texture;
@@ -57,6 +59,12 @@ class TrackMapMarker : public engine::Component {
   int prevY = -1;
 };
 
+/// The data a token's baked-light grid keeps: three colour bytes per cell, cell by cell.
+class TokenBakedLightingSamples {
+ public:
+  std::vector<uint8_t> data;
+};
+
 /// The baked-light grid of a token: as many cells across as its shape gives for `gridLongitudinalSize` along.
 class TokenBakedLighting : public engine::Component {
   TORVANE_COMPONENT(TokenBakedLighting, engine::Component)
@@ -68,7 +76,8 @@ class TokenBakedLighting : public engine::Component {
   /// Sizes the grid again and clears its three colour bytes per cell; nothing fills them at run time.
   void TakeSamples();
   int GridTrasversalSize() const { return gridTrasversalSize; }
-  const std::vector<uint8_t>& Samples() const { return samples; }
+  /// The grid's samples; none until `TakeSamples`.
+  const std::shared_ptr<TokenBakedLightingSamples>& Samples() const { return samples; }
 
   int gridLongitudinalSize = 10;
 
@@ -76,5 +85,5 @@ class TokenBakedLighting : public engine::Component {
   int TrasversalCells() const;
 
   int gridTrasversalSize = 0;
-  std::vector<uint8_t> samples;
+  std::shared_ptr<TokenBakedLightingSamples> samples;
 };

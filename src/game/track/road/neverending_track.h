@@ -61,6 +61,11 @@ class NeverendingTrack : public engine::Component {
   static NeverendingTrack* Instance() { return instance.Get(); }
 
   const std::shared_ptr<BlocksBranch>& FirstBranch() const;
+  /// Puts `list` in a random order: one random byte an entry, the entries sorted by their bytes (ties keep their
+  /// order).
+  void Shuffle(std::list<int>& list);
+  /// The index of `branch` among the branches that still grow, or -1.
+  int FindOpenBranchIndex(const std::shared_ptr<BlocksBranch>& branch) const;
 
   /// Branch bookkeeping shared with the game's streamer. After the head block of `branch` was released: unlinks it,
   /// and when it was the last, removes the emptied branch from both lists; true when it did.

@@ -68,6 +68,9 @@ const std::shared_ptr<NeverendingTrack::BlocksBranch>& NeverendingTrackModified:
 void NeverendingTrackModified::OnCreate() {
   KVX::Core::Asserts::Assert(!instance, "a second NeverendingTrackModified");
   if (!instance) instance = this;
+  // The road draws from a generator of its own, seeded once from the game's: how many blocks and layers a location
+  // has changes nothing else the game draws.
+  rng.Seed(GetWorld().GetRandom().Next());
   if (engine::Node* player = GetWorld().FindWithTag(engine::Name("Player"))) {
     controller = player->Get<NeverendingPlayer>();
   }
@@ -111,8 +114,7 @@ void NeverendingTrackModified::BuildCaches() {
   }
   // Shuffle: one random byte per entry, the entries sorted by their bytes.
   std::vector<std::pair<uint8_t, int>> keyed;
-  engine::Random& random = GetWorld().GetRandom();
-  for (int id : blockIdsLRU) keyed.emplace_back(static_cast<uint8_t>(random.Next() & 0xff), id);
+  for (int id : blockIdsLRU) keyed.emplace_back(static_cast<uint8_t>(rng.Next() & 0xff), id);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   blockIdsLRU.clear();
   for (const auto& entry : keyed) blockIdsLRU.push_back(entry.second);
@@ -151,9 +153,7 @@ float NeverendingTrackModified::Now() const {
   return static_cast<float>(Time().Time());
 }
 
-float NeverendingTrackModified::RandomRelaxDelay() {
-  return GetWorld().GetRandom().Range(relaxDeltaTimeMin, relaxDeltaTimeMax);
-}
+float NeverendingTrackModified::RandomRelaxDelay() { return rng.Range(relaxDeltaTimeMin, relaxDeltaTimeMax); }
 
 int NeverendingTrackModified::Difficulty() const {
   return controller ? std::max(0, controller->GetDifficultyValue()) : 0;
@@ -434,7 +434,7 @@ int NeverendingTrackModified::GetRandomBlockId(int openBranchIndex, int nextLink
     slots[0] = std::find(blockIdsLRU.begin(), blockIdsLRU.end(), fallback);
   }
   // The draw covers every slot, so with a short set the earliest candidates are the likelier.
-  const int start = GetWorld().GetRandom().Range(0, setSize);
+  const int start = rng.Range(0, setSize);
   auto chosen = blockIdsLRU.end();
   for (int k = 0; k < setSize && chosen == blockIdsLRU.end(); ++k) chosen = slots[(start + k) % setSize];
   const int id = *chosen;
@@ -444,9 +444,7 @@ int NeverendingTrackModified::GetRandomBlockId(int openBranchIndex, int nextLink
 
 int NeverendingTrackModified::ChooseLayer(const NeverendingBlock& block, int difficulty) const {
   bool inRange = true;
-  const int layer =
-      NeverendingTrack::PickLayer(block, difficulty, relaxRailsLength > 0,
-                                  const_cast<NeverendingTrackModified*>(this)->GetWorld().GetRandom(), inRange);
+  const int layer = NeverendingTrack::PickLayer(block, difficulty, relaxRailsLength > 0, rng, inRange);
   if (!inRange) KVX::Core::Asserts::Assert(false, fmt::format("Cound't find a groupId for difficulty {}", difficulty));
   return layer;
 }

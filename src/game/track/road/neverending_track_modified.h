@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "game/track/road/ambient_name.h"
@@ -127,6 +128,8 @@ class NeverendingTrackModified : public engine::Component {
   int Difficulty() const;
 
   inline static engine::Ref<NeverendingTrackModified> instance;
+  /// The road's own draws: the shuffle, the block and layer choices and the quiet stretches' intervals.
+  mutable engine::Random rng;
 
   int ambientsBlockListIndex = 0;
   std::vector<engine::Ref<NeverendingBlock>> blocks;

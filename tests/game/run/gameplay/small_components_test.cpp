@@ -1,8 +1,12 @@
 #include "engine/animation/animation_system.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/node.h"
 #include "game/run/gameplay/adapt_text.h"
 #include "game/run/gameplay/animation_random_time.h"
+#include "game/run/player/dont_go_through_things.h"
 #include "game/ui/text/ui_text_field.h"
 #include "support/test_world.h"
 
@@ -104,6 +108,36 @@ TEST(AnimationRandomTime, TwoBeachFlagsMadeTogetherSwingOutOfStep) {
   world.Step(20);
   EXPECT_GT(1 - std::abs(glm::dot(nearBefore, nearCloth->LocalRotation())), 1e-6f) << "and swing";
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+// A ball half a unit across thrown five units in one step at a wall a tenth thick: it is set back to just before
+// the wall, but passes a wall outside its mask and is left alone when it moves less than its own half size.
+TEST(DontGoThroughThings, SetsAFastBodyBackBeforeTheThinWallItSkipped) {
+  engine::testing::TestWorld world;
+  engine::PhysicsWorld* physics = &world->AddSystem(std::make_unique<engine::PhysicsWorld>(*world));
+  world->SetPhysics(physics);
+  engine::Node* wall = world->CreateNode("Wall");
+  wall->SetPosition({0, 0, 2});
+  wall->Add<engine::BoxCollider>()->SetSize({10, 10, 0.1f});
+  const struct {
+    uint32_t mask;
+    float to, expected;
+  } cases[] = {{0xffffffffu, 5, 2 - 0.05f - 0.25f * 0.9f}, {0, 5, 5}, {0xffffffffu, 0.2f, 0.2f}};
+  for (const auto& c : cases) {
+    engine::Node* ball = world->CreateNode("Ball");
+    ball->SetActive(false);
+    auto* body = ball->Add<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    ball->Add<engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* guard = ball->Add<DontGoThroughThings>();
+    guard->layerMask = c.mask;
+    ball->SetActive(true);
+    world.Step();
+    body->SetPosition({0, 0, c.to});
+    world.Step();
+    EXPECT_NEAR(ball->Position().z, c.expected, 0.01f) << "mask " << c.mask << ", to " << c.to;
+    world->DestroyNow(ball);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ using run_testing::RunContentFixture;
 
 constexpr float kOuterLaneX = 6.475f;
 constexpr float kSpeed = 90;  // units per second
+constexpr int kCopies = 6;    // knocked-over copies in Europe's cache: two corners a block where the road is hardest
 
 // Europe's real scenery with a stand-in car: the old town's and uptown's trash corners stand on the right-hand kerb.
 class TrashCorners : public RunContentFixture {
@@ -78,7 +79,7 @@ class TrashCorners : public RunContentFixture {
 
 TEST_F(TrashCorners, TheOuterLaneKnocksOneOverIntoATumblingCopyThatGoesBackWithItsBlock) {
   const TorvaneObjectManager::AnimatedObstacle& cache = manager->animatedObstacles[0];
-  EXPECT_EQ(cache.FreeCount(), 3);
+  EXPECT_EQ(cache.FreeCount(), kCopies);
   TorvaneObject* hit = nullptr;
   ASSERT_TRUE(DriveUntil(kOuterLaneX, 4000, [&] { return (hit = FirstHit()) != nullptr; }))
       << "a run through the old town passes trash corners";
@@ -86,7 +87,7 @@ TEST_F(TrashCorners, TheOuterLaneKnocksOneOverIntoATumblingCopyThatGoesBackWithI
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(hit->GetNode()->Get<engine::MeshRenderer>()->Enabled()) << "the standing model hides";
   EXPECT_NEAR(glm::distance(copy->Position(), hit->GetNode()->Position()), 0, 1e-4f);
-  EXPECT_EQ(cache.FreeCount(), 2);
+  EXPECT_EQ(cache.FreeCount(), kCopies - 1);
 
   // The copy plays its clip: a third of a second on, the bin is tumbling and thrown along the road (its block leaves
   // the road soon after, some 30 behind the car, out of the camera's sight).
@@ -99,14 +100,14 @@ TEST_F(TrashCorners, TheOuterLaneKnocksOneOverIntoATumblingCopyThatGoesBackWithI
   ASSERT_EQ(hit->AnimatedInstance(), copy);
   EXPECT_LT((bin->LocalRotation() * engine::Vec3(0, 1, 0)).y, 0.5f) << "the bin is over";
   EXPECT_GT(bin->LocalPosition().z, 2.0f) << "and thrown forward";
-  EXPECT_EQ(static_cast<int>(Knocked().size()), 3 - cache.FreeCount())
+  EXPECT_EQ(static_cast<int>(Knocked().size()), kCopies - cache.FreeCount())
       << "each corner knocked over holds one copy, however long the car brushes it";
 
   // Once its block leaves the road behind the car, the copy goes back and the corner stands again for its next use.
   ASSERT_TRUE(DriveUntil(kOuterLaneX, car->Position().z + 300, [&] { return !hit->AnimationStarted(); }));
   EXPECT_EQ(hit->AnimatedInstance(), nullptr);
   EXPECT_TRUE(hit->GetNode()->Get<engine::MeshRenderer>()->Enabled());
-  EXPECT_EQ(static_cast<int>(Knocked().size()), 3 - cache.FreeCount()) << "its copy went back to the cache";
+  EXPECT_EQ(static_cast<int>(Knocked().size()), kCopies - cache.FreeCount()) << "its copy went back to the cache";
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
@@ -121,7 +122,7 @@ TEST_F(TrashCorners, TheMiddleLanePassesThemBy) {
   });
   ASSERT_TRUE(sawOne) << "the car drove past trash corners";
   EXPECT_EQ(FirstHit(), nullptr);
-  EXPECT_EQ(manager->animatedObstacles[0].FreeCount(), 3);
+  EXPECT_EQ(manager->animatedObstacles[0].FreeCount(), kCopies);
 }
 
 }  // namespace

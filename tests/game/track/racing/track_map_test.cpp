@@ -1,5 +1,6 @@
 #include "game/track/racing/track_map.h"
 #include "engine/scene/node.h"
+#include "game/track/road/token.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,26 @@ TEST(TrackMapMarker, PlacesItsObjectOnThePictureClampedToItsEdgesAndOnlyAnnounce
     EXPECT_EQ(recorder->pixels.back().y, c.y);
   }
   EXPECT_EQ(recorder->pixels.size(), 3u) << "standing still sends nothing";
+}
+
+TEST(TokenBakedLighting, SizesItsGridToTheTokensShapeAndTakesThreeClearBytesACell) {
+  engine::testing::TestWorld world;
+  engine::Node* node = world->CreateNode("Token");
+  node->SetActive(false);
+  auto* token = node->Add<Token>();
+  token->type = Token::TokenType::Rect;
+  token->lengthOrRadius = 40;
+  token->width = 17.5f;
+  auto* lighting = node->Add<TokenBakedLighting>();
+  node->SetActive(true);
+  EXPECT_EQ(lighting->GridTrasversalSize(), 4) << "10 cells along 40, so round(4.375) across 17.5";
+  EXPECT_EQ(lighting->Samples(), nullptr) << "nothing is taken at run time";
+
+  token->width = 20;
+  lighting->TakeSamples();
+  EXPECT_EQ(lighting->GridTrasversalSize(), 5);
+  ASSERT_NE(lighting->Samples(), nullptr);
+  EXPECT_EQ(lighting->Samples()->data, std::vector<uint8_t>(10 * 5 * 3, 0));
 }
 
 }  // namespace

@@ -119,6 +119,25 @@ TEST_F(VehicleSimulation, RearsAtMostOnceInTwoSecondsUntilItStandsOffTheGround) 
   EXPECT_FALSE(vehicle->Rearing());
 }
 
+TEST_F(VehicleSimulation, ASuspensionThatExtendsFasterThanItsSpringPushesPullsTheBodyAndLoadsNoTyre) {
+  MakeCar("racing/sample_car.xml");
+  world.Step(60);
+  ASSERT_TRUE(vehicle->Simulating());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_GT(vehicle->LastSuspensionForce(i).y, 0) << "settled: each spring holds the car up";
+  body->SetVelocity({0, 2.5f, 0});  // thrown up off its springs: the next steps see them extend fast
+  int pulling = 0;
+  for (int step = 0; step < 3 && pulling == 0; ++step) {
+    world.Step();
+    for (int i = 0; i < 4; ++i) {
+      if (vehicle->LastSuspensionForce(i).y >= 0) continue;
+      ++pulling;
+      EXPECT_EQ(vehicle->GetTyreForce(i), KVX::Math::KVXVector3::zero) << "wheel " << i;
+    }
+  }
+  EXPECT_GT(pulling, 0) << "the rebound damping outweighs the spring";
+}
+
 TEST_F(VehicleSimulation, PlacesItsDrawnBodyAndItsShadowWithTheCar) {
   MakeCar("racing/sample_car.xml");
   engine::Node* body3d = world->CreateNode("Body", car);

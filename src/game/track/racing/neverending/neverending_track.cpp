@@ -94,11 +94,23 @@ void NeverendingTrack::BuildCaches() {
       blocksCache[id].emplace_back(clone);
     }
   }
+  Shuffle(blockIdsLRU);
+}
+
+void NeverendingTrack::Shuffle(std::list<int>& list) {
   std::vector<std::pair<uint8_t, int>> keyed;
-  for (int id : blockIdsLRU) keyed.emplace_back(static_cast<uint8_t>(GetWorld().GetRandom().Next() & 0xff), id);
+  keyed.reserve(list.size());
+  for (int id : list) keyed.emplace_back(static_cast<uint8_t>(GetWorld().GetRandom().Next() & 0xff), id);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  blockIdsLRU.clear();
-  for (const auto& entry : keyed) blockIdsLRU.push_back(entry.second);
+  list.clear();
+  for (const auto& entry : keyed) list.push_back(entry.second);
+}
+
+int NeverendingTrack::FindOpenBranchIndex(const std::shared_ptr<BlocksBranch>& branch) const {
+  for (size_t i = 0; i < openBranches.size(); ++i) {
+    if (openBranches[i].branch == branch) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 float NeverendingTrack::Now() const {

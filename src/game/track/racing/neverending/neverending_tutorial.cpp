@@ -55,8 +55,8 @@ void NeverendingTutorial::IsActive(bool value) {
   if (value && !isActive) trackSequenceIndex = trackBlockIndex = ctrlSequenceIndex = ctrlBlockIndex = 0;
   const bool changed = value != isActive;
   isActive = value;
-  // A hook for a game's tutorial screens: nothing of the framework needs to hear it.
-  if (changed) GetNode()->Send("OnTutorialActive", value);
+  // A hook for a game's tutorial screens, which the scene must give a receiver.
+  if (changed) GetNode()->Send("OnTutorialActive", value, true);
 }
 
 NeverendingTutorial::TutorialBlock* NeverendingTutorial::GetTutorialBlock() {
@@ -82,7 +82,7 @@ void NeverendingTutorial::NextBlock() {
   if (++trackBlockIndex < static_cast<int>(sequences[trackSequenceIndex].blocks.size())) return;
   trackBlockIndex = 0;
   if (++trackSequenceIndex < static_cast<int>(sequences.size())) return;
-  if (NeverendingTrack* track = NeverendingTrack::Instance()) track->GetNode()->Send("OnAllSequencesPlaced");
+  if (NeverendingTrack* track = NeverendingTrack::Instance()) track->GetNode()->Send("OnAllSequencesPlaced", {}, true);
   trackSequenceIndex = -1;
 }
 
@@ -92,8 +92,8 @@ void NeverendingTutorial::OnBlockChanged() {
   if (!isActive || !controller) return;
   const std::shared_ptr<NeverendingTrack::BlockNode>& active = controller->ActiveBlock();
   if (active == prevBlock) return;
-  // The framework's runner has no death of its own; the course advances with every block it leaves.
-  UpdateCourse();
+  // A runner that has died restarts the course from its sequence; the block it died in is not counted as driven.
+  if (!controller->IsDied()) UpdateCourse();
   prevBlock = active;
 }
 

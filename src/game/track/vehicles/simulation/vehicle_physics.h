@@ -198,6 +198,8 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   void UpdateLocalBoundingBox();
   const KVX::Math::KVXBounds& LocalBBox() const { return localBBox; }
   KVX::Math::KVXVector3 GetTyreForce(int i) const { return tyreForces[i]; }
+  /// The suspension's force on the body at wheel i in the last step, world space.
+  KVX::Math::KVXVector3 LastSuspensionForce(int i) const { return lastSuspensionForce[i]; }
 
   const KVX::Racing::Engine* GetEngine() const { return enginePart.get(); }
   const KVX::Racing::Gearbox* GearBox() const { return gearbox.get(); }

@@ -30,9 +30,9 @@ std::optional<int> AxleFirstWheel(const std::string& axle) {
 }  // namespace
 
 void VehiclePhysics::FileError(std::string_view what) {
-  const std::string text = fmt::format("Vehicle file {}: {}", fileName, what);
-  KVX::Core::Asserts::Assert(false, text);
-  fileErrors.push_back(text);
+  // The check's own words go to the assertion; the set-up's report names the file as well.
+  KVX::Core::Asserts::Assert(false, what);
+  fileErrors.push_back(fmt::format("Vehicle file {}: {}", fileName, what));
 }
 
 float VehiclePhysics::Required(const XMLNode& section, std::string_view element) {

@@ -335,11 +335,9 @@ void VehiclePhysics::ApplyForces(float dt) {
   for (int i = 3; i >= 0; --i) {
     KVX::Racing::Suspension& suspension = *suspensions[i];
     const int other = i ^ 1;
-    float f = suspension.Displacement() > 0 ? suspension.GetForce(dt) : 0;
-    if (suspension.Displacement() > 0) {
-      f += suspension.AntirollCoeff() * (suspension.Displacement() - suspensions[other]->Displacement());
-    }
-    f = std::max(0.0f, f);
+    // Not held at 0: a damper that extends faster than its spring pushes pulls the body toward the wheel.
+    float f = suspension.GetForce(dt) +
+              suspension.AntirollCoeff() * (suspension.Displacement() - suspensions[other]->Displacement());
     const KVXVector3 centre = GetWheelPosition(i);
     KVXVector3 total = cachedRBOri * KVXVector3(0, f, 0);
     if (suspension.Overtravel() > 0) {
@@ -361,7 +359,8 @@ void VehiclePhysics::ApplyForces(float dt) {
     }
     AddForceAt(total, centre, force, torque);
     lastSuspensionForce[i] = total;
-    suspensionForces[i] = total.magnitude();
+    // The tyre's load is the push along the body's up axis; a pulling suspension loads it with nothing.
+    suspensionForces[i] = KVXVector3::Dot(total, cachedRBOri * KVXVector3::up);
   }
 
   const bool onGround = WheelsOnGround() || isOnGroundCounter > 0;

@@ -19,7 +19,7 @@ constexpr float kWaterRayDepth = 100;
 const engine::Vec3 kUp{0, 1, 0};
 }  // namespace
 
-float OceanBase::GetWaterHeightAtLocation(float /*x*/, float /*z*/) const { return 0; }
+float OceanBase::GetWaterHeightAtLocation(float /*x*/, float /*y*/) const { return 0; }
 
 void Buoyancy::Describe(engine::TypeInfo<Buoyancy>& type) {
   type.Field("samplePoints", &Buoyancy::samplePoints)
@@ -58,7 +58,7 @@ void Buoyancy::OnBegin() {
 
 void Buoyancy::OnFixedStep() {
   engine::Rigidbody* rb = body.Get();
-  const OceanBase* water = ocean.Get();
+  const KVX::Racing::IOcean* water = ocean.Get();
   const engine::Collider* own = hull.Get();
   if (!rb || !water || !own || prevVelocities.size() != samplePoints.size()) return;
   const float dt = Time().FixedDelta();

@@ -10,13 +10,24 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 
-/// A water surface: its height at a horizontal position (x, world z). This one is flat at 0; a wavy water derives.
-class OceanBase : public engine::Component {
+namespace KVX::Racing {
+
+/// A water surface as floating bodies ask it: the water's height (world vertical) at the horizontal position (x, y),
+/// where y is the world z.
+class IOcean {
+ public:
+  virtual ~IOcean() = default;
+  virtual float GetWaterHeightAtLocation(float x, float y) const = 0;
+};
+
+}  // namespace KVX::Racing
+
+/// The scene's water surface, flat at height 0; a wavy water derives and overrides the height.
+class OceanBase : public engine::Component, public KVX::Racing::IOcean {
   TORVANE_COMPONENT(OceanBase, engine::Component)
 
  public:
-  virtual ~OceanBase() = default;
-  virtual float GetWaterHeightAtLocation(float x, float z) const;
+  float GetWaterHeightAtLocation(float x, float y) const override;
 };
 
 /// Floats its rigid body on the water of the object named "Ocean": each sample point of the hull is pushed up by
