@@ -25,6 +25,7 @@
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_player.h"
 #include "game/track/road/neverending_track_modified.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -40,6 +41,13 @@ constexpr double kUnitsPerSecondToKmh = 3.6;
 PlayerKinematics* Car() {
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
   return gameplay ? gameplay->Player() : nullptr;
+}
+
+/// The in-run page, whichever page is active.
+const UIIngamePage* IngamePage() {
+  const UIManager* ui = UIManager::Instance();
+  const UIPage* page = ui ? ui->GetPage("IngamePage") : nullptr;
+  return page ? page->GetNode()->Get<UIIngamePage>() : nullptr;
 }
 
 /// What a player makes of a road object: something to keep clear of, something to take, or scenery.
@@ -179,6 +187,15 @@ void AddRunDriverFields() {
     const UIIngamePage* hud = UIIngamePage::Active();
     const UITextField* label = hud ? hud->CheckpointDistanceLabel() : nullptr;
     return label ? label->text : std::string();
+  });
+  // The in-run page's banners still alive, and its clock's red bar, wherever the player is: its exit clears both.
+  DriverFields::Add("hudBanners", [](engine::World&) -> FieldValue {
+    const UIIngamePage* hud = IngamePage();
+    return static_cast<int64_t>(hud ? hud->LiveBanners() : 0);
+  });
+  DriverFields::Add("hudClockRed", [](engine::World&) -> FieldValue {
+    const UIIngamePage* hud = IngamePage();
+    return hud && hud->ClockRedShown();
   });
   // The run's coins as the reward page shows them, -1 elsewhere.
   DriverFields::Add("rewardCoins", [](engine::World&) -> FieldValue { return RewardCoinsShown(); });

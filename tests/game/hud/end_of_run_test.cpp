@@ -1,17 +1,31 @@
 #include "engine/scene/node.h"
 #include "game/hud/ingame/ui_coins_flyer.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/ranks/ui_rank_feedback_popup.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/hud/save_me/ui_save_me_popup.h"
 #include "game/progression/progression_game.h"
+#include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/text/ui_text_field.h"
 #include "platform/scripted_social_network.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
+
+/// Counts the level resets that reach the level root.
+class LevelResets final : public engine::Component {
+  TORVANE_COMPONENT(LevelResets, engine::Component)
+
+ public:
+  static void Describe(engine::TypeInfo<LevelResets>& type) { type.Handler("OnReset", &LevelResets::OnReset); }
+  void OnReset() { ++count; }
+  int count = 0;
+};
+TORVANE_REGISTER(LevelResets);
 
 namespace {
 
@@ -83,6 +97,35 @@ TEST(SaveMeOffer, ADeclineThatEndsTheRunLetsTheNextRewardPageEnterAfresh) {
   UIRewardPage::alreadyEntered = true;
   offer->SkipPopup();
   EXPECT_FALSE(UIRewardPage::alreadyEntered);
+}
+
+// The offer hides the HUD page; whether it is still hidden or was shown again when the run ends from the offer, the
+// HUD's exit runs once: one level reset.
+TEST(SaveMeOffer, ARunEndedFromTheOfferClosesTheHudOnceHiddenOrNot) {
+  for (const bool hudHidden : {true, false}) {
+    SCOPED_TRACE(hudHidden ? "HUD hidden by the offer" : "HUD shown again");
+    engine::testing::TestWorld world;
+    UIManager* ui = world->CreateNode("UIManager")->Add<UIManager>();
+    engine::Node* level = world->CreateNode("LevelRoot");
+    LevelResets* resets = level->Add<LevelResets>();
+    engine::Node* managers = world->CreateNode("GameplayManagers", level);
+    managers->SetTag(engine::Name("GameplayManagers"));
+    managers->Add<TorvaneGameplay>();
+    engine::Node* hudNode = world->CreateNode("IngamePage");
+    UIPage* hudPage = hudNode->Add<UIPage>();
+    hudNode->Add<UIIngamePage>();
+    hudPage->onExit.AddTarget(hudNode, engine::Name("Signal_OnExit"));
+    world->CreateNode("RewardPage")->Add<UIPage>();
+    UISaveMePopup* offer = world->CreateNode("SaveMePopup")->Add<UISaveMePopup>();
+    world.Step();
+    ui->GoToPage("IngamePage");
+    world.Step();
+    if (hudHidden) hudNode->SetActive(false);
+
+    offer->SkipPopup();
+    EXPECT_EQ(ui->ActivePageName(), "RewardPage");
+    EXPECT_EQ(resets->count, 1);
+  }
 }
 
 TEST(RankFeedbackPopup, CollectCreditsTheDiamondsItShowsOnceHoweverOftenItIsPressed) {

@@ -119,6 +119,13 @@ UIIngamePage* UIIngamePage::Active() {
   return page ? page->GetNode()->Get<UIIngamePage>() : nullptr;
 }
 
+int UIIngamePage::LiveBanners() const {
+  return static_cast<int>(comboPlayerFlyerRef.Get() != nullptr) + static_cast<int>(liveNewsFlyerRef.Get() != nullptr) +
+         static_cast<int>(timeStopped.Get() != nullptr);
+}
+
+bool UIIngamePage::ClockRedShown() const { return redTimeBar && redTimeBar->ActiveSelf(); }
+
 // ---- pure rules ----
 
 std::string UIIngamePage::ClockText(float secondsLeft) {

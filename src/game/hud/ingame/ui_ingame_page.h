@@ -137,6 +137,10 @@ class UIIngamePage : public engine::Component {
   static float CheckpointFill(float distanceLeft, float baseDistance, bool clockStarted);
   /// The metres to the next checkpoint as shown under its bar.
   const UITextField* CheckpointDistanceLabel() const { return cpDistance.Get(); }
+  /// How many of the banners the page keeps track of (combo text, live news, time stopped) still exist.
+  int LiveBanners() const;
+  /// Whether the clock's red bar shows.
+  bool ClockRedShown() const;
 
   // ---- scene settings ----
   std::shared_ptr<engine::Prefab> coinsFlyer;

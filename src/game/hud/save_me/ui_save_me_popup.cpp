@@ -57,6 +57,15 @@ void ShowHud(engine::World& world, bool visible) {
   engine::Node* hud = page ? page->GetNode() : world.Find("IngamePage");
   if (hud) hud->SetActive(visible);
 }
+
+/// The offer hides the HUD page while it stands, and a hidden page receives no message: when the run ends from
+/// the offer, the page change's exit signal cannot reach the HUD, so its exit runs here, just before that change.
+/// A HUD shown again by then gets its exit from the page change itself.
+void CloseHiddenHud(UIManager& ui) {
+  UIPage* page = ui.ActivePage();
+  if (!page || page->GetNode()->ActiveInHierarchy()) return;
+  if (UIIngamePage* hud = page->GetNode()->Get<UIIngamePage>()) hud->Signal_OnExit(page);
+}
 }  // namespace
 
 void UISaveMePopup::Describe(engine::TypeInfo<UISaveMePopup>& type) {
@@ -261,7 +270,10 @@ void UISaveMePopup::EndRun() {
   }
   // A new run's results: whichever way the last reward page was left, this one enters afresh.
   UIRewardPage::alreadyEntered = false;
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage("RewardPage");
+  if (UIManager* ui = UIManager::Instance()) {
+    CloseHiddenHud(*ui);
+    ui->GoToPage("RewardPage");
+  }
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OnPageChanged("RewardPage", "");
   }
