@@ -37,6 +37,8 @@ constexpr std::array<Environments, 4> kLocations{Environments::Europe, Environme
                                                  Environments::Asia};
 constexpr std::array<const char*, 4> kLocationNames{"Europe", "NY", "USA", "Asia"};
 constexpr float kAfterRewardSeconds = 2;
+// Between the goal and its closing bracket: as wide as the space inside the opening one.
+constexpr float kBracketGap = 0.07f;
 
 using hud::SetActive;
 
@@ -215,19 +217,34 @@ void UINewMissionsPanel::SetRewardItem(DriverMission* mission, bool isOnReward) 
   ShowText(progressTextPrefix.Get(), ProgressPrefix(mission->Counter(), mission->checkCounter, done));
   ShowText(progressTextGoal.Get(), std::to_string(mission->checkCounter));
   ShowText(progressTextPostfix.Get(), "]");
-  if (progressTextGoal && progressTextPostfix) {
-    const float goalWidth = progressTextGoal->GetTextSize().x;
-    engine::Node* closing = progressTextPostfix->GetNode();
-    const engine::Vec3 at = closing->LocalPosition();
-    closing->SetLocalPosition(
-        engine::Vec3(progressTextGoal->GetNode()->LocalPosition().x + goalWidth + 0.2f, at.y, at.z));
-    // Offset from where the group was authored, not from where the last result left it.
-    if (engine::Node* group = progressGroup.Get(); group && progressGroupAuthoredXKnown) {
-      const engine::Vec3 g = group->LocalPosition();
-      group->SetLocalPosition(engine::Vec3(progressGroupAuthoredX - (goalWidth * 0.5f) - 0.1f, g.y, g.z));
-    }
-  }
+  closingBracketPending = true;
+  PlaceClosingBracket();
   SetStamp(false, false);
+}
+
+void UINewMissionsPanel::OnFrame() {
+  if (closingBracketPending) PlaceClosingBracket();
+}
+
+void UINewMissionsPanel::PlaceClosingBracket() {
+  if (!progressTextGoal || !progressTextPostfix) {
+    closingBracketPending = false;
+    return;
+  }
+  // The goal's size is known once its text is laid out, which waits until the panel is first shown; it is taken
+  // in the text's own units, as the panel may still be scaling in.
+  const float goalWidth = progressTextGoal->GetTextBounds().Width();
+  if (goalWidth <= 0) return;
+  closingBracketPending = false;
+  engine::Node* closing = progressTextPostfix->GetNode();
+  const engine::Vec3 at = closing->LocalPosition();
+  closing->SetLocalPosition(
+      engine::Vec3(progressTextGoal->GetNode()->LocalPosition().x + goalWidth + kBracketGap, at.y, at.z));
+  // Offset from where the group was authored, not from where the last result left it.
+  if (engine::Node* group = progressGroup.Get(); group && progressGroupAuthoredXKnown) {
+    const engine::Vec3 g = group->LocalPosition();
+    group->SetLocalPosition(engine::Vec3(progressGroupAuthoredX - (goalWidth * 0.5f) - 0.1f, g.y, g.z));
+  }
 }
 
 void UINewMissionsPanel::UpdateRewardPanel(DriverMission* mission, bool isOnReward) {

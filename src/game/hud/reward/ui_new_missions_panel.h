@@ -37,6 +37,7 @@ class UINewMissionsPanel : public engine::Component {
   static void Describe(engine::TypeInfo<UINewMissionsPanel>& type);
 
   void OnCreate();
+  void OnFrame();
   void OnDisable();
 
   /// The preview before a run; none hides nothing and shows nothing new.
@@ -75,6 +76,8 @@ class UINewMissionsPanel : public engine::Component {
  private:
   void ShowElements(bool plain);
   void SetStamp(bool show, bool completed);
+  /// Puts the closing bracket after the goal, once the goal's text is laid out.
+  void PlaceClosingBracket();
 
   engine::Ref<engine::Node> diamondIcon;
   engine::Ref<UITextField> specialText;
@@ -83,4 +86,5 @@ class UINewMissionsPanel : public engine::Component {
   /// Where the progress group was authored; each result offsets it from there.
   float progressGroupAuthoredX = 0;
   bool progressGroupAuthoredXKnown = false;
+  bool closingBracketPending = false;
 };

@@ -162,8 +162,9 @@ TEST_F(RankTrack, OnTheRewardPageTheMarkerRidesTheLevelBarsFillWhileItFillsAndWh
     float markerX;
   };
   bar->totalBarWidth = 2;
-  // At rest the bar holds what it showed last: the marker stays with it rather than going back to the rank.
-  for (const Case& each : {Case{true, 0.25f, 0.25f}, Case{true, 0.75f, 0.75f}, Case{false, 0.75f, 0.75f}}) {
+  // At rest the bar shows the profile, which the reward page has credited already: the marker stands at the
+  // profile's rank (level 1 exactly for this player), whatever fill the bar's animation last held.
+  for (const Case& each : {Case{true, 0.25f, 0.25f}, Case{true, 0.75f, 0.75f}, Case{false, 0.75f, 0.0f}}) {
     bar->startedAnimation = each.filling;
     bar->animatedExperienceValue = each.fill * bar->totalBarWidth;
     game.Step(1);
