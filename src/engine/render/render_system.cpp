@@ -182,6 +182,55 @@ void RenderSystem::DrawCamera(Camera& camera) {
   const auto x = static_cast<GLint>(std::lround(rect.x)), y = static_cast<GLint>(std::lround(rect.y));
   const auto w = static_cast<GLsizei>(std::lround(rect.z)), h = static_cast<GLsizei>(std::lround(rect.w));
   if (w <= 0 || h <= 0) return;
+  ClearView(camera, glm::ivec4(x, y, w, h));
+
+  const Mat4 viewProjection = camera.ViewProjection();
+  const Node& eye = *camera.GetNode();
+  ViewInfo view;
+  view.position = eye.Position();
+  const Quat rotation = eye.Rotation();
+  view.forward = rotation * kForward;
+  view.right = rotation * kRight;
+  view.up = rotation * kUp;
+  view.orthographic = camera.orthographic;
+  CollectDraws(camera, view, viewProjection);
+  SortDraws(camera, view, viewProjection);
+
+  glFrontFace(GL_CW);
+  gpu.program = nullptr;
+  gpu.blend = gpu.cull = gpu.depthTest = -1;
+  gpu.texture = ~0u;
+  glActiveTexture(GL_TEXTURE0);
+  // Where each back-to-front draw lands on screen, so that a draw may join an earlier one's batch when it covers
+  // nothing it would move ahead of.
+  const std::vector<DrawItem>& items = list_.Items();
+  spans_.resize(items.size());
+  depths_.resize(items.size());
+  for (uint32_t i = 0; i < items.size(); ++i) Extent(items[i], viewProjection, spans_[i], depths_[i]);
+  taken_.assign(order_.size(), 0);
+  const Vec2 pixel(2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h));
+  Occlude(viewProjection, pixel);
+  cacheOf_.resize(items.size(), -1);
+  PlanCaches(camera, viewProjection, view.position, pixel);
+  if (backdrop_.mode == Backdrop::Mode::Mend) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(backdrop_.rect.x, backdrop_.rect.y, backdrop_.rect.z, backdrop_.rect.w);
+  }
+  for (size_t first = 0; first < order_.size(); ++first) {
+    if (pictureAt_[first] >= 0) DrawPicture(static_cast<size_t>(pictureAt_[first]), viewProjection, view.position);
+    DrawSorted(first, viewProjection, view.position);
+    if (backdrop_.group >= 0 && static_cast<long>(first) == backdrop_.last)
+      FinishBackdrop(viewProjection, view.position);
+  }
+  if (hashFrame_)
+    frameSignature_ = HashDraws(frameSignature_, 0, static_cast<long>(order_.size()) - 1, viewProjection, -2);
+  glFlush();
+}
+
+void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport) {
+  Gpu& gpu = *gpu_;
+  const GLint x = viewport.x, y = viewport.y;
+  const GLsizei w = viewport.z, h = viewport.w;
   glViewport(x, y, w, h);
   if (camera.clear != ClearMode::Nothing) {
     glEnable(GL_SCISSOR_TEST);
@@ -205,19 +254,11 @@ void RenderSystem::DrawCamera(Camera& camera) {
     clearing.Add(camera.background);
     frameSignature_ = clearing.value;
   }
+}
 
-  const Mat4 viewProjection = camera.ViewProjection();
+void RenderSystem::CollectDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection) {
+  Gpu& gpu = *gpu_;
   const Frustum frustum(viewProjection);
-  const Node& eye = *camera.GetNode();
-  ViewInfo view;
-  view.position = eye.Position();
-  const Quat rotation = eye.Rotation();
-  view.forward = rotation * kForward;
-  view.right = rotation * kRight;
-  view.up = rotation * kUp;
-  view.orthographic = camera.orthographic;
-
-  // What this camera sees.
   list_.Clear();
   cacheOf_.clear();
   ownerOf_.clear();
@@ -259,7 +300,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
       ownerOf_.push_back(renderer);
     }
   }
+}
 
+void RenderSystem::SortDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection) {
   // Order: queue first; opaque near to far in coarse bands, grouped by shader and material; the rest far to near
   // after sorting layer and order.
   std::vector<DrawItem>& items = list_.Items();
@@ -298,35 +341,6 @@ void RenderSystem::DrawCamera(Camera& camera) {
     if (ka.distance != kb.distance) return ka.distance > kb.distance;
     return ia < ib;
   });
-
-  glFrontFace(GL_CW);
-  gpu.program = nullptr;
-  gpu.blend = gpu.cull = gpu.depthTest = -1;
-  gpu.texture = ~0u;
-  glActiveTexture(GL_TEXTURE0);
-  // Where each back-to-front draw lands on screen, so that a draw may join an earlier one's batch when it covers
-  // nothing it would move ahead of.
-  spans_.resize(items.size());
-  depths_.resize(items.size());
-  for (uint32_t i = 0; i < items.size(); ++i) Extent(items[i], viewProjection, spans_[i], depths_[i]);
-  taken_.assign(order_.size(), 0);
-  const Vec2 pixel(2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h));
-  Occlude(viewProjection, pixel);
-  cacheOf_.resize(items.size(), -1);
-  PlanCaches(camera, viewProjection, view.position, pixel);
-  if (backdrop_.mode == Backdrop::Mode::Mend) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(backdrop_.rect.x, backdrop_.rect.y, backdrop_.rect.z, backdrop_.rect.w);
-  }
-  for (size_t first = 0; first < order_.size(); ++first) {
-    if (pictureAt_[first] >= 0) DrawPicture(static_cast<size_t>(pictureAt_[first]), viewProjection, view.position);
-    DrawSorted(first, viewProjection, view.position);
-    if (backdrop_.group >= 0 && static_cast<long>(first) == backdrop_.last)
-      FinishBackdrop(viewProjection, view.position);
-  }
-  if (hashFrame_)
-    frameSignature_ = HashDraws(frameSignature_, 0, static_cast<long>(order_.size()) - 1, viewProjection, -2);
-  glFlush();
 }
 
 void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Vec3& eye) {

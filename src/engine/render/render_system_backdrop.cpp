@@ -72,10 +72,31 @@ int LayOutCopy(const glm::ivec4& view, const std::vector<glm::ivec4>& hidden, st
   return height + (column > 0 ? shelf : 0);
 }
 
+/// Whether `outer` holds all of `inner` (x0, y0, x1, y1).
+bool Contains(const glm::ivec4& outer, const glm::ivec4& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && inner.z <= outer.z && inner.w <= outer.w;
+}
+
+/// The pixels of a list of rectangles (x0, y0, x1, y1), counted again where they overlap.
+long Area(const std::vector<glm::ivec4>& rects) {
+  long sum = 0;
+  for (const glm::ivec4& rect : rects) sum += static_cast<long>(rect.z - rect.x) * (rect.w - rect.y);
+  return sum;
+}
+
 }  // namespace
 
 void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection) {
   CacheState& state = *caches_[group];
+  if (!BackdropFits(state, camera)) {
+    state.held.clear();
+    return;
+  }
+  const BackdropPlan plan = PlanBackdrop(group, view, viewProjection);
+  CarryOut(group, plan, view);
+}
+
+bool RenderSystem::BackdropFits(const CacheState& state, const Camera& camera) const {
   const std::vector<DrawItem>& items = list_.Items();
   // Nothing after it may test or write depth, here or in a later camera that keeps this one's depth, as the
   // depth the earlier draws wrote is not there when the picture stands in for them.
@@ -98,21 +119,60 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
       eligible = false;
     }
   }
-  CacheState::Picture& picture = state.pictures[0];
-  if (!eligible) {
-    state.held.clear();
-    return;
-  }
+  return eligible;
+}
+
+RenderSystem::BackdropPlan RenderSystem::PlanBackdrop(size_t group, const Vec4& view, const Mat4& viewProjection) {
+  const CacheState& state = *caches_[group];
+  const CacheState::Picture& picture = state.pictures[0];
+  BackdropPlan plan;
   // What each draw up to its last is now, and where it lies; and what came before this camera's draws.
   Signature earlier;
   earlier.value = frameSignature_;
   for (float number : {view.x, view.y, view.z, view.w}) earlier.Add(number);
   earlier.Add(viewProjection);
+  plan.earlier = earlier.value;
   heldNow_.clear();
   for (long position = 0; position <= state.last; ++position) {
     heldNow_.push_back(
         {HashDraws(0, position, position, viewProjection, -1), spans_[order_[static_cast<size_t>(position)]]});
   }
+  FindHiddenNow(state, view);
+  Signature hidden;
+  for (const glm::ivec4& rect : hiddenNow_) {
+    for (int i = 0; i < 4; ++i) hidden.Add(rect[i]);
+  }
+  plan.hidden = hidden.value;
+  const bool steady = plan.hidden == state.hiddenHash;
+  // What the copy leaves out that no later draw hides now: drawn as usual, with what changed.
+  bool covered = true;
+  Vec4 bare(1e9f, 1e9f, -1e9f, -1e9f);
+  for (const glm::ivec4& out : state.leftOut) {
+    if (std::any_of(hiddenNow_.begin(), hiddenNow_.end(), [&](const glm::ivec4& rect) { return Contains(rect, out); }))
+      continue;
+    covered = false;
+    bare =
+        Vec4(std::min(bare.x, (out.x - view.x) / view.z * 2 - 1), std::min(bare.y, (out.y - view.y) / view.w * 2 - 1),
+             std::max(bare.z, (out.z - view.x) / view.z * 2 - 1), std::max(bare.w, (out.w - view.y) / view.w * 2 - 1));
+  }
+  plan.uncovered = covered ? 0 : state.uncovered + 1;
+  // Laid out anew: at first, or at another size, holding all of the view once what it leaves out is no longer
+  // hidden for two frames (a wheel that turns), and leaving out what later draws hide once that holds for two frames.
+  const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
+  plan.layOut = picture.width != width || picture.height != height || !picture.texture;
+  plan.leaveOut = steady;
+  if (plan.uncovered >= 2) {
+    plan.layOut = true;
+    plan.leaveOut = false;
+  } else if (covered && steady && state.leftOut != hiddenNow_) {
+    // What is left out still hidden: laid out anew only to leave out a good deal more.
+    plan.layOut = Area(hiddenNow_) > Area(state.leftOut) + static_cast<long>(width) * height / 32;
+  }
+  ChooseBackdropMode(state, view, bare, plan);
+  return plan;
+}
+
+void RenderSystem::FindHiddenNow(const CacheState& state, const Vec4& view) {
   const auto x = static_cast<int>(view.x), y = static_cast<int>(view.y);
   const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
   // What later draws of this camera hide on this frame, in whole pixels: the copy need not hold it while they do.
@@ -135,70 +195,71 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
                               std::min(y + height, rect.w));
     }
   }
-  const auto contains = [](const glm::ivec4& outer, const glm::ivec4& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && inner.z <= outer.z && inner.w <= outer.w;
-  };
   // Those that lie in another add nothing.
   for (size_t i = hiddenNow_.size(); i-- > 0;) {
     for (size_t j = 0; j < hiddenNow_.size(); ++j) {
-      if (j != i && contains(hiddenNow_[j], hiddenNow_[i]) && (hiddenNow_[j] != hiddenNow_[i] || j < i)) {
+      if (j != i && Contains(hiddenNow_[j], hiddenNow_[i]) && (hiddenNow_[j] != hiddenNow_[i] || j < i)) {
         hiddenNow_.erase(hiddenNow_.begin() + static_cast<long>(i));
         break;
       }
     }
   }
-  Signature hidden;
-  for (const glm::ivec4& rect : hiddenNow_) {
-    for (int i = 0; i < 4; ++i) hidden.Add(rect[i]);
+}
+
+void RenderSystem::ChooseBackdropMode(const CacheState& state, const Vec4& view, const Vec4& bare,
+                                      BackdropPlan& plan) const {
+  const auto x = static_cast<int>(view.x), y = static_cast<int>(view.y);
+  const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
+  // Where the draws changed since the picture was taken: the old and new places of each that did, and what the copy
+  // lacks there. A copy laid out anew holds nothing yet.
+  const bool whole = plan.layOut || state.held.size() != heldNow_.size() || state.earlier != plan.earlier;
+  plan.mode = Backdrop::Mode::Take;
+  if (whole) return;
+  Vec4 changed = bare;
+  for (size_t q = 0; q < heldNow_.size(); ++q) {
+    if (heldNow_[q].hash == state.held[q].hash) continue;
+    for (const Vec4& span : {state.held[q].span, heldNow_[q].span}) {
+      if (!(span.x <= span.z)) continue;
+      changed = Vec4(std::min(changed.x, span.x), std::min(changed.y, span.y), std::max(changed.z, span.z),
+                     std::max(changed.w, span.w));
+    }
   }
-  const bool steady = hidden.value == state.hiddenHash;
-  state.hiddenHash = hidden.value;
-  // What the copy leaves out that no later draw hides now: drawn as usual, with what changed.
-  bool covered = true;
-  Vec4 bare(1e9f, 1e9f, -1e9f, -1e9f);
-  for (const glm::ivec4& out : state.leftOut) {
-    if (std::any_of(hiddenNow_.begin(), hiddenNow_.end(), [&](const glm::ivec4& rect) { return contains(rect, out); }))
-      continue;
-    covered = false;
-    bare =
-        Vec4(std::min(bare.x, (out.x - view.x) / view.z * 2 - 1), std::min(bare.y, (out.y - view.y) / view.w * 2 - 1),
-             std::max(bare.z, (out.z - view.x) / view.z * 2 - 1), std::max(bare.w, (out.w - view.y) / view.w * 2 - 1));
+  // Nothing changed on screen: the picture stands in for it all.
+  plan.mode = Backdrop::Mode::Use;
+  if (!(changed.x <= changed.z)) return;
+  // Only that rectangle is drawn again, the picture around it, and the picture brought up to date there.
+  const int x0 = std::max(x, static_cast<int>(std::floor(x + (changed.x + 1) * 0.5f * width)) - 2);
+  const int y0 = std::max(y, static_cast<int>(std::floor(y + (changed.y + 1) * 0.5f * height)) - 2);
+  const int x1 = std::min(x + width, static_cast<int>(std::ceil(x + (changed.z + 1) * 0.5f * width)) + 2);
+  const int y1 = std::min(y + height, static_cast<int>(std::ceil(y + (changed.w + 1) * 0.5f * height)) + 2);
+  if (x1 <= x0 || y1 <= y0) return;
+  // Below two thirds of the view, drawing that again costs less than drawing it all and copying it whole.
+  plan.mode = Backdrop::Mode::Take;
+  if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height * 2) {
+    plan.mode = Backdrop::Mode::Mend;
+    plan.mend = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
   }
-  state.uncovered = covered ? 0 : state.uncovered + 1;
-  // Laid out anew: at first, or at another size, holding all of the view once what it leaves out is no longer
-  // hidden for two frames (a wheel that turns), and leaving out what later draws hide once that holds for two frames.
-  bool layOut = picture.width != width || picture.height != height || !picture.texture;
-  bool leaveOut = steady;
-  if (state.uncovered >= 2) {
-    layOut = true;
-    leaveOut = false;
-  } else if (covered && steady && state.leftOut != hiddenNow_) {
-    // What is left out still hidden: laid out anew only to leave out a good deal more.
-    const auto area = [](const std::vector<glm::ivec4>& rects) {
-      long sum = 0;
-      for (const glm::ivec4& rect : rects) sum += static_cast<long>(rect.z - rect.x) * (rect.w - rect.y);
-      return sum;
-    };
-    layOut = area(hiddenNow_) > area(state.leftOut) + static_cast<long>(width) * height / 32;
-  }
-  if (layOut) {
+}
+
+void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& view) {
+  CacheState& state = *caches_[group];
+  CacheState::Picture& picture = state.pictures[0];
+  const auto x = static_cast<int>(view.x), y = static_cast<int>(view.y);
+  const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
+  state.hiddenHash = plan.hidden;
+  state.uncovered = plan.uncovered;
+  if (plan.layOut) {
     state.held.clear();
     state.uncovered = 0;
     state.leftOut.clear();
-    if (leaveOut) state.leftOut = hiddenNow_;
+    if (plan.leaveOut) state.leftOut = hiddenNow_;
     state.copyHeight = std::max(1, LayOutCopy(glm::ivec4(x, y, x + width, y + height), state.leftOut, state.copyPieces,
                                               copyEdges_, copySpans_, copyStrips_));
     // The old copy goes first, so that the two are never held at once.
     picture.Drop();
     picture.width = width;
     picture.height = height;
-    glGenTextures(1, &picture.texture);
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, state.copyHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    picture.texture = NewPictureTexture(width, state.copyHeight);
     gpu_->texture = picture.texture;
   }
   picture.x = x;
@@ -209,68 +270,35 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   backdrop_.group = static_cast<int>(group);
   backdrop_.last = state.last;
   batchBarrier_ = state.last;
-  // Where the draws changed since the picture was taken: the old and new places of each that did, and what the copy
-  // lacks there.
-  bool whole = state.held.size() != heldNow_.size() || state.earlier != earlier.value;
-  Vec4 changed = bare;
-  for (size_t q = 0; q < heldNow_.size() && !whole; ++q) {
-    if (heldNow_[q].hash == state.held[q].hash) continue;
-    for (const Vec4& span : {state.held[q].span, heldNow_[q].span}) {
-      if (!(span.x <= span.z)) continue;
-      changed = Vec4(std::min(changed.x, span.x), std::min(changed.y, span.y), std::max(changed.z, span.z),
-                     std::max(changed.w, span.w));
-    }
-  }
   state.held.swap(heldNow_);
-  state.earlier = earlier.value;
-  const auto use = [&] {
-    // Nothing changed on screen: the picture stands in for it all.
+  state.earlier = plan.earlier;
+  backdrop_.mode = plan.mode;
+  if (plan.mode == Backdrop::Mode::Use) {
     for (long position = 0; position <= state.last; ++position) {
       stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
       taken_[static_cast<size_t>(position)] = 1;
       pictureAt_[static_cast<size_t>(position)] = -1;
     }
     pictureAt_[0] = static_cast<int>(group);
-    backdrop_.mode = Backdrop::Mode::Use;
-  };
-  if (!whole && !(changed.x <= changed.z)) {
-    use();
     return;
   }
-  if (!whole) {
-    // Only that rectangle is drawn again, the picture around it, and the picture brought up to date there.
-    const int x0 = std::max(x, static_cast<int>(std::floor(x + (changed.x + 1) * 0.5f * width)) - 2);
-    const int y0 = std::max(y, static_cast<int>(std::floor(y + (changed.y + 1) * 0.5f * height)) - 2);
-    const int x1 = std::min(x + width, static_cast<int>(std::ceil(x + (changed.z + 1) * 0.5f * width)) + 2);
-    const int y1 = std::min(y + height, static_cast<int>(std::ceil(y + (changed.w + 1) * 0.5f * height)) + 2);
-    if (x1 <= x0 || y1 <= y0) {
-      use();
-      return;
-    }
-    // Below two thirds of the view, drawing that again costs less than drawing it all and copying it whole.
-    if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height * 2) {
-      backdrop_.mode = Backdrop::Mode::Mend;
-      backdrop_.rect = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
-      // Draws wholly outside it are the picture's.
-      const float ndcX0 = (static_cast<float>(x0 - x) / static_cast<float>(width)) * 2 - 1;
-      const float ndcY0 = (static_cast<float>(y0 - y) / static_cast<float>(height)) * 2 - 1;
-      const float ndcX1 = (static_cast<float>(x1 - x) / static_cast<float>(width)) * 2 - 1;
-      const float ndcY1 = (static_cast<float>(y1 - y) / static_cast<float>(height)) * 2 - 1;
-      const Vec4 mended(ndcX0, ndcY0, ndcX1, ndcY1);
-      for (long position = 0; position <= state.last; ++position) {
-        if (!taken_[static_cast<size_t>(position)] && !Overlap(spans_[order_[static_cast<size_t>(position)]], mended)) {
-          ++stats_.cachedDraws;
-          taken_[static_cast<size_t>(position)] = 1;
-        }
-        pictureAt_[static_cast<size_t>(position)] = -1;
-      }
-      ++stats_.picturesTaken;
-      return;
-    }
-  }
-  // Drawn as usual, and the whole view copied.
-  backdrop_.mode = Backdrop::Mode::Take;
   ++stats_.picturesTaken;
+  if (plan.mode != Backdrop::Mode::Mend) return;
+  backdrop_.rect = plan.mend;
+  // Draws wholly outside the rectangle drawn again are the picture's.
+  const int x0 = plan.mend.x, y0 = plan.mend.y, x1 = plan.mend.x + plan.mend.z, y1 = plan.mend.y + plan.mend.w;
+  const float ndcX0 = (static_cast<float>(x0 - x) / static_cast<float>(width)) * 2 - 1;
+  const float ndcY0 = (static_cast<float>(y0 - y) / static_cast<float>(height)) * 2 - 1;
+  const float ndcX1 = (static_cast<float>(x1 - x) / static_cast<float>(width)) * 2 - 1;
+  const float ndcY1 = (static_cast<float>(y1 - y) / static_cast<float>(height)) * 2 - 1;
+  const Vec4 mended(ndcX0, ndcY0, ndcX1, ndcY1);
+  for (long position = 0; position <= state.last; ++position) {
+    if (!taken_[static_cast<size_t>(position)] && !Overlap(spans_[order_[static_cast<size_t>(position)]], mended)) {
+      ++stats_.cachedDraws;
+      taken_[static_cast<size_t>(position)] = 1;
+    }
+    pictureAt_[static_cast<size_t>(position)] = -1;
+  }
 }
 
 void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {

@@ -97,6 +97,19 @@ struct Signature {
   }
 };
 
+/// A picture's texture of `width` by `height` pixels, bound, sampled at the nearest pixel and clamped at its edges.
+inline GLuint NewPictureTexture(int width, int height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
 }  // namespace render_detail
 
 using render_detail::CopyPiece;
@@ -161,9 +174,47 @@ struct RenderSystem::CacheState {
   int uncovered = 0;
   uint64_t hiddenHash = 0;
 
+  /// The picture a new look of its draws goes in: an empty one, else the one shown least lately.
+  int SlotToTake() const {
+    return !pictures[0].texture ? 0 : !pictures[1].texture ? 1 : pictures[0].usedFrame <= pictures[1].usedFrame ? 0 : 1;
+  }
+
   ~CacheState() {
     for (Picture& picture : pictures) picture.Drop();
   }
+};
+
+/// What a cached group does with its picture on this frame, decided before any of it is done.
+struct RenderSystem::GroupPlan {
+  enum class Step {
+    Apart,     // its draws cannot go in a picture now: drawn as usual, and its last look forgotten
+    Changed,   // its draws changed since the frame before: drawn as usual until they hold still
+    Settling,  // it has stopped moving, but not for long enough yet
+    Take,      // its draws held still: a picture of them is taken, then drawn in their place
+    Show,      // a kept picture of its draws as they are now is drawn in their place
+  };
+  Step step = Step::Apart;
+  // The pixels of the target the picture covers (x0, y0, x1, y1), what its draws look like, and the picture
+  // shown or taken into.
+  glm::ivec4 rect{0};
+  uint64_t signature = 0;
+  int slot = -1;
+  // For Changed: it has changed on two frames in a row now, and lets go of its pictures.
+  bool startsMoving = false;
+};
+
+/// What a group whose picture holds all drawn before it does on this frame, decided before any of it is done.
+struct RenderSystem::BackdropPlan {
+  // What came before this camera's draws, and what later draws hide now.
+  uint64_t earlier = 0;
+  uint64_t hidden = 0;
+  // Frames in a row in which not all that the copy leaves out was hidden.
+  int uncovered = 0;
+  // Whether the copy is laid out anew, and then whether it leaves out what later draws hide now.
+  bool layOut = false, leaveOut = false;
+  Backdrop::Mode mode = Backdrop::Mode::Take;
+  // For Mend: the rectangle drawn again (x, y, width, height of the target).
+  glm::ivec4 mend{0};
 };
 
 /// One draw of a batch that holds still, as it was when the batch was built.

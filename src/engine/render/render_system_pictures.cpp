@@ -95,6 +95,23 @@ glm::ivec4 OpaqueCore(const std::vector<PictureRow>& rows, int width, std::vecto
   return best;
 }
 
+/// The pixels of the target that a picture of draws over `span` covers (x0, y0, x1, y1), with two to spare for the
+/// rasteriser's rounding, within the camera's `view` (x, y, width, height). Its corner stays on the target's grid of
+/// tiles, so that the picture's pixels are rasterised and shaded as the screen's are: a shader's derivatives are
+/// taken over blocks of pixels, and the edges of texts depend on them.
+glm::ivec4 PictureRect(const Vec4& span, const glm::ivec4& view) {
+  const int viewX = view.x, viewY = view.y, viewWidth = view.z, viewHeight = view.w;
+  const auto onGrid = [](int value) { return value - (value % kPictureGrid + kPictureGrid) % kPictureGrid; };
+  const int x0 =
+      std::max(onGrid(viewX), onGrid(static_cast<int>(std::floor(viewX + (span.x + 1) * 0.5f * viewWidth)) - 2));
+  const int y0 =
+      std::max(onGrid(viewY), onGrid(static_cast<int>(std::floor(viewY + (span.y + 1) * 0.5f * viewHeight)) - 2));
+  const int x1 = std::min(viewX + viewWidth, static_cast<int>(std::ceil(viewX + (span.z + 1) * 0.5f * viewWidth)) + 2);
+  const int y1 =
+      std::min(viewY + viewHeight, static_cast<int>(std::ceil(viewY + (span.w + 1) * 0.5f * viewHeight)) + 2);
+  return glm::ivec4(x0, y0, x1, y1);
+}
+
 }  // namespace
 
 void RenderSystem::ForgetCaches(bool all) {
@@ -107,6 +124,26 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
   batchBarrier_ = -1;
   backdrop_ = Backdrop{};
   if (caches_.empty()) return;
+  MeasureGroups();
+  const Vec4 rect = camera.PixelRect();
+  const glm::ivec4 view(static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+                        static_cast<int>(std::lround(rect.z)), static_cast<int>(std::lround(rect.w)));
+  const size_t firstCore = occluders_.size();
+  for (size_t group = 0; group < caches_.size(); ++group) {
+    const CacheState& state = *caches_[group];
+    if (state.first < 0 || state.component->withEarlier) continue;
+    const GroupPlan plan = PlanGroup(group, view, viewProjection);
+    CarryOut(group, plan, view, viewProjection, eye, pixel);
+  }
+  ApplyOccluders(firstCore);
+  // After the others, whose pictures hide what lies under them.
+  for (size_t group = 0; group < caches_.size(); ++group) {
+    if (caches_[group]->first >= 0 && caches_[group]->component->withEarlier)
+      PlanWithEarlier(group, camera, Vec4(view.x, view.y, view.z, view.w), viewProjection);
+  }
+}
+
+void RenderSystem::MeasureGroups() {
   const std::vector<DrawItem>& items = list_.Items();
   for (auto& state : caches_) {
     state->first = state->last = -1;
@@ -138,118 +175,125 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
     }
     if (WritesDepth(item)) nearest = std::min(nearest, depths_[index].x);
   }
-  const Vec4 rect = camera.PixelRect();
-  const int viewX = static_cast<int>(std::lround(rect.x)), viewY = static_cast<int>(std::lround(rect.y));
-  const int viewWidth = static_cast<int>(std::lround(rect.z)), viewHeight = static_cast<int>(std::lround(rect.w));
-  const size_t firstCore = occluders_.size();
-  for (size_t group = 0; group < caches_.size(); ++group) {
-    CacheState& state = *caches_[group];
-    if (state.first < 0 || state.component->withEarlier) continue;
-    const Vec4& span = state.span;
-    if (!state.eligible || !(span.x <= span.z) || span.x < -1e8f || span.z > 1e8f) {
-      state.lastSignature = 0;
-      continue;
-    }
-    // A draw of another that comes between its draws and overlaps them would move under the picture.
-    bool between = false;
-    for (long position = state.first; position <= state.last && !between; ++position) {
-      const uint32_t index = order_[static_cast<size_t>(position)];
-      between = cacheOf_[index] != static_cast<int>(group) && !taken_[static_cast<size_t>(position)] &&
-                Overlap(spans_[index], span);
-    }
-    // The pixels it covers, with two to spare for the rasteriser's rounding, within the camera's. Its corner stays
-    // on the target's grid of tiles, so that the picture's pixels are rasterised and shaded as the screen's are:
-    // a shader's derivatives are taken over blocks of pixels, and the edges of texts depend on them.
-    const auto onGrid = [](int value) { return value - (value % kPictureGrid + kPictureGrid) % kPictureGrid; };
-    const int x0 =
-        std::max(onGrid(viewX), onGrid(static_cast<int>(std::floor(viewX + (span.x + 1) * 0.5f * viewWidth)) - 2));
-    const int y0 =
-        std::max(onGrid(viewY), onGrid(static_cast<int>(std::floor(viewY + (span.y + 1) * 0.5f * viewHeight)) - 2));
-    const int x1 =
-        std::min(viewX + viewWidth, static_cast<int>(std::ceil(viewX + (span.z + 1) * 0.5f * viewWidth)) + 2);
-    const int y1 =
-        std::min(viewY + viewHeight, static_cast<int>(std::ceil(viewY + (span.w + 1) * 0.5f * viewHeight)) + 2);
-    if (between || x1 <= x0 || y1 <= y0) {
-      state.lastSignature = 0;
-      continue;
-    }
-    Signature signature;
-    signature.value = HashDraws(Signature{}.value, state.first, state.last, viewProjection, static_cast<int>(group));
-    for (int number : {x0, y0, x1, y1, viewX, viewY, viewWidth, viewHeight}) signature.Add(number);
-    int picture = -1;
-    for (int slot = 0; slot < 2; ++slot) {
-      if (state.pictures[slot].texture && state.pictures[slot].signature == signature.value) picture = slot;
-    }
-    if (picture < 0) {
-      // Changed since the frame before: drawn as usual until it holds still.
-      if (signature.value != state.lastSignature) {
-        state.lastSignature = signature.value;
-        state.still = 0;
-        if (++state.changing >= 2 && !state.moving) {
-          state.moving = true;
-          for (CacheState::Picture& kept : state.pictures) kept.Drop();
-        }
-        continue;
-      }
-      // After moving, two frames: a frame of a turning wheel that its physics did not step is no rest.
-      state.changing = 0;
-      if (state.moving && ++state.still < 2) continue;
-      picture = !state.pictures[0].texture                                   ? 0
-                : !state.pictures[1].texture                                 ? 1
-                : state.pictures[0].usedFrame <= state.pictures[1].usedFrame ? 0
-                                                                             : 1;
-      CacheState::Picture& slot = state.pictures[picture];
-      // A picture of another size lets go of the old one first, so that the two are never held at once.
-      if (slot.width != x1 - x0 || slot.height != y1 - y0) slot.Drop();
-      slot.signature = signature.value;
-      slot.x = x0;
-      slot.y = y0;
-      if (!slot.texture) {
-        slot.width = x1 - x0;
-        slot.height = y1 - y0;
-        glGenTextures(1, &slot.texture);
-        glBindTexture(GL_TEXTURE_2D, slot.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, slot.width, slot.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        gpu_->texture = slot.texture;
-        glGenFramebuffers(1, &slot.framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
-      }
-      state.picture = picture;
-      TakePicture(group, viewProjection, eye);
-      if (state.picture < 0) continue;
-    }
-    state.lastSignature = signature.value;
-    state.changing = 0;
-    state.moving = false;
-    state.picture = picture;
-    CacheState::Picture& shown = state.pictures[picture];
-    shown.usedFrame = frame_;
-    for (long position = state.first; position <= state.last; ++position) {
-      if (cacheOf_[order_[static_cast<size_t>(position)]] != static_cast<int>(group)) continue;
-      stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
-      taken_[static_cast<size_t>(position)] = 1;
-    }
-    pictureAt_[static_cast<size_t>(state.last)] = static_cast<int>(group);
-    // Its opaque rectangle hides the earlier draws beneath it, a pixel and a half in from its edges.
-    if (shown.coreWidth > 0 && shown.coreHeight > 0) {
-      const auto ndcX = [&](int x) { return (static_cast<float>(x - viewX) / static_cast<float>(viewWidth)) * 2 - 1; };
-      const auto ndcY = [&](int y) { return (static_cast<float>(y - viewY) / static_cast<float>(viewHeight)) * 2 - 1; };
-      const Vec4 inner(ndcX(shown.coreX) + 1.5f * pixel.x, ndcY(shown.coreY) + 1.5f * pixel.y,
-                       ndcX(shown.coreX + shown.coreWidth) - 1.5f * pixel.x,
-                       ndcY(shown.coreY + shown.coreHeight) - 1.5f * pixel.y);
-      if (inner.x < inner.z && inner.y < inner.w) occluders_.push_back({static_cast<size_t>(state.first), inner});
+}
+
+RenderSystem::GroupPlan RenderSystem::PlanGroup(size_t group, const glm::ivec4& view,
+                                                const Mat4& viewProjection) const {
+  const CacheState& state = *caches_[group];
+  GroupPlan plan;
+  const Vec4& span = state.span;
+  if (!state.eligible || !(span.x <= span.z) || span.x < -1e8f || span.z > 1e8f) return plan;
+  plan.rect = PictureRect(span, view);
+  if (CrossedByOthers(group) || plan.rect.z <= plan.rect.x || plan.rect.w <= plan.rect.y) return plan;
+  Signature signature;
+  signature.value = HashDraws(Signature{}.value, state.first, state.last, viewProjection, static_cast<int>(group));
+  for (int number : {plan.rect.x, plan.rect.y, plan.rect.z, plan.rect.w, view.x, view.y, view.z, view.w})
+    signature.Add(number);
+  plan.signature = signature.value;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (state.pictures[slot].texture && state.pictures[slot].signature == plan.signature) plan.slot = slot;
+  }
+  if (plan.slot >= 0) {
+    plan.step = GroupPlan::Step::Show;
+  } else if (plan.signature != state.lastSignature) {
+    plan.step = GroupPlan::Step::Changed;
+    plan.startsMoving = state.changing + 1 >= 2 && !state.moving;
+  } else if (state.moving && state.still + 1 < 2) {
+    // After moving, two frames: a frame of a turning wheel that its physics did not step is no rest.
+    plan.step = GroupPlan::Step::Settling;
+  } else {
+    plan.step = GroupPlan::Step::Take;
+    plan.slot = state.SlotToTake();
+  }
+  return plan;
+}
+
+bool RenderSystem::CrossedByOthers(size_t group) const {
+  // A draw of another that comes between its draws and overlaps them would move under the picture.
+  const CacheState& state = *caches_[group];
+  for (long position = state.first; position <= state.last; ++position) {
+    const uint32_t index = order_[static_cast<size_t>(position)];
+    if (cacheOf_[index] != static_cast<int>(group) && !taken_[static_cast<size_t>(position)] &&
+        Overlap(spans_[index], state.span)) {
+      return true;
     }
   }
-  ApplyOccluders(firstCore);
-  // After the others, whose pictures hide what lies under them.
-  for (size_t group = 0; group < caches_.size(); ++group) {
-    if (caches_[group]->first >= 0 && caches_[group]->component->withEarlier)
-      PlanWithEarlier(group, camera, Vec4(viewX, viewY, viewWidth, viewHeight), viewProjection);
+  return false;
+}
+
+void RenderSystem::CarryOut(size_t group, const GroupPlan& plan, const glm::ivec4& view, const Mat4& viewProjection,
+                            const Vec3& eye, const Vec2& pixel) {
+  CacheState& state = *caches_[group];
+  switch (plan.step) {
+    case GroupPlan::Step::Apart: state.lastSignature = 0; return;
+    case GroupPlan::Step::Changed:
+      state.lastSignature = plan.signature;
+      state.still = 0;
+      ++state.changing;
+      if (plan.startsMoving) {
+        state.moving = true;
+        for (CacheState::Picture& kept : state.pictures) kept.Drop();
+      }
+      return;
+    case GroupPlan::Step::Settling:
+      state.changing = 0;
+      ++state.still;
+      return;
+    case GroupPlan::Step::Take:
+      state.changing = 0;
+      if (state.moving) ++state.still;
+      if (!TakeInto(group, plan, viewProjection, eye)) return;
+      break;
+    case GroupPlan::Step::Show: break;
+  }
+  ShowPicture(group, plan, view, pixel);
+}
+
+bool RenderSystem::TakeInto(size_t group, const GroupPlan& plan, const Mat4& viewProjection, const Vec3& eye) {
+  CacheState& state = *caches_[group];
+  CacheState::Picture& slot = state.pictures[plan.slot];
+  const int width = plan.rect.z - plan.rect.x, height = plan.rect.w - plan.rect.y;
+  // A picture of another size lets go of the old one first, so that the two are never held at once.
+  if (slot.width != width || slot.height != height) slot.Drop();
+  slot.signature = plan.signature;
+  slot.x = plan.rect.x;
+  slot.y = plan.rect.y;
+  if (!slot.texture) {
+    slot.width = width;
+    slot.height = height;
+    slot.texture = NewPictureTexture(slot.width, slot.height);
+    gpu_->texture = slot.texture;
+    glGenFramebuffers(1, &slot.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot.texture, 0);
+  }
+  state.picture = plan.slot;
+  TakePicture(group, viewProjection, eye);
+  return state.picture >= 0;
+}
+
+void RenderSystem::ShowPicture(size_t group, const GroupPlan& plan, const glm::ivec4& view, const Vec2& pixel) {
+  CacheState& state = *caches_[group];
+  state.lastSignature = plan.signature;
+  state.changing = 0;
+  state.moving = false;
+  state.picture = plan.slot;
+  CacheState::Picture& shown = state.pictures[plan.slot];
+  shown.usedFrame = frame_;
+  for (long position = state.first; position <= state.last; ++position) {
+    if (cacheOf_[order_[static_cast<size_t>(position)]] != static_cast<int>(group)) continue;
+    stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
+    taken_[static_cast<size_t>(position)] = 1;
+  }
+  pictureAt_[static_cast<size_t>(state.last)] = static_cast<int>(group);
+  // Its opaque rectangle hides the earlier draws beneath it, a pixel and a half in from its edges.
+  if (shown.coreWidth > 0 && shown.coreHeight > 0) {
+    const auto ndcX = [&](int x) { return (static_cast<float>(x - view.x) / static_cast<float>(view.z)) * 2 - 1; };
+    const auto ndcY = [&](int y) { return (static_cast<float>(y - view.y) / static_cast<float>(view.w)) * 2 - 1; };
+    const Vec4 inner(ndcX(shown.coreX) + 1.5f * pixel.x, ndcY(shown.coreY) + 1.5f * pixel.y,
+                     ndcX(shown.coreX + shown.coreWidth) - 1.5f * pixel.x,
+                     ndcY(shown.coreY + shown.coreHeight) - 1.5f * pixel.y);
+    if (inner.x < inner.z && inner.y < inner.w) occluders_.push_back({static_cast<size_t>(state.first), inner});
   }
 }
 
@@ -335,7 +379,15 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   for (auto position = static_cast<size_t>(state.first); position <= static_cast<size_t>(state.last); ++position)
     DrawSorted(position, viewProjection, eye);
   taken_.swap(savedTaken_);
+  const glm::ivec4 core = ReadBackPicture(group);
+  context_.BindDrawTarget();
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  CutIntoPieces(group, core, glm::ivec4(viewport[0], viewport[1], viewport[2], viewport[3]));
+}
 
+glm::ivec4 RenderSystem::ReadBackPicture(size_t group) {
+  CacheState& state = *caches_[group];
+  CacheState::Picture& picture = state.pictures[state.picture];
   // Read back a band of rows at a time: only what each row holds is kept, in buffers that later pictures reuse.
   const auto width = static_cast<size_t>(picture.width);
   pictureRows_.resize(static_cast<size_t>(picture.height));
@@ -365,9 +417,12 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   }
   if (core.z > 0)
     picture.hides.emplace_back(picture.coreX, picture.coreY, picture.coreX + core.z, picture.coreY + core.w);
-  context_.BindDrawTarget();
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  return core;
+}
 
+void RenderSystem::CutIntoPieces(size_t group, const glm::ivec4& core, const glm::ivec4& viewport) {
+  CacheState& state = *caches_[group];
+  CacheState::Picture& picture = state.pictures[state.picture];
   // Its pieces: the opaque rectangle, then bands of rows around it, each cut to where the picture is not clear and
   // split where it is opaque, so that clear pixels are not filled and opaque ones are copied without blending.
   const auto ndc = [&](int x, int y) {
