@@ -1,3 +1,5 @@
+#include "engine/render/render_system.h"
+
 #include "engine/render/render_system_internal.h"
 
 #include "engine/render/builtin_materials.h"

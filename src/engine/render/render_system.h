@@ -28,29 +28,11 @@ struct FrameStats {
 };
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
-/// in its culling mask and whose bounds touch its view. Per camera, in this order:
-///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material.
-///   Those that write and test depth, and have stood still on screen (they and the camera) for the last 30 frames,
-///   go in one call with the others of their shader, texture and culling: from a batch of world-space vertices,
-///   their materials' colours and tints in the vertex colours, built once and kept while they all stand still (a
-///   draw that moves leaves its batch, which is built again without it). A moving object's parts of one mesh that
-///   differ in their materials' colours alone go in one call, from a batch of the mesh's own vertices built once
-///   for all objects that draw it so, tinted and placed as each object is; other draws that move are drawn one by
-///   one;
-///   blob shadows of renderers that cast them, on the shadow plane;
-///   transparent draws, sprites, texts and particles, by queue, then sorting layer, then sorting order, then
-///   farthest first. Draws of this pass that share a material, texture, blend and outline and light nothing go
-///   in one call, from a buffer built each frame with their placement and tint in the vertices; a draw joins an
-///   earlier one only over draws it does not overlap on screen, so the picture is that of the sorted order.
-///   Where a draw of this pass is opaque over a screen rectangle (DrawItem::opaqueArea), the earlier draws that lie
-///   wholly inside it are skipped, and an earlier plain quad (a flat sprite, such as a popup's shade) is drawn
-///   around it: only pixels that stay on screen are filled.
-///   The draws under a RenderCache are drawn, while they hold still, as the picture it keeps of them (see there),
-///   at the place in the sorted order of the last of them; its fully opaque rectangle hides earlier draws as an
-///   opaque area does.
-/// A draw that writes no depth skips the depth test when it lies wholly nearer than all that was drawn with depth
-/// since the depth buffer was cleared, or since a camera that does not test earlier depth began.
-/// Lighting comes from the first active Light and RenderSettings in the world.
+/// in its culling mask and whose bounds touch its view. Per camera: opaque draws nearest first, blob shadows, then
+/// transparent draws, sprites, texts and particles by queue, sorting layer, sorting order and farthest first. It joins
+/// draws into fewer calls, skips those that later ones hide, and draws a RenderCache's draws from the picture it keeps
+/// of them while they hold still. Lighting comes from the first active Light and RenderSettings in the world. How each
+/// of these is done: "The renderer" in docs/architecture.md.
 ///
 ///   auto& render = world.AddSystem(std::make_unique<RenderSystem>(world, context));
 ///   world.SetRender(&render);
