@@ -28,29 +28,11 @@ struct FrameStats {
 };
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
-/// in its culling mask and whose bounds touch its view. Per camera, in this order:
-///   opaque draws (render queue < 3000, not blended), by queue, nearest first, grouped by shader and material.
-///   Those that write and test depth, and have stood still on screen (they and the camera) for the last 30 frames,
-///   go in one call with the others of their shader, texture and culling: from a batch of world-space vertices,
-///   their materials' colours and tints in the vertex colours, built once and kept while they all stand still (a
-///   draw that moves leaves its batch, which is built again without it). A moving object's parts of one mesh that
-///   differ in their materials' colours alone go in one call, from a batch of the mesh's own vertices built once
-///   for all objects that draw it so, tinted and placed as each object is; other draws that move are drawn one by
-///   one;
-///   blob shadows of renderers that cast them, on the shadow plane;
-///   transparent draws, sprites, texts and particles, by queue, then sorting layer, then sorting order, then
-///   farthest first. Draws of this pass that share a material, texture, blend and outline and light nothing go
-///   in one call, from a buffer built each frame with their placement and tint in the vertices; a draw joins an
-///   earlier one only over draws it does not overlap on screen, so the picture is that of the sorted order.
-///   Where a draw of this pass is opaque over a screen rectangle (DrawItem::opaqueArea), the earlier draws that lie
-///   wholly inside it are skipped, and an earlier plain quad (a flat sprite, such as a popup's shade) is drawn
-///   around it: only pixels that stay on screen are filled.
-///   The draws under a RenderCache are drawn, while they hold still, as the picture it keeps of them (see there),
-///   at the place in the sorted order of the last of them; its fully opaque rectangle hides earlier draws as an
-///   opaque area does.
-/// A draw that writes no depth skips the depth test when it lies wholly nearer than all that was drawn with depth
-/// since the depth buffer was cleared, or since a camera that does not test earlier depth began.
-/// Lighting comes from the first active Light and RenderSettings in the world.
+/// in its culling mask and whose bounds touch its view. Per camera: opaque draws nearest first, blob shadows, then
+/// transparent draws, sprites, texts and particles by queue, sorting layer, sorting order and farthest first. It joins
+/// draws into fewer calls, skips those that later ones hide, and draws a RenderCache's draws from the picture it keeps
+/// of them while they hold still. Lighting comes from the first active Light and RenderSettings in the world. How each
+/// of these is done: "The renderer" in docs/architecture.md.
 ///
 ///   auto& render = world.AddSystem(std::make_unique<RenderSystem>(world, context));
 ///   world.SetRender(&render);
@@ -76,7 +58,15 @@ class RenderSystem final : public WorldSystem {
 
  private:
   struct Gpu;
+  struct GroupPlan;
+  struct BackdropPlan;
   void DrawCamera(Camera& camera);
+  /// Sets the camera's viewport (x, y, width, height in pixels) and clears what it clears.
+  void ClearView(const Camera& camera, const glm::ivec4& viewport);
+  /// Fills `list_` with what the camera sees, and `ownerOf_` and `cacheOf_` with where each draw comes from.
+  void CollectDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection);
+  /// Sorts the draws into `order_`, and marks those that stand still.
+  void SortDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection);
   void CollectRenderers();
   /// Fills `batch_` with the sorted draw at `first` and the later ones not yet drawn that can go in one call with
   /// it, and marks them taken.
@@ -115,8 +105,25 @@ class RenderSystem final : public WorldSystem {
   /// Decides, for each cached group in view, whether its picture stands in for its draws this frame, takes the
   /// picture where it is due, and lets the opaque part of each picture drawn hide what lies under it.
   void PlanCaches(Camera& camera, const Mat4& viewProjection, const Vec3& eye, const Vec2& pixel);
+  /// Sets each group's sorted range, screen span and whether its draws can go in a picture.
+  void MeasureGroups();
+  /// What `group` does with its picture on this frame; `view` is the camera's (x, y, width, height in pixels).
+  GroupPlan PlanGroup(size_t group, const glm::ivec4& view, const Mat4& viewProjection) const;
+  /// Whether a draw of another comes between the draws of `group` and overlaps them.
+  bool CrossedByOthers(size_t group) const;
+  void CarryOut(size_t group, const GroupPlan& plan, const glm::ivec4& view, const Mat4& viewProjection,
+                const Vec3& eye, const Vec2& pixel);
+  /// Readies the picture the plan takes and takes it; false when it cannot be drawn into.
+  bool TakeInto(size_t group, const GroupPlan& plan, const Mat4& viewProjection, const Vec3& eye);
+  /// Lets the group's picture stand in for its draws, and its opaque rectangle hide what lies under it.
+  void ShowPicture(size_t group, const GroupPlan& plan, const glm::ivec4& view, const Vec2& pixel);
   /// Draws the sorted draws of `group` into a picture of its own.
   void TakePicture(size_t group, const Mat4& viewProjection, const Vec3& eye);
+  /// Reads the picture just drawn back for its fully opaque rectangle (x, y, width, height within it) and what it
+  /// hides.
+  glm::ivec4 ReadBackPicture(size_t group);
+  /// Cuts the picture into the pieces it is drawn from, in normalised device coordinates of `viewport`.
+  void CutIntoPieces(size_t group, const glm::ivec4& core, const glm::ivec4& viewport);
   void DrawPicture(size_t group, const Mat4& viewProjection, const Vec3& eye);
   /// The pieces of a plain quad left around `holes_[position]`.
   Mesh& BuildCut(const DrawItem& item, size_t position, const Mat4& viewProjection);
@@ -214,6 +221,16 @@ class RenderSystem final : public WorldSystem {
   uint64_t HashDraws(uint64_t seed, long first, long last, const Mat4& viewProjection, int group) const;
   /// Plans a group whose picture holds all that was drawn before it.
   void PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection);
+  /// Whether a picture of all that was drawn before can stand in for it: no later draw needs the depth it wrote.
+  bool BackdropFits(const CacheState& state, const Camera& camera) const;
+  /// What the group does with its copy of the view on this frame; fills `heldNow_` and `hiddenNow_`.
+  BackdropPlan PlanBackdrop(size_t group, const Vec4& view, const Mat4& viewProjection);
+  /// Fills `hiddenNow_` with what later draws of this camera hide on this frame, in whole pixels.
+  void FindHiddenNow(const CacheState& state, const Vec4& view);
+  /// Whether the copy stands in for the draws, is mended where they changed, or is taken whole; `bare` is what the
+  /// copy leaves out that nothing hides now.
+  void ChooseBackdropMode(const CacheState& state, const Vec4& view, const Vec4& bare, BackdropPlan& plan) const;
+  void CarryOut(size_t group, const BackdropPlan& plan, const Vec4& view);
 };
 
 }  // namespace engine
