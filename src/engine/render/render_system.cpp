@@ -192,7 +192,7 @@ bool ShareADraw(const DrawItem& a, const DrawItem& b, bool transparent) {
     const Material& mb = *b.material;
     // The texture's placement matters only where there is a texture (a scrolling material may have none).
     return ma.shader == mb.shader && ma.cull == mb.cull && ma.renderQueue == mb.renderQueue &&
-           (!TextureOf(a) || (ma.textureOffset == mb.textureOffset && ma.textureScale == mb.textureScale));
+           (!TextureOf(a) || (ma.DrawnOffset() == mb.DrawnOffset() && ma.textureScale == mb.textureScale));
   }
   if (a.material != b.material) return false;
   if (a.material->shader != ShaderKind::Text) return true;
@@ -1151,7 +1151,7 @@ uint64_t RenderSystem::HashDraws(uint64_t seed, long first, long last, const Mat
     signature.Add(material.shader);
     signature.Add(material.color);
     signature.Add(material.blend);
-    signature.Add(material.textureOffset);
+    signature.Add(material.DrawnOffset());
     signature.Add(material.textureScale);
     const Texture* texture = TextureOf(item);
     signature.Add(texture);
@@ -2031,8 +2031,8 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
   }
   const Color color = colourInVertices ? tint : Multiply(material.color, tint);
   glUniform4f(program.color, color.r, color.g, color.b, color.a);
-  glUniform4f(program.uvTransform, material.textureOffset.x, material.textureOffset.y, material.textureScale.x,
-              material.textureScale.y);
+  const Vec2 offset = material.DrawnOffset();
+  glUniform4f(program.uvTransform, offset.x, offset.y, material.textureScale.x, material.textureScale.y);
   glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
   if (material.shader == ShaderKind::Text) {
     const Color outline = OutlineOf(item);
