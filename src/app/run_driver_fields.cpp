@@ -21,7 +21,9 @@
 #include "game/run/player/player_kinematics.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/track/environment/rotate.h"
+#include "game/track/environment/set_scroll_speed.h"
 #include "game/track/environment/tex_shift_manager.h"
+#include "game/track/environment/torvane_sky_manager.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_player.h"
 #include "game/track/road/neverending_track_modified.h"
@@ -286,6 +288,34 @@ void AddRunDriverFields() {
     const TexShiftManager* shifts = TexShiftManager::Instance();
     if (!shifts || shifts->texShiftDescs.empty() || !shifts->texShiftDescs.front().material) return -1.0;
     return Rounded(shifts->texShiftDescs.front().material->textureOffset.x);
+  });
+  // The texture clocks: the sky's, and the first other one in play (the sea's), with the u its own material is
+  // drawn at (-1 without one). Then the sky's world z and how far it stands ahead of the object it follows (-1
+  // without a sky or a followed object).
+  DriverFields::Add("skyClock", [](engine::World& world) -> FieldValue {
+    const TorvaneSkyManager* sky = world.FindFirst<TorvaneSkyManager>();
+    const SetScrollSpeed* clock = sky ? sky->GetNode()->Get<SetScrollSpeed>() : nullptr;
+    return clock ? Rounded(clock->timer) : -1.0;
+  });
+  DriverFields::Add("clockScrollU", [](engine::World& world) -> FieldValue {
+    std::vector<SetScrollSpeed*> clocks;
+    world.FindAll(clocks);
+    for (const SetScrollSpeed* clock : clocks) {
+      if (!clock->IsActiveAndEnabled() || clock->GetNode()->Get<TorvaneSkyManager>()) continue;
+      const auto* renderer = clock->GetNode()->Get<engine::MeshRenderer>();
+      const engine::Material* material = renderer ? renderer->SharedMaterial(0).get() : nullptr;
+      if (material) return Rounded(material->DrawnOffset().x);
+    }
+    return -1.0;
+  });
+  DriverFields::Add("skyZ", [](engine::World& world) -> FieldValue {
+    const TorvaneSkyManager* sky = world.FindFirst<TorvaneSkyManager>();
+    return sky ? Rounded(sky->GetNode()->Position().z) : -1.0;
+  });
+  DriverFields::Add("skyAhead", [](engine::World& world) -> FieldValue {
+    const TorvaneSkyManager* sky = world.FindFirst<TorvaneSkyManager>();
+    if (!sky || !sky->controller) return -1.0;
+    return Rounded(sky->GetNode()->Position().z - sky->controller->Position().z);
   });
   // The tutorial: the index of the next or showing popup (0 to 4, -1 once it is off), whether one shows and can be
   // dismissed now, and the step the road is being prepared for (the names of its type).

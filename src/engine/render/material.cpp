@@ -37,6 +37,7 @@ Material::Material(const Material& other)
       texture(other.texture),
       textureOffset(other.textureOffset),
       textureScale(other.textureScale),
+      clockScroll(other.clockScroll),
       renderQueue(other.renderQueue),
       blend(other.blend),
       cull(other.cull),
@@ -82,6 +83,12 @@ void Material::SetColor(Name name, const Color& value) {
   colors_.push_back({name, value});
 }
 
+Vec2 Material::DrawnOffset() const {
+  if (clockScroll == Vec2(0, 0)) return textureOffset;
+  const Vec2 moved = textureOffset + clockScroll * GetFloat(Name("_EnvTimer"));
+  return moved - glm::floor(moved);
+}
+
 bool Material::HasProperty(Name name) const {
   for (const auto& property : floats_) {
     if (property.name == name) return true;
@@ -124,6 +131,8 @@ Result<std::shared_ptr<Material>> Material::Parse(AssetStore& store, std::string
       ok = ParseFloats(value, &material->textureOffset.x, 2);
     } else if (name == "scale") {
       ok = ParseFloats(value, &material->textureScale.x, 2);
+    } else if (name == "clockScroll") {
+      ok = ParseFloats(value, &material->clockScroll.x, 2);
     } else if (name == "queue") {
       ok = ParseNumber(value, material->renderQueue);
     } else if (name == "blend") {

@@ -45,13 +45,16 @@ inline constexpr int kQueueOverlay = 4000;
 /// a render queue, and named float and colour properties. Loaded from XML under materials/:
 ///
 ///   <material shader="lit" color="#ffffff" texture="textures/road.png" offset="0 0" scale="1 8"
-///             queue="2000" blend="opaque" cull="true" depthWrite="true" wrap="repeat" filter="trilinear">
+///             queue="2000" blend="opaque" cull="true" depthWrite="true" wrap="repeat" filter="trilinear"
+///             clockScroll="0 0">
 ///     <float name="_EnvTimer" value="0"/>
 ///     <color name="_Glow" value="#ffcc00"/>
 ///   </material>
 ///
-/// Every attribute is optional. A loaded material is shared by every renderer that names it; a renderer that
-/// changes its own takes a copy first (MeshRenderer::GetMaterial).
+/// Every attribute is optional. `clockScroll` moves the texture by that many repeats per unit of the material's
+/// "_EnvTimer" clock, which a scene component advances: clouds or a ticker that scroll on their own. A loaded material
+/// is shared by every renderer that names it; a renderer that changes its own takes a copy first
+/// (MeshRenderer::GetMaterial).
 class Material final : public Asset {
  public:
   ShaderKind shader = ShaderKind::Lit;
@@ -59,6 +62,8 @@ class Material final : public Asset {
   std::shared_ptr<Texture> texture;
   Vec2 textureOffset{0, 0};
   Vec2 textureScale{1, 1};
+  /// Texture repeats per unit of "_EnvTimer", added to the offset when drawn.
+  Vec2 clockScroll{0, 0};
   int renderQueue = kQueueOpaque;
   BlendMode blend = BlendMode::Opaque;
   /// Back faces are culled unless false.
@@ -68,6 +73,10 @@ class Material final : public Asset {
   bool depthTest = true;
 
   /// Drawn in the back-to-front pass: a blended material or a queue from the transparent one on.
+  /// The texture offset as drawn: `textureOffset` plus `clockScroll` × "_EnvTimer", wrapped into 0..1 where it
+  /// scrolls.
+  Vec2 DrawnOffset() const;
+
   bool IsTransparent() const { return blend != BlendMode::Opaque || renderQueue >= kQueueTransparent; }
 
   float GetFloat(Name name, float fallback = 0) const;

@@ -314,7 +314,7 @@ uint64_t RenderSystem::HashDraws(uint64_t seed, long first, long last, const Mat
     signature.Add(material.shader);
     signature.Add(material.color);
     signature.Add(material.blend);
-    signature.Add(material.textureOffset);
+    signature.Add(material.DrawnOffset());
     signature.Add(material.textureScale);
     const Texture* texture = TextureOf(item);
     signature.Add(texture);

@@ -174,8 +174,8 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
   }
   const Color color = colourInVertices ? tint : Multiply(material.color, tint);
   glUniform4f(program.color, color.r, color.g, color.b, color.a);
-  glUniform4f(program.uvTransform, material.textureOffset.x, material.textureOffset.y, material.textureScale.x,
-              material.textureScale.y);
+  const Vec2 offset = material.DrawnOffset();
+  glUniform4f(program.uvTransform, offset.x, offset.y, material.textureScale.x, material.textureScale.y);
   glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
   if (material.shader == ShaderKind::Text) {
     const Color outline = OutlineOf(item);

@@ -386,7 +386,7 @@ TEST_F(Assets, APictureFromOutsideLargerThanAnyTheGameShowsIsRefusedBeforeDecodi
 TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
   WriteFile("textures/road.png", Png(4, 4, Color(0.5f, 0.5f, 0.5f)));
   WriteFile("materials/road.xml", std::string(R"(<material shader="unlit" color="#ff8000" texture="textures/road.png"
-      scale="1 8" offset="0 0.25" wrap="clamp" blend="alpha">
+      scale="1 8" offset="0 0.25" clockScroll="0 0.5" wrap="clamp" blend="alpha">
     <float name="_EnvTimer" value="0.5"/>
     <color name="_Glow" value="#00ff00"/>
   </material>)"));
@@ -400,6 +400,7 @@ TEST_F(Assets, MaterialsReadTheirTextureAndPropertiesFromXml) {
   EXPECT_EQ(material->textureScale, Vec2(1, 8));
   EXPECT_EQ(material->renderQueue, kQueueTransparent);  // blended materials sort with the transparent ones
   EXPECT_FLOAT_EQ(material->GetFloat("_EnvTimer"), 0.5f);
+  EXPECT_EQ(material->DrawnOffset(), Vec2(0, 0.5f)) << "the offset plus half a repeat per unit of the clock";
   EXPECT_EQ(material->GetColor("_Glow"), Color(0, 1, 0));
 
   // Drawn: a quad of the texture, tinted by the material's colour.

@@ -1,8 +1,11 @@
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "game/track/environment/ptf_point.h"
 #include "game/track/environment/rotate.h"
+#include "game/track/environment/set_scroll_speed.h"
 #include "game/track/environment/tex_shift_manager.h"
+#include "game/track/environment/torvane_sky_manager.h"
 #include "game/track/vehicles/vehicle_utils.h"
 #include "game/track/vehicles/water/buoyancy.h"
 #include "support/test_world.h"
@@ -84,6 +87,46 @@ TEST(CameraSky, CentresTheSkyOnItsCameraAtTheSkysOwnHeightUnlessToldToFollowItAl
     EXPECT_EQ(sky->Position(), expected) << "static height " << staticHeight;
     world->DestroyNow(camera);
   }
+}
+
+TEST(SetScrollSpeed, RunsItsOwnMaterialsClockBackwardsWhenFlippedAndTheTextureFollowsIt) {
+  engine::testing::TestWorld world;
+  auto shared = std::make_shared<engine::Material>();
+  shared->clockScroll = {0.25f, 0};
+  engine::Node* band = world->CreateNode("Band");
+  auto* renderer = band->Add<engine::MeshRenderer>();
+  renderer->SetSharedMaterial(shared);
+  auto* clock = band->Add<SetScrollSpeed>();
+  clock->speed = 2;
+  clock->flipDirection = true;
+  world.Step(50, 0.02);  // 1 s
+  EXPECT_NEAR(clock->timer, -2, 1e-4f);
+  const engine::Material& own = *renderer->SharedMaterial(0);
+  EXPECT_NEAR(own.GetFloat("_EnvTimer"), -2, 1e-4f);
+  EXPECT_NEAR(own.DrawnOffset().x, 0.5f, 1e-4f) << "0.25 a unit of -2, wrapped into [0, 1)";
+  EXPECT_FALSE(shared->HasProperty("_EnvTimer")) << "the clock is the renderer's own";
+  world.Step(25, 0.02);
+  EXPECT_NEAR(clock->timer, -3, 1e-4f) << "never reset";
+}
+
+TEST(TorvaneSkyManager, StandsAtItsControllerPlusTheOffsetEachPhysicsStepAndKeepsItsTurn) {
+  engine::testing::TestWorld world;
+  engine::Node* camera = world->CreateNode("Camera");
+  engine::Node* sky = world->CreateNode("Sky");
+  const engine::Quat turn = glm::angleAxis(glm::radians(30.0f), engine::Vec3(0, 1, 0));
+  sky->SetRotation(turn);
+  auto* follow = sky->Add<TorvaneSkyManager>();
+  follow->controller = camera;
+  follow->startOffset = {0, -2, 170};
+  for (const engine::Vec3 at : {engine::Vec3(0, 8.5f, -6.7f), engine::Vec3(-4, 9, 1200)}) {
+    camera->SetPosition(at);
+    world.Step(3);
+    EXPECT_EQ(sky->Position(), at + engine::Vec3(0, -2, 170));
+  }
+  EXPECT_NEAR(glm::dot(sky->Rotation(), turn), 1, 1e-5f);
+  world->DestroyNow(camera);
+  world.Step(3);
+  EXPECT_EQ(sky->Position(), engine::Vec3(-4, 7, 1370)) << "without its controller it stays put";
 }
 
 TEST(PTFPoint, KeepsTheWorldPoseItsObjectHadWhenItWasMade) {
