@@ -810,6 +810,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
       shadow.sortPoint = Vec3(bounds.Center().x, settings.shadowPlane, bounds.Center().z);
       list_.Add(shadow);
       ownerOf_.push_back(renderer);
+      ++stats_.contactShadows;
     }
   }
 
