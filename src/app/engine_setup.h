@@ -53,6 +53,7 @@ struct EngineOptions {
 struct DrawCounts {
   int drawCalls = 0;
   int triangles = 0;
+  int contactShadows = 0;
 };
 
 /// The running engine: the drawing context, if any, and the World with every system this build has. This is the one

@@ -94,6 +94,10 @@ void Runner::AddRunnerFields() {
   app::DriverFields::Add("clockSeconds", [this](engine::World&) -> app::FieldValue {
     return static_cast<double>(frames_) * kFrameSeconds;
   });
+  // Blob shadows in the last frame drawn; 0 without drawing.
+  app::DriverFields::Add("contactShadows", [this](engine::World&) -> app::FieldValue {
+    return static_cast<int64_t>(engine_.LastFrameDraws().contactShadows);
+  });
   app::DriverFields::Add("residentMiB", [](engine::World&) -> app::FieldValue { return ResidentMiB(); });
   // The currency shop closes only by the home button: in front without it, the player is shut in.
   app::DriverFields::Add("shopClosable", [this](engine::World& world) -> app::FieldValue {

@@ -300,6 +300,7 @@ void RenderSystem::CollectDraws(const Camera& camera, const ViewInfo& view, cons
       shadow.sortPoint = Vec3(bounds.Center().x, settings.shadowPlane, bounds.Center().z);
       list_.Add(shadow);
       ownerOf_.push_back(renderer);
+      ++stats_.contactShadows;
     }
   }
 }

@@ -25,6 +25,8 @@ struct FrameStats {
   /// Draws that a RenderCache's picture stood in for, and pictures taken or brought up to date.
   int cachedDraws = 0;
   int picturesTaken = 0;
+  /// Soft blob shadows laid under renderers that cast one, over every camera.
+  int contactShadows = 0;
 };
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
