@@ -61,6 +61,7 @@ wait 3
 CASES = {
     "title": (TITLE, "StartPage", "none"),
     "options": (TITLE + "tap btOptions\nuntil popup == OptionsPopup 5\nwait 1\n", "StartPage", "OptionsPopup"),
+    "rank_bar": (TITLE + "tap LevelBar\nuntil popup == RankBarPopup 5\nwait 1\n", "StartPage", "RankBarPopup"),
     "rankings": (TITLE + "tap btHighscores\nuntil page == RankingsPage 10\nuntil busy == false 5\nwait 1\n",
                  "RankingsPage", "none"),
     "first_run": (TITLE + """tap PlayButton

@@ -18,6 +18,7 @@
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/social/types/social_types.h"
+#include "game/ui/layout/ui_draw_order.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -120,6 +121,8 @@ engine::Node* UIRankScroller::AddItem(const std::shared_ptr<engine::Prefab>& pre
   engine::Node* item = GetWorld().Instantiate(*prefab, list->GetNode());
   if (!item) return nullptr;
   item->SetLocalPosition(engine::Vec3(x, y, 0));
+  // In the rank popup the cells must draw on the popup's layer, over its frame.
+  UIDrawOrder::ApplyToNewChild(item);
   list->AddElement(item);
   scrollerItems.emplace_back(item);
   return item;

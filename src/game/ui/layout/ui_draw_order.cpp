@@ -9,12 +9,28 @@ void UIDrawOrder::Describe(engine::TypeInfo<UIDrawOrder>& type) {
   type.Field("sortingLayer", &UIDrawOrder::sortingLayer).Field("orderOffset", &UIDrawOrder::orderOffset);
 }
 
-void UIDrawOrder::OnCreate() {
+namespace {
+
+void Apply(engine::Node* root, int sortingLayer, int orderOffset) {
   std::vector<engine::Renderer*> renderers;
-  GetNode()->GetAllInChildren(renderers, true);
+  root->GetAllInChildren(renderers, true);
   for (engine::Renderer* renderer : renderers) {
     renderer->sortingLayer = sortingLayer;
     renderer->sortingOrder += orderOffset;
+  }
+}
+
+}  // namespace
+
+void UIDrawOrder::OnCreate() { Apply(GetNode(), sortingLayer, orderOffset); }
+
+void UIDrawOrder::ApplyToNewChild(engine::Node* child) {
+  if (!child) return;
+  for (engine::Node* above = child->Parent(); above; above = above->Parent()) {
+    if (const UIDrawOrder* order = above->Get<UIDrawOrder>()) {
+      Apply(child, order->sortingLayer, order->orderOffset);
+      return;
+    }
   }
 }
 

@@ -11,6 +11,8 @@ class UIDrawOrder : public engine::Component {
  public:
   static void Describe(engine::TypeInfo<UIDrawOrder>& type);
   void OnCreate();
+  /// Gives a node made after creation under an object with a draw order (a list's new row) the same layer and raise.
+  static void ApplyToNewChild(engine::Node* child);
 
   int sortingLayer = 0;
   int orderOffset = 0;
