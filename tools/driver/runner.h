@@ -95,6 +95,13 @@ class Runner {
   /// `monkey SECONDS`: seeded random taps, swipes, keys and focus losses; fails when for `kStuckSeconds` nothing at
   /// all could be done, or the same popup stays in front for `kStuckPopupSeconds`, over one line or several in a row.
   engine::Status Monkey(double seconds);
+  /// Fails when the same popup has stayed in front, or nothing could be done, for too long.
+  engine::Status MonkeyWatch(const std::vector<app::ReachableButton>& buttons, bool busy, const std::string& popup);
+  /// One random act: a tap on a button, a touch or swipe anywhere (not while the quit question is up), a key,
+  /// a loss of focus, or a wait.
+  engine::Status MonkeyAct(const std::vector<app::ReachableButton>& buttons, const std::string& screen, bool alert);
+  /// Uniform in [0, outOf), from the monkey's seeded random.
+  int MonkeyChance(int outOf);
   /// The monkey's choice among the buttons, the less tapped so far on this screen (page and popup) the likelier, so
   /// that it does not spend its time in the first shop it finds; `draw` is uniform in [0, kWeightSteps).
   size_t PickLeastTapped(const std::vector<app::ReachableButton>& buttons, const std::string& screen, int draw) const;

@@ -164,6 +164,122 @@ bool QuitsTheGame(const app::ReachableButton& button) {
          (button.label == "Yes" || button.label == "yes");
 }
 
+/// What `play` chose among the menus' buttons.
+struct MenuChoice {
+  std::optional<app::ReachableButton> button;
+  bool lookAgain = false;  // nothing to tap yet: look again without a frame between
+  std::string failure;     // the play cannot go on
+};
+
+/// What `play` keeps of the menus between its taps: the garage's search for a car to drive, the location asked for,
+/// and the garage's last Play.
+class MenuWalk {
+ public:
+  MenuWalk(std::string_view location, int64_t playIgnoredFrames) : playIgnoredFrames_(playIgnoredFrames) {
+    // The garage's button of the location asked for, tapped once a visit: the button of the location on show does
+    // nothing, so one tap is enough either way.
+    for (size_t i = 0; i < kPlayLocations.size(); ++i) {
+      if (kPlayLocations[i] == location) locationButton_ = kLocations[i];
+    }
+  }
+
+  /// The button a player who buys nothing taps now on `page` under `popup`, at the runner's `frame`.
+  MenuChoice Choose(const std::vector<app::ReachableButton>& buttons, const std::string& page, const std::string& popup,
+                    int64_t frame) {
+    MenuChoice made;
+    std::optional<app::ReachableButton>& choice = made.button;
+    if (page != "GaragePage") {
+      garage_.Reset();
+      locationTapped_ = false;
+    }
+    if (page != "GaragePage" || popup != "none") garagePlayFrame_ = -1;
+    if (garagePlayFrame_ >= 0 && frame - garagePlayFrame_ >= playIgnoredFrames_) {
+      garagePlayFrame_ = -1;
+      garage_.NotDrivable();
+    }
+    const std::string_view unreported =
+        popup == "none" && page != "IngamePage" ? UnreportedPopup(buttons) : std::string_view();
+    if (!unreported.empty()) {
+      choice = Pick(buttons, unreported, kDecline);
+      if (!choice) choice = Pick(buttons, unreported, kGoOn);
+    }
+    if (choice) {
+      // An unreported popup is answered first.
+    } else if (popup != "none") {
+      choice = Pick(buttons, popup, kDecline);
+      if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") garage_.NotDrivable();
+      if (!choice) choice = Pick(buttons, popup, kGoOn);
+      // A shop or the wheel closes by the home button above it, and the back key would ask to quit instead.
+      if (!choice) choice = Pick(buttons, "TopLeftObjects", kHome);
+    } else if (page == "GaragePage" && garage_.LookingElsewhere()) {
+      choice = garage_.Next(buttons);
+      if (!choice) made.failure = "no car to drive in the garage: every car in reach is for sale or locked";
+    } else if (page == "GaragePage" && !locationButton_.empty() && !locationTapped_) {
+      locationTapped_ = true;
+      for (const app::ReachableButton& button : buttons) {
+        if (LastName(button.path) == locationButton_ && IsUnder(button.path, "GaragePage")) choice = button;
+      }
+      made.lookAgain = !choice;
+    } else if (page == "GaragePage" && garagePlayFrame_ >= 0) {
+      // Play was tapped: wait to see whether it leads anywhere.
+    } else if (page != "IngamePage") {
+      choice = Pick(buttons, page == "none" ? "" : page, kPlay);
+      if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
+      if (!choice) choice = Pick(buttons, "", kPlay);
+      // A locked location on show has no Play at all: a car is looked for elsewhere.
+      if (!choice && page == "GaragePage") {
+        garage_.NotDrivable();
+        choice = garage_.Next(buttons);
+      }
+    }
+    return made;
+  }
+
+  /// The chosen button is being tapped.
+  void Tapped(const app::ReachableButton& button, const std::string& page, const std::string& popup, int64_t frame) {
+    if (page == "GaragePage" && popup == "none" && LastName(button.path) == "PlayButton") garagePlayFrame_ = frame;
+  }
+
+ private:
+  int64_t playIgnoredFrames_;
+  std::string_view locationButton_;
+  bool locationTapped_ = false;
+  GarageSearch garage_;
+  // The frame of the garage's last Play, while no popup or other page has come since; negative when none.
+  int64_t garagePlayFrame_ = -1;
+};
+
+/// Outside a run the screen must change now and then: taps that lead nowhere are a dead end.
+class ScreenWatch {
+ public:
+  /// Fails once the same page and popup have stood outside a run for too long.
+  Status See(const std::string& page, const std::string& popup) {
+    const std::string screen = page + "/" + popup;
+    sameScreen_ = screen == lastScreen_ || page == "IngamePage" ? sameScreen_ + kFrameSeconds : 0;
+    if (screen != lastScreen_) sameScreen_ = 0;
+    lastScreen_ = screen;
+    if (page != "IngamePage" && sameScreen_ > kStuckScreenSeconds) {
+      return Status::Failure(
+          fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds, page, popup));
+    }
+    return {};
+  }
+  /// Waiting that does not count: the screen is not stuck.
+  void Waited() { sameScreen_ = 0; }
+
+ private:
+  std::string lastScreen_;
+  double sameScreen_ = 0;
+};
+
+Status NothingToTap(const std::vector<app::ReachableButton>& buttons, const std::string& page,
+                    const std::string& popup) {
+  std::string reachable;
+  for (const app::ReachableButton& button : buttons) reachable += (reachable.empty() ? "" : ", ") + button.path;
+  return Status::Failure(fmt::format("nothing to tap for {} s (page {}, popup {}; reachable: {})", kStuckSeconds, page,
+                                     popup, reachable.empty() ? "none" : reachable));
+}
+
 }  // namespace
 
 size_t Runner::PickLeastTapped(const std::vector<app::ReachableButton>& buttons, const std::string& screen,
@@ -192,25 +308,14 @@ std::string Runner::FieldNow(const char* name) {
 
 Status Runner::Play(int runs, std::string_view location) {
   if (runs <= 0) return {};
-  // The garage's button of the location asked for, tapped once a visit: the button of the location on show does
-  // nothing, so one tap is enough either way.
-  std::string_view locationButton;
-  for (size_t i = 0; i < kPlayLocations.size(); ++i) {
-    if (kPlayLocations[i] == location) locationButton = kLocations[i];
-  }
-  bool locationTapped = false;
+  MenuWalk menus(location, FramesFor(kPlayIgnoredSeconds));
   if (!app::DriverFields::Find("page")) return Status::Failure("play needs the game's menus, which are not loaded");
   int finished = 0;
   bool driving = false;
   std::string lastPage = FieldNow("page");
   double idle = 0;
-  // Outside a run the screen must change now and then: taps that lead nowhere are a dead end.
-  std::string lastScreen;
-  double sameScreen = 0;
+  ScreenWatch watch;
   int freeDriveTaps = 0;
-  GarageSearch garage;
-  // The frame of the garage's last Play, while no popup or other page has come since; negative when none.
-  int64_t garagePlayFrame = -1;
   // A player steers: the good autopilot drives each run unless the script chose another way to drive.
   const AutopilotMode scriptedMode = autopilot_.Mode();
   const AutopilotMode drivingMode = scriptedMode == AutopilotMode::Off ? AutopilotMode::Good : scriptedMode;
@@ -239,14 +344,7 @@ Status Runner::Play(int runs, std::string_view location) {
     }
     lastPage = page;
     idle += kFrameSeconds;
-    const std::string screen = page + "/" + popup;
-    sameScreen = screen == lastScreen || page == "IngamePage" ? sameScreen + kFrameSeconds : 0;
-    if (screen != lastScreen) sameScreen = 0;
-    lastScreen = screen;
-    if (page != "IngamePage" && sameScreen > kStuckScreenSeconds) {
-      return Status::Failure(
-          fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds, page, popup));
-    }
+    if (Status moving = watch.See(page, popup); !moving) return moving;
     if (FieldNow("busy") == "true" || idle < kThinkSeconds) {
       StepFrame();
       continue;
@@ -255,7 +353,7 @@ Status Runner::Play(int runs, std::string_view location) {
     if (page != "IngamePage" && popup == "none" && FieldNow("fuel") == "0") {
       if (!waitingForFuel) engine::Log::Info("play: out of fuel, waiting for the tank to refill");
       waitingForFuel = true;
-      sameScreen = 0;
+      watch.Waited();
       ++limit;
       StepFrame();
       continue;
@@ -274,68 +372,19 @@ Status Runner::Play(int runs, std::string_view location) {
     }
     freeDriveTaps = 0;
     const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
-    std::optional<app::ReachableButton> choice;
-    if (page != "GaragePage") {
-      garage.Reset();
-      locationTapped = false;
-    }
-    if (page != "GaragePage" || popup != "none") garagePlayFrame = -1;
-    if (garagePlayFrame >= 0 && frames_ - garagePlayFrame >= FramesFor(kPlayIgnoredSeconds)) {
-      garagePlayFrame = -1;
-      garage.NotDrivable();
-    }
-    const std::string_view unreported =
-        popup == "none" && page != "IngamePage" ? UnreportedPopup(buttons) : std::string_view();
-    if (!unreported.empty()) {
-      choice = Pick(buttons, unreported, kDecline);
-      if (!choice) choice = Pick(buttons, unreported, kGoOn);
-    }
-    if (choice) {
-      // An unreported popup is answered first.
-    } else if (popup != "none") {
-      choice = Pick(buttons, popup, kDecline);
-      if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") garage.NotDrivable();
-      if (!choice) choice = Pick(buttons, popup, kGoOn);
-      // A shop or the wheel closes by the home button above it, and the back key would ask to quit instead.
-      if (!choice) choice = Pick(buttons, "TopLeftObjects", kHome);
-    } else if (page == "GaragePage" && garage.LookingElsewhere()) {
-      choice = garage.Next(buttons);
-      if (!choice) {
-        return Status::Failure("no car to drive in the garage: every car in reach is for sale or locked");
-      }
-    } else if (page == "GaragePage" && !locationButton.empty() && !locationTapped) {
-      locationTapped = true;
-      for (const app::ReachableButton& button : buttons) {
-        if (LastName(button.path) == locationButton && IsUnder(button.path, "GaragePage")) choice = button;
-      }
-      if (!choice) continue;
-    } else if (page == "GaragePage" && garagePlayFrame >= 0) {
-      // Play was tapped: wait to see whether it leads anywhere.
-    } else if (page != "IngamePage") {
-      choice = Pick(buttons, page == "none" ? "" : page, kPlay);
-      if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
-      if (!choice) choice = Pick(buttons, "", kPlay);
-      // A locked location on show has no Play at all: a car is looked for elsewhere.
-      if (!choice && page == "GaragePage") {
-        garage.NotDrivable();
-        choice = garage.Next(buttons);
-      }
-    }
-    if (choice && !QuitsTheGame(*choice)) {
+    const MenuChoice choice = menus.Choose(buttons, page, popup, frames_);
+    if (!choice.failure.empty()) return Status::Failure(choice.failure);
+    if (choice.lookAgain) continue;
+    if (choice.button && !QuitsTheGame(*choice.button)) {
       idle = 0;
-      engine::Log::Info("play: tap {} (page {}, popup {})", choice->path, page, popup);
-      if (page == "GaragePage" && popup == "none" && LastName(choice->path) == "PlayButton") garagePlayFrame = frames_;
-      const double x = choice->x + choice->width * 0.5;
-      const double y = choice->y + choice->height * 0.5;
+      engine::Log::Info("play: tap {} (page {}, popup {})", choice.button->path, page, popup);
+      menus.Tapped(*choice.button, page, popup, frames_);
+      const double x = choice.button->x + choice.button->width * 0.5;
+      const double y = choice.button->y + choice.button->height * 0.5;
       if (Status tapped = Touch(x, y, x, y, 0); !tapped) return tapped;
       continue;
     }
-    if (page != "IngamePage" && idle > kStuckSeconds) {
-      std::string reachable;
-      for (const app::ReachableButton& button : buttons) reachable += (reachable.empty() ? "" : ", ") + button.path;
-      return Status::Failure(fmt::format("nothing to tap for {} s (page {}, popup {}; reachable: {})", kStuckSeconds,
-                                         page, popup, reachable.empty() ? "none" : reachable));
-    }
+    if (page != "IngamePage" && idle > kStuckSeconds) return NothingToTap(buttons, page, popup);
     if (popup != "none" && idle > 10 * kThinkSeconds) {
       // A popup without a button of its own to decline or go on: the back key, as a player would.
       idle = 0;
@@ -471,9 +520,10 @@ Status Runner::ProbePopup(const std::string& popup) {
                                      popup, page, triedText.empty() ? "nothing to try" : triedText, path));
 }
 
+int Runner::MonkeyChance(int outOf) { return static_cast<int>(monkeyRandom_() % static_cast<uint64_t>(outOf)); }
+
 Status Runner::Monkey(double seconds) {
-  std::mt19937_64& random = monkeyRandom_;
-  auto chance = [&random](int outOf) { return static_cast<int>(random() % static_cast<uint64_t>(outOf)); };
+  auto chance = [this](int outOf) { return MonkeyChance(outOf); };
   const int64_t end = frames_ + FramesFor(seconds);
   // Lines of monkey in a row, with no frame between them, count as one.
   if (frames_ != monkeyLastFrame_) {
@@ -492,31 +542,10 @@ Status Runner::Monkey(double seconds) {
     std::vector<app::ReachableButton> buttons = app::ReachableButtons::Now(engine_.GetWorld());
     const bool alert = std::any_of(buttons.begin(), buttons.end(), QuitsTheGame);
     std::erase_if(buttons, QuitsTheGame);
-    const bool inRun = FieldNow("page") == "IngamePage";
     const bool busy = FieldNow("busy") == "true";
     const std::string screen = FieldNow("page") + "/" + FieldNow("popup");
-    // In a run the keys steer, and a transition ends by itself; otherwise a screen with no button is a dead end.
-    // A popup that stays in front through minutes of taps on everything reachable has no way out.
     const std::string popup = FieldNow("popup");
-    if (popup != monkeyPopup_ || monkeyPopupSince_ < 0) {
-      monkeyPopup_ = popup;
-      monkeyPopupSince_ = frames_;
-      monkeyPopupProbed_ = false;
-    }
-    if (!popup.empty() && popup != "none" && frames_ - monkeyPopupSince_ >= FramesFor(kStuckPopupSeconds)) {
-      return Status::Failure(fmt::format("the popup {} stayed in front for {} s of taps (page {})", popup,
-                                         kStuckPopupSeconds, FieldNow("page")));
-    }
-    // The dead end is timed in frames, since one choice of the monkey may take many.
-    if (buttons.empty() && !inRun && !busy) {
-      if (monkeyStuckSince_ < 0) monkeyStuckSince_ = frames_;
-      if (frames_ - monkeyStuckSince_ >= FramesFor(kStuckSeconds)) {
-        return Status::Failure(fmt::format("nothing could be done for {} s (page {}, popup {})", kStuckSeconds,
-                                           FieldNow("page"), FieldNow("popup")));
-      }
-    } else {
-      monkeyStuckSince_ = -1;
-    }
+    if (Status moving = MonkeyWatch(buttons, busy, popup); !moving) return moving;
     if (!busy && !buttons.empty()) {
       monkeyLastButtons_ = buttons;
       monkeyLastButtonsScreen_ = screen;
@@ -544,44 +573,75 @@ Status Runner::Monkey(double seconds) {
       StepFrame();
       continue;
     }
-    const int roll = chance(100);
-    Status done;
-    if (roll < 50 && !buttons.empty()) {
-      // Counted by screen: the home button that closes a shop is not worn out by its use on every page.
-      const app::ReachableButton& button = buttons[PickLeastTapped(buttons, screen, chance(kWeightSteps))];
-      ++monkeyTaps_[screen + button.path];
-      done = MonkeyTap(button, "");
-    } else if (roll < 62 && !alert) {
-      const double x = chance(kScreenWidth);
-      const double y = chance(kScreenHeight);
-      NoteMonkeyPath(fmt::format("touch {} {}", x, y));
-      done = Touch(x, y, x, y, chance(3) * 0.1);
-    } else if (roll < 70 && !alert) {
-      NoteMonkeyPath("swipe");
-      done = Touch(chance(kScreenWidth), chance(kScreenHeight), chance(kScreenWidth), chance(kScreenHeight),
-                   0.1 + chance(5) * 0.1);
-    } else if (roll < 82) {
-      const char* key = chance(2) == 0 ? "left" : "right";
-      done = Key(key, true, false);
-      for (int held = chance(30); held > 0; --held) StepFrame();
-      if (done) done = Key(key, false, true);
-    } else if (roll < 87) {
-      engine::Log::Info("monkey: back key (page {}, popup {})", FieldNow("page"), FieldNow("popup"));
-      NoteMonkeyPath("back key");
-      done = Key("back", true, true);
-    } else if (roll < 90) {
-      NoteMonkeyPath("focus lost");
-      engine::World& world = engine_.GetWorld();
-      world.SendAppFocus(false);
-      for (int away = 30 + chance(150); away > 0; --away) StepFrame();
-      world.SendAppFocus(true);
-    } else {
-      for (int wait = 10 + chance(80); wait > 0; --wait) StepFrame();
-    }
-    if (!done) return done;
+    if (Status done = MonkeyAct(buttons, screen, alert); !done) return done;
     StepFrame();
   }
   return {};
+}
+
+Status Runner::MonkeyWatch(const std::vector<app::ReachableButton>& buttons, bool busy, const std::string& popup) {
+  // In a run the keys steer, and a transition ends by itself; otherwise a screen with no button is a dead end.
+  // A popup that stays in front through minutes of taps on everything reachable has no way out.
+  const bool inRun = FieldNow("page") == "IngamePage";
+  if (popup != monkeyPopup_ || monkeyPopupSince_ < 0) {
+    monkeyPopup_ = popup;
+    monkeyPopupSince_ = frames_;
+    monkeyPopupProbed_ = false;
+  }
+  if (!popup.empty() && popup != "none" && frames_ - monkeyPopupSince_ >= FramesFor(kStuckPopupSeconds)) {
+    return Status::Failure(fmt::format("the popup {} stayed in front for {} s of taps (page {})", popup,
+                                       kStuckPopupSeconds, FieldNow("page")));
+  }
+  // The dead end is timed in frames, since one choice of the monkey may take many.
+  if (buttons.empty() && !inRun && !busy) {
+    if (monkeyStuckSince_ < 0) monkeyStuckSince_ = frames_;
+    if (frames_ - monkeyStuckSince_ >= FramesFor(kStuckSeconds)) {
+      return Status::Failure(fmt::format("nothing could be done for {} s (page {}, popup {})", kStuckSeconds,
+                                         FieldNow("page"), FieldNow("popup")));
+    }
+  } else {
+    monkeyStuckSince_ = -1;
+  }
+  return {};
+}
+
+Status Runner::MonkeyAct(const std::vector<app::ReachableButton>& buttons, const std::string& screen, bool alert) {
+  auto chance = [this](int outOf) { return MonkeyChance(outOf); };
+  const int roll = chance(100);
+  Status done;
+  if (roll < 50 && !buttons.empty()) {
+    // Counted by screen: the home button that closes a shop is not worn out by its use on every page.
+    const app::ReachableButton& button = buttons[PickLeastTapped(buttons, screen, chance(kWeightSteps))];
+    ++monkeyTaps_[screen + button.path];
+    done = MonkeyTap(button, "");
+  } else if (roll < 62 && !alert) {
+    const double x = chance(kScreenWidth);
+    const double y = chance(kScreenHeight);
+    NoteMonkeyPath(fmt::format("touch {} {}", x, y));
+    done = Touch(x, y, x, y, chance(3) * 0.1);
+  } else if (roll < 70 && !alert) {
+    NoteMonkeyPath("swipe");
+    done = Touch(chance(kScreenWidth), chance(kScreenHeight), chance(kScreenWidth), chance(kScreenHeight),
+                 0.1 + chance(5) * 0.1);
+  } else if (roll < 82) {
+    const char* key = chance(2) == 0 ? "left" : "right";
+    done = Key(key, true, false);
+    for (int held = chance(30); held > 0; --held) StepFrame();
+    if (done) done = Key(key, false, true);
+  } else if (roll < 87) {
+    engine::Log::Info("monkey: back key (page {}, popup {})", FieldNow("page"), FieldNow("popup"));
+    NoteMonkeyPath("back key");
+    done = Key("back", true, true);
+  } else if (roll < 90) {
+    NoteMonkeyPath("focus lost");
+    engine::World& world = engine_.GetWorld();
+    world.SendAppFocus(false);
+    for (int away = 30 + chance(150); away > 0; --away) StepFrame();
+    world.SendAppFocus(true);
+  } else {
+    for (int wait = 10 + chance(80); wait > 0; --wait) StepFrame();
+  }
+  return done;
 }
 
 }  // namespace driver

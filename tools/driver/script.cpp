@@ -125,67 +125,141 @@ bool IsKeyName(std::string_view name) {
   return name.size() == 1 && name[0] >= 'a' && name[0] <= 'z';
 }
 
+/// Reads words `first` to `last` (those there are) as numbers into `command`; returns the reason when one is not.
+std::string NumbersFrom(const std::vector<std::string>& words, size_t first, size_t last, Command& command) {
+  for (size_t i = first; i <= last && i < words.size(); ++i) {
+    const auto number = Number(words[i]);
+    if (!number) return fmt::format("\"{}\" is not a number", words[i]);
+    command.numbers.push_back(*number);
+  }
+  return {};
+}
+
+/// The first argument as a number of `what`, 0 or more.
+std::string NonNegative(const std::vector<std::string>& words, std::string_view what, Command& command) {
+  if (auto error = NumbersFrom(words, 1, 1, command); !error.empty()) return error;
+  return command.numbers[0] >= 0 ? std::string() : fmt::format("{} must not be negative", what);
+}
+
+/// `play RUNS [LOCATION]`.
+std::string ReadPlay(const std::vector<std::string>& words, Command& command) {
+  const size_t count = words.size() - 1;
+  if (count != 1 && count != 2) return "expected a number of runs and an optional location";
+  if (auto error = NonNegative(words, "runs", command); !error.empty()) return error;
+  const double runs = command.numbers[0];
+  if (runs < 1 || runs != std::floor(runs)) return "runs must be a whole number, 1 or more";
+  if (count == 2) {
+    if (std::find(kPlayLocations.begin(), kPlayLocations.end(), words[2]) == kPlayLocations.end()) {
+      return fmt::format("\"{}\" is not a location (Europe, Asia, NY or USA)", words[2]);
+    }
+    command.word = words[2];
+  }
+  return {};
+}
+
+/// `until FIELD OP VALUE [SECONDS]` and `expect FIELD OP VALUE`.
+std::string ReadComparison(const std::vector<std::string>& words, Command& command) {
+  const size_t count = words.size() - 1;
+  const size_t most = command.kind == CommandKind::Until ? 4 : 3;
+  if (count < 3 || count > most) return "expected FIELD OP VALUE";
+  command.word = words[1];
+  const auto* op = std::find_if(kOps.begin(), kOps.end(), [&](const OpName& o) { return o.text == words[2]; });
+  if (op == kOps.end()) return fmt::format("\"{}\" is not one of == != < <= > >=", words[2]);
+  command.op = op->op;
+  command.value = words[3];
+  if (command.value.starts_with("noted")) {
+    if (!ParseNotedSum(command.value, command)) {
+      return fmt::format("\"{}\" is not a sum of noted, noted.FIELD and numbers (noted+N, noted-noted.FIELD)",
+                         command.value);
+    }
+  }
+  if (count == 4) {
+    const auto seconds = Number(words[4]);
+    if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[4]);
+    command.numbers.push_back(*seconds);
+  }
+  return {};
+}
+
+/// `touch down|move FINGER X Y` and `touch up FINGER`.
+std::string ReadFinger(const std::vector<std::string>& words, Command& command) {
+  const size_t count = words.size() - 1;
+  if (count < 2) return "expected down, move or up and a finger";
+  const std::string& action = words[1];
+  if (action != "down" && action != "move" && action != "up") return "expected down, move or up";
+  command.word = action;
+  if (count != (action == "up" ? 2u : 4u)) return action == "up" ? "expected one finger" : "expected FINGER X Y";
+  if (auto error = NumbersFrom(words, 2, count, command); !error.empty()) return error;
+  const double finger = command.numbers[0];
+  return finger >= 0 && finger < kScriptFingers && finger == std::floor(finger)
+             ? std::string()
+             : fmt::format("a finger is a whole number from 0 to {}", kScriptFingers - 1);
+}
+
+/// `steer FIELD [SECONDS]`.
+std::string ReadSteer(const std::vector<std::string>& words, Command& command) {
+  const size_t count = words.size() - 1;
+  if (count != 1 && count != 2) return "expected FIELD and optional seconds";
+  command.word = words[1];
+  command.numbers.push_back(kDefaultSteerSeconds);
+  if (count == 2) {
+    const auto seconds = Number(words[2]);
+    if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[2]);
+    command.numbers[0] = *seconds;
+  }
+  return {};
+}
+
+/// `give coins|diamonds|spins|xp N`.
+std::string ReadGive(const std::vector<std::string>& words, Command& command) {
+  const size_t count = words.size() - 1;
+  if (count != 2 || (words[1] != "coins" && words[1] != "diamonds" && words[1] != "spins" && words[1] != "xp")) {
+    return "expected coins, diamonds, spins or xp and a number";
+  }
+  command.word = words[1];
+  if (auto error = NumbersFrom(words, 2, 2, command); !error.empty()) return error;
+  return command.numbers[0] >= 0 && command.numbers[0] == std::floor(command.numbers[0])
+             ? std::string()
+             : "the amount must be a whole number, 0 or more";
+}
+
+/// A command of one word from a fixed few: `key`, `hold`, `release`, `autopilot`, `debug`.
+std::string ReadChoice(const std::vector<std::string>& words, Command& command) {
+  const size_t count = words.size() - 1;
+  switch (command.kind) {
+    case CommandKind::Autopilot:
+      if (count != 1 || (words[1] != "off" && words[1] != "careless" && words[1] != "good")) {
+        return "expected off, careless or good";
+      }
+      break;
+    case CommandKind::Debug:
+      if (count != 1 || std::find(kDebugShortcuts.begin(), kDebugShortcuts.end(), words[1]) == kDebugShortcuts.end()) {
+        return "expected one of the debug shortcuts";
+      }
+      break;
+    default:
+      if (count != 1 || !IsKeyName(words[1])) return "expected left, right, back or one letter";
+  }
+  command.word = words[1];
+  return {};
+}
+
 /// Reads the command's arguments into `command`; returns the reason when they do not fit.
 std::string ReadArguments(const std::vector<std::string>& words, Command& command) {
   const size_t count = words.size() - 1;
-  auto numbersFrom = [&](size_t first, size_t last) -> std::string {
-    for (size_t i = first; i <= last && i < words.size(); ++i) {
-      const auto number = Number(words[i]);
-      if (!number) return fmt::format("\"{}\" is not a number", words[i]);
-      command.numbers.push_back(*number);
-    }
-    return {};
-  };
-  auto positive = [&](std::string_view what) -> std::string {
-    if (auto error = numbersFrom(1, 1); !error.empty()) return error;
-    return command.numbers[0] >= 0 ? std::string() : fmt::format("{} must not be negative", what);
-  };
-
   switch (command.kind) {
     case CommandKind::Wait:
       if (count != 1) return "expected one number of seconds";
-      return positive("seconds");
+      return NonNegative(words, "seconds", command);
     case CommandKind::Away:
       if (count != 1) return "expected one number of hours";
-      return positive("hours");
+      return NonNegative(words, "hours", command);
     case CommandKind::Monkey:
       if (count != 1) return "expected one number of seconds";
-      return positive("seconds");
-    case CommandKind::Play: {
-      if (count != 1 && count != 2) return "expected a number of runs and an optional location";
-      if (auto error = positive("runs"); !error.empty()) return error;
-      const double runs = command.numbers[0];
-      if (runs < 1 || runs != std::floor(runs)) return "runs must be a whole number, 1 or more";
-      if (count == 2) {
-        if (std::find(kPlayLocations.begin(), kPlayLocations.end(), words[2]) == kPlayLocations.end()) {
-          return fmt::format("\"{}\" is not a location (Europe, Asia, NY or USA)", words[2]);
-        }
-        command.word = words[2];
-      }
-      return {};
-    }
+      return NonNegative(words, "seconds", command);
+    case CommandKind::Play: return ReadPlay(words, command);
     case CommandKind::Until:
-    case CommandKind::Expect: {
-      const size_t most = command.kind == CommandKind::Until ? 4 : 3;
-      if (count < 3 || count > most) return "expected FIELD OP VALUE";
-      command.word = words[1];
-      const auto* op = std::find_if(kOps.begin(), kOps.end(), [&](const OpName& o) { return o.text == words[2]; });
-      if (op == kOps.end()) return fmt::format("\"{}\" is not one of == != < <= > >=", words[2]);
-      command.op = op->op;
-      command.value = words[3];
-      if (command.value.starts_with("noted")) {
-        if (!ParseNotedSum(command.value, command)) {
-          return fmt::format("\"{}\" is not a sum of noted, noted.FIELD and numbers (noted+N, noted-noted.FIELD)",
-                             command.value);
-        }
-      }
-      if (count == 4) {
-        const auto seconds = Number(words[4]);
-        if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[4]);
-        command.numbers.push_back(*seconds);
-      }
-      return {};
-    }
+    case CommandKind::Expect: return ReadComparison(words, command);
     case CommandKind::TapAt:
     case CommandKind::TapButton:
       if (count == 1) {
@@ -194,70 +268,29 @@ std::string ReadArguments(const std::vector<std::string>& words, Command& comman
         return {};
       }
       if (count != 2) return "expected a button's name, or X Y";
-      return numbersFrom(1, 2);
+      return NumbersFrom(words, 1, 2, command);
     case CommandKind::Swipe:
       if (count != 4 && count != 5) return "expected X1 Y1 X2 Y2 and optional seconds";
-      if (auto error = numbersFrom(1, count); !error.empty()) return error;
+      if (auto error = NumbersFrom(words, 1, count, command); !error.empty()) return error;
       if (count == 4) command.numbers.push_back(kDefaultSwipeSeconds);
       return command.numbers[4] > 0 ? std::string() : "a swipe takes more than 0 seconds";
-    case CommandKind::Finger: {
-      if (count < 2) return "expected down, move or up and a finger";
-      const std::string& action = words[1];
-      if (action != "down" && action != "move" && action != "up") return "expected down, move or up";
-      command.word = action;
-      if (count != (action == "up" ? 2u : 4u)) return action == "up" ? "expected one finger" : "expected FINGER X Y";
-      if (auto error = numbersFrom(2, count); !error.empty()) return error;
-      const double finger = command.numbers[0];
-      return finger >= 0 && finger < kScriptFingers && finger == std::floor(finger)
-                 ? std::string()
-                 : fmt::format("a finger is a whole number from 0 to {}", kScriptFingers - 1);
-    }
+    case CommandKind::Finger: return ReadFinger(words, command);
     case CommandKind::Key:
     case CommandKind::Hold:
     case CommandKind::Release:
-      if (count != 1 || !IsKeyName(words[1])) return "expected left, right, back or one letter";
-      command.word = words[1];
-      return {};
     case CommandKind::Autopilot:
-      if (count != 1 || (words[1] != "off" && words[1] != "careless" && words[1] != "good")) {
-        return "expected off, careless or good";
-      }
-      command.word = words[1];
-      return {};
+    case CommandKind::Debug: return ReadChoice(words, command);
     case CommandKind::Shot:
       if (count != 1) return "expected one file name";
       if (words[1].size() < 5 || words[1].substr(words[1].size() - 4) != ".png") return "the file must end in .png";
       command.word = words[1];
       return {};
-    case CommandKind::Steer:
-      if (count != 1 && count != 2) return "expected FIELD and optional seconds";
-      command.word = words[1];
-      command.numbers.push_back(kDefaultSteerSeconds);
-      if (count == 2) {
-        const auto seconds = Number(words[2]);
-        if (!seconds || *seconds < 0) return fmt::format("the time-out \"{}\" is not a number of seconds", words[2]);
-        command.numbers[0] = *seconds;
-      }
-      return {};
+    case CommandKind::Steer: return ReadSteer(words, command);
     case CommandKind::Note:
       if (count != 1) return "expected one field";
       command.word = words[1];
       return {};
-    case CommandKind::Give:
-      if (count != 2 || (words[1] != "coins" && words[1] != "diamonds" && words[1] != "spins" && words[1] != "xp")) {
-        return "expected coins, diamonds, spins or xp and a number";
-      }
-      command.word = words[1];
-      if (auto error = numbersFrom(2, 2); !error.empty()) return error;
-      return command.numbers[0] >= 0 && command.numbers[0] == std::floor(command.numbers[0])
-                 ? std::string()
-                 : "the amount must be a whole number, 0 or more";
-    case CommandKind::Debug:
-      if (count != 1 || std::find(kDebugShortcuts.begin(), kDebugShortcuts.end(), words[1]) == kDebugShortcuts.end()) {
-        return "expected one of the debug shortcuts";
-      }
-      command.word = words[1];
-      return {};
+    case CommandKind::Give: return ReadGive(words, command);
     case CommandKind::Quit:
     case CommandKind::State:
     case CommandKind::Buttons:

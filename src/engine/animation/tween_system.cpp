@@ -54,6 +54,31 @@ struct TweenSystem::Tween {
   TweenOptions options;
   std::function<void(const Vec4&)> update;
   std::vector<Paint> paints;
+
+  /// A tween of one of an object's own values toward `to`.
+  static std::unique_ptr<Tween> OnNode(Target target, Node& node, const Vec4& to, float seconds, TweenOptions options) {
+    auto tween = std::make_unique<Tween>();
+    tween->target = target;
+    tween->node = &node;
+    tween->to = to;
+    tween->duration = seconds;
+    tween->options = std::move(options);
+    return tween;
+  }
+
+  /// A tween of a value of the caller's, which `update` is given each frame.
+  static std::unique_ptr<Tween> OfValue(Target target, const Vec4& from, const Vec4& to, float seconds,
+                                        TweenOptions options, std::function<void(const Vec4&)> update) {
+    auto tween = std::make_unique<Tween>();
+    tween->target = target;
+    tween->needsNode = false;
+    tween->from = from;
+    tween->to = to;
+    tween->duration = seconds;
+    tween->options = std::move(options);
+    tween->update = std::move(update);
+    return tween;
+  }
 };
 
 TweenSystem::TweenSystem() = default;
@@ -81,112 +106,50 @@ TweenId TweenSystem::Start(std::unique_ptr<Tween> tween) {
 }
 
 TweenId TweenSystem::Move(Node& node, const Vec3& worldPosition, float seconds, TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Move;
-  tween->node = &node;
-  tween->to = Vec4(worldPosition, 0);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  return Start(std::move(tween));
+  return Start(Tween::OnNode(Target::Move, node, Vec4(worldPosition, 0), seconds, std::move(options)));
 }
 
 TweenId TweenSystem::MoveLocal(Node& node, const Vec3& localPosition, float seconds, TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::MoveLocal;
-  tween->node = &node;
-  tween->to = Vec4(localPosition, 0);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  return Start(std::move(tween));
+  return Start(Tween::OnNode(Target::MoveLocal, node, Vec4(localPosition, 0), seconds, std::move(options)));
 }
 
 TweenId TweenSystem::Scale(Node& node, const Vec3& localScale, float seconds, TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Scale;
-  tween->node = &node;
-  tween->to = Vec4(localScale, 0);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  return Start(std::move(tween));
+  return Start(Tween::OnNode(Target::Scale, node, Vec4(localScale, 0), seconds, std::move(options)));
 }
 
 TweenId TweenSystem::Rotate(Node& node, const Vec3& localDegrees, float seconds, TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Rotate;
-  tween->node = &node;
-  tween->to = Vec4(localDegrees, 0);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  return Start(std::move(tween));
+  return Start(Tween::OnNode(Target::Rotate, node, Vec4(localDegrees, 0), seconds, std::move(options)));
 }
 
 TweenId TweenSystem::RotateBy(Node& node, const Vec3& degrees, float seconds, TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::RotateBy;
-  tween->node = &node;
-  tween->to = Vec4(degrees, 0);  // the turn; Begin adds the start angles
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  return Start(std::move(tween));
+  // `to` is the turn; Begin adds the start angles.
+  return Start(Tween::OnNode(Target::RotateBy, node, Vec4(degrees, 0), seconds, std::move(options)));
 }
 
 TweenId TweenSystem::Alpha(Node& node, float alpha, float seconds, TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Alpha;
-  tween->node = &node;
-  tween->to = Vec4(alpha);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  return Start(std::move(tween));
+  return Start(Tween::OnNode(Target::Alpha, node, Vec4(alpha), seconds, std::move(options)));
 }
 
 TweenId TweenSystem::Tint(Node& node, const Color& color, float seconds, TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Tint;
-  tween->node = &node;
-  tween->to = ToVec4(color);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  return Start(std::move(tween));
+  return Start(Tween::OnNode(Target::Tint, node, ToVec4(color), seconds, std::move(options)));
 }
 
 TweenId TweenSystem::Value(float from, float to, float seconds, std::function<void(float)> update,
                            TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Float;
-  tween->needsNode = false;
-  tween->from = Vec4(from);
-  tween->to = Vec4(to);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  tween->update = [update = std::move(update)](const Vec4& value) { update(value.x); };
-  return Start(std::move(tween));
+  return Start(Tween::OfValue(Target::Float, Vec4(from), Vec4(to), seconds, std::move(options),
+                              [update = std::move(update)](const Vec4& value) { update(value.x); }));
 }
 
 TweenId TweenSystem::Value(const Vec3& from, const Vec3& to, float seconds, std::function<void(const Vec3&)> update,
                            TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Vector;
-  tween->needsNode = false;
-  tween->from = Vec4(from, 0);
-  tween->to = Vec4(to, 0);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  tween->update = [update = std::move(update)](const Vec4& value) { update(Vec3(value)); };
-  return Start(std::move(tween));
+  return Start(Tween::OfValue(Target::Vector, Vec4(from, 0), Vec4(to, 0), seconds, std::move(options),
+                              [update = std::move(update)](const Vec4& value) { update(Vec3(value)); }));
 }
 
 TweenId TweenSystem::Value(const Color& from, const Color& to, float seconds, std::function<void(const Color&)> update,
                            TweenOptions options) {
-  auto tween = std::make_unique<Tween>();
-  tween->target = Target::Colour;
-  tween->needsNode = false;
-  tween->from = ToVec4(from);
-  tween->to = ToVec4(to);
-  tween->duration = seconds;
-  tween->options = std::move(options);
-  tween->update = [update = std::move(update)](const Vec4& value) { update(ToColor(value)); };
-  return Start(std::move(tween));
+  return Start(Tween::OfValue(Target::Colour, ToVec4(from), ToVec4(to), seconds, std::move(options),
+                              [update = std::move(update)](const Vec4& value) { update(ToColor(value)); }));
 }
 
 // ---- running ----

@@ -19,6 +19,69 @@ constexpr float kHugeMass = 1e9f;
 // Extents below this are thin walls and ground sheets, which continuous collision keeps from being passed.
 constexpr float kThinExtent = 0.05f;
 
+/// A body built for the first time starts where its object stands.
+void AdoptNodePose(BodyState& state, const Node& node) {
+  state.position = state.previousPosition = node.Position();
+  state.rotation = state.previousRotation = node.Rotation();
+  state.writtenPosition = state.position;
+  state.writtenRotation = state.rotation;
+  state.writtenVersion = node.PoseVersion();
+  state.poseKnown = true;
+}
+
+/// The shape the solver moves: the compound, its one centred collider, or a speck for a body of triggers only.
+btCollisionShape* SolverShape(BodyState& state) {
+  if (state.solids.size() == 1 && state.compound->getChildTransform(0) == btTransform::getIdentity()) {
+    return Access::State(*state.solids.front()).shape.get();  // one centred collider needs no compound around it
+  }
+  if (state.solids.empty()) {
+    if (!state.placeholder) state.placeholder = std::make_unique<btSphereShape>(0.01f);
+    return state.placeholder.get();
+  }
+  return state.compound.get();
+}
+
+void ComputeInertia(const Rigidbody& body, BodyState& state) {
+  const float mass = body.Mass();
+  const bool finite = std::isfinite(mass);
+  if (Access::CustomInertia(body)) {
+    state.inertia = Access::Inertia(body);
+  } else if (state.solids.empty()) {
+    state.inertia = Vec3(1, 1, 1) * (finite ? mass * 0.4f : 1.0f);
+  } else {
+    btVector3 unit;
+    state.compound->calculateLocalInertia(1, unit);
+    state.inertia = FromBt(unit) * (finite ? mass : 1.0f);
+  }
+}
+
+/// Frozen axes, sleeping, and continuous collision.
+void ConfigureSolverBody(const Rigidbody& body, BodyState& state, const btCollisionShape& shape) {
+  const uint32_t constraints = body.Constraints();
+  state.body->setLinearFactor(btVector3(constraints & kFreezePositionX ? 0 : 1, constraints & kFreezePositionY ? 0 : 1,
+                                        constraints & kFreezePositionZ ? 0 : 1));
+  state.body->setAngularFactor(btVector3(constraints & kFreezeRotationX ? 0 : 1, constraints & kFreezeRotationY ? 0 : 1,
+                                         constraints & kFreezeRotationZ ? 0 : 1));
+  if (body.IsKinematic()) {
+    state.body->setCollisionFlags(state.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    state.body->setActivationState(DISABLE_DEACTIVATION);
+  } else if (body.SleepThreshold() <= 0) {
+    state.body->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    state.body->setSleepingThresholds(body.SleepThreshold(), body.SleepThreshold());
+  }
+  if (state.solids.empty()) {
+    state.body->setCollisionFlags(state.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  // Continuous collision against thin static geometry; sub-steps handle the rest.
+  btVector3 low, high;
+  shape.getAabb(btTransform::getIdentity(), low, high);
+  const btVector3 size = high - low;
+  const float smallest = std::max(std::min({size.x(), size.y(), size.z()}), 0.02f);
+  state.body->setCcdMotionThreshold(smallest * 0.5f);
+  state.body->setCcdSweptSphereRadius(smallest * 0.4f);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -136,16 +199,25 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& body) {
   DetachBody(body);
   state.dirty = false;
   Node& node = *body.GetNode();
-  if (!state.poseKnown) {
-    state.position = state.previousPosition = node.Position();
-    state.rotation = state.previousRotation = node.Rotation();
-    state.writtenPosition = state.position;
-    state.writtenRotation = state.rotation;
-    state.writtenVersion = node.PoseVersion();
-    state.poseKnown = true;
-  }
+  if (!state.poseKnown) AdoptNodePose(state, node);
   if (!state.compound) state.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(state.solids.size()));
+  AssembleCompound(body, state);
+  btCollisionShape* shape = SolverShape(state);
+  ComputeInertia(body, state);
+  CreateSolverBody(body, state, *shape);
+  ConfigureSolverBody(body, state, *shape);
 
+  state.record = ObjectRecord{};
+  state.record.body = &body;
+  state.record.colliders = state.solids;
+  state.record.trigger = false;
+  state.layer = node.Layer();
+  // Without solids the body only carries its triggers: it meets nothing itself.
+  InsertObject(*state.body, state.layer, true, !state.solids.empty());
+  state.inWorld = true;
+}
+
+void PhysicsWorld::Impl::AssembleCompound(Rigidbody& body, BodyState& state) {
   // The children's poses in the object's frame, then the centre of mass among them by volume.
   Vec3 weighted{0, 0, 0};
   float totalVolume = 0;
@@ -170,26 +242,11 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& body) {
     child.setOrigin(child.getOrigin() - ToBt(state.centerOfMass));
     state.compound->addChildShape(child, Access::State(*state.solids[i]).shape.get());
   }
+}
 
-  btCollisionShape* shape = state.compound.get();
-  if (state.solids.size() == 1 && state.compound->getChildTransform(0) == btTransform::getIdentity()) {
-    shape = Access::State(*state.solids.front()).shape.get();  // one centred collider needs no compound around it
-  } else if (state.solids.empty()) {
-    if (!state.placeholder) state.placeholder = std::make_unique<btSphereShape>(0.01f);
-    shape = state.placeholder.get();
-  }
-
+void PhysicsWorld::Impl::CreateSolverBody(Rigidbody& body, BodyState& state, btCollisionShape& shape) {
   const float mass = body.Mass();
   const bool finite = std::isfinite(mass);
-  if (Access::CustomInertia(body)) {
-    state.inertia = Access::Inertia(body);
-  } else if (state.solids.empty()) {
-    state.inertia = Vec3(1, 1, 1) * (finite ? mass * 0.4f : 1.0f);
-  } else {
-    btVector3 unit;
-    state.compound->calculateLocalInertia(1, unit);
-    state.inertia = FromBt(unit) * (finite ? mass : 1.0f);
-  }
   // Bullet's solver holds a body of no inverse mass still, whatever its velocity: an infinite mass is simulated
   // as a huge finite one, which the solver carries along at its own speed.
   const bool huge = !finite || mass > kHugeMass;
@@ -198,7 +255,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& body) {
   if (huge && !body.IsKinematic())
     inertia = ToBt(glm::max(state.inertia / (finite ? mass : 1.0f), Vec3(1e-3f)) * kHugeMass);
 
-  btRigidBody::btRigidBodyConstructionInfo info(simulatedMass, nullptr, shape, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(simulatedMass, nullptr, &shape, inertia);
   info.m_startWorldTransform = BodyTransform(state);
   if (!state.solids.empty()) {
     info.m_friction = state.solids.front()->Material().friction;
@@ -213,38 +270,6 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& body) {
   state.body->setDamping(0, 0);
   state.body->setLinearVelocity(velocity);
   state.body->setAngularVelocity(angularVelocity);
-  const uint32_t constraints = body.Constraints();
-  state.body->setLinearFactor(btVector3(constraints & kFreezePositionX ? 0 : 1, constraints & kFreezePositionY ? 0 : 1,
-                                        constraints & kFreezePositionZ ? 0 : 1));
-  state.body->setAngularFactor(btVector3(constraints & kFreezeRotationX ? 0 : 1, constraints & kFreezeRotationY ? 0 : 1,
-                                         constraints & kFreezeRotationZ ? 0 : 1));
-  if (body.IsKinematic()) {
-    state.body->setCollisionFlags(state.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    state.body->setActivationState(DISABLE_DEACTIVATION);
-  } else if (body.SleepThreshold() <= 0) {
-    state.body->setActivationState(DISABLE_DEACTIVATION);
-  } else {
-    state.body->setSleepingThresholds(body.SleepThreshold(), body.SleepThreshold());
-  }
-  if (state.solids.empty()) {
-    state.body->setCollisionFlags(state.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  }
-  // Continuous collision against thin static geometry; sub-steps handle the rest.
-  btVector3 low, high;
-  shape->getAabb(btTransform::getIdentity(), low, high);
-  const btVector3 size = high - low;
-  const float smallest = std::max(std::min({size.x(), size.y(), size.z()}), 0.02f);
-  state.body->setCcdMotionThreshold(smallest * 0.5f);
-  state.body->setCcdSweptSphereRadius(smallest * 0.4f);
-
-  state.record = ObjectRecord{};
-  state.record.body = &body;
-  state.record.colliders = state.solids;
-  state.record.trigger = false;
-  state.layer = node.Layer();
-  // Without solids the body only carries its triggers: it meets nothing itself.
-  InsertObject(*state.body, state.layer, true, !state.solids.empty());
-  state.inWorld = true;
 }
 
 void PhysicsWorld::Impl::RecomputeMinExtent() {

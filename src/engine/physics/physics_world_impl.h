@@ -79,6 +79,10 @@ struct PhysicsWorld::Impl {
   void Prepare();
   void RebuildCollider(Collider& collider);
   void RebuildBody(Rigidbody& body);
+  /// Places the body's solids in its compound around their centre of mass.
+  void AssembleCompound(Rigidbody& body, BodyState& state);
+  /// The solver's body, of the mass and inertia it simulates, at the body's pose and velocity.
+  void CreateSolverBody(Rigidbody& body, BodyState& state, btCollisionShape& shape);
   void DetachBody(Rigidbody& body);
   void RemoveObject(ColliderState& state);
   void InsertObject(btCollisionObject& object, int layer, bool isBody, bool collides);
@@ -99,6 +103,16 @@ struct PhysicsWorld::Impl {
   // ---- stepping ----
   void Step(float seconds);
   int SubStepsFor(float seconds) const;
+  /// Takes the teleports, wake-ups and sleep requests made since the last step, and keeps where each body starts.
+  void StartStep();
+  /// Gives the solver one sub-step's forces and velocities, and the kinematic bodies' poses `progress` of the way.
+  void HandToSolver(float dt, int substep, float progress);
+  void SweepKinematic(BodyState& state, float progress);
+  /// Reads the solver's velocities and poses back, keeping what frozen axes hold back.
+  void TakeFromSolver();
+  /// Clears what was added for the step and writes the poses to the nodes.
+  void FinishStep();
+  void PlaceColliderObjects();
   void ApplyForces(Rigidbody& body, float seconds, bool first);
   void GatherContacts(int substep);
   void BuildEvents();

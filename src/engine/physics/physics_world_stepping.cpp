@@ -34,6 +34,18 @@ bool KeyLess(const PairEntry& x, const PairEntry& y) {
 
 Vec3 Masked(const Vec3& v, const btVector3& factor) { return {v.x * factor.x(), v.y * factor.y(), v.z * factor.z()}; }
 
+/// Whether anything was added to the body's motion since the last step, which wakes it.
+bool Pushed(const BodyState& state) {
+  return state.impulse != Vec3(0) || state.velocityChange != Vec3(0) || state.force != Vec3(0) ||
+         state.torque != Vec3(0) || state.angularImpulse != Vec3(0) || state.angularVelocityChange != Vec3(0) ||
+         state.acceleration != Vec3(0) || state.angularAcceleration != Vec3(0);
+}
+
+void LimitSpin(BodyState& state, const Rigidbody& body) {
+  const float spin = glm::length(state.angularVelocity);
+  if (spin > body.MaxAngularVelocity() && spin > 0) state.angularVelocity *= body.MaxAngularVelocity() / spin;
+}
+
 Contact Flipped(const Contact& contact) {
   Contact flipped = contact;
   std::swap(flipped.thisCollider, flipped.collider);
@@ -97,8 +109,7 @@ void PhysicsWorld::Impl::ApplyForces(Rigidbody& body, float seconds, bool first)
   const Vec3 freeAngular = Masked(Vec3(1), angularFactor);
   state.velocity *= Vec3(1) - freeLinear * (1 - linearScale);
   state.angularVelocity *= Vec3(1) - freeAngular * (1 - angularScale);
-  const float spin = glm::length(state.angularVelocity);
-  if (spin > body.MaxAngularVelocity() && spin > 0) state.angularVelocity *= body.MaxAngularVelocity() / spin;
+  LimitSpin(state, body);
 }
 
 void PhysicsWorld::Impl::Step(float seconds) {
@@ -108,116 +119,120 @@ void PhysicsWorld::Impl::Step(float seconds) {
   const float dt = seconds / static_cast<float>(substeps);
   current.clear();
 
+  StartStep();
+  for (int substep = 0; substep < substeps; ++substep) {
+    const float progress = static_cast<float>(substep + 1) / static_cast<float>(substeps);
+    HandToSolver(dt, substep, progress);
+    world.stepSimulation(dt, 0, dt);
+    TakeFromSolver();
+    GatherContacts(substep);
+  }
+  FinishStep();
+
+  BuildEvents();
+  Deliver();
+}
+
+void PhysicsWorld::Impl::StartStep() {
   // Where kinematic bodies start and end this step: MovePosition sweeps them across it.
   for (Rigidbody* body : bodies) {
     BodyState& state = Access::State(*body);
     state.previousPosition = state.position;
     state.previousRotation = state.rotation;
+    if (!state.inWorld || body->IsKinematic()) continue;
+    if (state.movePosition || state.moveRotation) {
+      if (state.movePosition) state.position = state.moveTarget;
+      if (state.moveRotation) state.rotation = state.moveTargetRotation;
+      state.body->setCenterOfMassTransform(BodyTransform(state));
+      state.movePosition = state.moveRotation = false;
+    }
+    if (Pushed(state)) state.body->activate(true);
+    if (state.sleepRequested) {
+      state.sleepRequested = false;
+      state.velocity = state.angularVelocity = Vec3(0);
+      state.body->setActivationState(ISLAND_SLEEPING);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::HandToSolver(float dt, int substep, float progress) {
+  for (Rigidbody* body : bodies) {
+    BodyState& state = Access::State(*body);
     if (!state.inWorld) continue;
-    if (!body->IsKinematic()) {
-      if (state.movePosition || state.moveRotation) {
-        if (state.movePosition) state.position = state.moveTarget;
-        if (state.moveRotation) state.rotation = state.moveTargetRotation;
-        state.body->setCenterOfMassTransform(BodyTransform(state));
-        state.movePosition = state.moveRotation = false;
-      }
-      const bool pushed = state.impulse != Vec3(0) || state.velocityChange != Vec3(0) || state.force != Vec3(0) ||
-                          state.torque != Vec3(0) || state.angularImpulse != Vec3(0) ||
-                          state.angularVelocityChange != Vec3(0) || state.acceleration != Vec3(0) ||
-                          state.angularAcceleration != Vec3(0);
-      if (pushed) state.body->activate(true);
-      if (state.sleepRequested) {
-        state.sleepRequested = false;
-        state.velocity = state.angularVelocity = Vec3(0);
-        state.body->setActivationState(ISLAND_SLEEPING);
-      }
+    if (body->IsKinematic()) {
+      SweepKinematic(state, progress);
+      continue;
     }
+    if (!state.body->isActive()) continue;
+    ApplyForces(*body, dt, substep == 0);
+    if (substep == 0) {
+      state.stepVelocity = state.velocity;
+      state.stepAngularVelocity = state.angularVelocity;
+    }
+    // The solver sees no velocity on frozen axes; the velocity itself waits for their release.
+    state.body->setLinearVelocity(ToBt(Masked(state.velocity, state.body->getLinearFactor())));
+    state.body->setAngularVelocity(ToBt(Masked(state.angularVelocity, state.body->getAngularFactor())));
   }
+  PlaceColliderObjects();
+}
 
-  for (int substep = 0; substep < substeps; ++substep) {
-    const float progress = static_cast<float>(substep + 1) / static_cast<float>(substeps);
-    for (Rigidbody* body : bodies) {
-      BodyState& state = Access::State(*body);
-      if (!state.inWorld) continue;
-      if (body->IsKinematic()) {
-        if (state.movePosition || state.moveRotation) {
-          const Vec3 position =
-              state.movePosition ? Lerp(state.previousPosition, state.moveTarget, progress) : state.previousPosition;
-          const Quat rotation = state.moveRotation ? Slerp(state.previousRotation, state.moveTargetRotation, progress)
-                                                   : state.previousRotation;
-          state.position = position;
-          state.rotation = rotation;
-          // Bullet takes a kinematic body's velocity from this move.
-          state.body->setWorldTransform(BodyTransform(state));
-        }
-        continue;
-      }
-      if (!state.body->isActive()) continue;
-      ApplyForces(*body, dt, substep == 0);
-      if (substep == 0) {
-        state.stepVelocity = state.velocity;
-        state.stepAngularVelocity = state.angularVelocity;
-      }
-      // The solver sees no velocity on frozen axes; the velocity itself waits for their release.
-      state.body->setLinearVelocity(ToBt(Masked(state.velocity, state.body->getLinearFactor())));
-      state.body->setAngularVelocity(ToBt(Masked(state.angularVelocity, state.body->getAngularFactor())));
-    }
-    for (Collider* collider : colliders) {
-      ColliderState& state = Access::State(*collider);
-      if (state.object && state.body) {
-        state.object->setWorldTransform(ColliderTransform(*collider));
-      }
-    }
+void PhysicsWorld::Impl::SweepKinematic(BodyState& state, float progress) {
+  if (!state.movePosition && !state.moveRotation) return;
+  const Vec3 position =
+      state.movePosition ? Lerp(state.previousPosition, state.moveTarget, progress) : state.previousPosition;
+  const Quat rotation =
+      state.moveRotation ? Slerp(state.previousRotation, state.moveTargetRotation, progress) : state.previousRotation;
+  state.position = position;
+  state.rotation = rotation;
+  // Bullet takes a kinematic body's velocity from this move.
+  state.body->setWorldTransform(BodyTransform(state));
+}
 
-    world.stepSimulation(dt, 0, dt);
-
-    for (Rigidbody* body : bodies) {
-      BodyState& state = Access::State(*body);
-      if (!state.inWorld) continue;
-      if (body->IsKinematic()) {
-        state.stepVelocity = FromBt(state.body->getLinearVelocity());
-        continue;
-      }
-      if (!state.body->isActive()) {
-        state.velocity = state.angularVelocity = Vec3(0);
-        continue;
-      }
-      const btVector3& linearFactor = state.body->getLinearFactor();
-      const btVector3& angularFactor = state.body->getAngularFactor();
-      const Vec3 frozenLinear = state.velocity - Masked(state.velocity, linearFactor);
-      const Vec3 frozenAngular = state.angularVelocity - Masked(state.angularVelocity, angularFactor);
-      state.velocity = Masked(FromBt(state.body->getLinearVelocity()), linearFactor) + frozenLinear;
-      state.angularVelocity = Masked(FromBt(state.body->getAngularVelocity()), angularFactor) + frozenAngular;
-      const float spin = glm::length(state.angularVelocity);
-      if (spin > body->MaxAngularVelocity() && spin > 0) state.angularVelocity *= body->MaxAngularVelocity() / spin;
-      const btTransform& transform = state.body->getCenterOfMassTransform();
-      state.rotation = glm::normalize(FromBt(transform.getRotation()));
-      state.position = FromBt(transform.getOrigin()) - state.rotation * state.centerOfMass;
+void PhysicsWorld::Impl::TakeFromSolver() {
+  for (Rigidbody* body : bodies) {
+    BodyState& state = Access::State(*body);
+    if (!state.inWorld) continue;
+    if (body->IsKinematic()) {
+      state.stepVelocity = FromBt(state.body->getLinearVelocity());
+      continue;
     }
-    GatherContacts(substep);
+    if (!state.body->isActive()) {
+      state.velocity = state.angularVelocity = Vec3(0);
+      continue;
+    }
+    const btVector3& linearFactor = state.body->getLinearFactor();
+    const btVector3& angularFactor = state.body->getAngularFactor();
+    const Vec3 frozenLinear = state.velocity - Masked(state.velocity, linearFactor);
+    const Vec3 frozenAngular = state.angularVelocity - Masked(state.angularVelocity, angularFactor);
+    state.velocity = Masked(FromBt(state.body->getLinearVelocity()), linearFactor) + frozenLinear;
+    state.angularVelocity = Masked(FromBt(state.body->getAngularVelocity()), angularFactor) + frozenAngular;
+    LimitSpin(state, *body);
+    const btTransform& transform = state.body->getCenterOfMassTransform();
+    state.rotation = glm::normalize(FromBt(transform.getRotation()));
+    state.position = FromBt(transform.getOrigin()) - state.rotation * state.centerOfMass;
   }
+}
 
+void PhysicsWorld::Impl::FinishStep() {
   for (Rigidbody* body : bodies) {
     BodyState& state = Access::State(*body);
     state.force = state.acceleration = state.impulse = state.velocityChange = Vec3(0);
     state.torque = state.angularAcceleration = state.angularImpulse = state.angularVelocityChange = Vec3(0);
     if (!state.inWorld) continue;
     if (body->IsKinematic()) {
-      if (state.movePosition || state.moveRotation) {
-        state.movePosition = state.moveRotation = false;
-        WriteBodyToNode(*body, state.position, state.rotation);
-      }
-      continue;
+      if (!state.movePosition && !state.moveRotation) continue;
+      state.movePosition = state.moveRotation = false;
     }
     WriteBodyToNode(*body, state.position, state.rotation);
   }
+  PlaceColliderObjects();
+}
+
+void PhysicsWorld::Impl::PlaceColliderObjects() {
   for (Collider* collider : colliders) {
     ColliderState& state = Access::State(*collider);
     if (state.object && state.body) state.object->setWorldTransform(ColliderTransform(*collider));
   }
-
-  BuildEvents();
-  Deliver();
 }
 
 void PhysicsWorld::Impl::GatherContacts(int substep) {

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <utility>
 
@@ -101,153 +100,183 @@ Mat4 NodeMatrix(const tinygltf::Node& node) {
   return Compose(t, r, s);
 }
 
-Result<std::shared_ptr<Mesh>> BuildMesh(const tinygltf::Model& model, std::string_view name, std::string_view part) {
-  using R = Result<std::shared_ptr<Mesh>>;
-  // Triangles gathered per glTF material, in the order materials first appear.
-  std::map<int, size_t> slotOfMaterial;
-  std::vector<std::vector<uint32_t>> slotIndices;
-  auto mesh = std::make_shared<Mesh>();
-  std::string error;
-  std::vector<float> positions, normals, colors, uvs;
-  std::vector<uint32_t> indices;
-  std::map<std::array<int, 5>, uint32_t> read;  // (node, attribute accessors) -> first vertex
+/// Gathers a model's triangles into one mesh: x negated into this engine's handedness, one sub-mesh per glTF
+/// material in the order materials first appear.
+class MeshBuilder {
+ public:
+  MeshBuilder(const tinygltf::Model& model, std::string_view name) : model_(model), name_(name) {}
 
-  // `world` places the node, its own transform included.
-  std::function<void(int, const Mat4&)> visit = [&](int nodeIndex, const Mat4& world) {
-    if (!error.empty() || nodeIndex < 0 || nodeIndex >= static_cast<int>(model.nodes.size())) return;
-    const tinygltf::Node& node = model.nodes[nodeIndex];
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
-    const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
-    if (node.mesh >= 0 && node.mesh < static_cast<int>(model.meshes.size())) {
-      for (const tinygltf::Primitive& primitive : model.meshes[node.mesh].primitives) {
+  Result<std::shared_ptr<Mesh>> Build(std::string_view part) {
+    using R = Result<std::shared_ptr<Mesh>>;
+    if (!part.empty()) {
+      // One part in its own frame: the object that shows it stands where the part stood in the model.
+      const auto found = std::find_if(model_.nodes.begin(), model_.nodes.end(),
+                                      [&](const tinygltf::Node& node) { return node.name == part; });
+      if (found == model_.nodes.end()) return R::Failure(fmt::format("{}: the model has no part \"{}\"", name_, part));
+      Visit(static_cast<int>(found - model_.nodes.begin()), Mat4(1));
+    } else {
+      const int sceneIndex = model_.defaultScene >= 0 ? model_.defaultScene : 0;
+      if (sceneIndex < static_cast<int>(model_.scenes.size())) {
+        for (int root : model_.scenes[sceneIndex].nodes) Visit(root, NodeMatrix(model_.nodes[root]));
+      } else {
+        for (size_t i = 0; i < model_.nodes.size(); ++i) Visit(static_cast<int>(i), NodeMatrix(model_.nodes[i]));
+      }
+    }
+    if (!error_.empty()) return R::Failure(error_);
+    if (mesh_->vertices.empty()) return R::Failure(fmt::format("{}: the model has no triangles", name_));
+    Renumber();
+    mesh_->Changed();
+    return mesh_;
+  }
+
+ private:
+  /// `world` places the node, its own transform included.
+  void Visit(int nodeIndex, const Mat4& world) {
+    if (!error_.empty() || nodeIndex < 0 || nodeIndex >= static_cast<int>(model_.nodes.size())) return;
+    const tinygltf::Node& node = model_.nodes[nodeIndex];
+    if (node.mesh >= 0 && node.mesh < static_cast<int>(model_.meshes.size())) {
+      for (const tinygltf::Primitive& primitive : model_.meshes[node.mesh].primitives) {
         if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
-        const auto position = primitive.attributes.find("POSITION");
-        if (position == primitive.attributes.end() || !ReadFloats(model, position->second, 3, positions)) {
-          error = fmt::format("{}: a primitive of mesh \"{}\" has no readable positions", name,
-                              model.meshes[node.mesh].name);
-          return;
-        }
-        const size_t count = positions.size() / 3;
-        auto optional = [&](const char* attribute, int width, std::vector<float>& out) {
-          const auto found = primitive.attributes.find(attribute);
-          if (found == primitive.attributes.end() || !ReadFloats(model, found->second, width, out) ||
-              out.size() != count * width) {
-            out.clear();
-          }
-        };
-        optional("NORMAL", 3, normals);
-        optional("COLOR_0", 4, colors);
-        optional("TEXCOORD_0", 2, uvs);
-        // Primitives of one node often share their vertices (one per material): read them once.
-        auto attribute = [&](const char* key) {
-          const auto found = primitive.attributes.find(key);
-          return found == primitive.attributes.end() ? -1 : found->second;
-        };
-        const std::array<int, 5> source = {nodeIndex, position->second, attribute("NORMAL"), attribute("COLOR_0"),
-                                           attribute("TEXCOORD_0")};
-        const auto known = normals.empty() ? read.end() : read.find(source);
-        const bool shared = known != read.end();
-        const auto base = shared ? known->second : static_cast<uint32_t>(mesh->vertices.size());
-        if (!shared && !normals.empty()) read.emplace(source, base);
-        for (size_t i = 0; i < count && !shared; ++i) {
-          Vertex vertex;
-          Vec3 p = TransformPoint(world, Vec3(positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]));
-          vertex.position = Vec3(-p.x, p.y, p.z);
-          if (!normals.empty()) {
-            Vec3 n = normalMatrix * Vec3(normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]);
-            const float length = glm::length(n);
-            n = length > 0 ? n / length : kUp;
-            vertex.normal = Vec3(-n.x, n.y, n.z);
-          }
-          if (!colors.empty()) {
-            vertex.SetColor(Color(colors[i * 4], colors[i * 4 + 1], colors[i * 4 + 2], colors[i * 4 + 3]));
-          }
-          if (!uvs.empty()) vertex.uv = Vec2(uvs[i * 2], uvs[i * 2 + 1]);
-          mesh->vertices.push_back(vertex);
-        }
-        if (primitive.indices >= 0) {
-          if (!ReadIndices(model, primitive.indices, indices)) {
-            error = fmt::format("{}: unreadable indices in mesh \"{}\"", name, model.meshes[node.mesh].name);
-            return;
-          }
-        } else {
-          indices.resize(count);
-          for (size_t i = 0; i < count; ++i) indices[i] = static_cast<uint32_t>(i);
-        }
-        // Front faces are counter-clockwise in glTF and clockwise here. Negating x turns one into the other unless
-        // the node itself mirrors, so each triangle is reversed exactly when the node does not.
-        if (!mirrored) {
-          for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
-        }
-        auto [slot, added] = slotOfMaterial.try_emplace(primitive.material, slotIndices.size());
-        if (added) slotIndices.emplace_back();
-        for (uint32_t index : indices) {
-          if (index >= count) {
-            error = fmt::format("{}: an index is out of range in mesh \"{}\"", name, model.meshes[node.mesh].name);
-            return;
-          }
-          slotIndices[slot->second].push_back(base + index);
-        }
-        if (normals.empty()) {
-          // Smooth normals from this primitive's own triangles.
-          for (size_t i = base; i < mesh->vertices.size(); ++i) mesh->vertices[i].normal = Vec3(0);
-          for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-            Vertex& a = mesh->vertices[base + indices[i]];
-            Vertex& b = mesh->vertices[base + indices[i + 1]];
-            Vertex& c = mesh->vertices[base + indices[i + 2]];
-            const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            a.normal += face;
-            b.normal += face;
-            c.normal += face;
-          }
-          for (size_t i = base; i < mesh->vertices.size(); ++i) {
-            const float length = glm::length(mesh->vertices[i].normal);
-            mesh->vertices[i].normal = length > 0 ? mesh->vertices[i].normal / length : kUp;
-          }
-        }
+        if (!AddPrimitive(nodeIndex, model_.meshes[node.mesh].name, primitive, world)) return;
       }
     }
     for (int child : node.children) {
-      if (child >= 0 && child < static_cast<int>(model.nodes.size()))
-        visit(child, world * NodeMatrix(model.nodes[child]));
+      if (child >= 0 && child < static_cast<int>(model_.nodes.size()))
+        Visit(child, world * NodeMatrix(model_.nodes[child]));
     }
-  };
+  }
 
-  if (!part.empty()) {
-    // One part in its own frame: the object that shows it stands where the part stood in the model.
-    const auto found = std::find_if(model.nodes.begin(), model.nodes.end(),
-                                    [&](const tinygltf::Node& node) { return node.name == part; });
-    if (found == model.nodes.end()) return R::Failure(fmt::format("{}: the model has no part \"{}\"", name, part));
-    visit(static_cast<int>(found - model.nodes.begin()), Mat4(1));
-  } else {
-    const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
-    if (sceneIndex < static_cast<int>(model.scenes.size())) {
-      for (int root : model.scenes[sceneIndex].nodes) visit(root, NodeMatrix(model.nodes[root]));
-    } else {
-      for (size_t i = 0; i < model.nodes.size(); ++i) visit(static_cast<int>(i), NodeMatrix(model.nodes[i]));
+  /// False, with the error kept, when the primitive cannot be read.
+  bool AddPrimitive(int nodeIndex, const std::string& meshName, const tinygltf::Primitive& primitive,
+                    const Mat4& world) {
+    const auto position = primitive.attributes.find("POSITION");
+    if (position == primitive.attributes.end() || !ReadFloats(model_, position->second, 3, positions_)) {
+      error_ = fmt::format("{}: a primitive of mesh \"{}\" has no readable positions", name_, meshName);
+      return false;
     }
-  }
-  if (!error.empty()) return R::Failure(error);
-  if (mesh->vertices.empty()) return R::Failure(fmt::format("{}: the model has no triangles", name));
-  // Vertices in the order the sub-meshes first use them, unused ones dropped: each draw then spans only the
-  // vertices it needs, which a software renderer shades as a whole range.
-  std::vector<uint32_t> renumbered(mesh->vertices.size(), ~0u);
-  std::vector<Vertex> vertices;
-  vertices.reserve(mesh->vertices.size());
-  for (const auto& slot : slotIndices) {
-    mesh->subMeshes.push_back({static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(slot.size())});
-    for (uint32_t index : slot) {
-      if (renumbered[index] == ~0u) {
-        renumbered[index] = static_cast<uint32_t>(vertices.size());
-        vertices.push_back(mesh->vertices[index]);
+    const size_t count = positions_.size() / 3;
+    ReadOptional(primitive, "NORMAL", 3, count, normals_);
+    ReadOptional(primitive, "COLOR_0", 4, count, colors_);
+    ReadOptional(primitive, "TEXCOORD_0", 2, count, uvs_);
+    // Primitives of one node often share their vertices (one per material): read them once.
+    const std::array<int, 5> source = {nodeIndex, position->second, AttributeOf(primitive, "NORMAL"),
+                                       AttributeOf(primitive, "COLOR_0"), AttributeOf(primitive, "TEXCOORD_0")};
+    const auto known = normals_.empty() ? read_.end() : read_.find(source);
+    const bool shared = known != read_.end();
+    const auto base = shared ? known->second : static_cast<uint32_t>(mesh_->vertices.size());
+    if (!shared && !normals_.empty()) read_.emplace(source, base);
+    if (!shared) AddVertices(world, count);
+    if (primitive.indices >= 0) {
+      if (!ReadIndices(model_, primitive.indices, indices_)) {
+        error_ = fmt::format("{}: unreadable indices in mesh \"{}\"", name_, meshName);
+        return false;
       }
-      mesh->indices.push_back(renumbered[index]);
+    } else {
+      indices_.resize(count);
+      for (size_t i = 0; i < count; ++i) indices_[i] = static_cast<uint32_t>(i);
+    }
+    // Front faces are counter-clockwise in glTF and clockwise here. Negating x turns one into the other unless
+    // the node itself mirrors, so each triangle is reversed exactly when the node does not.
+    if (const bool mirrored = glm::determinant(glm::mat3(world)) < 0; !mirrored) {
+      for (size_t i = 0; i + 2 < indices_.size(); i += 3) std::swap(indices_[i + 1], indices_[i + 2]);
+    }
+    auto [slot, added] = slotOfMaterial_.try_emplace(primitive.material, slotIndices_.size());
+    if (added) slotIndices_.emplace_back();
+    for (uint32_t index : indices_) {
+      if (index >= count) {
+        error_ = fmt::format("{}: an index is out of range in mesh \"{}\"", name_, meshName);
+        return false;
+      }
+      slotIndices_[slot->second].push_back(base + index);
+    }
+    if (normals_.empty()) SmoothNormals(base);
+    return true;
+  }
+
+  static int AttributeOf(const tinygltf::Primitive& primitive, const char* key) {
+    const auto found = primitive.attributes.find(key);
+    return found == primitive.attributes.end() ? -1 : found->second;
+  }
+
+  /// An attribute the primitive may lack: `out` is left empty unless it has one value for each vertex.
+  void ReadOptional(const tinygltf::Primitive& primitive, const char* attribute, int width, size_t count,
+                    std::vector<float>& out) const {
+    const auto found = primitive.attributes.find(attribute);
+    if (found == primitive.attributes.end() || !ReadFloats(model_, found->second, width, out) ||
+        out.size() != count * width) {
+      out.clear();
     }
   }
-  mesh->vertices = std::move(vertices);
-  mesh->Changed();
-  return mesh;
-}
+
+  void AddVertices(const Mat4& world, size_t count) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    for (size_t i = 0; i < count; ++i) {
+      Vertex vertex;
+      Vec3 p = TransformPoint(world, Vec3(positions_[i * 3], positions_[i * 3 + 1], positions_[i * 3 + 2]));
+      vertex.position = Vec3(-p.x, p.y, p.z);
+      if (!normals_.empty()) {
+        Vec3 n = normalMatrix * Vec3(normals_[i * 3], normals_[i * 3 + 1], normals_[i * 3 + 2]);
+        const float length = glm::length(n);
+        n = length > 0 ? n / length : kUp;
+        vertex.normal = Vec3(-n.x, n.y, n.z);
+      }
+      if (!colors_.empty()) {
+        vertex.SetColor(Color(colors_[i * 4], colors_[i * 4 + 1], colors_[i * 4 + 2], colors_[i * 4 + 3]));
+      }
+      if (!uvs_.empty()) vertex.uv = Vec2(uvs_[i * 2], uvs_[i * 2 + 1]);
+      mesh_->vertices.push_back(vertex);
+    }
+  }
+
+  /// Smooth normals from the primitive's own triangles, for the vertices from `base` on.
+  void SmoothNormals(size_t base) {
+    std::vector<Vertex>& vertices = mesh_->vertices;
+    for (size_t i = base; i < vertices.size(); ++i) vertices[i].normal = Vec3(0);
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+      Vertex& a = vertices[base + indices_[i]];
+      Vertex& b = vertices[base + indices_[i + 1]];
+      Vertex& c = vertices[base + indices_[i + 2]];
+      const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      a.normal += face;
+      b.normal += face;
+      c.normal += face;
+    }
+    for (size_t i = base; i < vertices.size(); ++i) {
+      const float length = glm::length(vertices[i].normal);
+      vertices[i].normal = length > 0 ? vertices[i].normal / length : kUp;
+    }
+  }
+
+  /// Vertices in the order the sub-meshes first use them, unused ones dropped: each draw then spans only the
+  /// vertices it needs, which a software renderer shades as a whole range.
+  void Renumber() {
+    std::vector<uint32_t> renumbered(mesh_->vertices.size(), ~0u);
+    std::vector<Vertex> vertices;
+    vertices.reserve(mesh_->vertices.size());
+    for (const auto& slot : slotIndices_) {
+      mesh_->subMeshes.push_back({static_cast<uint32_t>(mesh_->indices.size()), static_cast<uint32_t>(slot.size())});
+      for (uint32_t index : slot) {
+        if (renumbered[index] == ~0u) {
+          renumbered[index] = static_cast<uint32_t>(vertices.size());
+          vertices.push_back(mesh_->vertices[index]);
+        }
+        mesh_->indices.push_back(renumbered[index]);
+      }
+    }
+    mesh_->vertices = std::move(vertices);
+  }
+
+  const tinygltf::Model& model_;
+  std::string_view name_;
+  std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
+  std::string error_;
+  std::map<int, size_t> slotOfMaterial_;
+  std::vector<std::vector<uint32_t>> slotIndices_;
+  // The primitive being read, kept between primitives so that their storage is reused.
+  std::vector<float> positions_, normals_, colors_, uvs_;
+  std::vector<uint32_t> indices_;
+  std::map<std::array<int, 5>, uint32_t> read_;  // (node, attribute accessors) -> first vertex
+};
 
 }  // namespace
 
@@ -271,7 +300,7 @@ Result<std::shared_ptr<Mesh>> ReadGlb(std::span<const uint8_t> bytes, std::strin
     while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
     return R::Failure(fmt::format("{}: not a readable glTF binary ({})", name, error.empty() ? "no detail" : error));
   }
-  return BuildMesh(model, name, part);
+  return MeshBuilder(model, name).Build(part);
 }
 
 namespace {

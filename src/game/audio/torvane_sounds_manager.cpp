@@ -95,16 +95,7 @@ void TorvaneSoundsManager::PauseMusicForced() {
     old->Pause();
     lastMusicTime = old->Time();
   }
-  for (AudioSource* source : EngineScopeSources(GetWorld())) {
-    if (IsMusic(source)) {
-      if (!pauseMusic) continue;
-      source->Pause();
-      lastMusicTime = source->Time();
-    } else {
-      Record(*source);
-      source->Pause();
-    }
-  }
+  PauseSources(true);
 }
 
 void TorvaneSoundsManager::OnResume() {
@@ -125,12 +116,17 @@ void TorvaneSoundsManager::OnResume() {
 
 void TorvaneSoundsManager::OnAppPause(bool paused) {
   if (!paused && !MasterPaused()) return;
+  PauseSources(false);
+}
+
+void TorvaneSoundsManager::PauseSources(bool record) {
   for (AudioSource* source : EngineScopeSources(GetWorld())) {
     if (IsMusic(source)) {
       if (!pauseMusic) continue;
       source->Pause();
       lastMusicTime = source->Time();
     } else {
+      if (record) Record(*source);
       source->Pause();
     }
   }

@@ -59,6 +59,9 @@ class TorvaneSoundsManager : public SoundSwitchLayer {
   };
 
   void Record(const engine::AudioSource& source);
+  /// Pauses the engine scope's sources, the music only when `pauseMusic` says so; with `record`, what each of the
+  /// others was doing is kept for OnResume.
+  void PauseSources(bool record);
 
   inline static engine::Ref<TorvaneSoundsManager> instance;
   std::unordered_map<uint64_t, PauseRecord> records;  // wasPlaying and m_kTimes, by source

@@ -1,5 +1,6 @@
 #include "config_test_support.h"
 #include "engine/base/log.h"
+#include "support/loopback_server.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -27,47 +28,31 @@ class ContentServer {
   enum class Answer { Archive, NotFound, Stall };
 
   ContentServer() {
-    server_.Get("/cfg/versions.txt",
-                [](const httplib::Request&, httplib::Response& reply) { reply.set_content("7", "text/plain"); });
-    server_.Get("/cfg/config_v4.zip", [this](const httplib::Request&, httplib::Response& reply) {
-      std::unique_lock lock(mutex_);
+    http_.Routes().Get("/cfg/versions.txt",
+                       [](const httplib::Request&, httplib::Response& reply) { reply.set_content("7", "text/plain"); });
+    http_.Routes().Get("/cfg/config_v4.zip", [this](const httplib::Request&, httplib::Response& reply) {
+      std::unique_lock lock(http_.Mutex());
       if (answer_ == Answer::NotFound) {
         reply.status = 404;
         return;
       }
-      if (answer_ == Answer::Stall) released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+      if (answer_ == Answer::Stall) http_.Stall(lock, std::chrono::seconds(10));
       reply.set_content(archive_, "application/zip");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ContentServer() {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-    server_.stop();
-    thread_.join();
+    http_.Listen();
   }
 
   void Serve(Answer answer, std::string archive = {}) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(http_.Mutex());
     answer_ = answer;
     archive_ = std::move(archive);
   }
-  std::string Address() const { return fmt::format("http://127.0.0.1:{}/cfg/", port_); }
+  std::string Address() const { return http_.Url("/cfg/"); }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
   Answer answer_ = Answer::NotFound;
   std::string archive_;
-  int port_ = 0;
+  engine::testing::LoopbackServer http_;
 };
 
 class ConfigurationDownload : public ::testing::Test {

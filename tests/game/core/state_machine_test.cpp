@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using engine::testing::TestWorld;
@@ -68,13 +70,19 @@ class Spinner : public engine::Component {
 };
 TORVANE_REGISTER(Spinner);
 
-TEST(FiniteStateMachineComponent, SendsItsStateMessagesToItsObjectAndHonoursManualUpdate) {
-  TestWorld world;
+/// A wheel whose machine has one state, 3, that spins it, and starts there.
+std::pair<Spinner*, FiniteStateMachine*> SpinningWheel(TestWorld& world) {
   engine::Node* wheel = world->CreateNode("Wheel");
   Spinner* spinner = wheel->Add<Spinner>();
   auto* machine = wheel->Add<FiniteStateMachine>();
   machine->states = {{3, "OnSpinEnter", "OnSpinExec", ""}};
   machine->startState = 3;
+  return {spinner, machine};
+}
+
+TEST(FiniteStateMachineComponent, SendsItsStateMessagesToItsObjectAndHonoursManualUpdate) {
+  TestWorld world;
+  auto [spinner, machine] = SpinningWheel(world);
   world.Step(2);
   EXPECT_THAT(spinner->log, ElementsAre("enter", "exec", "exec"));
   machine->manualUpdate = true;
@@ -88,11 +96,7 @@ TEST(FiniteStateMachineComponent, SendsItsStateMessagesToItsObjectAndHonoursManu
 // update does nothing, instead of failing.
 TEST(FiniteStateMachineComponent, WithoutACurrentStateItAnswersNoStateAndAForcedUpdateDoesNothing) {
   TestWorld world;
-  engine::Node* wheel = world->CreateNode("Wheel");
-  Spinner* spinner = wheel->Add<Spinner>();
-  auto* machine = wheel->Add<FiniteStateMachine>();
-  machine->states = {{3, "OnSpinEnter", "OnSpinExec", ""}};
-  machine->startState = 3;
+  auto [spinner, machine] = SpinningWheel(world);
   machine->manualUpdate = true;
   EXPECT_EQ(machine->State(), FiniteStateMachine::kNoState) << "before the first frame";
   EXPECT_EQ(machine->PrevState(), FiniteStateMachine::kNoState);

@@ -9,6 +9,7 @@
 #include "game/services/ad_services.h"
 #include "game/services/ad_tag_manager.h"
 #include "game/services/external_textures_manager.h"
+#include "support/loopback_server.h"
 #include "support/test_world.h"
 
 #include <fmt/format.h>
@@ -51,12 +52,12 @@ std::shared_ptr<engine::Material> MaterialOfSize(int width, int height) {
 class AdTagServer {
  public:
   AdTagServer() {
-    server_.Get("/deliver", [this](const httplib::Request& request, httplib::Response& reply) {
-      std::lock_guard lock(mutex_);
+    http_.Routes().Get("/deliver", [this](const httplib::Request& request, httplib::Response& reply) {
+      std::lock_guard lock(http_.Mutex());
       tagQueries_.push_back(request.params);
       reply.set_content(tag, "text/html");
     });
-    server_.Get("/banner.jpg", [this](const httplib::Request&, httplib::Response& reply) {
+    http_.Routes().Get("/banner.jpg", [this](const httplib::Request&, httplib::Response& reply) {
       if (!servePicture) {
         reply.status = 404;
         return;
@@ -64,36 +65,25 @@ class AdTagServer {
       const std::vector<uint8_t> bytes = PictureBytes(64, 32, 200);
       reply.set_content(std::string(bytes.begin(), bytes.end()), "image/jpeg");
     });
-    server_.Get("/track", [this](const httplib::Request& request, httplib::Response& reply) {
-      std::lock_guard lock(mutex_);
+    http_.Routes().Get("/track", [this](const httplib::Request& request, httplib::Response& reply) {
+      std::lock_guard lock(http_.Mutex());
       trackingQueries_.push_back(request.params);
       reply.set_content("ok", "text/plain");
     });
-    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& reply) {
-      std::unique_lock lock(mutex_);
-      released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+    http_.Routes().Get("/stall", [this](const httplib::Request&, httplib::Response& reply) {
+      std::unique_lock lock(http_.Mutex());
+      http_.Stall(lock, std::chrono::seconds(10));
       reply.set_content("late", "text/plain");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.Listen();
   }
-  ~AdTagServer() {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", port_, path); }
+  std::string Url(std::string_view path) const { return http_.Url(path); }
   std::vector<httplib::Params> TagQueries() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(http_.Mutex());
     return tagQueries_;
   }
   std::vector<httplib::Params> TrackingQueries() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(http_.Mutex());
     return trackingQueries_;
   }
 
@@ -101,14 +91,9 @@ class AdTagServer {
   bool servePicture = true;
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
   std::vector<httplib::Params> tagQueries_;
   std::vector<httplib::Params> trackingQueries_;
-  int port_ = 0;
+  engine::testing::LoopbackServer http_;
 };
 
 /// A port on loopback that nothing listens on.

@@ -28,12 +28,41 @@ std::optional<int64_t> ParseDigits(std::string_view text) {
   return value;
 }
 
+/// The time service's answer: milliseconds since the epoch, as plain digits.
+std::optional<int64_t> SecondsFromMilliseconds(const std::string& body) {
+  const std::optional<int64_t> milliseconds = ParseDigits(body);
+  if (!milliseconds) return std::nullopt;
+  return *milliseconds / 1000;
+}
+
+/// The social API's "timestamp" answer: {"error": "ok", "data": SECONDS}.
+std::optional<int64_t> SecondsFromTimestamp(const std::string& body) {
+  const engine::Result<engine::Json> answer = engine::Json::Parse(body);
+  const engine::Json* error = answer ? answer->Find("error") : nullptr;
+  const engine::Json* data = answer ? answer->Find("data") : nullptr;
+  if (error && error->IsString() && error->AsString() == "ok" && data && data->IsInt()) return data->AsInt();
+  return std::nullopt;
+}
+
 bool Reachable() {
   const platform::Device* device = GetAppServices().device;
   return !device || device->InternetReachable();
 }
 
 }  // namespace
+
+/// Where a time request goes after the base address (the tick follows), and how its answer reads.
+struct DateTimeManager::TimeService {
+  std::string_view query;
+  std::optional<int64_t> (*seconds)(const std::string& body);
+  std::string_view routine;    // named in the warning of a failure
+  std::string_view badAnswer;  // the warning for an answer that does not read
+};
+
+const DateTimeManager::TimeService DateTimeManager::kTimeService{kTimePath, SecondsFromMilliseconds, "RequestDateTime",
+                                                                 "the answer is not a plain number of milliseconds"};
+const DateTimeManager::TimeService DateTimeManager::kTimestampService{
+    "?nocache=", SecondsFromTimestamp, "RequestDateTimeOld", "the answer is not a good timestamp"};
 
 struct DateTimeManager::Reply {
   bool stopped = false;
@@ -161,9 +190,14 @@ engine::Routine DateTimeManager::Fetch(std::string url, Reply& reply) {
 }
 
 engine::Routine DateTimeManager::RequestDateTime() {
+  return RequestFrom(GetServicesSettings().timeServiceAddress, kTimeService);
+}
+
+engine::Routine DateTimeManager::RequestDateTimeOld() { return RequestFrom(requestURL, kTimestampService); }
+
+engine::Routine DateTimeManager::RequestFrom(const std::string& base, const TimeService& service) {
   KVX::Core::Asserts::Assert(!inRequestDateTime, "a second time request while one is under way");
   inRequestDateTime = true;
-  const std::string& base = GetServicesSettings().timeServiceAddress;
   if (base.empty()) {
     OnRequestSuccess(KVX::Core::WholeSeconds(DeviceNow() - UtcDate::UnixEpoch()));
   } else if (!Reachable()) {
@@ -171,52 +205,18 @@ engine::Routine DateTimeManager::RequestDateTime() {
   } else {
     Reply reply;
     const auto tick = static_cast<int32_t>(static_cast<uint32_t>(TickCount()));
-    co_await Fetch(fmt::format("{}{}{}", base, kTimePath, tick), reply);
+    co_await Fetch(fmt::format("{}{}{}", base, service.query, tick), reply);
     if (reply.stopped) {
       inRequestDateTime = false;
       stopRequestFlag = false;
       co_return;
     }
-    const std::optional<int64_t> milliseconds = reply.error.empty() ? ParseDigits(reply.body) : std::nullopt;
-    if (milliseconds) {
-      OnRequestSuccess(*milliseconds / 1000);
-    } else {
-      engine::Log::Warning("DateTimeManager::RequestDateTime: {}",
-                           reply.error.empty() ? "the answer is not a plain number of milliseconds" : reply.error);
-      OnRequestFailure();
-    }
-  }
-  inRequestDateTime = false;
-}
-
-engine::Routine DateTimeManager::RequestDateTimeOld() {
-  KVX::Core::Asserts::Assert(!inRequestDateTime, "a second time request while one is under way");
-  inRequestDateTime = true;
-  if (requestURL.empty()) {
-    OnRequestSuccess(KVX::Core::WholeSeconds(DeviceNow() - UtcDate::UnixEpoch()));
-  } else if (!Reachable()) {
-    OnRequestFailure();
-  } else {
-    Reply reply;
-    const auto tick = static_cast<int32_t>(static_cast<uint32_t>(TickCount()));
-    co_await Fetch(fmt::format("{}?nocache={}", requestURL, tick), reply);
-    if (reply.stopped) {
-      inRequestDateTime = false;
-      stopRequestFlag = false;
-      co_return;
-    }
-    std::optional<int64_t> seconds;
-    if (reply.error.empty()) {
-      const engine::Result<engine::Json> answer = engine::Json::Parse(reply.body);
-      const engine::Json* error = answer ? answer->Find("error") : nullptr;
-      const engine::Json* data = answer ? answer->Find("data") : nullptr;
-      if (error && error->IsString() && error->AsString() == "ok" && data && data->IsInt()) seconds = data->AsInt();
-    }
+    const std::optional<int64_t> seconds = reply.error.empty() ? service.seconds(reply.body) : std::nullopt;
     if (seconds) {
       OnRequestSuccess(*seconds);
     } else {
-      engine::Log::Warning("DateTimeManager::RequestDateTimeOld: {}",
-                           reply.error.empty() ? "the answer is not a good timestamp" : reply.error);
+      engine::Log::Warning("DateTimeManager::{}: {}", service.routine,
+                           reply.error.empty() ? service.badAnswer : reply.error);
       OnRequestFailure();
     }
   }

@@ -65,6 +65,9 @@ class DateTimeManager : public Manager<DateTimeManager> {
 
  private:
   struct Reply;
+  struct TimeService;
+  static const TimeService kTimeService;       // the time service's own
+  static const TimeService kTimestampService;  // the social API's "timestamp"
   struct Trusted {
     UtcDate now;
     bool fromDevice = false;
@@ -76,6 +79,8 @@ class DateTimeManager : public Manager<DateTimeManager> {
   engine::Routine AwaitRequest();
   /// Sends a GET and waits for its end, a stop or the time-out. Nothing in `reply` when stopped.
   engine::Routine Fetch(std::string url, Reply& reply);
+  /// One request for the time at `base` (none when it is empty: the device's clock answers; a failure offline).
+  engine::Routine RequestFrom(const std::string& base, const TimeService& service);
   void NoteRoundTrip(int64_t startTicks);
 
   bool inRequestDateTime = false;

@@ -8,6 +8,7 @@
 #include "game/social/google_plus/google_plus_adapters.h"
 
 #include <algorithm>
+#include <memory>
 
 TORVANE_REGISTER(GooglePlusManager);
 
@@ -25,6 +26,16 @@ struct PendingFetch {
   bool done = false;
   social::FetchedPicture result;
 };
+
+/// Starts fetching the picture at `address`; the routine waits for `done`.
+std::shared_ptr<PendingFetch> StartFetch(const std::string& address) {
+  auto fetch = std::make_shared<PendingFetch>();
+  social::FetchPicture(address, [fetch](const social::FetchedPicture& result) {
+    fetch->result = result;
+    fetch->done = true;
+  });
+  return fetch;
+}
 
 }  // namespace
 
@@ -132,11 +143,7 @@ void GooglePlusManager::RequestUserPicture(std::function<void(bool)> callback) {
 }
 
 engine::Routine GooglePlusManager::DownloadUserPicture(std::string address) {
-  auto fetch = std::make_shared<PendingFetch>();
-  social::FetchPicture(address, [fetch](const social::FetchedPicture& result) {
-    fetch->result = result;
-    fetch->done = true;
-  });
+  const std::shared_ptr<PendingFetch> fetch = StartFetch(address);
   PendingFetch* waiting = fetch.get();
   co_await engine::Until([waiting] { return waiting->done; });
   const bool success = !fetch->result.Failed() && fetch->result.picture;
@@ -169,11 +176,7 @@ engine::Routine GooglePlusManager::DownloadOtherUsersPictures(GooglePlusPictureU
   bool outcome = false;
   for (const auto& [userId, address] : pictureUrlsById) {
     engine::Log::Info("Google+ picture of {}: {}", userId, address);
-    auto fetch = std::make_shared<PendingFetch>();
-    social::FetchPicture(address, [fetch](const social::FetchedPicture& result) {
-      fetch->result = result;
-      fetch->done = true;
-    });
+    const std::shared_ptr<PendingFetch> fetch = StartFetch(address);
     PendingFetch* waiting = fetch.get();
     co_await engine::Until([waiting] { return waiting->done; });
     if (fetch->result.Failed()) engine::Log::Info("Google+ picture failed: {}", fetch->result.error);

@@ -104,55 +104,84 @@ void FollowVehicleClassic::OnFollowVehicleClassicExec(float t) {
   }
   const float dt = Time().FixedDelta();
 
-  KVXVector3 fwd, right, p;
+  const Aim aim = AimAtCar(*car, *vehicles);
+  const KVXVector3 camZ = KVXVector3::Rotate(aim.camFwd, aim.fwd, pitchValue);
+  KVXVector3 pivotAt;
+  const KVXMatrix4x4 frame = SmoothedFrame(aim, camZ, dt, pivotAt);
+  FollowSpeed(*car, aim.camRight, camZ, dt);
+
+  const KVXVector3 lookAt = frame.MultiplyPoint3x4(targetOffset) + KVXVector3::up * ((offset - 1) * targetOffset.y);
+  const KVXQuaternion q = KVXQuaternion::AngleAxis(yawAngle, KVXVector3::up) * prevRotation;
+  KVXVector3 local = KVXVector3(sourceOffset) + KVXVector3::forward * ((offset - 1) * sourceOffset.z);
+  local.x += latOffset;
+  KVXVector3 source = pivotAt + q * local;
+
+  Shake(t, dt);
+  if (rayCheck) source = KeepInSight(lookAt + noise, source, pivotAt, q, dt);
+
+  GetNode()->SetPosition(source);
+  const KVXVector3 up = KVXQuaternion::AngleAxis(rollAngle, camZ) * KVXVector3::up;
+  GetNode()->LookAt(lookAt + noise, up);
+  firstFrame = false;
+}
+
+FollowVehicleClassic::Aim FollowVehicleClassic::AimAtCar(const engine::Node& car, const VehiclesManager& vehicles) {
+  Aim aim;
+  KVXVector3 right;
   if (useWheels) {
-    const KVXVector3 w0 = vehicles->GetWheelWorldPosition(car, 0);
-    const KVXVector3 w2 = vehicles->GetWheelWorldPosition(car, 2);
-    const KVXVector3 w3 = vehicles->GetWheelWorldPosition(car, 3);
-    fwd = w0 - w2;
+    const KVXVector3 w0 = vehicles.GetWheelWorldPosition(&car, 0);
+    const KVXVector3 w2 = vehicles.GetWheelWorldPosition(&car, 2);
+    const KVXVector3 w3 = vehicles.GetWheelWorldPosition(&car, 3);
+    aim.fwd = w0 - w2;
     right = w3 - w2;
-    p = (w0 + w3) * 0.5f;
+    aim.at = (w0 + w3) * 0.5f;
   } else {
-    fwd = car->Forward();
-    right = car->Right();
-    p = car->Position();
+    aim.fwd = car.Forward();
+    right = car.Right();
+    aim.at = car.Position();
   }
-  fwd.Normalize();
+  aim.fwd.Normalize();
   right.Normalize();
 
   KVXVector3 h = right - KVXVector3::up * KVXVector3::Dot(right, KVXVector3::up);
-  if (h.sqrMagnitude() < KVXMath::SqrEpsilon) h = KVXVector3::Cross(fwd, KVXVector3::up);
+  if (h.sqrMagnitude() < KVXMath::SqrEpsilon) h = KVXVector3::Cross(aim.fwd, KVXVector3::up);
   h.Normalize();
-  KVXVector3 camRight = KVXVector3::Rotate(h, right, rollValue);
-  KVXVector3 camFwd = KVXVector3::Cross(camRight, KVXVector3::up).normalized();
-  KVXVector3 pivot = pivotOffset;
+  aim.camRight = KVXVector3::Rotate(h, right, rollValue);
+  aim.camFwd = KVXVector3::Cross(aim.camRight, KVXVector3::up).normalized();
+  aim.pivot = pivotOffset;
 
   if (trackData && tokenOrientation) {
     const KVXVector3 tangent = trackData->TokenTangent();
     if (firstFrame || tangent.sqrMagnitude() > KVXMath::SqrEpsilon) tokenTangent = tangent;
     float weight1 = 0;
     float weight2 = 0;
-    const KVXQuaternion turn1 = AlignTurn(HorizontalAngle(fwd, tokenTangent), weight1);
-    const KVXQuaternion turn2 = AlignTurn(HorizontalAngle(camFwd, tokenTangent), weight2);
-    fwd = turn1 * fwd;
-    camFwd = turn2 * camFwd;
-    pivot.z -= kPivotPullBack * std::max(weight1, weight2);
-    camRight = KVXQuaternion::Slerp(turn1, turn2, 0.5f) * camRight;
+    const KVXQuaternion turn1 = AlignTurn(HorizontalAngle(aim.fwd, tokenTangent), weight1);
+    const KVXQuaternion turn2 = AlignTurn(HorizontalAngle(aim.camFwd, tokenTangent), weight2);
+    aim.fwd = turn1 * aim.fwd;
+    aim.camFwd = turn2 * aim.camFwd;
+    aim.pivot.z -= kPivotPullBack * std::max(weight1, weight2);
+    aim.camRight = KVXQuaternion::Slerp(turn1, turn2, 0.5f) * aim.camRight;
   }
+  return aim;
+}
 
-  const KVXVector3 camZ = KVXVector3::Rotate(camFwd, fwd, pitchValue);
+KVXMatrix4x4 FollowVehicleClassic::SmoothedFrame(const Aim& aim, const KVXVector3& camZ, float dt,
+                                                 KVXVector3& pivotAt) {
   KVXMatrix4x4 frame = KVXMatrix4x4::identity;
-  frame.xAxis(camRight);
-  frame.yAxis(KVXVector3::Cross(camZ, camRight));
+  frame.xAxis(aim.camRight);
+  frame.yAxis(KVXVector3::Cross(camZ, aim.camRight));
   frame.zAxis(camZ);
-  const KVXVector3 pivotAt = p + frame.MultiplyVector(pivot);
+  pivotAt = aim.at + frame.MultiplyVector(aim.pivot);
   pivotWorld = pivotAt;
   frame.position(pivotAt);
   const KVXQuaternion target = frame.rotation();
   prevRotation = firstFrame ? target : KVXQuaternion::Slerp(prevRotation, target, std::min(dt * smoothing, 1.0f));
-  frame = KVXMatrix4x4::TRS(pivotAt, prevRotation, KVXVector3::one);
+  return KVXMatrix4x4::TRS(pivotAt, prevRotation, KVXVector3::one);
+}
 
-  const auto* physics = car->Get<KVX::Racing::IVehiclePhysics>();
+void FollowVehicleClassic::FollowSpeed(const engine::Node& car, const KVXVector3& camRight, const KVXVector3& camZ,
+                                       float dt) {
+  const auto* physics = car.Get<KVX::Racing::IVehiclePhysics>();
   const KVXVector3 v = physics ? physics->Velocity() : KVXVector3::zero;
   const float lat = KVXVector3::Dot(v, camRight);
   const float fs = KVXVector3::Dot(v, camZ);
@@ -161,13 +190,9 @@ void FollowVehicleClassic::OnFollowVehicleClassicExec(float t) {
   rollAngle += (lat * rollMultiplier - rollAngle) * k;
   offset += k * ((offsetBase + std::fabs(std::min(fs, offsetMaxSpeed)) * offsetMultiplier) - offset);
   latOffset += (-lat * latOffsetMult - latOffset) * std::min(1.0f, dt * smoothing);
+}
 
-  const KVXVector3 lookAt = frame.MultiplyPoint3x4(targetOffset) + KVXVector3::up * ((offset - 1) * targetOffset.y);
-  const KVXQuaternion q = KVXQuaternion::AngleAxis(yawAngle, KVXVector3::up) * prevRotation;
-  KVXVector3 local = KVXVector3(sourceOffset) + KVXVector3::forward * ((offset - 1) * sourceOffset.z);
-  local.x += latOffset;
-  KVXVector3 source = pivotAt + q * local;
-
+void FollowVehicleClassic::Shake(float t, float dt) {
   engine::Random& random = GetWorld().GetRandom();
   if (t <= noiseTimer) {
     KVXVector3 shake(random.Range(-noiseIntensity, noiseIntensity), random.Range(-noiseIntensity, noiseIntensity),
@@ -177,43 +202,35 @@ void FollowVehicleClassic::OnFollowVehicleClassicExec(float t) {
   } else {
     noise = KVXVector3::Lerp(noise, KVXVector3::zero, std::min(dt * 5, 1.0f));
   }
+}
 
-  if (rayCheck) {
-    const KVXVector3 from = lookAt + noise;
-    KVXVector3 dir = source - from;
-    const float distance = dir.Normalize();
-    bool blocked = false;
-    if (engine::PhysicsWorld* world = GetWorld().Physics(); world && distance > 0) {
-      // A hit counts when it lies beyond the pivot and faces the ray; the nearest that counts stops the camera.
-      auto counts = [&](const engine::RaycastHit& hit) {
-        return KVXVector3::Dot(KVXVector3(hit.point) - pivotAt, dir) > 0 &&
-               KVXVector3::Dot(hit.normal, dir) < -KVXMath::Epsilon;
-      };
-      const bool sphere = rayCheckRadius > std::numeric_limits<float>::epsilon();
-      std::vector<engine::RaycastHit> hits;
-      if (sphere) {
-        // The engine sweeps a sphere to its nearest hit only.
-        engine::RaycastHit hit;
-        if (world->SphereCast(from, rayCheckRadius, dir, hit, distance, rayCheckMask)) hits.push_back(hit);
-      } else {
-        world->RaycastAll(from, dir, hits, distance, rayCheckMask);
-      }
-      const auto nearest = std::find_if(hits.begin(), hits.end(), counts);
-      if (nearest != hits.end()) {
-        blocked = true;
-        source = from + dir * (nearest->distance + (sphere ? rayCheckRadius : 0) - rayCheckOffset);
-        lastRaycheckSourceOffset = q.inverse() * (source - pivotAt);
-      }
+KVXVector3 FollowVehicleClassic::KeepInSight(const KVXVector3& from, KVXVector3 source, const KVXVector3& pivotAt,
+                                             const KVXQuaternion& q, float dt) {
+  KVXVector3 dir = source - from;
+  const float distance = dir.Normalize();
+  if (engine::PhysicsWorld* world = GetWorld().Physics(); world && distance > 0) {
+    // A hit counts when it lies beyond the pivot and faces the ray; the nearest that counts stops the camera.
+    auto counts = [&](const engine::RaycastHit& hit) {
+      return KVXVector3::Dot(KVXVector3(hit.point) - pivotAt, dir) > 0 &&
+             KVXVector3::Dot(hit.normal, dir) < -KVXMath::Epsilon;
+    };
+    const bool sphere = rayCheckRadius > std::numeric_limits<float>::epsilon();
+    std::vector<engine::RaycastHit> hits;
+    if (sphere) {
+      // The engine sweeps a sphere to its nearest hit only.
+      engine::RaycastHit hit;
+      if (world->SphereCast(from, rayCheckRadius, dir, hit, distance, rayCheckMask)) hits.push_back(hit);
+    } else {
+      world->RaycastAll(from, dir, hits, distance, rayCheckMask);
     }
-    if (!blocked) {
-      lastRaycheckSourceOffset =
-          KVXVector3::Lerp(lastRaycheckSourceOffset, q.inverse() * (source - pivotAt), std::min(1.0f, dt * smoothing));
-      source = pivotAt + q * lastRaycheckSourceOffset;
+    const auto nearest = std::find_if(hits.begin(), hits.end(), counts);
+    if (nearest != hits.end()) {
+      source = from + dir * (nearest->distance + (sphere ? rayCheckRadius : 0) - rayCheckOffset);
+      lastRaycheckSourceOffset = q.inverse() * (source - pivotAt);
+      return source;
     }
   }
-
-  GetNode()->SetPosition(source);
-  const KVXVector3 up = KVXQuaternion::AngleAxis(rollAngle, camZ) * KVXVector3::up;
-  GetNode()->LookAt(lookAt + noise, up);
-  firstFrame = false;
+  lastRaycheckSourceOffset =
+      KVXVector3::Lerp(lastRaycheckSourceOffset, q.inverse() * (source - pivotAt), std::min(1.0f, dt * smoothing));
+  return pivotAt + q * lastRaycheckSourceOffset;
 }

@@ -2,10 +2,12 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/core/math/kvx_matrix4x4.h"
 #include "game/core/math/kvx_quaternion.h"
 #include "game/core/math/kvx_vector3.h"
 
 class VehicleTrackData;
+class VehiclesManager;
 
 /// The racing chase camera, a state of the camera's state machine: it rides behind a car known to the
 /// `VehiclesManager`, takes a little of its pitch and roll, swings wide and pulls back with speed, turns toward the
@@ -50,6 +52,22 @@ class FollowVehicleClassic : public engine::Component {
   float smoothing = 6;
 
  private:
+  /// The car's heading and the camera's, before pitch, and the point they turn about.
+  struct Aim {
+    KVX::Math::KVXVector3 fwd, camRight, camFwd, pivot, at;
+  };
+  Aim AimAtCar(const engine::Node& car, const VehiclesManager& vehicles);
+  /// The camera's frame at the pivot, its turn smoothed; `pivotAt` is where the pivot stands.
+  KVX::Math::KVXMatrix4x4 SmoothedFrame(const Aim& aim, const KVX::Math::KVXVector3& camZ, float dt,
+                                        KVX::Math::KVXVector3& pivotAt);
+  /// The swing, roll and pull-back that follow the car's sideways and forward speed.
+  void FollowSpeed(const engine::Node& car, const KVX::Math::KVXVector3& camRight, const KVX::Math::KVXVector3& camZ,
+                   float dt);
+  void Shake(float t, float dt);
+  /// `source` brought in front of anything between it and `from`, or eased back out once nothing is.
+  KVX::Math::KVXVector3 KeepInSight(const KVX::Math::KVXVector3& from, KVX::Math::KVXVector3 source,
+                                    const KVX::Math::KVXVector3& pivotAt, const KVX::Math::KVXQuaternion& q, float dt);
+
   float yawAngle = 0;
   float rollAngle = 0;
   float offset = 1;

@@ -98,20 +98,10 @@ void VehiclePhysicsSimple::AccumForces(float dt, KVXVector3& force, KVXVector3& 
   if (!body) return;
   prevSpeed = body->Velocity();
   ReadInputs();
+  PlaceFrame(*body);
 
-  const KVXQuaternion rotation(body->Rotation());
-  rbMatrix = KVXMatrix4x4::TRS(body->Position(), rotation, KVXVector3::one);
-  if (isWaterVehicle) {
-    KVXVector3 flatForward = rbMatrix.zAxis();
-    flatForward.y = 0;
-    rbMatrix =
-        KVXMatrix4x4::TRS(body->Position(), KVXQuaternion::LookRotation(flatForward.normalized()), KVXVector3::one);
-  }
-
-  const KVXVector3 com = body->WorldCenterOfMass();
   const KVXVector3 rF = rbMatrix.MultiplyVector(frontPoint - KVXVector3(body->CenterOfMass()));
   const KVXVector3 rR = rbMatrix.MultiplyVector(rearPoint - KVXVector3(body->CenterOfMass()));
-  (void)com;
   const KVXVector3 fwd = rbMatrix.zAxis().normalized();
   const KVXVector3 up = rbMatrix.yAxis().normalized();
   const KVXVector3 right = rbMatrix.xAxis().normalized();
@@ -122,6 +112,44 @@ void VehiclePhysicsSimple::AccumForces(float dt, KVXVector3& force, KVXVector3& 
 
   currentSpeed = KVXVector3::Dot(v, fwd);
   absCurrentSpeed = std::fabs(currentSpeed);
+  UpdateMaxSteeringAngle();
+
+  const KVXVector3 vFp = vF - up * KVXVector3::Dot(vF, up);
+  const KVXVector3 vRp = vR - up * KVXVector3::Dot(vR, up);
+  if (HoldAtRest(*body, v, w, up, dt)) return;
+
+  const float steerSign = version == Version::v0 ? -1.0f : 1.0f;
+  const float steerAngle = steerSign * steering * maxSteeringAngle;
+  UpdateLateralForces(vFp, vRp, fwd, up);
+
+  const float driveForce = (throttle - brake) * (currentSpeed < 0 ? backTraction : traction);
+  const float speedFactor = std::clamp(absCurrentSpeed * latForceSpeedMult, 0.0f, 1.0f);
+  latForceFront *= frontWeight * speedFactor;
+  latForceRear *= rearWeight * speedFactor;
+
+  const KVXVector3 fwdF = KVXQuaternion::AngleAxis(steerAngle, up) * fwd;
+  const Axle front{fwdF, KVXVector3::Cross(up, fwdF), frontTraction, latForceFront, frontWheelsOnGround, rF};
+  const Axle rear{fwd, right, rearTraction, latForceRear, rearWheelsOnGround, rR};
+  AddAxle(0, front, driveForce, force, torque);
+  AddAxle(1, rear, driveForce, force, torque);
+
+  force = force - KVXVector3(v.x, 0, v.z) * (currentSpeed < 0 ? backDrag : drag);
+  force =
+      force + KVXVector3(fwd.x, 0, fwd.z) * (friction * (frontWeight + rearWeight) * (currentSpeed < 0 ? 1.0f : -1.0f));
+}
+
+void VehiclePhysicsSimple::PlaceFrame(const engine::Rigidbody& body) {
+  const KVXQuaternion rotation(body.Rotation());
+  rbMatrix = KVXMatrix4x4::TRS(body.Position(), rotation, KVXVector3::one);
+  if (isWaterVehicle) {
+    KVXVector3 flatForward = rbMatrix.zAxis();
+    flatForward.y = 0;
+    rbMatrix =
+        KVXMatrix4x4::TRS(body.Position(), KVXQuaternion::LookRotation(flatForward.normalized()), KVXVector3::one);
+  }
+}
+
+void VehiclePhysicsSimple::UpdateMaxSteeringAngle() {
   if (absCurrentSpeed <= steeringAngleMinSpeed) {
     maxSteeringAngle = steeringAngleHi;
   } else if (absCurrentSpeed > steeringAngleMaxSpeed) {
@@ -130,74 +158,61 @@ void VehiclePhysicsSimple::AccumForces(float dt, KVXVector3& force, KVXVector3& 
     const float t = (absCurrentSpeed - steeringAngleMinSpeed) / (steeringAngleMaxSpeed - steeringAngleMinSpeed);
     maxSteeringAngle = steeringAngleLo * t + steeringAngleHi * (1 - t);
   }
+}
 
-  const KVXVector3 vFp = vF - up * KVXVector3::Dot(vF, up);
-  const KVXVector3 vRp = vR - up * KVXVector3::Dot(vR, up);
-
+bool VehiclePhysicsSimple::HoldAtRest(engine::Rigidbody& body, const KVXVector3& v, const KVXVector3& w,
+                                      const KVXVector3& up, float dt) {
   const float yawRate = KVXVector3::Dot(w, up);
   const float horizontalSpeed = std::sqrt(v.x * v.x + v.z * v.z);
-  if (throttle < 0.01f && brake < 0.01f && horizontalSpeed < linVelRestThreshold &&
-      std::fabs(yawRate) < angVelRestThreshold) {
-    KVXVector3 angular = w;
-    if (!(rotateInPlace && std::fabs(steering) >= 0.01f)) {
-      angular = angular - up * yawRate;
-      body->SetVelocity(KVXVector3(0, v.y, 0));
-    }
-    if (rotateInPlace) {
-      const KVXVector3 target = up * (steering * rotateInPlaceMaxVelocity);
-      const float rate = target.magnitude() < angular.magnitude() ? rotateInPlaceDec : rotateInPlaceAcc;
-      angular = angular + (target - angular) * (dt * rate);
-    }
-    body->SetAngularVelocity(angular);
-    return;
+  if (!(throttle < 0.01f && brake < 0.01f && horizontalSpeed < linVelRestThreshold &&
+        std::fabs(yawRate) < angVelRestThreshold)) {
+    return false;
   }
+  KVXVector3 angular = w;
+  if (!(rotateInPlace && std::fabs(steering) >= 0.01f)) {
+    angular = angular - up * yawRate;
+    body.SetVelocity(KVXVector3(0, v.y, 0));
+  }
+  if (rotateInPlace) {
+    const KVXVector3 target = up * (steering * rotateInPlaceMaxVelocity);
+    const float rate = target.magnitude() < angular.magnitude() ? rotateInPlaceDec : rotateInPlaceAcc;
+    angular = angular + (target - angular) * (dt * rate);
+  }
+  body.SetAngularVelocity(angular);
+  return true;
+}
 
-  const float steerSign = version == Version::v0 ? -1.0f : 1.0f;
-  const float steerAngle = steerSign * steering * maxSteeringAngle;
-
+void VehiclePhysicsSimple::UpdateLateralForces(const KVXVector3& vFp, const KVXVector3& vRp, const KVXVector3& fwd,
+                                               const KVXVector3& up) {
   if (vFp.sqrMagnitude() <= KVXMath::Epsilon || vRp.sqrMagnitude() <= KVXMath::Epsilon) {
     latForceFront = latForceRear = 0;
-  } else {
-    float sF = std::atan2(KVXVector3::Dot(KVXVector3::Cross(vFp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vFp))) *
-               KVXMath::ToDegrees;
-    const float sR =
-        std::atan2(KVXVector3::Dot(KVXVector3::Cross(vRp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vRp))) *
-        KVXMath::ToDegrees;
-    const bool reverse = version == Version::v0 ? throttle - brake < 0 : currentSpeed < 0;
-    sF += (reverse ? -1.0f : 1.0f) * steering * maxSteeringAngle;
-    latForceFront = std::clamp(sF * maxGripFront / slipAnglePeak, -maxGripFront, maxGripFront);
-    latForceRear = std::clamp(sR * maxGripRear / slipAnglePeak, -maxGripRear, maxGripRear);
+    return;
   }
+  float sF = std::atan2(KVXVector3::Dot(KVXVector3::Cross(vFp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vFp))) *
+             KVXMath::ToDegrees;
+  const float sR = std::atan2(KVXVector3::Dot(KVXVector3::Cross(vRp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vRp))) *
+                   KVXMath::ToDegrees;
+  const bool reverse = version == Version::v0 ? throttle - brake < 0 : currentSpeed < 0;
+  sF += (reverse ? -1.0f : 1.0f) * steering * maxSteeringAngle;
+  latForceFront = std::clamp(sF * maxGripFront / slipAnglePeak, -maxGripFront, maxGripFront);
+  latForceRear = std::clamp(sR * maxGripRear / slipAnglePeak, -maxGripRear, maxGripRear);
+}
 
-  const float driveForce = (throttle - brake) * (currentSpeed < 0 ? backTraction : traction);
-  const float speedFactor = std::clamp(absCurrentSpeed * latForceSpeedMult, 0.0f, 1.0f);
-  latForceFront *= frontWeight * speedFactor;
-  latForceRear *= rearWeight * speedFactor;
-
-  auto axle = [&](int index, KVXVector3 wheelFwd, KVXVector3 lateral, float share, float grip, bool onGround,
-                  KVXVector3 arm) {
-    KVXVector3 axleForce = KVXVector3::zero;
-    if (onGround) {
-      axleForce = wheelFwd * (driveForce * share) + lateral * grip;
-    } else if (airTraction || airGrip) {
-      lateral.y = 0;
-      if (airTraction) axleForce = axleForce + wheelFwd * (driveForce * share);
-      if (airGrip) axleForce = axleForce + lateral * grip;
-    } else {
-      lastForces[index] = lastTorques[index] = KVXVector3::zero;
-      return;
-    }
-    const KVXVector3 axleTorque = KVXVector3::Cross(arm, axleForce);
-    force = force + axleForce;
-    torque = torque + axleTorque;
-    lastForces[index] = axleForce;
-    lastTorques[index] = axleTorque;
-  };
-  const KVXVector3 fwdF = KVXQuaternion::AngleAxis(steerAngle, up) * fwd;
-  axle(0, fwdF, KVXVector3::Cross(up, fwdF), frontTraction, latForceFront, frontWheelsOnGround, rF);
-  axle(1, fwd, right, rearTraction, latForceRear, rearWheelsOnGround, rR);
-
-  force = force - KVXVector3(v.x, 0, v.z) * (currentSpeed < 0 ? backDrag : drag);
-  force =
-      force + KVXVector3(fwd.x, 0, fwd.z) * (friction * (frontWeight + rearWeight) * (currentSpeed < 0 ? 1.0f : -1.0f));
+void VehiclePhysicsSimple::AddAxle(int index, Axle axle, float driveForce, KVXVector3& force, KVXVector3& torque) {
+  KVXVector3 axleForce = KVXVector3::zero;
+  if (axle.onGround) {
+    axleForce = axle.forward * (driveForce * axle.share) + axle.lateral * axle.grip;
+  } else if (airTraction || airGrip) {
+    axle.lateral.y = 0;
+    if (airTraction) axleForce = axleForce + axle.forward * (driveForce * axle.share);
+    if (airGrip) axleForce = axleForce + axle.lateral * axle.grip;
+  } else {
+    lastForces[index] = lastTorques[index] = KVXVector3::zero;
+    return;
+  }
+  const KVXVector3 axleTorque = KVXVector3::Cross(axle.arm, axleForce);
+  force = force + axleForce;
+  torque = torque + axleTorque;
+  lastForces[index] = axleForce;
+  lastTorques[index] = axleTorque;
 }

@@ -88,7 +88,25 @@ class VehiclePhysicsSimple : public KVX::Racing::IVehiclePhysics {
   bool isWaterVehicle = false;
 
  private:
+  /// One axle's wheels: where they drive, the grip across them, and the arm from the centre of mass.
+  struct Axle {
+    KVX::Math::KVXVector3 forward, lateral;
+    float share = 0, grip = 0;
+    bool onGround = false;
+    KVX::Math::KVXVector3 arm;
+  };
+
   void ReadInputs();
+  /// The body's frame, kept level for a boat.
+  void PlaceFrame(const engine::Rigidbody& body);
+  void UpdateMaxSteeringAngle();
+  /// Holds a car left alone at rest still (or turns it in place); whether it did.
+  bool HoldAtRest(engine::Rigidbody& body, const KVX::Math::KVXVector3& v, const KVX::Math::KVXVector3& w,
+                  const KVX::Math::KVXVector3& up, float dt);
+  /// The axles' grip from their slip angles.
+  void UpdateLateralForces(const KVX::Math::KVXVector3& vFp, const KVX::Math::KVXVector3& vRp,
+                           const KVX::Math::KVXVector3& fwd, const KVX::Math::KVXVector3& up);
+  void AddAxle(int index, Axle axle, float driveForce, KVX::Math::KVXVector3& force, KVX::Math::KVXVector3& torque);
 
   engine::Ref<engine::Rigidbody> rb;
   KVX::Math::KVXMatrix4x4 rbMatrix;

@@ -258,6 +258,17 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   void UpdateCarWheelCollisions();
   void UpdateVehicle(float dt);
   void ApplyForces(float dt);
+  /// The engine, clutch and gearbox turned one step; on the ground the engine's reaction twists the body.
+  void DriveEngine(float dt, KVX::Math::KVXVector3& torque);
+  void AddWingForces(KVX::Math::KVXVector3& force, KVX::Math::KVXVector3& torque);
+  /// Each suspension's travel from its wheel's contact, over the road's bumps.
+  void UpdateSuspensionTravel();
+  /// The springs, dampers and anti-roll bars, with the push back of an over-travelled one; `suspensionForces` gets
+  /// each tyre's load.
+  void AddSuspensionForces(float dt, std::array<float, 4>& suspensionForces, KVX::Math::KVXVector3& force,
+                           KVX::Math::KVXVector3& torque);
+  /// The body's drag on the ground or in the air; whether it counts as on the ground.
+  bool UpdateDrag();
   void UpdateAntispin();
   float CalcDriveshaftSpeed();
   void UpdateDriveTorque(float shaftTorque);

@@ -300,7 +300,40 @@ void VehiclePhysics::ApplyForces(float dt) {
   KVXVector3 force = KVXVector3::zero;
   KVXVector3 torque = KVXVector3::zero;
   if (ASR_enabled) UpdateAntispin();
+  DriveEngine(dt, torque);
+  AddWingForces(force, torque);
+  UpdateSuspensionTravel();
+  std::array<float, 4> suspensionForces{};
+  AddSuspensionForces(dt, suspensionForces, force, torque);
+  const bool onGround = UpdateDrag();
 
+  const float forwardSpeed = KVXVector3::Dot(body.Velocity(), cachedRBOri * KVXVector3::forward);
+  const bool noThrottle = freezed || throttleFromInput == 0;
+  if (onGround && (noThrottle || gearbox->CurrentGear() == 0) && std::fabs(forwardSpeed) < velocityThreshold) {
+    if (!body.IsKinematic()) {
+      body.SetVelocity(body.Velocity() * kRestDamping);
+      body.SetAngularVelocity(body.AngularVelocity() * kRestDamping);
+    }
+    for (auto& wheel : wheels) wheel->Reset();
+  } else {
+    for (int i = 3; i >= 0; --i) ApplyWheelForces(dt, i, suspensionForces[i], force, torque);
+  }
+
+  if (rearing) {
+    KVXVector3 normal = KVXVector3::zero;
+    for (const auto& contact : wheelContacts) normal = normal + contact.normal;
+    normal = normal / 4;
+    const float angle = std::clamp(KVXVector3::Angle(normal, cachedRBOri * KVXVector3::up), 0.0f, 10.0f);
+    const float lift = angle < 8 ? kRearingForce : (10 - angle) * 0.5f * kRearingForce;
+    AddForceAt(cachedRBOri * KVXVector3(0, lift, 0), cachedRBMat.MultiplyPoint3x4({0, 0, 2}), force, torque);
+    if (angle >= 8) rearing = false;
+  }
+
+  body.AddForce(force);
+  body.AddTorque(torque);
+}
+
+void VehiclePhysics::DriveEngine(float dt, KVXVector3& torque) {
   const float clutchSpeed = gearbox->GetClutchSpeed(CalcDriveshaftSpeed());
   const float clutchTorque = friction->GetTorque(enginePart->AngularVelocity(), clutchSpeed);
   enginePart->ExtraTorque(engineExtraPower + engineNitroPower);
@@ -314,13 +347,18 @@ void VehiclePhysics::ApplyForces(float dt) {
     const KVXVector3 reaction = cachedRBOri * KVXVector3(enginePart->Torque() * engineTorqueCoeff, 0, 0);
     torque = torque + reaction;
   }
+}
 
+void VehiclePhysics::AddWingForces(KVXVector3& force, KVXVector3& torque) {
+  engine::Rigidbody& body = *rigidBody;
   const KVXVector3 wind = cachedRBOri.inverse() * (-KVXVector3(body.Velocity()));
   for (auto wing = wings.rbegin(); wing != wings.rend(); ++wing) {
     AddForceAt(cachedRBOri * wing->GetForce(wind, wingDragCoeff), cachedRBMat.MultiplyPoint3x4(wing->Position()), force,
                torque);
   }
+}
 
+void VehiclePhysics::UpdateSuspensionTravel() {
   for (int i = 0; i < 4; ++i) {
     const KVX::Racing::ContactData& contact = wheelContacts[i];
     const float p = (contact.position.x + contact.position.z) * 2 * std::numbers::pi_v<float> / contact.bumpWaveLength;
@@ -329,8 +367,11 @@ void VehiclePhysics::ApplyForces(float dt) {
         contact.bumpAmplitude * 0.25f * (std::sin(p + 2 * std::sin(root2 * p)) + std::sin(root2 * p) - 2);
     suspensions[i]->Displacement(suspensions[i]->Travel() - ((contact.wheelHeight - WheelHubRadius(i)) - bump));
   }
+}
 
-  std::array<float, 4> suspensionForces{};
+void VehiclePhysics::AddSuspensionForces(float dt, std::array<float, 4>& suspensionForces, KVXVector3& force,
+                                         KVXVector3& torque) {
+  engine::Rigidbody& body = *rigidBody;
   const KVXVector3 down = cachedRBOri * KVXVector3::down;
   for (int i = 3; i >= 0; --i) {
     KVX::Racing::Suspension& suspension = *suspensions[i];
@@ -362,37 +403,16 @@ void VehiclePhysics::ApplyForces(float dt) {
     // The tyre's load is the push along the body's up axis; a pulling suspension loads it with nothing.
     suspensionForces[i] = KVXVector3::Dot(total, cachedRBOri * KVXVector3::up);
   }
+}
 
+bool VehiclePhysics::UpdateDrag() {
+  engine::Rigidbody& body = *rigidBody;
   const bool onGround = WheelsOnGround() || isOnGroundCounter > 0;
   const float angularDrag = onGround ? prevAngularDrag : onAirAngularDrag;
   const float linearDrag = onGround ? prevLinearDrag : onAirLinearDrag;
   if (std::fabs(body.AngularDrag() - angularDrag) > 0.000001f) body.SetAngularDrag(angularDrag);
   if (std::fabs(body.Drag() - linearDrag) > 0.000001f) body.SetDrag(linearDrag);
-
-  const float forwardSpeed = KVXVector3::Dot(body.Velocity(), cachedRBOri * KVXVector3::forward);
-  const bool noThrottle = freezed || throttleFromInput == 0;
-  if (onGround && (noThrottle || gearbox->CurrentGear() == 0) && std::fabs(forwardSpeed) < velocityThreshold) {
-    if (!body.IsKinematic()) {
-      body.SetVelocity(body.Velocity() * kRestDamping);
-      body.SetAngularVelocity(body.AngularVelocity() * kRestDamping);
-    }
-    for (auto& wheel : wheels) wheel->Reset();
-  } else {
-    for (int i = 3; i >= 0; --i) ApplyWheelForces(dt, i, suspensionForces[i], force, torque);
-  }
-
-  if (rearing) {
-    KVXVector3 normal = KVXVector3::zero;
-    for (const auto& contact : wheelContacts) normal = normal + contact.normal;
-    normal = normal / 4;
-    const float angle = std::clamp(KVXVector3::Angle(normal, cachedRBOri * KVXVector3::up), 0.0f, 10.0f);
-    const float lift = angle < 8 ? kRearingForce : (10 - angle) * 0.5f * kRearingForce;
-    AddForceAt(cachedRBOri * KVXVector3(0, lift, 0), cachedRBMat.MultiplyPoint3x4({0, 0, 2}), force, torque);
-    if (angle >= 8) rearing = false;
-  }
-
-  body.AddForce(force);
-  body.AddTorque(torque);
+  return onGround;
 }
 
 void VehiclePhysics::ApplyWheelForces(float dt, int i, float suspensionForce, KVXVector3& totalForce,
