@@ -5,6 +5,7 @@
 #include "driver/runner.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
+#include "game/ui/shell/page_names.h"
 
 #include <fmt/format.h>
 
@@ -124,7 +125,7 @@ class GarageSearch {
     for (std::string_view name : kLocations) {
       if (std::find(locationsTried_.begin(), locationsTried_.end(), name) != locationsTried_.end()) continue;
       for (const app::ReachableButton& button : buttons) {
-        if (LastName(button.path) != name || !IsUnder(button.path, "GaragePage")) continue;
+        if (LastName(button.path) != name || !IsUnder(button.path, kGaragePage)) continue;
         locationsTried_.push_back(name);
         carsTried_ = 0;
         lookElsewhere_ = false;
@@ -230,9 +231,9 @@ Status Runner::Play(int runs, std::string_view location) {
     if (!firstError_.empty()) return {};  // Run reports the error
     const std::string page = FieldNow("page");
     const std::string popup = FieldNow("popup");
-    if (page == "IngamePage") driving = true;
-    steer(page == "IngamePage" && popup == "none" ? drivingMode : scriptedMode);
-    if (page == "RewardPage" && lastPage != "RewardPage" && driving) {
+    if (page == kIngamePage) driving = true;
+    steer(page == kIngamePage && popup == "none" ? drivingMode : scriptedMode);
+    if (page == kRewardPage && lastPage != kRewardPage && driving) {
       driving = false;
       engine::Log::Info("play: run {} of {} reached the reward page", finished + 1, runs);
       if (++finished == runs) return {};
@@ -240,10 +241,10 @@ Status Runner::Play(int runs, std::string_view location) {
     lastPage = page;
     idle += kFrameSeconds;
     const std::string screen = page + "/" + popup;
-    sameScreen = screen == lastScreen || page == "IngamePage" ? sameScreen + kFrameSeconds : 0;
+    sameScreen = screen == lastScreen || page == kIngamePage ? sameScreen + kFrameSeconds : 0;
     if (screen != lastScreen) sameScreen = 0;
     lastScreen = screen;
-    if (page != "IngamePage" && sameScreen > kStuckScreenSeconds) {
+    if (page != kIngamePage && sameScreen > kStuckScreenSeconds) {
       return Status::Failure(
           fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds, page, popup));
     }
@@ -252,7 +253,7 @@ Status Runner::Play(int runs, std::string_view location) {
       continue;
     }
     // With an empty tank Play only offers fuel for sale: a player who buys nothing waits for the tank to refill.
-    if (page != "IngamePage" && popup == "none" && FieldNow("fuel") == "0") {
+    if (page != kIngamePage && popup == "none" && FieldNow("fuel") == "0") {
       if (!waitingForFuel) engine::Log::Info("play: out of fuel, waiting for the tank to refill");
       waitingForFuel = true;
       sameScreen = 0;
@@ -261,7 +262,7 @@ Status Runner::Play(int runs, std::string_view location) {
       continue;
     }
     waitingForFuel = false;
-    if (page == "IngamePage" && FieldNow("tutorial") == "true") {
+    if (page == kIngamePage && FieldNow("tutorial") == "true") {
       std::optional<double> x = TutorialTap(freeDriveTaps);
       if (x) {
         idle = 0;
@@ -275,17 +276,17 @@ Status Runner::Play(int runs, std::string_view location) {
     freeDriveTaps = 0;
     const auto buttons = app::ReachableButtons::Now(engine_.GetWorld());
     std::optional<app::ReachableButton> choice;
-    if (page != "GaragePage") {
+    if (page != kGaragePage) {
       garage.Reset();
       locationTapped = false;
     }
-    if (page != "GaragePage" || popup != "none") garagePlayFrame = -1;
+    if (page != kGaragePage || popup != "none") garagePlayFrame = -1;
     if (garagePlayFrame >= 0 && frames_ - garagePlayFrame >= FramesFor(kPlayIgnoredSeconds)) {
       garagePlayFrame = -1;
       garage.NotDrivable();
     }
     const std::string_view unreported =
-        popup == "none" && page != "IngamePage" ? UnreportedPopup(buttons) : std::string_view();
+        popup == "none" && page != kIngamePage ? UnreportedPopup(buttons) : std::string_view();
     if (!unreported.empty()) {
       choice = Pick(buttons, unreported, kDecline);
       if (!choice) choice = Pick(buttons, unreported, kGoOn);
@@ -294,29 +295,29 @@ Status Runner::Play(int runs, std::string_view location) {
       // An unreported popup is answered first.
     } else if (popup != "none") {
       choice = Pick(buttons, popup, kDecline);
-      if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") garage.NotDrivable();
+      if (choice && page == kGaragePage && popup == kBuyConfirmPopup) garage.NotDrivable();
       if (!choice) choice = Pick(buttons, popup, kGoOn);
       // A shop or the wheel closes by the home button above it, and the back key would ask to quit instead.
       if (!choice) choice = Pick(buttons, "TopLeftObjects", kHome);
-    } else if (page == "GaragePage" && garage.LookingElsewhere()) {
+    } else if (page == kGaragePage && garage.LookingElsewhere()) {
       choice = garage.Next(buttons);
       if (!choice) {
         return Status::Failure("no car to drive in the garage: every car in reach is for sale or locked");
       }
-    } else if (page == "GaragePage" && !locationButton.empty() && !locationTapped) {
+    } else if (page == kGaragePage && !locationButton.empty() && !locationTapped) {
       locationTapped = true;
       for (const app::ReachableButton& button : buttons) {
-        if (LastName(button.path) == locationButton && IsUnder(button.path, "GaragePage")) choice = button;
+        if (LastName(button.path) == locationButton && IsUnder(button.path, kGaragePage)) choice = button;
       }
       if (!choice) continue;
-    } else if (page == "GaragePage" && garagePlayFrame >= 0) {
+    } else if (page == kGaragePage && garagePlayFrame >= 0) {
       // Play was tapped: wait to see whether it leads anywhere.
-    } else if (page != "IngamePage") {
+    } else if (page != kIngamePage) {
       choice = Pick(buttons, page == "none" ? "" : page, kPlay);
       if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
       if (!choice) choice = Pick(buttons, "", kPlay);
       // A locked location on show has no Play at all: a car is looked for elsewhere.
-      if (!choice && page == "GaragePage") {
+      if (!choice && page == kGaragePage) {
         garage.NotDrivable();
         choice = garage.Next(buttons);
       }
@@ -324,13 +325,13 @@ Status Runner::Play(int runs, std::string_view location) {
     if (choice && !QuitsTheGame(*choice)) {
       idle = 0;
       engine::Log::Info("play: tap {} (page {}, popup {})", choice->path, page, popup);
-      if (page == "GaragePage" && popup == "none" && LastName(choice->path) == "PlayButton") garagePlayFrame = frames_;
+      if (page == kGaragePage && popup == "none" && LastName(choice->path) == "PlayButton") garagePlayFrame = frames_;
       const double x = choice->x + choice->width * 0.5;
       const double y = choice->y + choice->height * 0.5;
       if (Status tapped = Touch(x, y, x, y, 0); !tapped) return tapped;
       continue;
     }
-    if (page != "IngamePage" && idle > kStuckSeconds) {
+    if (page != kIngamePage && idle > kStuckSeconds) {
       std::string reachable;
       for (const app::ReachableButton& button : buttons) reachable += (reachable.empty() ? "" : ", ") + button.path;
       return Status::Failure(fmt::format("nothing to tap for {} s (page {}, popup {}; reachable: {})", kStuckSeconds,
@@ -492,7 +493,7 @@ Status Runner::Monkey(double seconds) {
     std::vector<app::ReachableButton> buttons = app::ReachableButtons::Now(engine_.GetWorld());
     const bool alert = std::any_of(buttons.begin(), buttons.end(), QuitsTheGame);
     std::erase_if(buttons, QuitsTheGame);
-    const bool inRun = FieldNow("page") == "IngamePage";
+    const bool inRun = FieldNow("page") == kIngamePage;
     const bool busy = FieldNow("busy") == "true";
     const std::string screen = FieldNow("page") + "/" + FieldNow("popup");
     // In a run the keys steer, and a transition ends by itself; otherwise a screen with no button is a dead end.
@@ -524,7 +525,7 @@ Status Runner::Monkey(double seconds) {
     }
     // A popup that has stood in front for a moment is left as a player would leave it: the first time on each
     // screen, and now and then after.
-    if (!busy && !popup.empty() && popup != "none" && popup != "LoadingPopup" && !monkeyPopupProbed_ &&
+    if (!busy && !popup.empty() && popup != "none" && popup != kLoadingPopup && !monkeyPopupProbed_ &&
         frames_ - monkeyPopupSince_ >= FramesFor(kProbeAfterSeconds)) {
       monkeyPopupProbed_ = true;
       if (monkeyProbedScreens_.insert(screen).second || chance(kProbeOneIn) == 0) {

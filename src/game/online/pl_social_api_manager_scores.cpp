@@ -13,6 +13,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 
@@ -21,8 +22,6 @@ using PlSocialApiUtils::ScoreData;
 using PlSocialApiUtils::ScoreType;
 
 namespace {
-
-constexpr const char* kLoadingPopup = "LoadingPopup";
 
 float MasterTotalTime() {
   const TimeManager* time = TimeManager::Instance();

@@ -9,6 +9,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/text/ui_text_field.h"
@@ -43,7 +44,7 @@ void UIVideoFeedbackPopup::Describe(engine::TypeInfo<UIVideoFeedbackPopup>& type
 
 bool UIVideoFeedbackPopup::OfferFreeCoins() {
   UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup(kPopupName) : nullptr;
+  UIPopup* popup = ui ? ui->GetPopup(kVideoFeedbackPopup) : nullptr;
   UIVideoFeedbackPopup* self = popup ? popup->GetNode()->Get<UIVideoFeedbackPopup>() : nullptr;
   if (!self) return false;
   if (ui->IsPopupInStack(popup)) return true;

@@ -5,6 +5,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <fmt/format.h>
@@ -31,7 +32,7 @@ void UIVideoPlaceholderPopup::Describe(engine::TypeInfo<UIVideoPlaceholderPopup>
 
 void UIVideoPlaceholderPopup::Present(std::function<void(bool)> done) {
   UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup(kPopupName) : nullptr;
+  UIPopup* popup = ui ? ui->GetPopup(kVideoPlaceholderPopup) : nullptr;
   UIVideoPlaceholderPopup* self = popup ? popup->GetNode()->Get<UIVideoPlaceholderPopup>() : nullptr;
   if (!self || ui->IsPopupInStack(popup)) {
     done(true);

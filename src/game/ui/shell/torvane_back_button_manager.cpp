@@ -11,6 +11,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_home_button.h"
 #include "game/ui/shell/ui_root.h"
@@ -22,8 +23,8 @@ TORVANE_REGISTER(TorvaneBackButtonManager);
 
 namespace {
 /// Front popups that do not hear the back key themselves: it acts as the home button (or goes to the page) instead.
-constexpr std::array<std::string_view, 6> kPopupsWithoutBackKey{"OptionsPopup", "CurrencyPopup",  "LoadingPopup",
-                                                                "WheelPopup",   "FBFriendsPopup", "TutorialPopup"};
+constexpr std::array<std::string_view, 6> kPopupsWithoutBackKey{kOptionsPopup, kCurrencyPopup,  kLoadingPopup,
+                                                                kWheelPopup,   kFBFriendsPopup, kTutorialPopup};
 
 std::string Translate(std::string_view key) {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
@@ -82,7 +83,7 @@ void TorvaneBackButtonManager::HandleBackKey() {
   }
   UIPage* page = ui->ActivePage();
   const std::string pageName = ui->ActivePageName();
-  if (page && pageName == "RankingsPage") page->GetNode()->Send(engine::Name("OnBackButtonAction"));
+  if (page && pageName == kRankingsPage) page->GetNode()->Send(engine::Name("OnBackButtonAction"));
   UIHomeButton* home = uiHomeButton.Get();
   UIButton* homeButton = home ? home->Get<UIButton>() : nullptr;
   // The popups that the home button closes are closed by the back key through it, shown or not: whatever the bars
@@ -93,25 +94,25 @@ void TorvaneBackButtonManager::HandleBackKey() {
       (!homeButton || homeButton->State() != UIButton::StateType::Disabled)) {
     if (UIRoot* root = UIRoot::Instance(); root && !home->GetNode()->ActiveInHierarchy()) root->BringHomeButtonIn();
     home->GetNode()->Send(engine::Name("OnBackButtonAction"));
-  } else if (page && pageName != "StartPage") {
+  } else if (page && pageName != kStartPage) {
     page->GetNode()->Send(engine::Name("OnBackButtonAction"));
-  } else if (pageName == "StartPage") {
+  } else if (pageName == kStartPage) {
     QuitGame();
   }
 }
 
 void TorvaneBackButtonManager::ManageAndroidHasFocusPause() {
   UIManager* ui = uiManager.Get();
-  if (!ui || ui->ActivePageName() != "IngamePage" || AndroidUtils::HasFocus()) return;
+  if (!ui || ui->ActivePageName() != kIngamePage || AndroidUtils::HasFocus()) return;
   // Over the save-me offer the run is already over: a pause there would let Restart or Quit pop only the pause and
   // bring the dead run's offer back.
-  if (ui->IsPopupInStack("SaveMePopup")) return;
-  if (ui->IsPopupInStack("PausePopup")) {
-    ui->BringPopupToFront("PausePopup");
+  if (ui->IsPopupInStack(kSaveMePopup)) return;
+  if (ui->IsPopupInStack(kPausePopup)) {
+    ui->BringPopupToFront(kPausePopup);
     return;
   }
   if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) gameplay->ChangeState(torvane::GameplayStates::Paused);
-  ui->PushPopup("PausePopup", true);
+  ui->PushPopup(kPausePopup, true);
 }
 
 void TorvaneBackButtonManager::QuitGame() {

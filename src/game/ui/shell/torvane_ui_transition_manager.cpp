@@ -17,6 +17,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_home_button.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -44,8 +45,7 @@ constexpr std::array<const char*, TorvaneUITransitionManager::kBarSize> kBottomB
     "GaragePage/AnchorBottomRight", "OffgameBG/BgDown",           "ButtonsBar/btTiers"};
 
 // Popups that block the menu buttons while they are open.
-constexpr std::array<std::string_view, 4> kBlockingPopups{"SingleButtonPopup", "OptionsPopup", "SinglePopup",
-                                                          "HelpPopup"};
+constexpr std::array<std::string_view, 4> kBlockingPopups{kSingleButtonPopup, kOptionsPopup, kSinglePopup, kHelpPopup};
 bool IsBlockingPopup(std::string_view name) {
   return std::find(kBlockingPopups.begin(), kBlockingPopups.end(), name) != kBlockingPopups.end();
 }
@@ -103,7 +103,7 @@ void TorvaneUITransitionManager::Describe(engine::TypeInfo<TorvaneUITransitionMa
 void TorvaneUITransitionManager::OnCreate() {
   // Not registered: every request finds the manager by search.
   engine::Node* root = GetNode();
-  if (engine::Node* page = root->FindChild("RewardPage")) {
+  if (engine::Node* page = root->FindChild(kRewardPage)) {
     if (UIRewardPage* reward = page->Get<UIRewardPage>()) reward->BottomBar(root->FindChild("RewarBottomBar"));
   }
   auto build = [root](const auto& paths, std::vector<engine::Ref<engine::Node>>& bar) {
@@ -191,95 +191,95 @@ void TorvaneUITransitionManager::OnPageExiting(std::string_view currentPageName,
   UIEnterExitAnimations::activeAnimationsCounter = 0;
   if (SHOW_LOGS) engine::Log::Info("************** OnPageExiting: {} {}", currentPageName, nextPageName);
   PageExiting(currentPageName, nextPageName);
-  if (nextPageName == "CurrencyPopup") OnMoveBottomNavBar(AnimationType::ExitNavBar);
+  if (nextPageName == kCurrencyPopup) OnMoveBottomNavBar(AnimationType::ExitNavBar);
   isInTransition = true;
 }
 
 void TorvaneUITransitionManager::PageExiting(std::string_view current, std::string_view next) {
   using enum AnimationType;
-  if (current == "StartPage") {
+  if (current == kStartPage) {
     OnMoveStartPageNavBar(ExitNavBar);
-    if (!IsOneOf(next, {"GaragePage", "RankingsPage", "WheelPopup", "OptionsPopup", "FBFriendsPopup"})) {
+    if (!IsOneOf(next, {kGaragePage, kRankingsPage, kWheelPopup, kOptionsPopup, kFBFriendsPopup})) {
       AnimatePage(FadeOut);
     }
-    if (next == "InGamePageDirectly") {
+    if (next == kFirstRunToken) {
       OnMoveTopNavBar(ExitNavBar);
       AnimateWholeUI(FadeOut);
     }
-  } else if (current == "RankingsPage") {
+  } else if (current == kRankingsPage) {
     OnMoveTopNavBar(ExitNavBar);
     AnimatePage(ExitPage);
-    if (!IsOneOf(next, {"StartPage", "CurrencyPopup", "FBFriendsPopup"})) AnimatePage(FadeOut);
-  } else if (current == "GaragePage") {
+    if (!IsOneOf(next, {kStartPage, kCurrencyPopup, kFBFriendsPopup})) AnimatePage(FadeOut);
+  } else if (current == kGaragePage) {
     if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
       if (UIGaragePage* garage = page->GetNode()->Get<UIGaragePage>()) {
         if (UINewMissionsPanel* panel = garage->missionPanel.Get()) panel->SkipNewMissionAnim();
         garage->ClearSteppers();
       }
     }
-    if (next == "StartPage") {
+    if (next == kStartPage) {
       MoveHomeButton(ExitNavBar);
       AnimateWholeUI(FadeOut);
-    } else if (next == "RankingsPage" || next == "InGamePageDirectly") {
+    } else if (next == kRankingsPage || next == kFirstRunToken) {
       OnMoveTopNavBar(ExitNavBar);
       AnimateWholeUI(FadeOut);
-    } else if (next == "InGamePage" || next == "TrucksPage") {
+    } else if (next == kRunToken || next == kTrucksPage) {
       AnimateWholeUI(FadeOut);
     }
-    if (next != "CurrencyPopup") OnMoveBottomNavBar(ExitNavBar);
+    if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
     if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
       page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
     }
     AnimatePage(ExitPage);
-  } else if (current == "TrucksPage") {
+  } else if (current == kTrucksPage) {
     if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
       if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
     }
-    if (next == "RankingsPage") OnMoveBottomNavBar(ExitNavBar);
-    if (next == "StartPage") {
+    if (next == kRankingsPage) OnMoveBottomNavBar(ExitNavBar);
+    if (next == kStartPage) {
       OnMoveTopNavBar(ExitNavBar);
       OnMoveBottomNavBar(ExitNavBar);
       AnimatePage(FadeOut);
-    } else if (next != "CurrencyPopup" && next != "OptionsPopup") {
+    } else if (next != kCurrencyPopup && next != kOptionsPopup) {
       AnimatePage(FadeOut);
     }
-    if (next == "OptionsPopup" || next == "WheelPopup") OnMoveBottomNavBar(ExitNavBar);
+    if (next == kOptionsPopup || next == kWheelPopup) OnMoveBottomNavBar(ExitNavBar);
     if (ForceActiveMissionsUpdate()) OnMoveBottomNavBar(ExitNavBar);
     if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
       page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
     }
     AnimatePage(ExitPage);
-  } else if (current == "InAppPage") {
-    if (next != "CurrencyPopup") OnMoveBottomNavBar(ExitNavBar);
-    if (next == "InGamePage") {
+  } else if (current == kInAppPage) {
+    if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
+    if (next == kRunToken) {
       OnMoveTopNavBar(ExitNavBar);
-    } else if (next == "GaragePage") {
+    } else if (next == kGaragePage) {
       StartRoutine(FadeInPageAfter(0.3f));
     }
     AnimatePage(ExitPage);
-  } else if (current == "RewardPage") {
-    if (next != "WheelPopup") MoveHomeButton(ExitNavBar);
-    if (next == "TrucksPage") AnimateWholeUI(FadeOut);
+  } else if (current == kRewardPage) {
+    if (next != kWheelPopup) MoveHomeButton(ExitNavBar);
+    if (next == kTrucksPage) AnimateWholeUI(FadeOut);
     AnimatePage(ExitPage);
     AnimateWholeUI(ExitRewardNavBar);
-  } else if (current == "WheelPopup") {
-    if (!IsOneOf(next, {"StartPage", "CurrencyPopup", "RewardPage", "GaragePage"})) OnMoveTopNavBar(ExitNavBar);
-    if (next == "RewardPage" || next == "StartPage") MoveHomeButton(ExitNavBar);
+  } else if (current == kWheelPopup) {
+    if (!IsOneOf(next, {kStartPage, kCurrencyPopup, kRewardPage, kGaragePage})) OnMoveTopNavBar(ExitNavBar);
+    if (next == kRewardPage || next == kStartPage) MoveHomeButton(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
-  } else if (current == "FBFriendsPopup") {
-    if (!IsOneOf(next, {"GaragePage", "CurrencyPopup", "StartPage"})) OnMoveTopNavBar(ExitNavBar);
-    if (next == "StartPage") MoveHomeButton(ExitNavBar);
+  } else if (current == kFBFriendsPopup) {
+    if (!IsOneOf(next, {kGaragePage, kCurrencyPopup, kStartPage})) OnMoveTopNavBar(ExitNavBar);
+    if (next == kStartPage) MoveHomeButton(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
-  } else if (current == "OptionsPopup") {
-    if (!IsOneOf(next, {"StartPage", "CurrencyPopup", "GaragePage", "TrucksPage"})) OnMoveTopNavBar(ExitNavBar);
-    if (next == "StartPage") MoveHomeButton(ExitNavBar);
+  } else if (current == kOptionsPopup) {
+    if (!IsOneOf(next, {kStartPage, kCurrencyPopup, kGaragePage, kTrucksPage})) OnMoveTopNavBar(ExitNavBar);
+    if (next == kStartPage) MoveHomeButton(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
-  } else if (current == "CurrencyPopup") {
-    if (next == "StartPage" || next == "RewardPage") MoveHomeButton(ExitNavBar);
-    if (next == "SaveMePopup" || next == "DailyBonusSequencePopup") OnMoveTopNavBar(ExitNavBar);
+  } else if (current == kCurrencyPopup) {
+    if (next == kStartPage || next == kRewardPage) MoveHomeButton(ExitNavBar);
+    if (next == kSaveMePopup || next == kDailyBonusSequencePopup) OnMoveTopNavBar(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
   }
@@ -294,8 +294,7 @@ void TorvaneUITransitionManager::OnPageChanged(std::string_view currentPageName,
                       ForceActiveMissionsUpdate());
   }
   if (uiRoot) PageChanged(currentPageName, pastPageName);
-  if (pastPageName == "CurrencyPopup" && currentPageName == "GaragePage")
-    OnMoveBottomNavBar(AnimationType::EnterNavBar);
+  if (pastPageName == kCurrencyPopup && currentPageName == kGaragePage) OnMoveBottomNavBar(AnimationType::EnterNavBar);
   KeepHomeOverFrontPopup();
   isInTransition = false;
 }
@@ -318,9 +317,9 @@ void TorvaneUITransitionManager::KeepHomeOverFrontPopup() {
 void TorvaneUITransitionManager::PageChanged(std::string_view current, std::string_view past) {
   using enum AnimationType;
   UIRoot& root = *uiRoot;
-  if (current == "StartPage") {
+  if (current == kStartPage) {
     delayFactor = -0.7f;
-    if (past == "init") {
+    if (past == kFirstArrivalToken) {
       root.ShowRewardBar(false, true);
       OnMoveStartPageNavBar(EnterPage);
       OnMoveStartPageNavBar(EnterNavBar);
@@ -337,7 +336,7 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
       root.ShowUpperPageBorders(true);
       root.ShowMainLogo(false);
       OnMoveStartPageNavBar(EnterNavBar, -1.5f);
-      if (past == "CurrencyPopup") {
+      if (past == kCurrencyPopup) {
         AnimatePage(FadeIn);
       } else {
         ResetPage(FadeIn);
@@ -349,99 +348,99 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     }
     SendToPage("RefreshSpinWheelButton");
     delayFactor = 0;
-  } else if (current == "RankingsPage") {
+  } else if (current == kRankingsPage) {
     root.ShowCommonPageElements(false, true, false, false, false);
     OnMoveTopNavBar(EnterNavBar);
     SendToPage("ResetPageBeforeFriendsPopup");
-    if (past != "StartPage" && past != "CurrencyPopup") {
+    if (past != kStartPage && past != kCurrencyPopup) {
       AnimatePage(FadeIn);
     } else {
       ResetPage(FadeIn);
     }
     AnimatePage(EnterPage);
-  } else if (current == "GaragePage") {
+  } else if (current == kGaragePage) {
     const bool initializeBar = !ForceActiveMissionsUpdate() && !ShowFirstTimeMissionPopup();
-    if (past == "StartPage") {
+    if (past == kStartPage) {
       MoveHomeButton(EnterNavBar);
       if (initializeBar) SendToPage("InitializeButtonsBarStatus");
-    } else if (past == "InGamePage") {
+    } else if (past == kRunToken) {
       OnMoveTopNavBar(EnterNavBar);
       if (initializeBar) SendToPage("InitializeButtonsBarStatus");
-    } else if (past == "RankingsPage") {
+    } else if (past == kRankingsPage) {
       OnMoveTopNavBar(EnterNavBar);
     }
-    if (!IsOneOf(past, {"OptionsPopup", "WheelPopup", "FBFriendsPopup", "TrucksPage", "CurrencyPopup"})) {
+    if (!IsOneOf(past, {kOptionsPopup, kWheelPopup, kFBFriendsPopup, kTrucksPage, kCurrencyPopup})) {
       AnimateWholeUI(FadeIn);
     }
-    if (past == "RewardPage") {
+    if (past == kRewardPage) {
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
-    } else if (past == "OptionsPopup") {
+    } else if (past == kOptionsPopup) {
       root.ShowCommonPageElements(true, true, true, true, false);
-    } else if (past == "InAppPage") {
+    } else if (past == kInAppPage) {
       root.ShowTopLeftObjects(true, true);
-    } else if (past == "WheelPopup" || past == "FBFriendsPopup") {
+    } else if (past == kWheelPopup || past == kFBFriendsPopup) {
       root.ShowPageBorders(true);
       root.ShowCommonPageElements(true, true, true, true, false);
       root.ShowOffgameBG(true);
-    } else if (past == "TrucksPage") {
+    } else if (past == kTrucksPage) {
       AnimateWholeUI(FadeIn);
     }
     OnMoveBottomNavBar(EnterNavBar);
     AnimatePage(EnterPage);
-  } else if (current == "TrucksPage") {
-    if (past == "RankingsPage") OnMoveTopNavBar(EnterNavBar);
-    if (past != "CurrencyPopup" && past != "OptionsPopup") AnimatePage(FadeIn);
-    if (past == "OptionsPopup") {
+  } else if (current == kTrucksPage) {
+    if (past == kRankingsPage) OnMoveTopNavBar(EnterNavBar);
+    if (past != kCurrencyPopup && past != kOptionsPopup) AnimatePage(FadeIn);
+    if (past == kOptionsPopup) {
       root.ShowCommonPageElements(true, true, true, true, false);
-    } else if (past == "RewardPage") {
+    } else if (past == kRewardPage) {
       root.ShowTopLeftObjects(true, true);
       root.ShowCommonPageElements(true, true, true, false, false);
       MoveHomeButton(EnterNavBar);
       AnimatePage(FadeIn);
     }
     AnimatePage(EnterPage);
-  } else if (current == "InAppPage") {
+  } else if (current == kInAppPage) {
     root.ShowTopLeftObjects(true, true);
-    if (past == "RewardPage") {
+    if (past == kRewardPage) {
       MoveHomeButton(EnterNavBar);
-    } else if (past == "InGamePage") {
+    } else if (past == kRunToken) {
       OnMoveTopNavBar(EnterNavBar);
     }
     AnimatePage(FadeOut);
     OnMoveBottomNavBar(EnterNavBar);
     AnimatePage(EnterPage);
-  } else if (current == "RewardPage") {
+  } else if (current == kRewardPage) {
     RewardPageChanged(past);
-  } else if (current == "WheelPopup") {
-    if (!IsOneOf(past, {"StartPage", "CurrencyPopup", "RewardPage", "GaragePage", "TrucksPage"})) {
+  } else if (current == kWheelPopup) {
+    if (!IsOneOf(past, {kStartPage, kCurrencyPopup, kRewardPage, kGaragePage, kTrucksPage})) {
       OnMoveTopNavBar(EnterNavBar);
     }
-    if (past == "RewardPage" || past == "StartPage") {
+    if (past == kRewardPage || past == kStartPage) {
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
     }
     AnimateFrontPopup(EnterPage);
     AnimateFrontPopup(FadeInPopup);
-    if (past == "CurrencyPopup") {
+    if (past == kCurrencyPopup) {
       if (UIPopup* popup = uiManager->FrontPopup()) {
         popup->GetNode()->Broadcast(engine::Name("ShowNoMoreSpinPopup"), false);
       }
     }
-  } else if (current == "FBFriendsPopup") {
-    if (past != "GaragePage" && past != "StartPage") {
+  } else if (current == kFBFriendsPopup) {
+    if (past != kGaragePage && past != kStartPage) {
       root.ShowUpperPageBorders(true);
       root.ShowCommonPageElements(true, true, true, false, false);
-      if (past != "CurrencyPopup") OnMoveTopNavBar(EnterNavBar);
-    } else if (past == "StartPage") {
+      if (past != kCurrencyPopup) OnMoveTopNavBar(EnterNavBar);
+    } else if (past == kStartPage) {
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
     }
     AnimateFrontPopup(EnterPage);
     AnimateFrontPopup(FadeInPopup);
-  } else if (current == "OptionsPopup") {
-    if (!IsOneOf(past, {"CurrencyPopup", "GaragePage", "TrucksPage"})) {
-      if (past == "StartPage") {
+  } else if (current == kOptionsPopup) {
+    if (!IsOneOf(past, {kCurrencyPopup, kGaragePage, kTrucksPage})) {
+      if (past == kStartPage) {
         root.ShowCommonPageElements(true, true, true, false, false);
         MoveHomeButton(EnterNavBar);
       } else {
@@ -452,22 +451,22 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     }
     AnimateFrontPopup(EnterPage);
     AnimateFrontPopup(FadeInPopup);
-  } else if (current == "CurrencyPopup") {
-    if (past == "RewardPage" || past == "StartPage") {
+  } else if (current == kCurrencyPopup) {
+    if (past == kRewardPage || past == kStartPage) {
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
-    } else if (past == "SaveMePopup" || past == "DailyBonusSequencePopup") {
+    } else if (past == kSaveMePopup || past == kDailyBonusSequencePopup) {
       root.ShowCommonPageElements(true, true, true, false, false);
       OnMoveTopNavBar(EnterNavBar);
     }
     AnimateFrontPopup(EnterPage);
     AnimateFrontPopup(FadeInPopup);
-  } else if (current == "SaveMePopup") {
-    if (past == "CurrencyPopup") {
+  } else if (current == kSaveMePopup) {
+    if (past == kCurrencyPopup) {
       root.ShowTopLeftObjects(false, false);
       root.ShowCommonPageElements(false, false, false, false, false);
     }
-  } else if (current == "InGamePage") {
+  } else if (current == kRunToken) {
     AnimatePage(EnterPage);
   }
 }
@@ -480,10 +479,10 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
     UIRewardPage::alreadyEntered = true;
     root.ShowRewardBarLeftButtons(true);
   }
-  if (past == "CurrencyPopup") {
+  if (past == kCurrencyPopup) {
     root.ShowTopLeftObjects(false, true);
     MoveHomeButton(EnterNavBar);
-  } else if (past != "WheelPopup") {
+  } else if (past != kWheelPopup) {
     OnMoveTopNavBar(EnterNavBar);
     AnimateWholeUI(FadeIn);
   }
@@ -491,7 +490,7 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
     uiManager->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"), EnterRewardNavBar);
     uiManager->GetNode()->Broadcast(engine::Name("StartEnterExitAnimation"), EnterRewardNavBar);
   }
-  if (past == "WheelPopup") {
+  if (past == kWheelPopup) {
     root.ShowCommonPageElements(true, false, true, false, false);
     root.ShowUpperPageBorders(true);
     root.ShowOffgameBG(true);
@@ -537,7 +536,7 @@ void TorvaneUITransitionManager::OpenPopup(std::string_view popupName) {
   }
   PlayEnterPanelSound();
   uiManager->GetNode()->Broadcast(engine::Name("ResetAnimationsCounter"));
-  const bool overPrevious = popupName == "WheelFeedbackPopup" || popupName == "SingleButtonPopup";
+  const bool overPrevious = popupName == kWheelFeedbackPopup || popupName == kSingleButtonPopup;
   uiManager->PushPopup(popupName, !overPrevious);
   // A popup opened over a paused game runs on it; the master clock's count never goes below zero, so the popup that
   // paused it resuming again later changes nothing.
@@ -555,9 +554,9 @@ void TorvaneUITransitionManager::ClosePopup(Callback callback) {
   UIPopup* front = uiManager->FrontPopup();
   const std::string frontName = front ? front->GetNode()->GetName() : std::string();
   if (IsBlockingPopup(frontName)) popupOpened = false;
-  if (frontName == "SingleButtonPopup" && ShowFirstTimeMissionPopup()) {
+  if (frontName == kSingleButtonPopup && ShowFirstTimeMissionPopup()) {
     if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->ShowFirstTimeMissionPopup(false);
-    if (uiRoot) uiRoot->lastPageShown = "GaragePage";
+    if (uiRoot) uiRoot->lastPageShown = kGaragePage;
   }
   uiManager->disableInputs = true;
   closingPopup = true;
@@ -623,7 +622,7 @@ void TorvaneUITransitionManager::ClosePopupAndOpen(std::string_view nextPopup, s
 }
 
 void TorvaneUITransitionManager::OpenBuyPopup(std::string_view titleText, std::string_view descriptionText) {
-  OpenPopup("SingleButtonFeedbackPopup");
+  OpenPopup(kSingleButtonFeedbackPopup);
   UIPopup* front = uiManager ? uiManager->FrontPopup() : nullptr;
   if (!front) return;
   engine::Node* popup = front->GetNode();

@@ -11,6 +11,7 @@
 #include "game/core/time_source.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <cmath>
@@ -232,7 +233,7 @@ namespace {
 void SendToPage(std::string_view message, bool onlyGarage) {
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  if (!page || (onlyGarage && page->GetNode()->GetName() != "GaragePage")) return;
+  if (!page || (onlyGarage && page->GetNode()->GetName() != kGaragePage)) return;
   page->GetNode()->Send(engine::Name(message));
 }
 }  // namespace

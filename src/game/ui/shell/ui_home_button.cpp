@@ -11,6 +11,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -25,15 +26,14 @@ using torvane::GameplayStates;
 std::string FrontPopupName(const UIManager& ui) { return ui.FrontPopupName(); }
 
 /// The popups that the home button closes itself when they are in front.
-constexpr std::array<std::string_view, 4> kClosedByHome{"WheelPopup", "OptionsPopup", "CurrencyPopup",
-                                                        "FBFriendsPopup"};
+constexpr std::array<std::string_view, 4> kClosedByHome{kWheelPopup, kOptionsPopup, kCurrencyPopup, kFBFriendsPopup};
 bool ClosesFront(std::string_view popup) {
   return std::find(kClosedByHome.begin(), kClosedByHome.end(), popup) != kClosedByHome.end();
 }
 
 /// What lies under the currency shop, in the order it is looked for.
-constexpr std::array<std::string_view, 5> kUnderCurrencyShop{"WheelPopup", "SaveMePopup", "OptionsPopup",
-                                                             "DailyBonusSequencePopup", "FBFriendsPopup"};
+constexpr std::array<std::string_view, 5> kUnderCurrencyShop{kWheelPopup, kSaveMePopup, kOptionsPopup,
+                                                             kDailyBonusSequencePopup, kFBFriendsPopup};
 }  // namespace
 
 void UIHomeButton::Describe(engine::TypeInfo<UIHomeButton>& type) {
@@ -55,13 +55,13 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   const UIManager* ui = UIManager::Instance();
   const bool blocked = transitions && transitions->ButtonsCantWork();
-  if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
+  if (blocked && !(ui && FrontPopupName(*ui) == kCurrencyPopup)) return;
   // A popup in front that this button does not close (the free coins over the shop, no more spins over the wheel,
   // the garage's buy question, the advice to reach a level) waits for its own answer: leaving the page from under it
   // would keep it, and any popup beneath, open on a page it does not belong to.
   // The skip-mission offer is the one that follows the way home, over the page it leads to.
   const std::string front = ui ? FrontPopupName(*ui) : std::string();
-  if (ui && ui->FrontPopup() && !ClosesFront(front) && front != "SkipMissionPopup") return;
+  if (ui && ui->FrontPopup() && !ClosesFront(front) && front != kSkipMissionPopup) return;
   StartRoutine(GoToNextPage());
 }
 
@@ -73,7 +73,7 @@ bool UIHomeButton::ShopReturnsTo(std::string_view popup) {
 
 void UIHomeButton::OnBackButtonAction() {
   // Leaving the friends popup while its list still loads aborts the social API's requests.
-  if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopupName() == "FBFriendsPopup") {
+  if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopupName() == kFBFriendsPopup) {
     const engine::Node* loading = ui->FrontPopup()->GetNode()->FindChild("stillLoading");
     if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && loading && loading->ActiveSelf()) {
       social->StopAnyRequest();
@@ -95,32 +95,32 @@ engine::Routine UIHomeButton::GoToNextPage() {
   std::string currentPage = ui->ActivePageName();
   std::string nextPage = root->lastPageShown;
   const std::string front = FrontPopupName(*ui);
-  const bool wheelPopupActive = front == "WheelPopup";
-  const bool optionsPopupActive = front == "OptionsPopup";
-  const bool currencyPopupActive = front == "CurrencyPopup";
-  const bool facebookFriendsPopupActive = front == "FBFriendsPopup";
-  const bool skipMissionPopupActive = ui->IsPopupInStack("SkipMissionPopup");
+  const bool wheelPopupActive = front == kWheelPopup;
+  const bool optionsPopupActive = front == kOptionsPopup;
+  const bool currencyPopupActive = front == kCurrencyPopup;
+  const bool facebookFriendsPopupActive = front == kFBFriendsPopup;
+  const bool skipMissionPopupActive = ui->IsPopupInStack(kSkipMissionPopup);
   // The popup this closes, if it closes one: it stays the one closed whatever opens over it meanwhile.
   const engine::Ref<UIPopup> closing(
       wheelPopupActive || optionsPopupActive || currencyPopupActive || facebookFriendsPopupActive ? ui->FrontPopup()
                                                                                                   : nullptr);
 
-  if (currentPage == "RewardPage") nextPage = "RewardPage";
+  if (currentPage == kRewardPage) nextPage = kRewardPage;
   if (wheelPopupActive) {
-    currentPage = "WheelPopup";
-    if (nextPage == "GaragePage") root->lastPageShown = "StartPage";
+    currentPage = kWheelPopup;
+    if (nextPage == kGaragePage) root->lastPageShown = kStartPage;
   } else if (facebookFriendsPopupActive) {
-    if (currentPage == "GaragePage") {
-      root->lastPageShown = "StartPage";
-      nextPage = "GaragePage";
+    if (currentPage == kGaragePage) {
+      root->lastPageShown = kStartPage;
+      nextPage = kGaragePage;
     }
-    currentPage = "FBFriendsPopup";
+    currentPage = kFBFriendsPopup;
   } else if (optionsPopupActive) {
-    currentPage = "OptionsPopup";
+    currentPage = kOptionsPopup;
     nextPage = ui->ActivePageName();
   } else if (currencyPopupActive) {
     UICurrencyPopup::isFromNotEnoughCoins = false;
-    currentPage = "CurrencyPopup";
+    currentPage = kCurrencyPopup;
     nextPage = root->lastPageBeforePopup;
     for (std::string_view under : kUnderCurrencyShop) {
       if (ui->IsPopupInStack(under)) {
@@ -128,16 +128,16 @@ engine::Routine UIHomeButton::GoToNextPage() {
         break;
       }
     }
-  } else if (currentPage == "InAppPage") {
-    nextPage = "GaragePage";
+  } else if (currentPage == kInAppPage) {
+    nextPage = kGaragePage;
   }
-  if (currentPage == "GaragePage" && nextPage == "GaragePage") nextPage = "StartPage";
+  if (currentPage == kGaragePage && nextPage == kGaragePage) nextPage = kStartPage;
 
   transitions->OnPageExiting(currentPage, nextPage);
   co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
 
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
-  if (gameplay && gameplay->GameState() == GameplayStates::ReadyToRace && !ui->IsPopupInStack("CurrencyPopup")) {
+  if (gameplay && gameplay->GameState() == GameplayStates::ReadyToRace && !ui->IsPopupInStack(kCurrencyPopup)) {
     gameplay->ChangeState(GameplayStates::Offgame);
   }
   UIPopup* frontPopup = ui->FrontPopup();
@@ -160,10 +160,10 @@ engine::Routine UIHomeButton::GoToNextPage() {
     // Three steps, each needed: the shop's own exit pops, this pops again, then the popup below comes back.
     if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitCurrencyPopup"));
     ui->PopPopup();
-    if (nextPage == "WheelPopup" || nextPage == "SaveMePopup" || nextPage == "OptionsPopup" ||
-        nextPage == "FBFriendsPopup") {
+    if (nextPage == kWheelPopup || nextPage == kSaveMePopup || nextPage == kOptionsPopup ||
+        nextPage == kFBFriendsPopup) {
       ui->PushPopup(nextPage, true);
-    } else if (nextPage == "DailyBonusSequencePopup") {
+    } else if (nextPage == kDailyBonusSequencePopup) {
       ui->RemovePopupFromStack(nextPage);
       transitions->OpenPopup(nextPage);
     }
@@ -171,15 +171,15 @@ engine::Routine UIHomeButton::GoToNextPage() {
   } else {
     ui->GoToPage(nextPage);
     transitions->OnPageChanged(nextPage, currentPage);
-    root->lastPageShown = "StartPage";
+    root->lastPageShown = kStartPage;
   }
-  if (currentPage == "InAppPage" && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
+  if (currentPage == kInAppPage && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
   // Once in the stack: a second entry would need a second answer.
   if (skipMissionPopupActive) {
-    if (ui->IsPopupInStack("SkipMissionPopup")) {
-      ui->BringPopupToFront("SkipMissionPopup");
+    if (ui->IsPopupInStack(kSkipMissionPopup)) {
+      ui->BringPopupToFront(kSkipMissionPopup);
     } else {
-      ui->PushPopup("SkipMissionPopup", true);
+      ui->PushPopup(kSkipMissionPopup, true);
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "game/run/player/player_kinematics.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_back_button_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_button_decorations.h"
@@ -58,13 +59,13 @@ void OpenRankUpPopup(int newLevel) {
   if (!root) return;
   root->PauseExperienceBarAnimation(true);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("RankFeedbackPopup");
+    transitions->OpenPopup(kRankFeedbackPopup);
   } else if (UIManager* ui = UIManager::Instance()) {
-    ui->PushPopup("RankFeedbackPopup", true);
+    ui->PushPopup(kRankFeedbackPopup, true);
   }
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-  if (!front || front->GetNode()->GetName() != "RankFeedbackPopup") {
+  if (!front || front->GetNode()->GetName() != kRankFeedbackPopup) {
     engine::Log::Error("UIRoot: the level-up popup did not open for level {}", newLevel);
     root->PauseExperienceBarAnimation(false);
     return;
@@ -172,7 +173,7 @@ void UIRoot::OnCreate() {
     }
   }
   UICurrenciesGO = node->FindChild("CurrencyBar");
-  UIHUDGO = node->FindChild("IngamePage");
+  UIHUDGO = node->FindChild(kIngamePage);
   UIButtonsBar = node->FindChild("ButtonsBar");
   UITopLeftObjects = node->FindChild("TopLeftObjects");
   UIArrows = node->FindChild("ArrowsButtons");

@@ -24,6 +24,7 @@
 #include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -91,7 +92,7 @@ void UIRoot::OnMissionPageAdvance() {
   UIRewardPage::alreadyEntered = false;
   if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
   UIManager* manager = UIManager::Instance();
-  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == "RewardPage") {
+  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == kRewardPage) {
     if (UIRewardPage* reward = page->GetNode()->Get<UIRewardPage>()) reward->StopAllAnimations();
   }
   GetReferences();
@@ -133,21 +134,24 @@ void MarkGarageReentry() {
 
 engine::Routine UIRoot::GoToGarage() {
   MarkGarageReentry();
-  co_await ChangePage("RewardPage", "GaragePage", TorvaneUITransitionManager::changePageDelay);
+  co_await ChangePage(std::string(kRewardPage), std::string(kGaragePage), TorvaneUITransitionManager::changePageDelay);
 }
 
 engine::Routine UIRoot::GoToSpecialVehiclesPage() {
   MarkGarageReentry();
-  lastPageShown = "GaragePage";
-  co_await ChangePage("RewardPage", "TrucksPage", TorvaneUITransitionManager::changePageDelay);
+  lastPageShown = kGaragePage;
+  co_await ChangePage(std::string(kRewardPage), std::string(kTrucksPage), TorvaneUITransitionManager::changePageDelay);
 }
 
 engine::Routine UIRoot::GoToMissionPage() {
   MarkGarageReentry();
-  co_await ChangePage("RewardPage", "MissionsPage", TorvaneUITransitionManager::changePageDelay);
+  co_await ChangePage(std::string(kRewardPage), std::string(kMissionsPage),
+                      TorvaneUITransitionManager::changePageDelay);
 }
 
-engine::Routine UIRoot::SkipMissionsPage() { co_await ChangePage("MissionsPage", "RewardPage", 0); }
+engine::Routine UIRoot::SkipMissionsPage() {
+  co_await ChangePage(std::string(kMissionsPage), std::string(kRewardPage), 0);
+}
 
 // ---- the gift of a special vehicle ----
 
@@ -190,7 +194,7 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
 
 void UIRoot::ShowDailyBonusPopup() {
   UIManager* ui = UIManager::Instance();
-  const bool onStartPage = ui && ui->ActivePageName() == "StartPage";
+  const bool onStartPage = ui && ui->ActivePageName() == kStartPage;
   StartRoutine(ShowDelayedDailyBonusPopup(onStartPage ? kDailyBonusDelayOnStartPage : 0,
                                           ui ? std::string(ui->ActivePageName()) : std::string()));
 }
@@ -214,10 +218,10 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string pa
   const bool sequenceDue = daily->DailyBonusSequencePopupHasToShow();
   if (dailyDue) {
     daily->DailyPopupHasToShow(false);
-    transitions->OpenPopup("DailyBonusPopup");
+    transitions->OpenPopup(kDailyBonusPopup);
   } else if (sequenceDue) {
     daily->DailyBonusSequencePopupHasToShow(false);
-    transitions->OpenPopup("DailyBonusSequencePopup");
+    transitions->OpenPopup(kDailyBonusSequencePopup);
   }
   if (sequenceDue) daily->DailyBonusSequencePopupHasToShow(false);
 }
@@ -228,12 +232,12 @@ void UIRoot::OpenHelpPopup() {
   const TimeManager* time = TimeManager::Instance();
   const bool paused = time && time->MasterSource() && time->MasterSource()->IsPaused();
   if (paused) {
-    ui->PushPopup("HelpPopup", true);
+    ui->PushPopup(kHelpPopup, true);
     if (engine::Node* front = FrontPopupNode()) {
       if (engine::Node* content = front->FindChild("content")) content->SetLocalPosition(engine::Vec3(0));
     }
   } else if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("HelpPopup");
+    transitions->OpenPopup(kHelpPopup);
   }
   engine::Node* front = FrontPopupNode();
   if (!front) return;
@@ -257,7 +261,7 @@ void UIRoot::OpenCurrencyPopup(ShopPopupTypes popupType) {
     return;
   }
   // The bar's routine runs on the UI root, so that it goes on while the bar itself is hidden.
-  StartRoutine(bar->GoToNextPage("CurrencyPopup", popupType));
+  StartRoutine(bar->GoToNextPage(std::string(kCurrencyPopup), popupType));
 }
 
 void UIRoot::ShowWarningPopup(ShopPopupTypes currency) {
@@ -272,10 +276,10 @@ engine::Routine UIRoot::AfterPopupClosed() {
 }
 
 void UIRoot::ShowWarningPopupReally(ShopPopupTypes currency) {
-  if (FrontPopupIs("WheelPopup")) BroadcastFromUIManager("SetBackCurrencyPopupFlag", true);
+  if (FrontPopupIs(kWheelPopup)) BroadcastFromUIManager("SetBackCurrencyPopupFlag", true);
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!transitions) return;
-  transitions->OpenPopup("SinglePopup");
+  transitions->OpenPopup(kSinglePopup);
   const WarningTexts texts = WarningTextsOf(currency);
   engine::Node* front = FrontPopupNode();
   if (!front) return;
@@ -304,7 +308,7 @@ void UIRoot::Signal_OpenCurrencyPopup(UIButton* button) {
 
 void UIRoot::Signal_CloseWarningPopup(UIButton* /*button*/) {
   UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack("WheelPopup")) BroadcastFromUIManager("SetBackCurrencyPopupFlag", false);
+  if (ui && ui->IsPopupInStack(kWheelPopup)) BroadcastFromUIManager("SetBackCurrencyPopupFlag", false);
   if (engine::Node* front = FrontPopupNode()) {
     if (engine::Node* ok = front->FindChild("content/OkButton")) {
       if (UIButton* okButton = ok->Get<UIButton>()) okButton->onReleaseEvent.RemoveTarget(GetNode());
@@ -346,8 +350,8 @@ void UIRoot::ShowFBLogin(UIButton* /*button*/) {
 
 void UIRoot::ShowLoadingPopup() {
   UIManager* ui = UIManager::Instance();
-  if (!ui || ui->IsPopupInStack("LoadingPopup")) return;
-  ui->PushPopup("LoadingPopup", true);
+  if (!ui || ui->IsPopupInStack(kLoadingPopup)) return;
+  ui->PushPopup(kLoadingPopup, true);
   if (engine::Node* front = FrontPopupNode()) {
     if (UILoadingPopup* loading = front->Get<UILoadingPopup>()) loading->SetText("");
   }
@@ -355,5 +359,5 @@ void UIRoot::ShowLoadingPopup() {
 
 void UIRoot::HideLoadingPopup() {
   UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack("LoadingPopup")) ui->RemovePopupFromStack("LoadingPopup");
+  if (ui && ui->IsPopupInStack(kLoadingPopup)) ui->RemovePopupFromStack(kLoadingPopup);
 }

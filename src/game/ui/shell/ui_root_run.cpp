@@ -23,6 +23,7 @@
 #include "game/ui/flyers/ui_flyer.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -59,7 +60,7 @@ std::string WholeSeconds(float seconds) { return std::to_string(static_cast<int>
 engine::Vec3 UIRoot::HudOffset() const {
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  if (!page || page->GetNode()->GetName() != "IngamePage") return engine::Vec3(0);
+  if (!page || page->GetNode()->GetName() != kIngamePage) return engine::Vec3(0);
   const UIIngamePage* hud = page->GetNode()->Get<UIIngamePage>();
   return hud ? hud->gOffset : engine::Vec3(0);
 }
@@ -166,7 +167,7 @@ engine::Routine UIRoot::DelaySequence() {
     camera->Send(engine::Name("OnFinalCameraEvent"));
   }
   SendEndSession();
-  if (UIManager* ui = UIManager::Instance()) ui->PushPopup("SaveMePopup", true);
+  if (UIManager* ui = UIManager::Instance()) ui->PushPopup(kSaveMePopup, true);
 }
 
 void UIRoot::RestartFromGame() {
@@ -182,7 +183,7 @@ void UIRoot::RestartFromGame() {
     if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
     StopTutorialIfActive();
     if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* garage = ui->GetPage("GaragePage")) {
+      if (UIPage* garage = ui->GetPage(kGaragePage)) {
         if (UIGaragePage* page = garage->GetNode()->Get<UIGaragePage>()) page->RestartSession();
       }
     }
@@ -206,7 +207,7 @@ void UIRoot::RestartFromGame() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const bool gift = profile && loader && profile->FirstTimeFuelFinished() && loader->GetFirstFuelGiftEnabled();
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(gift ? "FuelGiftPopup" : "FuelRefillPopup");
+    transitions->OpenPopup(gift ? kFuelGiftPopup : kFuelRefillPopup);
   }
 }
 
@@ -227,9 +228,9 @@ void UIRoot::QuitFromGame() {
   }
   if (gameplayManager) gameplayManager->ChangeState(GameplayStates::Offgame);
   StopGoingRewardIfNecessary();
-  if (ui) ui->GoToPage("GaragePage");
+  if (ui) ui->GoToPage(kGaragePage);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged("GaragePage", "InGamePage");
+    transitions->OnPageChanged(kGaragePage, kRunToken);
   }
   if (gameplayManager) gameplayManager->GetNode()->Send(engine::Name("ResetEnvironment"));
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
@@ -240,7 +241,7 @@ void UIRoot::ShowAreYouSurePopup(AreYouSureType type, engine::Node* /*target*/) 
   const engine::Name method(restart ? "Signal_OnRestart" : "Signal_OnExit");
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  ui->PushPopup("AreYouSurePopup", true);
+  ui->PushPopup(kAreYouSurePopup, true);
   UIPopup* front = ui->FrontPopup();
   if (!front) return;
   engine::Node* popup = front->GetNode();
