@@ -12,15 +12,6 @@
 
 #include <cmath>
 
-namespace {
-
-std::string Text(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
-}  // namespace
-
 void UIVideoPlaceholderPopup::Describe(engine::TypeInfo<UIVideoPlaceholderPopup>& type) {
   type.Field("seconds", &UIVideoPlaceholderPopup::seconds)
       .Field("tfTitle", &UIVideoPlaceholderPopup::tfTitle)
@@ -45,8 +36,8 @@ void UIVideoPlaceholderPopup::Present(std::function<void(bool)> done) {
 void UIVideoPlaceholderPopup::OnEnable() {
   remaining_ = seconds;
   shownSeconds_ = -1;
-  ShowText(tfTitle.Get(), Text("video_placeholder_title"));
-  ShowText(tfText.Get(), Text("video_placeholder_text"));
+  ShowText(tfTitle.Get(), LocaleText("video_placeholder_title"));
+  ShowText(tfText.Get(), LocaleText("video_placeholder_text"));
   ShowCountdown();
 }
 
@@ -65,7 +56,7 @@ void UIVideoPlaceholderPopup::ShowCountdown() {
   const int left = std::max(0, static_cast<int>(std::ceil(remaining_)));
   if (left == shownSeconds_) return;
   shownSeconds_ = left;
-  ShowText(tfCountdown.Get(), fmt::format("{} {}", Text("video_placeholder_reward_in"), left));
+  ShowText(tfCountdown.Get(), fmt::format("{} {}", LocaleText("video_placeholder_reward_in"), left));
 }
 
 void UIVideoPlaceholderPopup::Signal_OnCloseRelease(UIButton* /*button*/) { Finish(false); }

@@ -25,11 +25,6 @@ namespace {
 /// Front popups that do not hear the back key themselves: it acts as the home button (or goes to the page) instead.
 constexpr std::array<std::string_view, 6> kPopupsWithoutBackKey{kOptionsPopup, kCurrencyPopup,  kLoadingPopup,
                                                                 kWheelPopup,   kFBFriendsPopup, kTutorialPopup};
-
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
 }  // namespace
 
 void TorvaneBackButtonManager::Describe(engine::TypeInfo<TorvaneBackButtonManager>& type) {
@@ -122,7 +117,7 @@ void TorvaneBackButtonManager::QuitGame() {
 
 void TorvaneBackButtonManager::AndroidQuitGame() {
   const engine::Status shown = KVX::Pellora::AlertViewBindings::AlertBox(
-      Translate("confirm_title"), Translate("quit_confirm"), Translate("no"), {Translate("yes")}, false);
+      LocaleText("confirm_title"), LocaleText("quit_confirm"), LocaleText("no"), {LocaleText("yes")}, false);
   if (!shown) {
     engine::Log::Warning("TorvaneBackButtonManager: the quit question could not be asked: {}", shown.Error());
     return;
@@ -137,7 +132,7 @@ void TorvaneBackButtonManager::AndroidQuitGame() {
 
 void TorvaneBackButtonManager::onExitPopupClicked(const std::string& buttonText) {
   if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->RemoveEvent("alertButtonClicked");
-  if (buttonText == Translate("yes")) AndroidUtils::Quit();
+  if (buttonText == LocaleText("yes")) AndroidUtils::Quit();
 }
 
 void TorvaneBackButtonManager::SetHomeButton(UIHomeButton* homeButton) { uiHomeButton = homeButton; }

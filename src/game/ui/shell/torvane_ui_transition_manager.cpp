@@ -54,11 +54,6 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
 bool ForceActiveMissionsUpdate() {
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   return daily && daily->ForceActiveMissionsUpdate();
@@ -596,12 +591,7 @@ engine::Routine TorvaneUITransitionManager::ClosePopupDelayed(engine::Ref<engine
       OpenPopup(next);
       if (next != "SaveMe") {
         if (UIPopup* front = ui->FrontPopup()) {
-          if (engine::Node* text = front->GetNode()->FindChild("content/popupTextField")) {
-            if (UITextField* field = text->Get<UITextField>()) {
-              field->text = anotherPopupText;
-              field->ApplyParameters();
-            }
-          }
+          ShowTextOn(front->GetNode()->FindChild("content/popupTextField"), anotherPopupText);
           if (anotherPopupFireworks) front->GetNode()->Send(engine::Name("StartFireworks"));
         }
       }
@@ -626,16 +616,10 @@ void TorvaneUITransitionManager::OpenBuyPopup(std::string_view titleText, std::s
   UIPopup* front = uiManager ? uiManager->FrontPopup() : nullptr;
   if (!front) return;
   engine::Node* popup = front->GetNode();
-  auto setText = [popup](const char* path, const std::string& text) {
-    engine::Node* node = popup->FindChild(path);
-    UITextField* field = node ? node->GetInChildren<UITextField>(true) : nullptr;
-    if (!field) return;
-    field->text = text;
-    field->ApplyParameters();
-  };
+  auto setText = [popup](const char* path, const std::string& text) { ShowTextUnder(popup->FindChild(path), text); };
   setText("content/titletText", std::string(titleText));
   setText("content/descriptionTextField", std::string(descriptionText));
-  setText("content/ResumeButton", Translate("ok"));
+  setText("content/ResumeButton", LocaleText("ok"));
   if (engine::Node* buttonNode = popup->FindChild("content/ResumeButton")) {
     if (UIButton* button = buttonNode->Get<UIButton>()) {
       button->onReleaseEvent.AddTarget(GetNode(), engine::Name("OnBuyPopupClosed"));

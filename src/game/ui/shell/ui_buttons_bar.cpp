@@ -28,18 +28,6 @@ TORVANE_REGISTER(UIButtonsBar);
 namespace {
 constexpr float kOverScale = 1.1f;
 
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
-void SetFieldText(engine::Node* node, const std::string& text) {
-  UITextField* field = node ? node->Get<UITextField>() : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 bool ButtonsCantWork() {
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   return transitions && transitions->ButtonsCantWork();
@@ -92,7 +80,7 @@ void UIButtonsBar::OnCreate() {
 }
 
 void UIButtonsBar::SetLabel(const char* path, const char* key) {
-  SetFieldText(GetNode()->FindChild(path), Translate(key));
+  ShowTextOn(GetNode()->FindChild(path), LocaleText(key));
 }
 
 void UIButtonsBar::OnEnable() {
@@ -100,10 +88,7 @@ void UIButtonsBar::OnEnable() {
   SetLabel("btRankings/tfLabel", "ranking");
   SetLabel("btTrucks/tfLabel", "special_btn");
   SetLabel("btTiers/tfLabel", "tiers_btn");
-  if (tfLogin) {
-    tfLogin->text = Translate("friends");
-    tfLogin->ApplyParameters();
-  }
+  ShowText(tfLogin.Get(), LocaleText("friends"));
 }
 
 void UIButtonsBar::OnShowButtonsBar() {
@@ -122,7 +107,7 @@ void UIButtonsBar::UpdateSpinWheelButton() {
   if (!remaining || !profile) return;
   const int spins = profile->ExtraSpin();
   remaining->SetActive(spins > 0);
-  if (spins > 0) SetFieldText(remaining->FindChild("tfRemaining"), std::to_string(spins));
+  if (spins > 0) ShowTextOn(remaining->FindChild("tfRemaining"), std::to_string(spins));
 }
 
 void UIButtonsBar::RefreshSpinWheelButton() {
@@ -147,7 +132,7 @@ void UIButtonsBar::UpdateFacebookButtonText() {
   const int pending = gifts ? gifts->PendingNotifications() : 0;
   if (!badge) return;
   badge->SetActive(pending > 0);
-  if (pending > 0) SetFieldText(badge->FindChild("tfRemaining"), std::to_string(pending));
+  if (pending > 0) ShowTextOn(badge->FindChild("tfRemaining"), std::to_string(pending));
 }
 
 void UIButtonsBar::OnReset() {

@@ -239,7 +239,6 @@ class UIRoot : public Manager<UIRoot> {
   engine::Routine ShowDelayedDailyBonusPopup(float seconds, std::string page);
   engine::Routine AfterPopupClosed();
   engine::Routine ChangePage(std::string from, std::string to, float extraDelay);
-  std::string Translate(std::string_view key) const;
 
   engine::Ref<UIButton> m_pHomeButton;
   engine::Ref<UIButton> m_pFuelPlusButton;

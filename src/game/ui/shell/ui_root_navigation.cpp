@@ -40,13 +40,6 @@ using torvane::ShopPopupTypes;
 /// Seconds before the daily bonus shows over the start page, which is still coming in.
 constexpr float kDailyBonusDelayOnStartPage = 1.6f;
 
-void SetFieldText(engine::Node* node, const std::string& text) {
-  UITextField* field = node ? node->GetInChildren<UITextField>(true) : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 engine::Node* FrontPopupNode() {
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;
@@ -182,8 +175,8 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
   EncryptedPlayerPrefs::SetInt(alreadyUnlockedBaseId + "_" + std::string(TrasformTypeName(type)), 1);
   const torvane::CarId car = UnlockingManager::FromTrasformTypeToCarId(type);
   if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0, true, Translate("popup_amazing"),
-                     Translate("popup_unlocked_special"), PlayerPersistentData::ItemBought::SpecialUnlock,
+    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0, true, LocaleText("popup_amazing"),
+                     LocaleText("popup_unlocked_special"), PlayerPersistentData::ItemBought::SpecialUnlock,
                      TorvaneGameplay::GetCarLocalizedStr(car));
   }
   if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
@@ -251,7 +244,7 @@ void UIRoot::OpenHelpPopup() {
       {"content/trucksDesc", "web_help_truckstext"},
       {"content/OkButton/tfTextField", "web_help_back"},
   }};
-  for (const auto& [path, key] : kTexts) SetFieldText(front->FindChild(path), Translate(key));
+  for (const auto& [path, key] : kTexts) ShowTextUnder(front->FindChild(path), LocaleText(key));
 }
 
 void UIRoot::OpenCurrencyPopup(ShopPopupTypes popupType) {
@@ -285,9 +278,9 @@ void UIRoot::ShowWarningPopupReally(ShopPopupTypes currency) {
   if (!front) return;
   engine::Node* ok = front->FindChild("content/OkButton");
   engine::Node* cancel = front->FindChild("content/CancelButton");
-  SetFieldText(ok ? ok->FindChild("TextField") : nullptr, texts.button ? Translate(texts.button) : std::string());
-  SetFieldText(cancel ? cancel->FindChild("TextField") : nullptr, texts.button ? Translate("cancel") : std::string());
-  SetFieldText(front->FindChild("content/popupTextField"), texts.message ? Translate(texts.message) : std::string());
+  ShowTextUnder(ok ? ok->FindChild("TextField") : nullptr, texts.button ? LocaleText(texts.button) : std::string());
+  ShowTextUnder(cancel ? cancel->FindChild("TextField") : nullptr, texts.button ? LocaleText("cancel") : std::string());
+  ShowTextUnder(front->FindChild("content/popupTextField"), texts.message ? LocaleText(texts.message) : std::string());
   currencyMissing = currency;
   if (UIButton* button = ok ? ok->Get<UIButton>() : nullptr) {
     button->onReleaseEvent.AddTarget(GetNode(), engine::Name("Signal_OpenCurrencyPopup"));

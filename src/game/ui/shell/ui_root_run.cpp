@@ -46,13 +46,6 @@ void StopTutorialIfActive() {
   }
 }
 
-void SetFieldText(engine::Node* node, const std::string& text) {
-  UITextField* field = node ? node->GetInChildren<UITextField>(true) : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 /// The seconds as a whole number held in a float prints, without decimals.
 std::string WholeSeconds(float seconds) { return std::to_string(static_cast<int>(std::lround(seconds))); }
 }  // namespace
@@ -76,7 +69,7 @@ UIFlyer* UIRoot::PlaySimpleFlyer(const std::string& text, std::string_view onEnd
     engine::Log::Error("UIRoot: no \"SimpleFlyer\" to play");
     return nullptr;
   }
-  SetFieldText(flyer->GetNode(), text);
+  ShowTextUnder(flyer->GetNode(), text);
   flyer->onEnd.AddTarget(GetNode(), engine::Name(onEndMethod));
   return flyer;
 }
@@ -86,7 +79,7 @@ void UIRoot::LaunchFlyer(const std::string& name, const std::string& text, const
   UIManager* ui = UIManager::Instance();
   UIFlyer* flyer = ui ? ui->PlayFlyer(name, position + HudOffset(), rotation) : nullptr;
   if (!flyer) return;
-  SetFieldText(flyer->GetNode(), text);
+  ShowTextUnder(flyer->GetNode(), text);
   flyer->onEnd.AddTarget(GetNode(), engine::Name("OnFlyerEnded"));
 }
 
@@ -97,7 +90,7 @@ void UIRoot::OnReadyEnded(UIFlyer* flyer) {
     interfaceSounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
                                      TorvaneInterfaceSounds::InterfaceSoundsType::Go);
   }
-  PlaySimpleFlyer(Translate("go"), "OnGoEnded");
+  PlaySimpleFlyer(LocaleText("go"), "OnGoEnded");
 }
 
 void UIRoot::OnGoEnded(UIFlyer* flyer) {
@@ -112,7 +105,7 @@ void UIRoot::OnCheckpointEnded(UIFlyer* flyer) {
   RemoveFlyerTargets(flyer);
   GetReferences();
   const float seconds = gameplayManager ? gameplayManager->GameplayTimeForCheckpoint() : 0;
-  PlaySimpleFlyer(Translate("time_extended") + " " + WholeSeconds(seconds), "OnFlyerEnded");
+  PlaySimpleFlyer(LocaleText("time_extended") + " " + WholeSeconds(seconds), "OnFlyerEnded");
   if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->PlayMetersOk();
 }
 
@@ -133,8 +126,8 @@ void UIRoot::OnCheckpointEnter() {
   gameplayManager->GetNode()->Send(engine::Name("OnChangeVehicleSpawnData"));
   gameplayManager->OnUpdateGameplayTime(false);
   if (playerKinematics) playerKinematics->GetNode()->Send(engine::Name("OnCheckpointEnter"));
-  PlaySimpleFlyer(Translate("checkpoint") + " " + std::to_string(gameplayManager->CheckpointCounter() - 1) + " " +
-                      Translate("reached"),
+  PlaySimpleFlyer(LocaleText("checkpoint") + " " + std::to_string(gameplayManager->CheckpointCounter() - 1) + " " +
+                      LocaleText("reached"),
                   "OnCheckpointEnded");
   if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->PlaySpeech(TorvaneSounds::Speech::Checkpoint);
   if (LevelRoot* level = LevelRoot::Instance()) {
@@ -149,7 +142,7 @@ void UIRoot::OnCheckpointEnter() {
   }
 }
 
-void UIRoot::LaunchTimeOutFlyer() { PlaySimpleFlyer(Translate("timeout"), "OnTimeOutEnded"); }
+void UIRoot::LaunchTimeOutFlyer() { PlaySimpleFlyer(LocaleText("timeout"), "OnTimeOutEnded"); }
 
 void UIRoot::GoToRewardSequence() { StartRoutine(DelaySequence(), kDelaySequence); }
 
@@ -246,9 +239,9 @@ void UIRoot::ShowAreYouSurePopup(AreYouSureType type, engine::Node* /*target*/) 
   if (!front) return;
   engine::Node* popup = front->GetNode();
   engine::Node* ok = popup->FindChild("content/OkButton");
-  SetFieldText(ok ? ok->FindChild("TextField") : nullptr, Translate("yes"));
-  SetFieldText(popup->FindChild("content/CancelButton/TextField"), Translate("no"));
-  SetFieldText(popup->FindChild("content/popupTextField"), Translate(restart ? "web_restart_game" : "quit_confirm"));
+  ShowTextUnder(ok ? ok->FindChild("TextField") : nullptr, LocaleText("yes"));
+  ShowTextUnder(popup->FindChild("content/CancelButton/TextField"), LocaleText("no"));
+  ShowTextUnder(popup->FindChild("content/popupTextField"), LocaleText(restart ? "web_restart_game" : "quit_confirm"));
   if (UIButton* button = ok ? ok->Get<UIButton>() : nullptr) {
     button->onReleaseEvent.RemoveTarget(GetNode());
     button->onReleaseEvent.AddTarget(GetNode(), method);
