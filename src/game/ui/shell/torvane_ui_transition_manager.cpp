@@ -206,44 +206,9 @@ void TorvaneUITransitionManager::PageExiting(std::string_view current, std::stri
     AnimatePage(ExitPage);
     if (!IsOneOf(next, {kStartPage, kCurrencyPopup, kFBFriendsPopup})) AnimatePage(FadeOut);
   } else if (current == kGaragePage) {
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      if (UIGaragePage* garage = page->GetNode()->Get<UIGaragePage>()) {
-        if (UINewMissionsPanel* panel = garage->missionPanel.Get()) panel->SkipNewMissionAnim();
-        garage->ClearSteppers();
-      }
-    }
-    if (next == kStartPage) {
-      MoveHomeButton(ExitNavBar);
-      AnimateWholeUI(FadeOut);
-    } else if (next == kRankingsPage || next == kFirstRunToken) {
-      OnMoveTopNavBar(ExitNavBar);
-      AnimateWholeUI(FadeOut);
-    } else if (next == kRunToken || next == kTrucksPage) {
-      AnimateWholeUI(FadeOut);
-    }
-    if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
-    }
-    AnimatePage(ExitPage);
+    GaragePageExiting(next);
   } else if (current == kTrucksPage) {
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
-    }
-    if (next == kRankingsPage) OnMoveBottomNavBar(ExitNavBar);
-    if (next == kStartPage) {
-      OnMoveTopNavBar(ExitNavBar);
-      OnMoveBottomNavBar(ExitNavBar);
-      AnimatePage(FadeOut);
-    } else if (next != kCurrencyPopup && next != kOptionsPopup) {
-      AnimatePage(FadeOut);
-    }
-    if (next == kOptionsPopup || next == kWheelPopup) OnMoveBottomNavBar(ExitNavBar);
-    if (ForceActiveMissionsUpdate()) OnMoveBottomNavBar(ExitNavBar);
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
-    }
-    AnimatePage(ExitPage);
+    TrucksPageExiting(next);
   } else if (current == kInAppPage) {
     if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
     if (next == kRunToken) {
@@ -280,6 +245,51 @@ void TorvaneUITransitionManager::PageExiting(std::string_view current, std::stri
   }
 }
 
+void TorvaneUITransitionManager::GaragePageExiting(std::string_view next) {
+  using enum AnimationType;
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    if (UIGaragePage* garage = page->GetNode()->Get<UIGaragePage>()) {
+      if (UINewMissionsPanel* panel = garage->missionPanel.Get()) panel->SkipNewMissionAnim();
+      garage->ClearSteppers();
+    }
+  }
+  if (next == kStartPage) {
+    MoveHomeButton(ExitNavBar);
+    AnimateWholeUI(FadeOut);
+  } else if (next == kRankingsPage || next == kFirstRunToken) {
+    OnMoveTopNavBar(ExitNavBar);
+    AnimateWholeUI(FadeOut);
+  } else if (next == kRunToken || next == kTrucksPage) {
+    AnimateWholeUI(FadeOut);
+  }
+  if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
+  }
+  AnimatePage(ExitPage);
+}
+
+void TorvaneUITransitionManager::TrucksPageExiting(std::string_view next) {
+  using enum AnimationType;
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
+  }
+  if (next == kRankingsPage) OnMoveBottomNavBar(ExitNavBar);
+  if (next == kStartPage) {
+    OnMoveTopNavBar(ExitNavBar);
+    OnMoveBottomNavBar(ExitNavBar);
+    AnimatePage(FadeOut);
+  } else if (next != kCurrencyPopup && next != kOptionsPopup) {
+    AnimatePage(FadeOut);
+  }
+  if (next == kOptionsPopup || next == kWheelPopup) OnMoveBottomNavBar(ExitNavBar);
+  if (ForceActiveMissionsUpdate()) OnMoveBottomNavBar(ExitNavBar);
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
+  }
+  AnimatePage(ExitPage);
+}
+
 void TorvaneUITransitionManager::OnPageChanged(std::string_view currentPageName, std::string_view pastPageName) {
   FindReferences();
   if (uiManager) uiManager->disableInputs = false;
@@ -310,159 +320,216 @@ void TorvaneUITransitionManager::KeepHomeOverFrontPopup() {
 }
 
 void TorvaneUITransitionManager::PageChanged(std::string_view current, std::string_view past) {
+  if (current == kStartPage) {
+    StartPageChanged(past);
+  } else if (current == kRankingsPage) {
+    RankingsPageChanged(past);
+  } else if (current == kGaragePage) {
+    GaragePageChanged(past);
+  } else if (current == kTrucksPage) {
+    TrucksPageChanged(past);
+  } else if (current == kInAppPage) {
+    InAppPageChanged(past);
+  } else if (current == kRewardPage) {
+    RewardPageChanged(past);
+  } else if (current == kWheelPopup) {
+    WheelPopupChanged(past);
+  } else if (current == kFBFriendsPopup) {
+    FriendsPopupChanged(past);
+  } else if (current == kOptionsPopup) {
+    OptionsPopupChanged(past);
+  } else if (current == kCurrencyPopup) {
+    CurrencyPopupChanged(past);
+  } else if (current == kSaveMePopup) {
+    SaveMePopupChanged(past);
+  } else if (current == kRunToken) {
+    AnimatePage(AnimationType::EnterPage);
+  }
+}
+
+void TorvaneUITransitionManager::StartPageChanged(std::string_view past) {
   using enum AnimationType;
   UIRoot& root = *uiRoot;
-  if (current == kStartPage) {
-    delayFactor = -0.7f;
-    if (past == kFirstArrivalToken) {
-      root.ShowRewardBar(false, true);
-      OnMoveStartPageNavBar(EnterPage);
-      OnMoveStartPageNavBar(EnterNavBar);
-      AnimatePage(FadeIn);
-      root.ShowPageBorders(false);
-      root.ShowMainLogo(true);
-      root.ShowTopLeftObjects(false, false);
-      root.ShowCommonPageElements(true, false, true, false, false);
-      root.ShowUpperPageBorders(true);
-      OnMoveTopNavBar(EnterNavBar, 1.5f);
-      StartRoutine(PanelEnterSoundAfter(1.5f + delayFactor));
-    } else {
-      root.ShowCommonPageElements(true, false, true, false, false);
-      root.ShowUpperPageBorders(true);
-      root.ShowMainLogo(false);
-      OnMoveStartPageNavBar(EnterNavBar, -1.5f);
-      if (past == kCurrencyPopup) {
-        AnimatePage(FadeIn);
-      } else {
-        ResetPage(FadeIn);
-      }
-      if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
-        gate->TriggerInterstitial(TorvaneInterstitialsManager::BackToMainScreen);
-      }
-      SendToPage("RefreshVideoButton");
-    }
-    SendToPage("RefreshSpinWheelButton");
-    delayFactor = 0;
-  } else if (current == kRankingsPage) {
-    root.ShowCommonPageElements(false, true, false, false, false);
-    OnMoveTopNavBar(EnterNavBar);
-    SendToPage("ResetPageBeforeFriendsPopup");
-    if (past != kStartPage && past != kCurrencyPopup) {
+  delayFactor = -0.7f;
+  if (past == kFirstArrivalToken) {
+    root.ShowRewardBar(false, true);
+    OnMoveStartPageNavBar(EnterPage);
+    OnMoveStartPageNavBar(EnterNavBar);
+    AnimatePage(FadeIn);
+    root.ShowPageBorders(false);
+    root.ShowMainLogo(true);
+    root.ShowTopLeftObjects(false, false);
+    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowUpperPageBorders(true);
+    OnMoveTopNavBar(EnterNavBar, 1.5f);
+    StartRoutine(PanelEnterSoundAfter(1.5f + delayFactor));
+  } else {
+    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowUpperPageBorders(true);
+    root.ShowMainLogo(false);
+    OnMoveStartPageNavBar(EnterNavBar, -1.5f);
+    if (past == kCurrencyPopup) {
       AnimatePage(FadeIn);
     } else {
       ResetPage(FadeIn);
     }
-    AnimatePage(EnterPage);
-  } else if (current == kGaragePage) {
-    const bool initializeBar = !ForceActiveMissionsUpdate() && !ShowFirstTimeMissionPopup();
+    if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
+      gate->TriggerInterstitial(TorvaneInterstitialsManager::BackToMainScreen);
+    }
+    SendToPage("RefreshVideoButton");
+  }
+  SendToPage("RefreshSpinWheelButton");
+  delayFactor = 0;
+}
+
+void TorvaneUITransitionManager::RankingsPageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  root.ShowCommonPageElements(false, true, false, false, false);
+  OnMoveTopNavBar(EnterNavBar);
+  SendToPage("ResetPageBeforeFriendsPopup");
+  if (past != kStartPage && past != kCurrencyPopup) {
+    AnimatePage(FadeIn);
+  } else {
+    ResetPage(FadeIn);
+  }
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::GaragePageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  const bool initializeBar = !ForceActiveMissionsUpdate() && !ShowFirstTimeMissionPopup();
+  if (past == kStartPage) {
+    MoveHomeButton(EnterNavBar);
+    if (initializeBar) SendToPage("InitializeButtonsBarStatus");
+  } else if (past == kRunToken) {
+    OnMoveTopNavBar(EnterNavBar);
+    if (initializeBar) SendToPage("InitializeButtonsBarStatus");
+  } else if (past == kRankingsPage) {
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  if (!IsOneOf(past, {kOptionsPopup, kWheelPopup, kFBFriendsPopup, kTrucksPage, kCurrencyPopup})) {
+    AnimateWholeUI(FadeIn);
+  }
+  if (past == kRewardPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  } else if (past == kOptionsPopup) {
+    root.ShowCommonPageElements(true, true, true, true, false);
+  } else if (past == kInAppPage) {
+    root.ShowTopLeftObjects(true, true);
+  } else if (past == kWheelPopup || past == kFBFriendsPopup) {
+    root.ShowPageBorders(true);
+    root.ShowCommonPageElements(true, true, true, true, false);
+    root.ShowOffgameBG(true);
+  } else if (past == kTrucksPage) {
+    AnimateWholeUI(FadeIn);
+  }
+  OnMoveBottomNavBar(EnterNavBar);
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::TrucksPageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (past == kRankingsPage) OnMoveTopNavBar(EnterNavBar);
+  if (past != kCurrencyPopup && past != kOptionsPopup) AnimatePage(FadeIn);
+  if (past == kOptionsPopup) {
+    root.ShowCommonPageElements(true, true, true, true, false);
+  } else if (past == kRewardPage) {
+    root.ShowTopLeftObjects(true, true);
+    root.ShowCommonPageElements(true, true, true, false, false);
+    MoveHomeButton(EnterNavBar);
+    AnimatePage(FadeIn);
+  }
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::InAppPageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  root.ShowTopLeftObjects(true, true);
+  if (past == kRewardPage) {
+    MoveHomeButton(EnterNavBar);
+  } else if (past == kRunToken) {
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  AnimatePage(FadeOut);
+  OnMoveBottomNavBar(EnterNavBar);
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::WheelPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (!IsOneOf(past, {kStartPage, kCurrencyPopup, kRewardPage, kGaragePage, kTrucksPage})) {
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  if (past == kRewardPage || past == kStartPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+  if (past == kCurrencyPopup) {
+    if (UIPopup* popup = uiManager->FrontPopup()) {
+      popup->GetNode()->Broadcast(engine::Name("ShowNoMoreSpinPopup"), false);
+    }
+  }
+}
+
+void TorvaneUITransitionManager::FriendsPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (past != kGaragePage && past != kStartPage) {
+    root.ShowUpperPageBorders(true);
+    root.ShowCommonPageElements(true, true, true, false, false);
+    if (past != kCurrencyPopup) OnMoveTopNavBar(EnterNavBar);
+  } else if (past == kStartPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+}
+
+void TorvaneUITransitionManager::OptionsPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (!IsOneOf(past, {kCurrencyPopup, kGaragePage, kTrucksPage})) {
     if (past == kStartPage) {
-      MoveHomeButton(EnterNavBar);
-      if (initializeBar) SendToPage("InitializeButtonsBarStatus");
-    } else if (past == kRunToken) {
-      OnMoveTopNavBar(EnterNavBar);
-      if (initializeBar) SendToPage("InitializeButtonsBarStatus");
-    } else if (past == kRankingsPage) {
-      OnMoveTopNavBar(EnterNavBar);
-    }
-    if (!IsOneOf(past, {kOptionsPopup, kWheelPopup, kFBFriendsPopup, kTrucksPage, kCurrencyPopup})) {
-      AnimateWholeUI(FadeIn);
-    }
-    if (past == kRewardPage) {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    } else if (past == kOptionsPopup) {
-      root.ShowCommonPageElements(true, true, true, true, false);
-    } else if (past == kInAppPage) {
-      root.ShowTopLeftObjects(true, true);
-    } else if (past == kWheelPopup || past == kFBFriendsPopup) {
-      root.ShowPageBorders(true);
-      root.ShowCommonPageElements(true, true, true, true, false);
-      root.ShowOffgameBG(true);
-    } else if (past == kTrucksPage) {
-      AnimateWholeUI(FadeIn);
-    }
-    OnMoveBottomNavBar(EnterNavBar);
-    AnimatePage(EnterPage);
-  } else if (current == kTrucksPage) {
-    if (past == kRankingsPage) OnMoveTopNavBar(EnterNavBar);
-    if (past != kCurrencyPopup && past != kOptionsPopup) AnimatePage(FadeIn);
-    if (past == kOptionsPopup) {
-      root.ShowCommonPageElements(true, true, true, true, false);
-    } else if (past == kRewardPage) {
-      root.ShowTopLeftObjects(true, true);
       root.ShowCommonPageElements(true, true, true, false, false);
       MoveHomeButton(EnterNavBar);
-      AnimatePage(FadeIn);
-    }
-    AnimatePage(EnterPage);
-  } else if (current == kInAppPage) {
-    root.ShowTopLeftObjects(true, true);
-    if (past == kRewardPage) {
-      MoveHomeButton(EnterNavBar);
-    } else if (past == kRunToken) {
-      OnMoveTopNavBar(EnterNavBar);
-    }
-    AnimatePage(FadeOut);
-    OnMoveBottomNavBar(EnterNavBar);
-    AnimatePage(EnterPage);
-  } else if (current == kRewardPage) {
-    RewardPageChanged(past);
-  } else if (current == kWheelPopup) {
-    if (!IsOneOf(past, {kStartPage, kCurrencyPopup, kRewardPage, kGaragePage, kTrucksPage})) {
-      OnMoveTopNavBar(EnterNavBar);
-    }
-    if (past == kRewardPage || past == kStartPage) {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-    if (past == kCurrencyPopup) {
-      if (UIPopup* popup = uiManager->FrontPopup()) {
-        popup->GetNode()->Broadcast(engine::Name("ShowNoMoreSpinPopup"), false);
-      }
-    }
-  } else if (current == kFBFriendsPopup) {
-    if (past != kGaragePage && past != kStartPage) {
+    } else {
       root.ShowUpperPageBorders(true);
       root.ShowCommonPageElements(true, true, true, false, false);
-      if (past != kCurrencyPopup) OnMoveTopNavBar(EnterNavBar);
-    } else if (past == kStartPage) {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-  } else if (current == kOptionsPopup) {
-    if (!IsOneOf(past, {kCurrencyPopup, kGaragePage, kTrucksPage})) {
-      if (past == kStartPage) {
-        root.ShowCommonPageElements(true, true, true, false, false);
-        MoveHomeButton(EnterNavBar);
-      } else {
-        root.ShowUpperPageBorders(true);
-        root.ShowCommonPageElements(true, true, true, false, false);
-        OnMoveTopNavBar(EnterNavBar);
-      }
-    }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-  } else if (current == kCurrencyPopup) {
-    if (past == kRewardPage || past == kStartPage) {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    } else if (past == kSaveMePopup || past == kDailyBonusSequencePopup) {
-      root.ShowCommonPageElements(true, true, true, false, false);
       OnMoveTopNavBar(EnterNavBar);
     }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-  } else if (current == kSaveMePopup) {
-    if (past == kCurrencyPopup) {
-      root.ShowTopLeftObjects(false, false);
-      root.ShowCommonPageElements(false, false, false, false, false);
-    }
-  } else if (current == kRunToken) {
-    AnimatePage(EnterPage);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+}
+
+void TorvaneUITransitionManager::CurrencyPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (past == kRewardPage || past == kStartPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  } else if (past == kSaveMePopup || past == kDailyBonusSequencePopup) {
+    root.ShowCommonPageElements(true, true, true, false, false);
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+}
+
+void TorvaneUITransitionManager::SaveMePopupChanged(std::string_view past) {
+  UIRoot& root = *uiRoot;
+  if (past == kCurrencyPopup) {
+    root.ShowTopLeftObjects(false, false);
+    root.ShowCommonPageElements(false, false, false, false, false);
   }
 }
 

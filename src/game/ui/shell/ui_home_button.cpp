@@ -34,6 +34,109 @@ bool ClosesFront(std::string_view popup) {
 /// What lies under the currency shop, in the order it is looked for.
 constexpr std::array<std::string_view, 5> kUnderCurrencyShop{kWheelPopup, kSaveMePopup, kOptionsPopup,
                                                              kDailyBonusSequencePopup, kFBFriendsPopup};
+
+/// One way home: the page or popup it leaves, where it leads, and which menu popup in front it closes.
+struct HomeWay {
+  std::string current;
+  std::string next;
+  bool wheel = false;
+  bool options = false;
+  bool currency = false;
+  bool friends = false;
+  bool skipMissionOpen = false;
+  /// The popup this closes, if it closes one: it stays the one closed whatever opens over it meanwhile.
+  engine::Ref<UIPopup> closing;
+
+  bool ClosesPopup() const { return wheel || options || currency || friends; }
+};
+
+/// Where the button leads from what shows now, and what it leaves the UI root to remember.
+HomeWay PlanWay(UIManager& ui, UIRoot& root) {
+  HomeWay way;
+  way.current = ui.ActivePageName();
+  way.next = root.lastPageShown;
+  const std::string front = FrontPopupName(ui);
+  way.wheel = front == kWheelPopup;
+  way.options = front == kOptionsPopup;
+  way.currency = front == kCurrencyPopup;
+  way.friends = front == kFBFriendsPopup;
+  way.skipMissionOpen = ui.IsPopupInStack(kSkipMissionPopup);
+  if (way.ClosesPopup()) way.closing = ui.FrontPopup();
+
+  if (way.current == kRewardPage) way.next = kRewardPage;
+  if (way.wheel) {
+    way.current = kWheelPopup;
+    if (way.next == kGaragePage) root.lastPageShown = kStartPage;
+  } else if (way.friends) {
+    if (way.current == kGaragePage) {
+      root.lastPageShown = kStartPage;
+      way.next = kGaragePage;
+    }
+    way.current = kFBFriendsPopup;
+  } else if (way.options) {
+    way.current = kOptionsPopup;
+    way.next = ui.ActivePageName();
+  } else if (way.currency) {
+    UICurrencyPopup::isFromNotEnoughCoins = false;
+    way.current = kCurrencyPopup;
+    way.next = root.lastPageBeforePopup;
+    for (std::string_view under : kUnderCurrencyShop) {
+      if (ui.IsPopupInStack(under)) {
+        way.next = std::string(under);
+        break;
+      }
+    }
+  } else if (way.current == kInAppPage) {
+    way.next = kGaragePage;
+  }
+  if (way.current == kGaragePage && way.next == kGaragePage) way.next = kStartPage;
+  return way;
+}
+
+/// Once the exit has run: closes the popup or leaves the page, and arrives where the way leads.
+void Arrive(const HomeWay& way, UIManager& ui, UIRoot& root, TorvaneUITransitionManager& transitions) {
+  UIPopup* frontPopup = ui.FrontPopup();
+  if (UIPopup* covered = way.closing.Get(); covered && covered != frontPopup && ui.IsPopupInStack(covered)) {
+    // A popup came up over the one this closes while its exit ran (a friend's gift, a prize's question): the closed
+    // one leaves from under it, and the newcomer stays in front, over where the way home leads.
+    if (way.wheel) covered->GetNode()->Send(engine::Name("OnExitWheelPopup"));
+    if (way.currency) covered->pausesGame = false;
+    ui.RemovePopupFromStack(covered);
+    if (way.currency) ui.GetNode()->Broadcast(engine::Name("OnCurrencyPopupClosed"));
+  } else if (way.wheel) {
+    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitWheelPopup"));
+    ui.PopPopup();
+  } else if (way.friends || way.options) {
+    ui.PopPopup();
+  } else if (way.currency) {
+    // Three steps, each needed: the shop's own exit pops, this pops again, then the popup below comes back.
+    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitCurrencyPopup"));
+    ui.PopPopup();
+    if (way.next == kWheelPopup || way.next == kSaveMePopup || way.next == kOptionsPopup ||
+        way.next == kFBFriendsPopup) {
+      ui.PushPopup(way.next, true);
+    } else if (way.next == kDailyBonusSequencePopup) {
+      ui.RemovePopupFromStack(way.next);
+      transitions.OpenPopup(way.next);
+    }
+  } else {
+    ui.GoToPage(way.next);
+    transitions.OnPageChanged(way.next, way.current);
+    root.lastPageShown = kStartPage;
+    return;
+  }
+  transitions.OnPageChanged(way.next, way.current);
+}
+
+/// The skip-mission offer that was open follows the way home, in front and once in the stack: a second entry would
+/// need a second answer.
+void KeepSkipMissionOffer(UIManager& ui) {
+  if (ui.IsPopupInStack(kSkipMissionPopup)) {
+    ui.BringPopupToFront(kSkipMissionPopup);
+  } else {
+    ui.PushPopup(kSkipMissionPopup, true);
+  }
+}
 }  // namespace
 
 void UIHomeButton::Describe(engine::TypeInfo<UIHomeButton>& type) {
@@ -87,99 +190,24 @@ engine::Routine UIHomeButton::GoToNextPage() {
   UIRoot* root = UIRoot::Instance();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!ui || !root || !transitions) co_return;
-  if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
-  if (interfaceSounds) {
-    interfaceSounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
-                                     TorvaneInterfaceSounds::InterfaceSoundsType::Click);
-  }
-  std::string currentPage = ui->ActivePageName();
-  std::string nextPage = root->lastPageShown;
-  const std::string front = FrontPopupName(*ui);
-  const bool wheelPopupActive = front == kWheelPopup;
-  const bool optionsPopupActive = front == kOptionsPopup;
-  const bool currencyPopupActive = front == kCurrencyPopup;
-  const bool facebookFriendsPopupActive = front == kFBFriendsPopup;
-  const bool skipMissionPopupActive = ui->IsPopupInStack(kSkipMissionPopup);
-  // The popup this closes, if it closes one: it stays the one closed whatever opens over it meanwhile.
-  const engine::Ref<UIPopup> closing(
-      wheelPopupActive || optionsPopupActive || currencyPopupActive || facebookFriendsPopupActive ? ui->FrontPopup()
-                                                                                                  : nullptr);
-
-  if (currentPage == kRewardPage) nextPage = kRewardPage;
-  if (wheelPopupActive) {
-    currentPage = kWheelPopup;
-    if (nextPage == kGaragePage) root->lastPageShown = kStartPage;
-  } else if (facebookFriendsPopupActive) {
-    if (currentPage == kGaragePage) {
-      root->lastPageShown = kStartPage;
-      nextPage = kGaragePage;
-    }
-    currentPage = kFBFriendsPopup;
-  } else if (optionsPopupActive) {
-    currentPage = kOptionsPopup;
-    nextPage = ui->ActivePageName();
-  } else if (currencyPopupActive) {
-    UICurrencyPopup::isFromNotEnoughCoins = false;
-    currentPage = kCurrencyPopup;
-    nextPage = root->lastPageBeforePopup;
-    for (std::string_view under : kUnderCurrencyShop) {
-      if (ui->IsPopupInStack(under)) {
-        nextPage = std::string(under);
-        break;
-      }
-    }
-  } else if (currentPage == kInAppPage) {
-    nextPage = kGaragePage;
-  }
-  if (currentPage == kGaragePage && nextPage == kGaragePage) nextPage = kStartPage;
-
-  transitions->OnPageExiting(currentPage, nextPage);
+  PlayClick();
+  const HomeWay way = PlanWay(*ui, *root);
+  transitions->OnPageExiting(way.current, way.next);
   co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
 
   TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
   if (gameplay && gameplay->GameState() == GameplayStates::ReadyToRace && !ui->IsPopupInStack(kCurrencyPopup)) {
     gameplay->ChangeState(GameplayStates::Offgame);
   }
-  UIPopup* frontPopup = ui->FrontPopup();
-  if (UIPopup* covered = closing.Get(); covered && covered != frontPopup && ui->IsPopupInStack(covered)) {
-    // A popup came up over the one this closes while its exit ran (a friend's gift, a prize's question): the closed
-    // one leaves from under it, and the newcomer stays in front, over where the way home leads.
-    if (wheelPopupActive) covered->GetNode()->Send(engine::Name("OnExitWheelPopup"));
-    if (currencyPopupActive) covered->pausesGame = false;
-    ui->RemovePopupFromStack(covered);
-    if (currencyPopupActive) ui->GetNode()->Broadcast(engine::Name("OnCurrencyPopupClosed"));
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else if (wheelPopupActive) {
-    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitWheelPopup"));
-    ui->PopPopup();
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else if (facebookFriendsPopupActive || optionsPopupActive) {
-    ui->PopPopup();
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else if (currencyPopupActive) {
-    // Three steps, each needed: the shop's own exit pops, this pops again, then the popup below comes back.
-    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitCurrencyPopup"));
-    ui->PopPopup();
-    if (nextPage == kWheelPopup || nextPage == kSaveMePopup || nextPage == kOptionsPopup ||
-        nextPage == kFBFriendsPopup) {
-      ui->PushPopup(nextPage, true);
-    } else if (nextPage == kDailyBonusSequencePopup) {
-      ui->RemovePopupFromStack(nextPage);
-      transitions->OpenPopup(nextPage);
-    }
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else {
-    ui->GoToPage(nextPage);
-    transitions->OnPageChanged(nextPage, currentPage);
-    root->lastPageShown = kStartPage;
-  }
-  if (currentPage == kInAppPage && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
-  // Once in the stack: a second entry would need a second answer.
-  if (skipMissionPopupActive) {
-    if (ui->IsPopupInStack(kSkipMissionPopup)) {
-      ui->BringPopupToFront(kSkipMissionPopup);
-    } else {
-      ui->PushPopup(kSkipMissionPopup, true);
-    }
+  Arrive(way, *ui, *root, *transitions);
+  if (way.current == kInAppPage && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
+  if (way.skipMissionOpen) KeepSkipMissionOffer(*ui);
+}
+
+void UIHomeButton::PlayClick() {
+  if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
+  if (interfaceSounds) {
+    interfaceSounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
+                                     TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
 }
