@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 TORVANE_REGISTER(TorvaneUITransitionManager);
 
@@ -320,31 +321,27 @@ void TorvaneUITransitionManager::KeepHomeOverFrontPopup() {
 }
 
 void TorvaneUITransitionManager::PageChanged(std::string_view current, std::string_view past) {
-  if (current == kStartPage) {
-    StartPageChanged(past);
-  } else if (current == kRankingsPage) {
-    RankingsPageChanged(past);
-  } else if (current == kGaragePage) {
-    GaragePageChanged(past);
-  } else if (current == kTrucksPage) {
-    TrucksPageChanged(past);
-  } else if (current == kInAppPage) {
-    InAppPageChanged(past);
-  } else if (current == kRewardPage) {
-    RewardPageChanged(past);
-  } else if (current == kWheelPopup) {
-    WheelPopupChanged(past);
-  } else if (current == kFBFriendsPopup) {
-    FriendsPopupChanged(past);
-  } else if (current == kOptionsPopup) {
-    OptionsPopupChanged(past);
-  } else if (current == kCurrencyPopup) {
-    CurrencyPopupChanged(past);
-  } else if (current == kSaveMePopup) {
-    SaveMePopupChanged(past);
-  } else if (current == kRunToken) {
-    AnimatePage(AnimationType::EnterPage);
+  using Arrival = void (TorvaneUITransitionManager::*)(std::string_view);
+  static constexpr std::array<std::pair<std::string_view, Arrival>, 11> kArrivals{{
+      {kStartPage, &TorvaneUITransitionManager::StartPageChanged},
+      {kRankingsPage, &TorvaneUITransitionManager::RankingsPageChanged},
+      {kGaragePage, &TorvaneUITransitionManager::GaragePageChanged},
+      {kTrucksPage, &TorvaneUITransitionManager::TrucksPageChanged},
+      {kInAppPage, &TorvaneUITransitionManager::InAppPageChanged},
+      {kRewardPage, &TorvaneUITransitionManager::RewardPageChanged},
+      {kWheelPopup, &TorvaneUITransitionManager::WheelPopupChanged},
+      {kFBFriendsPopup, &TorvaneUITransitionManager::FriendsPopupChanged},
+      {kOptionsPopup, &TorvaneUITransitionManager::OptionsPopupChanged},
+      {kCurrencyPopup, &TorvaneUITransitionManager::CurrencyPopupChanged},
+      {kSaveMePopup, &TorvaneUITransitionManager::SaveMePopupChanged},
+  }};
+  for (const auto& [name, arrive] : kArrivals) {
+    if (current == name) {
+      (this->*arrive)(past);
+      return;
+    }
   }
+  if (current == kRunToken) AnimatePage(AnimationType::EnterPage);
 }
 
 void TorvaneUITransitionManager::StartPageChanged(std::string_view past) {
