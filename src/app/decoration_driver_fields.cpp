@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/ui/effects/text_stroke.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_button_decorations.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -43,7 +44,7 @@ FieldValue LabelColour(engine::World& world, std::string_view page, std::string_
 
 void AddDecorationDriverFields() {
   DriverFields::Add("startWebItems", [](engine::World& world) -> FieldValue {
-    engine::Node* page = world.Find("StartPage");
+    engine::Node* page = world.Find(kStartPage);
     if (!page) return int64_t{-1};
     int64_t shown = 0;
     for (std::string_view item : {"AnchorBottomLeft/MoreGamesItemWeb", "AnchorBottomRight/HelpItemWeb",
@@ -54,14 +55,14 @@ void AddDecorationDriverFields() {
     return shown;
   });
   DriverFields::Add("optionsLabelColor", [](engine::World& world) -> FieldValue {
-    return LabelColour(world, "StartPage", "AnchorBottomLeft/btOptions/tfOptionsLabel");
+    return LabelColour(world, kStartPage, "AnchorBottomLeft/btOptions/tfOptionsLabel");
   });
   DriverFields::Add("upgradePriceColor", [](engine::World& world) -> FieldValue {
-    return LabelColour(world, "GaragePage",
+    return LabelColour(world, kGaragePage,
                        "LeftCenterAnchor/InfoPanel/StatsPanel/CarInfoItem1/GreenButtonSquare/tfPrice");
   });
   DriverFields::Add("freeBoosterScale", [](engine::World& world) -> FieldValue {
-    const engine::Node* button = Under(world, "InAppPage", "BottomLeftAnchor/FreeBooster/BuyBoosterButton");
+    const engine::Node* button = Under(world, kInAppPage, "BottomLeftAnchor/FreeBooster/BuyBoosterButton");
     return button ? static_cast<double>(button->LocalScale().x) : -1.0;
   });
   // The unlock animations hide themselves when they end.

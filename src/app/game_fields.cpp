@@ -23,6 +23,7 @@
 #include "game/traffic/trucks/truck_behaviour.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -270,7 +271,7 @@ void AddGameFields() {
   // The pause popup's run goal, its progress as one text ("[ 3 / 10 ]"), blank for a done mission.
   DriverFields::Add("runGoal", [](engine::World&) -> FieldValue {
     const UIManager* ui = UIManager::Instance();
-    const UIPopup* popup = ui ? ui->GetPopup("PausePopup") : nullptr;
+    const UIPopup* popup = ui ? ui->GetPopup(kPausePopup) : nullptr;
     const engine::Node* box = popup ? popup->GetNode()->FindChild("content/Layout1/MissionPanelPopup") : nullptr;
     const UIMissionsPanelPopup* goal = box ? box->Get<UIMissionsPanelPopup>() : nullptr;
     if (!goal) return kAbsent;

@@ -28,6 +28,7 @@
 #include "game/track/road/neverending_player.h"
 #include "game/track/road/neverending_track_modified.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ PlayerKinematics* Car() {
 /// The in-run page, whichever page is active.
 const UIIngamePage* IngamePage() {
   const UIManager* ui = UIManager::Instance();
-  const UIPage* page = ui ? ui->GetPage("IngamePage") : nullptr;
+  const UIPage* page = ui ? ui->GetPage(kIngamePage) : nullptr;
   return page ? page->GetNode()->Get<UIIngamePage>() : nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 #include "platform/local_notifications.h"
 #include "platform/local_social_network.h"
@@ -35,7 +36,7 @@ void AddServicesDriverFields() {
   // The name on the leaderboards page's row marked as the player's own; "none" when no row is.
   DriverFields::Add("rankingsOwnName", [](engine::World&) -> FieldValue {
     const UIManager* ui = UIManager::Instance();
-    const UIPage* page = ui ? ui->GetPage("RankingsPage") : nullptr;
+    const UIPage* page = ui ? ui->GetPage(kRankingsPage) : nullptr;
     engine::Node* scrollerNode = page ? page->GetNode()->FindChild("Scroller/RankingScroller") : nullptr;
     const UIScroller* scroller = scrollerNode ? scrollerNode->Get<UIScroller>() : nullptr;
     engine::Node* rows = scroller ? scroller->OffsetNode() : nullptr;
@@ -51,7 +52,7 @@ void AddServicesDriverFields() {
   // The friends popup is shown and its loading indicator turns.
   DriverFields::Add("friendsLoading", [](engine::World&) -> FieldValue {
     const UIManager* ui = UIManager::Instance();
-    const UIPopup* popup = ui ? ui->GetPopup("FBFriendsPopup") : nullptr;
+    const UIPopup* popup = ui ? ui->GetPopup(kFBFriendsPopup) : nullptr;
     const auto* friends = popup ? popup->GetNode()->Get<UIFBFriendsPopup>() : nullptr;
     return friends && popup->GetNode()->ActiveInHierarchy() && friends->stillLoading &&
            friends->stillLoading->ActiveInHierarchy();

@@ -9,6 +9,7 @@
 #include "engine/input/key.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/ui/shell/page_names.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -102,7 +103,7 @@ void Runner::AddRunnerFields() {
   // The currency shop closes only by the home button: in front without it, the player is shut in.
   app::DriverFields::Add("shopClosable", [this](engine::World& world) -> app::FieldValue {
     // While a transition runs nothing is reachable, and it ends by itself.
-    if (FieldNow("popup") != "CurrencyPopup" || FieldNow("busy") == "true") return true;
+    if (FieldNow("popup") != kCurrencyPopup || FieldNow("busy") == "true") return true;
     const auto buttons = app::ReachableButtons::Now(world);
     if (buttons.empty()) return true;
     return std::any_of(buttons.begin(), buttons.end(),
@@ -132,7 +133,7 @@ void Runner::StepFrame() {
   stats_.AddFrame(std::chrono::duration<double, std::milli>(end - start).count(), engine_.LastFrameDraws(),
                   allocations);
   if (watchRuns_) {
-    inRunFrames_ = FieldNow("page") == "IngamePage" ? inRunFrames_ + 1 : 0;
+    inRunFrames_ = FieldNow("page") == kIngamePage ? inRunFrames_ + 1 : 0;
   }
 }
 

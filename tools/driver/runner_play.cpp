@@ -5,6 +5,7 @@
 #include "driver/runner.h"
 #include "engine/base/log.h"
 #include "engine/scene/world.h"
+#include "game/ui/shell/page_names.h"
 
 #include <fmt/format.h>
 
@@ -124,7 +125,7 @@ class GarageSearch {
     for (std::string_view name : kLocations) {
       if (std::find(locationsTried_.begin(), locationsTried_.end(), name) != locationsTried_.end()) continue;
       for (const app::ReachableButton& button : buttons) {
-        if (LastName(button.path) != name || !IsUnder(button.path, "GaragePage")) continue;
+        if (LastName(button.path) != name || !IsUnder(button.path, kGaragePage)) continue;
         locationsTried_.push_back(name);
         carsTried_ = 0;
         lookElsewhere_ = false;
@@ -188,17 +189,17 @@ class MenuWalk {
                     int64_t frame) {
     MenuChoice made;
     std::optional<app::ReachableButton>& choice = made.button;
-    if (page != "GaragePage") {
+    if (page != kGaragePage) {
       garage_.Reset();
       locationTapped_ = false;
     }
-    if (page != "GaragePage" || popup != "none") garagePlayFrame_ = -1;
+    if (page != kGaragePage || popup != "none") garagePlayFrame_ = -1;
     if (garagePlayFrame_ >= 0 && frame - garagePlayFrame_ >= playIgnoredFrames_) {
       garagePlayFrame_ = -1;
       garage_.NotDrivable();
     }
     const std::string_view unreported =
-        popup == "none" && page != "IngamePage" ? UnreportedPopup(buttons) : std::string_view();
+        popup == "none" && page != kIngamePage ? UnreportedPopup(buttons) : std::string_view();
     if (!unreported.empty()) {
       choice = Pick(buttons, unreported, kDecline);
       if (!choice) choice = Pick(buttons, unreported, kGoOn);
@@ -207,27 +208,27 @@ class MenuWalk {
       // An unreported popup is answered first.
     } else if (popup != "none") {
       choice = Pick(buttons, popup, kDecline);
-      if (choice && page == "GaragePage" && popup == "BuyConfirmPopup") garage_.NotDrivable();
+      if (choice && page == kGaragePage && popup == kBuyConfirmPopup) garage_.NotDrivable();
       if (!choice) choice = Pick(buttons, popup, kGoOn);
       // A shop or the wheel closes by the home button above it, and the back key would ask to quit instead.
       if (!choice) choice = Pick(buttons, "TopLeftObjects", kHome);
-    } else if (page == "GaragePage" && garage_.LookingElsewhere()) {
+    } else if (page == kGaragePage && garage_.LookingElsewhere()) {
       choice = garage_.Next(buttons);
       if (!choice) made.failure = "no car to drive in the garage: every car in reach is for sale or locked";
-    } else if (page == "GaragePage" && !locationButton_.empty() && !locationTapped_) {
+    } else if (page == kGaragePage && !locationButton_.empty() && !locationTapped_) {
       locationTapped_ = true;
       for (const app::ReachableButton& button : buttons) {
-        if (LastName(button.path) == locationButton_ && IsUnder(button.path, "GaragePage")) choice = button;
+        if (LastName(button.path) == locationButton_ && IsUnder(button.path, kGaragePage)) choice = button;
       }
       made.lookAgain = !choice;
-    } else if (page == "GaragePage" && garagePlayFrame_ >= 0) {
+    } else if (page == kGaragePage && garagePlayFrame_ >= 0) {
       // Play was tapped: wait to see whether it leads anywhere.
-    } else if (page != "IngamePage") {
+    } else if (page != kIngamePage) {
       choice = Pick(buttons, page == "none" ? "" : page, kPlay);
       if (!choice) choice = Pick(buttons, "RewarBottomBar", kPlay);
       if (!choice) choice = Pick(buttons, "", kPlay);
       // A locked location on show has no Play at all: a car is looked for elsewhere.
-      if (!choice && page == "GaragePage") {
+      if (!choice && page == kGaragePage) {
         garage_.NotDrivable();
         choice = garage_.Next(buttons);
       }
@@ -237,7 +238,7 @@ class MenuWalk {
 
   /// The chosen button is being tapped.
   void Tapped(const app::ReachableButton& button, const std::string& page, const std::string& popup, int64_t frame) {
-    if (page == "GaragePage" && popup == "none" && LastName(button.path) == "PlayButton") garagePlayFrame_ = frame;
+    if (page == kGaragePage && popup == "none" && LastName(button.path) == "PlayButton") garagePlayFrame_ = frame;
   }
 
  private:
@@ -255,10 +256,10 @@ class ScreenWatch {
   /// Fails once the same page and popup have stood outside a run for too long.
   Status See(const std::string& page, const std::string& popup) {
     const std::string screen = page + "/" + popup;
-    sameScreen_ = screen == lastScreen_ || page == "IngamePage" ? sameScreen_ + kFrameSeconds : 0;
+    sameScreen_ = screen == lastScreen_ || page == kIngamePage ? sameScreen_ + kFrameSeconds : 0;
     if (screen != lastScreen_) sameScreen_ = 0;
     lastScreen_ = screen;
-    if (page != "IngamePage" && sameScreen_ > kStuckScreenSeconds) {
+    if (page != kIngamePage && sameScreen_ > kStuckScreenSeconds) {
       return Status::Failure(
           fmt::format("the taps led nowhere for {} s (page {}, popup {})", kStuckScreenSeconds, page, popup));
     }
@@ -335,9 +336,9 @@ Status Runner::Play(int runs, std::string_view location) {
     if (!firstError_.empty()) return {};  // Run reports the error
     const std::string page = FieldNow("page");
     const std::string popup = FieldNow("popup");
-    if (page == "IngamePage") driving = true;
-    steer(page == "IngamePage" && popup == "none" ? drivingMode : scriptedMode);
-    if (page == "RewardPage" && lastPage != "RewardPage" && driving) {
+    if (page == kIngamePage) driving = true;
+    steer(page == kIngamePage && popup == "none" ? drivingMode : scriptedMode);
+    if (page == kRewardPage && lastPage != kRewardPage && driving) {
       driving = false;
       engine::Log::Info("play: run {} of {} reached the reward page", finished + 1, runs);
       if (++finished == runs) return {};
@@ -350,7 +351,7 @@ Status Runner::Play(int runs, std::string_view location) {
       continue;
     }
     // With an empty tank Play only offers fuel for sale: a player who buys nothing waits for the tank to refill.
-    if (page != "IngamePage" && popup == "none" && FieldNow("fuel") == "0") {
+    if (page != kIngamePage && popup == "none" && FieldNow("fuel") == "0") {
       if (!waitingForFuel) engine::Log::Info("play: out of fuel, waiting for the tank to refill");
       waitingForFuel = true;
       watch.Waited();
@@ -359,7 +360,7 @@ Status Runner::Play(int runs, std::string_view location) {
       continue;
     }
     waitingForFuel = false;
-    if (page == "IngamePage" && FieldNow("tutorial") == "true") {
+    if (page == kIngamePage && FieldNow("tutorial") == "true") {
       std::optional<double> x = TutorialTap(freeDriveTaps);
       if (x) {
         idle = 0;
@@ -384,7 +385,7 @@ Status Runner::Play(int runs, std::string_view location) {
       if (Status tapped = Touch(x, y, x, y, 0); !tapped) return tapped;
       continue;
     }
-    if (page != "IngamePage" && idle > kStuckSeconds) return NothingToTap(buttons, page, popup);
+    if (page != kIngamePage && idle > kStuckSeconds) return NothingToTap(buttons, page, popup);
     if (popup != "none" && idle > 10 * kThinkSeconds) {
       // A popup without a button of its own to decline or go on: the back key, as a player would.
       idle = 0;
@@ -553,7 +554,7 @@ Status Runner::Monkey(double seconds) {
     }
     // A popup that has stood in front for a moment is left as a player would leave it: the first time on each
     // screen, and now and then after.
-    if (!busy && !popup.empty() && popup != "none" && popup != "LoadingPopup" && !monkeyPopupProbed_ &&
+    if (!busy && !popup.empty() && popup != "none" && popup != kLoadingPopup && !monkeyPopupProbed_ &&
         frames_ - monkeyPopupSince_ >= FramesFor(kProbeAfterSeconds)) {
       monkeyPopupProbed_ = true;
       if (monkeyProbedScreens_.insert(screen).second || chance(kProbeOneIn) == 0) {
@@ -582,7 +583,7 @@ Status Runner::Monkey(double seconds) {
 Status Runner::MonkeyWatch(const std::vector<app::ReachableButton>& buttons, bool busy, const std::string& popup) {
   // In a run the keys steer, and a transition ends by itself; otherwise a screen with no button is a dead end.
   // A popup that stays in front through minutes of taps on everything reachable has no way out.
-  const bool inRun = FieldNow("page") == "IngamePage";
+  const bool inRun = FieldNow("page") == kIngamePage;
   if (popup != monkeyPopup_ || monkeyPopupSince_ < 0) {
     monkeyPopup_ = popup;
     monkeyPopupSince_ = frames_;

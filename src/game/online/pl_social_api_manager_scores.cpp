@@ -13,6 +13,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 
@@ -22,16 +23,9 @@ using PlSocialApiUtils::ScoreType;
 
 namespace {
 
-constexpr const char* kLoadingPopup = "LoadingPopup";
-
 float MasterTotalTime() {
   const TimeManager* time = TimeManager::Instance();
   return time && time->MasterSource() ? time->MasterSource()->TotalTime() : 0.f;
-}
-
-std::string Translated(const char* key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
 }
 
 /// The network ids of the rows, split into the social network's and Google+'s.
@@ -279,11 +273,11 @@ void PlSocialApiManager::OnGetScoresForIngameFail() {
 
 PlSocialApiManager::ScoreList PlSocialApiManager::MergeScoresWithFakeFriends(
     std::optional<ScoreList> scoresToBeMerged) {
-  const ScoreList bots{std::make_shared<ScoreData>(FAKE_ID_02, Translated("fake_username_3"), "unknown_country", 15000,
+  const ScoreList bots{std::make_shared<ScoreData>(FAKE_ID_02, LocaleText("fake_username_3"), "unknown_country", 15000,
                                                    1, LoginType::Guest, "", 1),
-                       std::make_shared<ScoreData>(FAKE_ID_01, Translated("fake_username_2"), "unknown_country", 10000,
+                       std::make_shared<ScoreData>(FAKE_ID_01, LocaleText("fake_username_2"), "unknown_country", 10000,
                                                    2, LoginType::Guest, "", 1),
-                       std::make_shared<ScoreData>(FAKE_ID_00, Translated("fake_username_1"), "unknown_country", 5000,
+                       std::make_shared<ScoreData>(FAKE_ID_00, LocaleText("fake_username_1"), "unknown_country", 5000,
                                                    3, LoginType::Guest, "", 1)};
   if (!scoresToBeMerged || scoresToBeMerged->empty()) return bots;
   ScoreList& list = *scoresToBeMerged;

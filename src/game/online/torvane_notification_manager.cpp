@@ -11,6 +11,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr const char* kGiftPopup = "FBGiftReceivedPopup";
-constexpr const char* kFeedbackPopup = "FBFeedbackPopup";
-constexpr const char* kFriendsPopup = "FBFriendsPopup";
 const engine::Name kUpdateFacebookButtonText("UpdateFacebookButtonText");
 const engine::Name kHideLoadingPopup("HideLoadingPopup");
 
@@ -135,7 +133,7 @@ void TorvaneNotificationManager::AddToInvitedList(const std::string& friendId, c
   EncryptedPlayerPrefs::SetInt(kInvitedFriendsId, friendsInvitedToday);
   if (friendsInvitedToday == maxInvites) {
     if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-      transitions->OpenPopup(kFeedbackPopup);
+      transitions->OpenPopup(kFBFeedbackPopup);
     }
   }
   if (AddOnce(alreadyInvited, WithoutSeparator(friendName))) SaveIdsListToPlayerPrefs(kAlreadyInvited, alreadyInvited);
@@ -209,7 +207,7 @@ void TorvaneNotificationManager::OnNotificationReceivedSuccess(
   if (ui) ui->Broadcast(kUpdateFacebookButtonText, true);
   // Gifts that arrive while the friends popup is open (its first showing comes before the first fetch) follow at once.
   const UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-  if (front && front->GetNode()->GetName() == kFriendsPopup && PendingNotifications() > 0) ShowGiftReceivedPopup();
+  if (front && front->GetNode()->GetName() == kFBFriendsPopup && PendingNotifications() > 0) ShowGiftReceivedPopup();
 }
 
 void TorvaneNotificationManager::OnNotificationReceivedFailed() {
@@ -229,7 +227,7 @@ void TorvaneNotificationManager::SetHomeButtonState(bool enabled) {
 
 bool TorvaneNotificationManager::GiftPopupInStack() {
   const UIManager* ui = UIManager::Instance();
-  return ui && ui->IsPopupInStack(kGiftPopup);
+  return ui && ui->IsPopupInStack(kFBGiftReceivedPopup);
 }
 
 void TorvaneNotificationManager::ShowGiftReceivedPopup() {
@@ -274,7 +272,7 @@ void TorvaneNotificationManager::OnNotificationSingleReceivedSuccess(
   if (GiftPopupInStack()) return;
   SetHomeButtonState(false);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(kGiftPopup);
+    transitions->OpenPopup(kFBGiftReceivedPopup);
   }
   if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
     if (auto* popup = ui->FrontPopup()->GetNode()->Get<UIFBGiftPopup>()) {

@@ -10,6 +10,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 
 #include <array>
 #include <string>
@@ -52,7 +53,7 @@ void UIHighscoresPopup::OnShow(UIPopup* /*popup*/) {
   }
   if (!garagePage.Get()) {
     if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* page = ui->GetPage("GaragePage")) garagePage = page->GetNode()->Get<UIGaragePage>();
+      if (UIPage* page = ui->GetPage(kGaragePage)) garagePage = page->GetNode()->Get<UIGaragePage>();
     }
   }
   const UIGaragePage* garage = garagePage.Get();

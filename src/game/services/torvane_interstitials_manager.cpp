@@ -5,6 +5,7 @@
 #include "game/core/sessions/torvane_sessions_manager.h"
 #include "game/services/torvane_days_counter_for_advertising.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,7 +56,7 @@ bool TorvaneInterstitialsManager::ReachedMaxPerSession() const {
 void TorvaneInterstitialsManager::Initialize() {
   if (isInitialized) return;
   triggerPointNames = {"missioncompleted", "backtomainscreen", "levelup"};
-  pagesNoInterstitialPermitted = {"IngamePage"};
+  pagesNoInterstitialPermitted = {std::string(kIngamePage)};
   paramsParsingIsFinished = false;
   enabledTriggerPoints = None;
   interstitialsInSessionCounter = 0;

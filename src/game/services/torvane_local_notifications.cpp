@@ -20,11 +20,6 @@ namespace {
 
 engine::Ref<TorvaneLocalNotifications> instance;
 
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
 std::minstd_rand& Random() {
   static std::minstd_rand random{std::random_device{}()};
   return random;
@@ -75,13 +70,13 @@ void TorvaneLocalNotifications::Init() {
   notificationStrings.clear();
   for (int n = 1;; ++n) {
     const std::string key = fmt::format("notifications_generic_text{}", n);
-    std::string text = Translate(key);
+    std::string text = LocaleText(key);
     if (text == key) break;
     notificationStrings.push_back(std::move(text));
   }
-  notificationFuelFreeze = Translate("notifications_timedevents_text1");
-  notificationFuelRefilled = Translate("notifications_timedevents_text2");
-  for (int i = 0; i < 3; ++i) notificationDailyBonus[i] = Translate(fmt::format("notifications_daily_bonus{}", i + 1));
+  notificationFuelFreeze = LocaleText("notifications_timedevents_text1");
+  notificationFuelRefilled = LocaleText("notifications_timedevents_text2");
+  for (int i = 0; i < 3; ++i) notificationDailyBonus[i] = LocaleText(fmt::format("notifications_daily_bonus{}", i + 1));
   initialized = true;
 }
 
@@ -158,7 +153,7 @@ void TorvaneLocalNotifications::ScheduleNotificationWithSafeTimeSpan(const std::
   if (moved) numDelayedNotifications += 1;
   platform::LocalNotification notification;
   notification.delaySeconds = delay;
-  notification.title = Translate("tor_vane");
+  notification.title = LocaleText("tor_vane");
   notification.text = notificationString;
   notification.iconColour[0] = 0;
   notification.iconColour[1] = 0.6f;

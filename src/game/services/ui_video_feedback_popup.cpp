@@ -9,16 +9,12 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/text/ui_text_field.h"
 
 namespace {
-
-std::string Text(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
 
 bool IsActive(const UIButton* button) { return button && button->GetNode()->ActiveInHierarchy(); }
 
@@ -43,11 +39,11 @@ void UIVideoFeedbackPopup::Describe(engine::TypeInfo<UIVideoFeedbackPopup>& type
 
 bool UIVideoFeedbackPopup::OfferFreeCoins() {
   UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup(kPopupName) : nullptr;
+  UIPopup* popup = ui ? ui->GetPopup(kVideoFeedbackPopup) : nullptr;
   UIVideoFeedbackPopup* self = popup ? popup->GetNode()->Get<UIVideoFeedbackPopup>() : nullptr;
   if (!self) return false;
   if (ui->IsPopupInStack(popup)) return true;
-  self->SetupPopup(2, Text("popup_free_coins_title"), Text("popup_free_coins_descr"));
+  self->SetupPopup(2, LocaleText("popup_free_coins_title"), LocaleText("popup_free_coins_descr"));
   ui->PushPopup(popup, false);
   return true;
 }
@@ -67,9 +63,9 @@ void UIVideoFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   TorvaneFireworks* fireworks = TorvaneFireworks::Instance();
   if (engine::Node* placeholders = GetNode()->FindChild("content/fireworks"); fireworks && placeholders)
     fireworks->StartFireworksEffect(kFireworks, placeholders);
-  if (IsActive(okButton.Get())) ShowText(tfOk.Get(), Text("ok"));
-  if (IsActive(watchButton.Get())) ShowText(tfWatch.Get(), Text("popup_free_coins_watch_now"));
-  if (IsActive(cancelButton.Get())) ShowText(tfCancel.Get(), Text("popup_free_coins_later"));
+  if (IsActive(okButton.Get())) ShowText(tfOk.Get(), LocaleText("ok"));
+  if (IsActive(watchButton.Get())) ShowText(tfWatch.Get(), LocaleText("popup_free_coins_watch_now"));
+  if (IsActive(cancelButton.Get())) ShowText(tfCancel.Get(), LocaleText("popup_free_coins_later"));
 }
 
 void UIVideoFeedbackPopup::SetupPopup(int buttonsNum, const std::string& title, const std::string& descr) {

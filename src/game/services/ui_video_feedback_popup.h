@@ -16,7 +16,6 @@ class UIVideoFeedbackPopup : public engine::Component {
   TORVANE_COMPONENT(UIVideoFeedbackPopup, engine::Component)
 
  public:
-  static constexpr const char* kPopupName = "VideoFeedbackPopup";
   static constexpr int kFireworks = 18;
 
   static void Describe(engine::TypeInfo<UIVideoFeedbackPopup>& type);

@@ -5,20 +5,12 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
-
-namespace {
-
-std::string Text(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
-}  // namespace
 
 void UIVideoPlaceholderPopup::Describe(engine::TypeInfo<UIVideoPlaceholderPopup>& type) {
   type.Field("seconds", &UIVideoPlaceholderPopup::seconds)
@@ -31,7 +23,7 @@ void UIVideoPlaceholderPopup::Describe(engine::TypeInfo<UIVideoPlaceholderPopup>
 
 void UIVideoPlaceholderPopup::Present(std::function<void(bool)> done) {
   UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup(kPopupName) : nullptr;
+  UIPopup* popup = ui ? ui->GetPopup(kVideoPlaceholderPopup) : nullptr;
   UIVideoPlaceholderPopup* self = popup ? popup->GetNode()->Get<UIVideoPlaceholderPopup>() : nullptr;
   if (!self || ui->IsPopupInStack(popup)) {
     done(true);
@@ -44,8 +36,8 @@ void UIVideoPlaceholderPopup::Present(std::function<void(bool)> done) {
 void UIVideoPlaceholderPopup::OnEnable() {
   remaining_ = seconds;
   shownSeconds_ = -1;
-  ShowText(tfTitle.Get(), Text("video_placeholder_title"));
-  ShowText(tfText.Get(), Text("video_placeholder_text"));
+  ShowText(tfTitle.Get(), LocaleText("video_placeholder_title"));
+  ShowText(tfText.Get(), LocaleText("video_placeholder_text"));
   ShowCountdown();
 }
 
@@ -64,7 +56,7 @@ void UIVideoPlaceholderPopup::ShowCountdown() {
   const int left = std::max(0, static_cast<int>(std::ceil(remaining_)));
   if (left == shownSeconds_) return;
   shownSeconds_ = left;
-  ShowText(tfCountdown.Get(), fmt::format("{} {}", Text("video_placeholder_reward_in"), left));
+  ShowText(tfCountdown.Get(), fmt::format("{} {}", LocaleText("video_placeholder_reward_in"), left));
 }
 
 void UIVideoPlaceholderPopup::Signal_OnCloseRelease(UIButton* /*button*/) { Finish(false); }

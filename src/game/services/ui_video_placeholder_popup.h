@@ -14,8 +14,6 @@ class UIVideoPlaceholderPopup : public engine::Component {
   TORVANE_COMPONENT(UIVideoPlaceholderPopup, engine::Component)
 
  public:
-  static constexpr const char* kPopupName = "VideoPlaceholderPopup";
-
   static void Describe(engine::TypeInfo<UIVideoPlaceholderPopup>& type);
 
   /// Opens the popup over whatever shows; without a UI that has it, the video counts as watched at once.

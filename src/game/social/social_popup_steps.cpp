@@ -20,11 +20,7 @@
 namespace social {
 
 void SetText(engine::Node* root, std::string_view path, const std::string& text) {
-  engine::Node* node = root && !path.empty() ? root->FindChild(path) : root;
-  UITextField* field = node ? node->Get<UITextField>() : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
+  ShowTextOn(root && !path.empty() ? root->FindChild(path) : root, text);
 }
 
 TorvaneInterfaceSounds* FindInterfaceSounds() {

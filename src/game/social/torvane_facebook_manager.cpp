@@ -11,6 +11,7 @@
 #include "game/social/sdk_facebook_implementation.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "platform/social_network.h"
 
 namespace {
@@ -30,7 +31,7 @@ float MasterTime(const engine::Component& owner) {
 
 UIStartPage* ActiveStartPage() {
   UIManager* ui = UIManager::Instance();
-  if (!ui || ui->ActivePageName() != "StartPage" || !ui->ActivePage()) return nullptr;
+  if (!ui || ui->ActivePageName() != kStartPage || !ui->ActivePage()) return nullptr;
   return ui->ActivePage()->GetNode()->Get<UIStartPage>();
 }
 

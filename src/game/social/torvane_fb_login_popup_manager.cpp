@@ -8,6 +8,7 @@
 #include "game/social/ui_facebook_logged_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -45,7 +46,7 @@ void TorvaneFBLoginPopupManager::CheckFBPopupCanShow(bool /*gameJustLoaded*/) {
     // A logged-in player starts the log-in pacing afresh should they ever log out.
     EncryptedPlayerPrefs::SetInt(kShowFBPopupCounter, initialCounter);
     EncryptedPlayerPrefs::SetInt(kShowFBPopupKey, 0);
-    if (UIFacebookLoggedPopup::CanBeShown(false)) OpenPopup("FacebookLoggedPopup");
+    if (UIFacebookLoggedPopup::CanBeShown(false)) OpenPopup(kFacebookLoggedPopup);
     return;
   }
   if (EncryptedPlayerPrefs::GetInt(kFirstTimeEnteredKey, 0) != 0) {
@@ -77,7 +78,7 @@ void TorvaneFBLoginPopupManager::ShowFBPopup() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const int appearAfter = loader ? loader->GetFacebookRewardAppearAfter() : 2;
   if (firstTimeShowed < appearAfter || rewardPopupShowed == 1) {
-    OpenPopup("FacebookLoginPopup");
+    OpenPopup(kFacebookLoginPopup);
   } else if (UIRoot* root = UIRoot::Instance()) {
     engine::Ref<TorvaneFBLoginPopupManager> self(this);
     root->ShowFBLoginSequence([self](bool success) {

@@ -6,6 +6,7 @@
 #include "game/core/native/native_dispatcher.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 
 void TorvaneNewsIntegration::Describe(engine::TypeInfo<TorvaneNewsIntegration>&) {}
 
@@ -51,7 +52,7 @@ void TorvaneNewsIntegration::UpdateMessagesCount() {
 void TorvaneNewsIntegration::CountsChanged() {
   UpdateMessagesCount();
   UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePageName() == "StartPage" && ui->ActivePage()) {
+  if (ui && ui->ActivePageName() == kStartPage && ui->ActivePage()) {
     ui->ActivePage()->GetNode()->Send(engine::Name("UpdateNewsfeedButton"));
   }
 }

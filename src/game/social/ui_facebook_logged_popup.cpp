@@ -10,6 +10,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/text/ui_text_field.h"
@@ -96,7 +97,7 @@ void UIFacebookLoggedPopup::Signal_OnInviteRelease(UIButton* /*button*/) {
   GoToFriendsPopup();
 }
 
-void UIFacebookLoggedPopup::GoToFriendsPopup() { StartRoutine(GoToNextPage("FBFriendsPopup")); }
+void UIFacebookLoggedPopup::GoToFriendsPopup() { StartRoutine(GoToNextPage(std::string(kFBFriendsPopup))); }
 
 void UIFacebookLoggedPopup::OnBackButtonAction() { Signal_OnSkipRelease(nullptr); }
 

@@ -8,6 +8,7 @@
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -34,7 +35,7 @@ void UIFBGiftPopup::OnCreate() {
 
 void UIFBGiftPopup::OnEnable() {
   const UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePageName() == "StartPage") SetBackgroundFade(kStartPageFade, "alpha");
+  if (ui && ui->ActivePageName() == kStartPage) SetBackgroundFade(kStartPageFade, "alpha");
 }
 
 void UIFBGiftPopup::OnDisable() { SetBackgroundFade(1, ""); }

@@ -9,14 +9,6 @@
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
-namespace {
-void Show(UITextField* field, const std::string& key) {
-  if (!field) return;
-  field->text = social::Translate(key);
-  field->ApplyParameters();
-}
-}  // namespace
-
 void UIFBRequestLoginPopup::Describe(engine::TypeInfo<UIFBRequestLoginPopup>& type) {
   type.Field("FBIcon", &UIFBRequestLoginPopup::FBIcon)
       .Field("TitleTextfield", &UIFBRequestLoginPopup::TitleTextfield)
@@ -38,10 +30,10 @@ void UIFBRequestLoginPopup::OnEnable() {
   }
   if (loginButton) social::SetText(loginButton->GetNode(), "tfLabel", social::Translate("login"));
   social::SetText(GetNode(), "content/SkipButton/tfLabel", social::Translate("later"));
-  Show(TitleTextfield.Get(), "login_facebook_notlogged_title");
-  Show(DescriptionTextfield1.Get(), "login_facebook_notlogged_compete");
-  Show(DescriptionTextfield2.Get(), "login_facebook_notlogged_fuel");
-  Show(DescriptionTextfield3.Get(), "login_facebook_notlogged_diamonds");
+  ShowText(TitleTextfield.Get(), social::Translate("login_facebook_notlogged_title"));
+  ShowText(DescriptionTextfield1.Get(), social::Translate("login_facebook_notlogged_compete"));
+  ShowText(DescriptionTextfield2.Get(), social::Translate("login_facebook_notlogged_fuel"));
+  ShowText(DescriptionTextfield3.Get(), social::Translate("login_facebook_notlogged_diamonds"));
   if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
 }
 

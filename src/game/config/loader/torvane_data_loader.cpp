@@ -171,6 +171,11 @@ void TorvaneDataLoader::ParseLocalizationXML(std::string_view localeText, bool c
   localeToUse = device ? device->Language() : "en";
 }
 
+std::string LocaleText(std::string_view key) {
+  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
+  return loader ? loader->GetLocaleString(key) : std::string(key);
+}
+
 std::string TorvaneDataLoader::GetLocaleStringWithLocale(std::string_view locale, std::string_view str) const {
   return translations.Lookup(locale, str);
 }

@@ -260,3 +260,6 @@ class TorvaneDataLoader : public engine::Component {
 
   inline static engine::Ref<TorvaneDataLoader> instance;
 };
+
+/// The text of `key` in the player's language; the key itself while no loader exists.
+std::string LocaleText(std::string_view key);

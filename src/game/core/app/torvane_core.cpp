@@ -8,6 +8,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "platform/device.h"
 
 #include <utility>

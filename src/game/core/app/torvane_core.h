@@ -29,8 +29,6 @@ class TorvaneCore : public engine::Component {
 
  public:
   static constexpr int kFrameRateTarget = 60;
-  static constexpr std::string_view kIngamePage = "IngamePage";
-  static constexpr std::string_view kPausePopup = "PausePopup";
 
   static void Describe(engine::TypeInfo<TorvaneCore>& type);
 

@@ -12,6 +12,7 @@
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 
@@ -112,7 +113,7 @@ engine::Routine TorvaneIngameHiScoreCheck::WaitForScores() {
   bothRanksAreVisible = true;
   isInGameplay = true;
   const UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePageName() == "IngamePage" && ingamePage) {
+  if (ui && ui->ActivePageName() == kIngamePage && ingamePage) {
     const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
     ingamePage->ShowFBAdvise(social && social->IsLoggedIn());
   }

@@ -25,6 +25,7 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 
 #include <algorithm>
@@ -171,7 +172,7 @@ bool UIIngamePage::TutorialActive() const {
 
 bool UIIngamePage::PausePopupOpen() const {
   const UIManager* ui = UIManager::Instance();
-  return ui && ui->IsPopupInStack("PausePopup");
+  return ui && ui->IsPopupInStack(kPausePopup);
 }
 
 void UIIngamePage::FindRunReferences() {

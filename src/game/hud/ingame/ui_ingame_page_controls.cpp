@@ -18,6 +18,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ engine::Routine UIIngamePage::PauseGameTask() {
     ShowText(meters.Get(), hud::FormatNumber(shared->InterfaceDistance()));
   if (TorvaneGameplay* run = gameplayManager.Get()) run->ChangeState(GameplayStates::Paused);
   ActivateResumeButton(true);
-  if (UIManager* ui = UIManager::Instance()) ui->PushPopup("PausePopup", true);
+  if (UIManager* ui = UIManager::Instance()) ui->PushPopup(kPausePopup, true);
   const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial && tutorial->TutorialActiveAndIngame()) {
     if (TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance()) sounds->PauseMusicForced();

@@ -22,6 +22,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -247,7 +248,7 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
   UIGaragePage* garage =
-      page && page->GetNode()->GetName() == "GaragePage" ? page->GetNode()->Get<UIGaragePage>() : nullptr;
+      page && page->GetNode()->GetName() == kGaragePage ? page->GetNode()->Get<UIGaragePage>() : nullptr;
   // The garage's follow-ups open at once over the bare garage, so this popup goes without its exit choreography.
   if (garage && garage->ShowParkingLotPopup()) {
     ui->PopPopup();
@@ -255,7 +256,7 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
   } else if (garage && garage->CanShowAdvicePopup()) {
     ui->PopPopup();
     garage->GetNode()->Send(Name("ShowAdvicePopup"));
-  } else if (transitions && ui && ui->IsPopupInStack("FBFriendsPopup")) {
+  } else if (transitions && ui && ui->IsPopupInStack(kFBFriendsPopup)) {
     transitions->ClosePopup([] {
       if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) gifts->CheckForInviteAccepted();
     });
@@ -310,8 +311,8 @@ void UIRankFeedbackPopup::SendFBMessage() {
 }
 
 void UIRankFeedbackPopup::SuccessCallback(bool success) {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
-    ui->RemovePopupFromStack("LoadingPopup");
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
+    ui->RemovePopupFromStack(kLoadingPopup);
   }
   if (success) SendFBMessage();
 }

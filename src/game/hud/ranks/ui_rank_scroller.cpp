@@ -21,6 +21,7 @@
 #include "game/ui/layout/ui_draw_order.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -379,11 +380,11 @@ void UIRankScroller::Signal_OnTapPress(UIButton* button) {
 void UIRankScroller::Signal_OnTapScrollBar(UIButton* button) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  if (ui->ActivePageName() == "RewardPage") {
+  if (ui->ActivePageName() == kRewardPage) {
     GoToSecondStep();
     return;
   }
-  if (ui->FrontPopupName() != "RankBarPopup") return;
+  if (ui->FrontPopupName() != kRankBarPopup) return;
   const UIScroller* list = scroller.Get();
   const engine::Vec2 releasePoint = button ? CameraLocalPoint(button->mouseOrTouchPosition) : pressPoint;
   const bool inside = list && list->ScrollArea().Contains(releasePoint - CameraLocal(list->GetNode()->Position()));

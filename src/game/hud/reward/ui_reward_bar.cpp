@@ -6,6 +6,7 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/hud/hud_text.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/shell/ui_exp_animation.h"
@@ -39,7 +40,7 @@ bool AnimationsIdle() { return UIEnterExitAnimations::activeAnimationsCounter <=
 bool LeavesFromRewardPage() {
   const UIManager* ui = UIManager::Instance();
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  return ui && ui->ActivePageName() == "RewardPage" && !(transitions && transitions->ButtonsCantWork());
+  return ui && ui->ActivePageName() == kRewardPage && !(transitions && transitions->ButtonsCantWork());
 }
 }  // namespace
 
@@ -114,40 +115,40 @@ void UIRewardBar::Signal_OnContinueRelease(UIButton* /*button*/) {}
 void UIRewardBar::Singal_SpinButton(UIButton* /*button*/) {
   if (!LeavesFromRewardPage()) return;
   Click();
-  StartRoutine(GoToNextPage("WheelPopup", false), Name("GoToNextPage"));
+  StartRoutine(GoToNextPage(std::string(kWheelPopup), false), Name("GoToNextPage"));
 }
 
 engine::Routine UIRewardBar::GoToNextPage(std::string nextPage, bool /*fadeOutBg*/) {
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (transitions && transitions->ButtonsCantWork()) co_return;
-  if (transitions) transitions->OnPageExiting("RewardPage", nextPage);
+  if (transitions) transitions->OnPageExiting(kRewardPage, nextPage);
   co_await engine::Until(AnimationsIdle);
   UIManager* ui = UIManager::Instance();
   if (!ui) co_return;
-  if (nextPage == "WheelPopup") {
+  if (nextPage == kWheelPopup) {
     ui->PushPopup(nextPage, true);
   } else {
     ui->GoToPage(nextPage);
   }
   if (TorvaneUITransitionManager* after = TorvaneUITransitionManager::Instance())
-    after->OnPageChanged(nextPage, "RewardPage");
-  if (UIRoot* root = UIRoot::Instance()) root->lastPageShown = "StartPage";
+    after->OnPageChanged(nextPage, kRewardPage);
+  if (UIRoot* root = UIRoot::Instance()) root->lastPageShown = kStartPage;
 }
 
 engine::Routine UIRewardBar::ChangePage(std::string nextPage) {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageExiting("RewardPage", nextPage);
+    transitions->OnPageExiting(kRewardPage, nextPage);
   }
   co_await engine::Until(AnimationsIdle);
   if (UIManager* ui = UIManager::Instance()) ui->GoToPage(nextPage);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged(nextPage, "RewardPage");
+    transitions->OnPageChanged(nextPage, kRewardPage);
   }
 }
 
-engine::Routine UIRewardBar::GoToGaragePage() { return ChangePage("GaragePage"); }
+engine::Routine UIRewardBar::GoToGaragePage() { return ChangePage(std::string(kGaragePage)); }
 
-engine::Routine UIRewardBar::GoToRankingPage() { return ChangePage("RankingsPage"); }
+engine::Routine UIRewardBar::GoToRankingPage() { return ChangePage(std::string(kRankingsPage)); }
 
 void UIRewardBar::Signal_OnHallRelease(UIButton* /*button*/) {
   if (!LeavesFromRewardPage()) return;

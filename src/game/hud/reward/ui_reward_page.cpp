@@ -36,6 +36,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_button_decorations.h"
 #include "game/ui/shell/ui_exp_animation.h"
@@ -322,10 +323,10 @@ void UIRewardPage::OfferSkipMission() {
   if (step == 0) return;
   if (step == 1 && prefs) prefs->SetInt(kSkipMissionCounterID, 0);
   UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup("SkipMissionPopup") : nullptr;
+  UIPopup* popup = ui ? ui->GetPopup(kSkipMissionPopup) : nullptr;
   if (!popup) return;
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("SkipMissionPopup");
+    transitions->OpenPopup(kSkipMissionPopup);
   } else {
     ui->PushPopup(popup, false);
   }
@@ -550,8 +551,8 @@ void UIRewardPage::RefreshSpinWheelButton() {
 }
 
 void UIRewardPage::HideLoadingPopup() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
-    ui->RemovePopupFromStack("LoadingPopup");
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
+    ui->RemovePopupFromStack(kLoadingPopup);
   }
 }
 

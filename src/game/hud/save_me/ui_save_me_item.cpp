@@ -19,6 +19,7 @@
 #include "game/services/torvane_days_counter_for_advertising.h"
 #include "game/social/types/social_types.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -171,11 +172,11 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
   const bool affordable = profile && profile->CanAfford(currentCurrency, static_cast<float>(price));
   if (!affordable && !avoidPaying) {
     if (!ui) return;
-    ui->PushPopup("CurrencyPopup", true);
+    ui->PushPopup(kCurrencyPopup, true);
     const int tab = currentCurrency == CurrencyType::SecondCurrency ? 1 : 0;
-    if (UIPopup* shop = ui->GetPopup("CurrencyPopup")) shop->GetNode()->Send(Name("Initialize"), tab);
+    if (UIPopup* shop = ui->GetPopup(kCurrencyPopup)) shop->GetNode()->Send(Name("Initialize"), tab);
     if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-      transitions->OnPageChanged("CurrencyPopup", "SaveMePopup");
+      transitions->OnPageChanged(kCurrencyPopup, kSaveMePopup);
     }
     return;
   }
@@ -195,8 +196,8 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
   if (UISaveMePopup* popup = parent ? parent->Get<UISaveMePopup>() : nullptr) popup->OnContinued();
   if (ui) {
     ui->PopPopup();
-    if (ui->IsPopupInStack("SaveMePopup")) {
-      ui->RemovePopupFromStack("SaveMePopup");
+    if (ui->IsPopupInStack(kSaveMePopup)) {
+      ui->RemovePopupFromStack(kSaveMePopup);
       showHud();
     }
   }

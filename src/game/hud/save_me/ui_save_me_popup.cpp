@@ -23,6 +23,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -53,8 +54,8 @@ void ShowHud(engine::World& world, bool visible) {
   }
   // A scene without the shell's root: the page itself.
   UIManager* ui = UIManager::Instance();
-  UIPage* page = ui ? ui->GetPage("IngamePage") : nullptr;
-  engine::Node* hud = page ? page->GetNode() : world.Find("IngamePage");
+  UIPage* page = ui ? ui->GetPage(kIngamePage) : nullptr;
+  engine::Node* hud = page ? page->GetNode() : world.Find(kIngamePage);
   if (hud) hud->SetActive(visible);
 }
 
@@ -84,7 +85,7 @@ void UISaveMePopup::Describe(engine::TypeInfo<UISaveMePopup>& type) {
 
 UISaveMePopup* UISaveMePopup::Find() {
   const UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup("SaveMePopup") : nullptr;
+  UIPopup* popup = ui ? ui->GetPopup(kSaveMePopup) : nullptr;
   return popup ? popup->GetNode()->Get<UISaveMePopup>() : nullptr;
 }
 
@@ -258,7 +259,7 @@ void UISaveMePopup::EndRun() {
     if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
   }
   if (UIManager* ui = UIManager::Instance()) {
-    ui->RemovePopupFromStack("SaveMePopup");
+    ui->RemovePopupFromStack(kSaveMePopup);
     ui->PopPopup();
   }
   if (UIRoot* root = UIRoot::Instance()) {
@@ -272,10 +273,10 @@ void UISaveMePopup::EndRun() {
   UIRewardPage::alreadyEntered = false;
   if (UIManager* ui = UIManager::Instance()) {
     CloseHiddenHud(*ui);
-    ui->GoToPage("RewardPage");
+    ui->GoToPage(kRewardPage);
   }
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged("RewardPage", "");
+    transitions->OnPageChanged(kRewardPage, "");
   }
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
   timer = 1;

@@ -8,6 +8,7 @@
 #include "game/pages/popups/ui_buy_feedback_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/shell/ui_root.h"
@@ -135,7 +136,7 @@ void OpenBuyPopup(std::string_view title, std::string_view description) {
   }
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  ui->PushPopup("SingleButtonFeedbackPopup", true);
+  ui->PushPopup(kSingleButtonFeedbackPopup, true);
   if (UIPopup* popup = ui->FrontPopup()) {
     SetText(popup->GetNode(), "content/titletText", title);
     SetText(popup->GetNode(), "content/descriptionTextField", description);
@@ -152,7 +153,7 @@ void LinkPurchases() {
     OpenBuyPopup(title, description);
     UIManager* ui = UIManager::Instance();
     UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-    if (!front || front->GetNode()->GetName() != "SingleButtonFeedbackPopup") return;
+    if (!front || front->GetNode()->GetName() != kSingleButtonFeedbackPopup) return;
     if (UIBuyFeedbackPopup* feedback = front->GetNode()->Get<UIBuyFeedbackPopup>()) {
       feedback->SetBoughtItem(static_cast<UIBuyFeedbackPopup::ItemBought>(itemBought));
       feedback->SetFeedItemName(itemName);

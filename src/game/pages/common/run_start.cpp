@@ -7,12 +7,13 @@
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 namespace pages {
 
 void PreparePlayerCar(TorvaneGameplay& gameplay, const CarTemplate& car, const CarTemplate& baseCar) {
   UIManager* ui = UIManager::Instance();
-  if (ui) ui->GoToPage("IngamePage");
+  if (ui) ui->GoToPage(kIngamePage);
   gameplay.ChangeState(torvane::GameplayStates::Racing);
   gameplay.ChangeState(torvane::GameplayStates::Start);
   gameplay.CreatePlayerCarByRef(car, baseCar);
@@ -24,11 +25,11 @@ void EnterRunDirectly(TorvaneGameplay& gameplay) {
   ShowUpperPageBorders(false);
   if (ui) ui->PopPopup();
   Click();
-  if (ui && ui->ActivePageName() != "IngamePage") ui->GoToPage("IngamePage");
+  if (ui && ui->ActivePageName() != kIngamePage) ui->GoToPage(kIngamePage);
   ShowCurrenciesItem(false);
   TorvaneBooster::Instance().SaveBoosters();
   gameplay.ChangeState(torvane::GameplayStates::Racing);
-  PageChanged("InGamePage", "GaragePage");
+  PageChanged(kRunToken, kGaragePage);
   if (TorvaneSounds* sounds = TorvaneSounds::Instance(); sounds && !sounds->IsInGameMusicPlaying()) {
     sounds->PlayInGameMusic();
   }
@@ -37,10 +38,10 @@ void EnterRunDirectly(TorvaneGameplay& gameplay) {
   gameplay.StartReadyGoSequence();
 }
 
-void OpenBoosterShop(const char* pastPage) {
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage("InAppPage");
+void OpenBoosterShop(std::string_view pastPage) {
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(kInAppPage);
   ShowCurrenciesItem(true);
-  PageChanged("InAppPage", pastPage);
+  PageChanged(kInAppPage, pastPage);
 }
 
 }  // namespace pages

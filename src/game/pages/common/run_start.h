@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 namespace engine {
 class Prefab;
@@ -20,6 +21,6 @@ void PreparePlayerCar(TorvaneGameplay& gameplay, const CarTemplate& car, const C
 /// reports the page change, starts the music, the score chase and the ready-go sequence.
 void EnterRunDirectly(TorvaneGameplay& gameplay);
 /// The booster page before the run, with the currency bar.
-void OpenBoosterShop(const char* pastPage);
+void OpenBoosterShop(std::string_view pastPage);
 
 }  // namespace pages

@@ -12,6 +12,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 #include "game/ui/shell/ui_home_button.h"
@@ -28,7 +29,6 @@ TORVANE_REGISTER(UICurrencyBarItem);
 namespace {
 
 constexpr std::string_view kCellName = "barElement";
-constexpr std::string_view kCurrencyPopup = "CurrencyPopup";
 constexpr float kHundredthsToUnits = 0.01f;
 
 void Show(const engine::Ref<engine::Node>& node, bool visible) {
@@ -220,7 +220,7 @@ void UICurrencyBarItem::Signal_OnCoinsReleased(UIButton*) {
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyCoin();
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (transitions && transitions->isInTransition) return;
-  if (uiManager && uiManager->IsPopupInStack("NoMoreSpinsPopup")) return;
+  if (uiManager && uiManager->IsPopupInStack(kNoMoreSpinsPopup)) return;
   if (!ShopCanOpenHere()) return;
   pages::Click();
   StartRoutine(GoToNextPage(std::string(kCurrencyPopup), ShopPopupTypes::Money));
@@ -266,7 +266,7 @@ engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupT
 
   if (UIPopup* front = ui->FrontPopup()) {
     const std::string& name = front->GetNode()->GetName();
-    if (name == "WheelPopup" || name == "OptionsPopup" || name == "FBFriendsPopup") current = name;
+    if (name == kWheelPopup || name == kOptionsPopup || name == kFBFriendsPopup) current = name;
   }
   if (UIRoot* root = UIRoot::Instance()) root->lastPageBeforePopup = current;
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();

@@ -16,6 +16,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -260,9 +261,9 @@ void UICurrencyPopup::BuyFreeze(int index) {
 
 void UICurrencyPopup::ShowFeedbackPopup(const std::string& text) {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("SingleButtonPopup");
+    transitions->OpenPopup(kSingleButtonPopup);
   } else if (UIManager* ui = UIManager::Instance()) {
-    ui->PushPopup("SingleButtonPopup", true);
+    ui->PushPopup(kSingleButtonPopup, true);
   }
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;

@@ -44,6 +44,7 @@
 #include "game/ui/input/ui_toggle_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -377,7 +378,7 @@ void UIGaragePage::OnRefreshRentedCars() {
 }
 
 void UIGaragePage::Signal_OnTrucksPageRelease(UIButton*) {
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage("TrucksPage");
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(kTrucksPage);
 }
 
 void UIGaragePage::Signal_OnFBLoginRelease(UIButton*) {
@@ -391,8 +392,8 @@ void UIGaragePage::Signal_OnFBLoginRelease(UIButton*) {
 }
 
 void UIGaragePage::HideLoadingPopup() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
-    ui->RemovePopupFromStack("LoadingPopup");
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
+    ui->RemovePopupFromStack(kLoadingPopup);
   }
 }
 
@@ -466,12 +467,12 @@ void UIGaragePage::OnLocationReleased(int location) {
 }
 
 void UIGaragePage::OnLeftArrowReleased() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != "GaragePage") return;
+  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != kGaragePage) return;
   ShowSet(currentSetIndex <= 0 ? kSetCount - 1 : currentSetIndex - 1, true);
 }
 
 void UIGaragePage::OnRightArrowReleased() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != "GaragePage") return;
+  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != kGaragePage) return;
   ShowSet(currentSetIndex >= kSetCount - 1 ? 0 : currentSetIndex + 1, true);
 }
 
@@ -1148,7 +1149,7 @@ void UIGaragePage::ShowCarUnlockedPopup() {
   pages::OpenBuyPopup(pages::Text("popup_amazing"), pages::Text("popup_unlocked_car"));
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-  if (front && front->GetNode()->GetName() == "SingleButtonFeedbackPopup") {
+  if (front && front->GetNode()->GetName() == kSingleButtonFeedbackPopup) {
     if (UIBuyFeedbackPopup* feedback = front->GetNode()->Get<UIBuyFeedbackPopup>()) {
       feedback->SetBoughtItem(PlayerPersistentData::ItemBought::Car);
       feedback->SetShareButtonVisibility(false);
@@ -1217,7 +1218,7 @@ void UIGaragePage::ShowTierUnlockedPopup() {
   pages::OpenBuyPopup(pages::Text("popup_amazing"), title + " " + pages::Text("parkinglot_unlocked"));
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-  if (front && front->GetNode()->GetName() == "SingleButtonFeedbackPopup") {
+  if (front && front->GetNode()->GetName() == kSingleButtonFeedbackPopup) {
     if (UIBuyFeedbackPopup* feedback = front->GetNode()->Get<UIBuyFeedbackPopup>()) {
       feedback->SetBoughtItem(PlayerPersistentData::ItemBought::ParkingLot);
       feedback->SetFeedItemName(title);
@@ -1249,7 +1250,7 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
   if (!record) return;
   if (!record->owned) {
     lastButton = button;
-    pages::OpenPopup("BuyConfirmPopup");
+    pages::OpenPopup(kBuyConfirmPopup);
     if (UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
       ui->FrontPopup()->GetNode()->Send(engine::Name("Initialize"), engine::Arg::Of(*record));
     }
@@ -1260,11 +1261,11 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
   if (!hasFuel) {
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
     if (profile->FirstTimeFuelFinished() && loader && loader->GetFirstFuelGiftEnabled()) {
-      pages::OpenPopup("FuelGiftPopup");
+      pages::OpenPopup(kFuelGiftPopup);
     } else {
       const AdmobControl* ads = AdmobControl::s_Instance();
       if (ads && ads->IsReward()) {
-        pages::OpenPopup("FuelRefillPopup");
+        pages::OpenPopup(kFuelRefillPopup);
       } else {
         pages::ShowNotEnough(2);
       }
@@ -1305,7 +1306,7 @@ void UIGaragePage::OnCloseConfirmPopup() {
 
 engine::Routine UIGaragePage::StartPlay() {
   const bool first = PlayerPersistentData::Instance()->FirstTimePlaying();
-  pages::PageExiting("GaragePage", first ? "InGamePageDirectly" : "InGamePage");
+  pages::PageExiting(kGaragePage, first ? kFirstRunToken : kRunToken);
   if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
     if (const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
       social->GetScoresForIngame(data->GetLeaderboardId(currentSetIndex));
@@ -1407,7 +1408,7 @@ void UIGaragePage::RestartSession() {
   const int set = std::max(currentSetIndex, 0);
   pages::PreparePlayerCar(*run, RunTemplate(*run, set, SelectedCarIndex()), RunTemplate(*run, set, 0));
   if (!tutorialActive) {
-    pages::OpenBoosterShop("InGamePage");
+    pages::OpenBoosterShop(kRunToken);
     return;
   }
   pages::EnterRunDirectly(*run);
@@ -1444,7 +1445,7 @@ void UIGaragePage::ShowAdvicePopup() {
   // Shown once: the count stops for good.
   garageEnteredTimes = -1;
   EncryptedPlayerPrefs::SetInt("csc_advise", garageEnteredTimes);
-  pages::OpenPopup("ReachRankPopup");
+  pages::OpenPopup(kReachRankPopup);
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;
   if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {

@@ -10,6 +10,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -85,7 +86,7 @@ void EndSession() {
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->StopRallenty();
   // Pausing swapped the run page's pause button for its resume button; the next run must find pause again.
   if (UIManager* ui = UIManager::Instance()) {
-    if (UIPage* ingame = ui->GetPage("IngamePage")) {
+    if (UIPage* ingame = ui->GetPage(kIngamePage)) {
       ingame->GetNode()->Send(engine::Name("ActivateResumeButton"), engine::ArgOf(false));
     }
   }

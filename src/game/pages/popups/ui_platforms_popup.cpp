@@ -7,6 +7,7 @@
 #include "game/pages/common/page_services.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -68,7 +69,7 @@ void UIPlatformsPopup::ShowPopupCheck() {
 
 void UIPlatformsPopup::OnShowPopup() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("PlatformsPopup");
+    transitions->OpenPopup(kPlatformsPopup);
   }
   if (!showPopup) engine::Log::Error("UIPlatformsPopup: shown while not due");
   showPopup = false;

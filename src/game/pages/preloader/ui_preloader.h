@@ -3,6 +3,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
+#include "game/ui/shell/page_names.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ class UIPreloader : public engine::Component {
 
   std::string sceneToLoad = "scene";
   std::string sceneryToLoad = "scene_eu";
-  std::string pageToLoad = "StartPage";
+  std::string pageToLoad{kStartPage};
   engine::Ref<engine::Animation> loader;
   /// Set once the hosting page has handed over its embed variables; the loading does not wait for it.
   bool canProcede = false;

@@ -25,6 +25,7 @@
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -34,7 +35,6 @@ TORVANE_REGISTER(UIRankingsPage);
 
 namespace {
 
-constexpr std::string_view kLoadingPopup = "LoadingPopup";
 constexpr engine::Color kTabSelected{1, 0.82f, 0.23f, 1};
 constexpr engine::Color kTabNormal{1, 1, 1, 1};
 constexpr float kIconScale = 0.85f;
@@ -155,7 +155,7 @@ void UIRankingsPage::Signal_OnEnter(UIPage*) {
   ResetIcons();
   if (!garagePage) {
     if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* garage = ui->GetPage("GaragePage")) garagePage = garage->GetNode()->Get<UIGaragePage>();
+      if (UIPage* garage = ui->GetPage(kGaragePage)) garagePage = garage->GetNode()->Get<UIGaragePage>();
     }
   }
   for (size_t i = 0; i < comingSoonObjects.size(); ++i) {

@@ -31,6 +31,7 @@
 #include "game/traffic/trucks/truck_behaviour.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -435,7 +436,7 @@ engine::Routine UIInAppPage::PlayTask() {
   UISaveMeItem::IsFirstTimeInSession = true;
   TorvaneGameplay* gameplay = gameplayManager.Get();
   if (gameplay && gameplay->MainCamera()) gameplay->MainCamera()->GetNode()->Send(engine::Name("OnSlideshowEvent"));
-  pages::PageExiting("InAppPage", "InGamePage");
+  pages::PageExiting(kInAppPage, kRunToken);
   if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance(); fuel && !fuel->IsFuelFreezeActive()) {
     // Never below empty: a freeze that ran out on this page leaves the tank as it was.
     fuel->SetFuel(std::max(0, fuel->Fuel() - 1));
@@ -447,11 +448,11 @@ engine::Routine UIInAppPage::PlayTask() {
   UIManager* ui = UIManager::Instance();
   if (ui) ui->PopPopup();
   Click();
-  if (ui) ui->GoToPage("IngamePage");
+  if (ui) ui->GoToPage(kIngamePage);
   pages::ShowCurrenciesItem(false);
   TorvaneBooster::Instance().SaveBoosters();
   if (gameplay) gameplay->ChangeState(torvane::GameplayStates::Racing);
-  pages::PageChanged("InGamePage", "InAppPage");
+  pages::PageChanged(kRunToken, kInAppPage);
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayStarted();
   if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunStarted();
   purchasedRandomPowerup = false;

@@ -12,6 +12,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/flyers/ui_flyer.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -134,7 +135,7 @@ void UIInAppPopup::Signal_OnPlayPressed(UIButton*) {
   UIManager* ui = UIManager::Instance();
   if (ui) {
     ui->PopPopup();
-    ui->GoToPage("IngamePage");
+    ui->GoToPage(kIngamePage);
   }
   pages::ShowCurrenciesItem(false);
   TorvaneBooster& boosters = TorvaneBooster::Instance();

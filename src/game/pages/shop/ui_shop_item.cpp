@@ -9,6 +9,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIShopItem);
@@ -51,7 +52,7 @@ bool UIShopItem::IsPurchased() const { return buyButton && !buyButton->ActiveSel
 
 void UIShopItem::SendUpdateAll() {
   if (UIManager* ui = UIManager::Instance()) {
-    if (UIPage* page = ui->GetPage("InAppPage")) page->GetNode()->Send(engine::Name("UpdateAllButtons"));
+    if (UIPage* page = ui->GetPage(kInAppPage)) page->GetNode()->Send(engine::Name("UpdateAllButtons"));
   }
 }
 
@@ -87,7 +88,7 @@ void UIShopItem::Signal_OnMoreOut(UIButton*) {
 void UIShopItem::Signal_OnInfoReleased(UIButton*) {
   pages::Click();
   if (!boosterRef) return;
-  pages::OpenPopup("BoostDescriptionPopup");
+  pages::OpenPopup(kBoostDescriptionPopup);
   if (UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
     // Both texts are already translated when the booster is built.
     pages::SetText(ui->FrontPopup()->GetNode(), "content/popupTitle", boosterRef->displayedName);

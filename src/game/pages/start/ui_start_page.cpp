@@ -33,6 +33,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_button_decorations.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
@@ -234,8 +235,8 @@ void UIStartPage::ShowLoadingPopup() {
 }
 
 void UIStartPage::HideLoadingPopup() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
-    ui->RemovePopupFromStack("LoadingPopup");
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
+    ui->RemovePopupFromStack(kLoadingPopup);
   }
   pages::ShowDailyBonusPopup();
 }
@@ -296,16 +297,16 @@ void UIStartPage::Click() { pages::Click(); }
 
 void UIStartPage::Navigate(std::string_view page) {
   if (!pages::ButtonsCanWork()) return;
-  StartRoutine(GoToNextPage(std::string(page), false, "StartPage"), "GoToNextPage");
+  StartRoutine(GoToNextPage(std::string(page), false, std::string(kStartPage)), "GoToNextPage");
 }
 
 engine::Routine UIStartPage::GoToNextPage(std::string nextPage, bool, std::string prevPage) {
   Click();
-  pages::PageExiting("StartPage", nextPage);
+  pages::PageExiting(kStartPage, nextPage);
   while (!pages::AnimationsDone()) co_await engine::NextFrame();
   UIManager* ui = UIManager::Instance();
   if (!ui) co_return;
-  if (nextPage == "WheelPopup" || nextPage == "OptionsPopup" || nextPage == "FBFriendsPopup") {
+  if (nextPage == kWheelPopup || nextPage == kOptionsPopup || nextPage == kFBFriendsPopup) {
     ui->PushPopup(nextPage, true);
   } else {
     ui->GoToPage(nextPage);
@@ -324,7 +325,7 @@ engine::Routine UIStartPage::AnimationReset() {
                                            engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeOut));
   }
   for (int i = 0; i < 4; ++i) co_await engine::EndOfFrame();
-  pages::PageChanged("StartPage", "init");
+  pages::PageChanged(kStartPage, kFirstArrivalToken);
 }
 
 void UIStartPage::Signal_OnPlayRelease(UIButton*) {
@@ -334,7 +335,7 @@ void UIStartPage::Signal_OnPlayRelease(UIButton*) {
     return;
   }
   pages::SetupBackground(0);
-  Navigate("GaragePage");
+  Navigate(kGaragePage);
   EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
 }
 
@@ -371,7 +372,7 @@ void UIStartPage::PlayButtonReleased(UIButton* button) {
     return;
   }
   pages::SetupBackground(tier);
-  Navigate("GaragePage");
+  Navigate(kGaragePage);
   EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
   if (PlayFabManager* cloud = PlayFabManager::Instance()) cloud->GetLeaderBoard(tier + 1, [] {});
 }
@@ -390,7 +391,7 @@ void UIStartPage::ClickAreaReleased(UIButton* button) {
 
 engine::Routine UIStartPage::PlayTask(int) {
   EncryptedPlayerPrefs::SetInt(kFirstTimePlayAlphaVer, 0);
-  pages::PageExiting("StartPage", "InGamePageDirectly");
+  pages::PageExiting(kStartPage, kFirstRunToken);
   if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
     if (const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
       social->GetScoresForIngame(data->GetLeaderboardId(0));
@@ -490,9 +491,9 @@ engine::Routine UIStartPage::UnlockTierTask(int tier) {
   pages::UpdateCurrenciesItem();
 }
 
-void UIStartPage::Signal_OnSpinWheelRelease(UIButton*) { Navigate("WheelPopup"); }
-void UIStartPage::Signal_OnHighscoresRelease(UIButton*) { Navigate("RankingsPage"); }
-void UIStartPage::Signal_OnOptionsRelease(UIButton*) { Navigate("OptionsPopup"); }
+void UIStartPage::Signal_OnSpinWheelRelease(UIButton*) { Navigate(kWheelPopup); }
+void UIStartPage::Signal_OnHighscoresRelease(UIButton*) { Navigate(kRankingsPage); }
+void UIStartPage::Signal_OnOptionsRelease(UIButton*) { Navigate(kOptionsPopup); }
 
 void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
   Click();
@@ -522,11 +523,11 @@ void UIStartPage::Signal_OnInviteFBFriendsRelease(UIButton*) {
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogClickFbFriends();
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (social && social->IsLoggedIn()) {
-    Navigate("FBFriendsPopup");
+    Navigate(kFBFriendsPopup);
   } else if (UIRoot* root = UIRoot::Instance()) {
     engine::Ref<UIStartPage> self(this);
     root->ShowFBLoginSequence([self](bool success) {
-      if (UIStartPage* page = self.Get(); page && success) page->Navigate("FBFriendsPopup");
+      if (UIStartPage* page = self.Get(); page && success) page->Navigate(kFBFriendsPopup);
     });
   }
 }
@@ -538,7 +539,7 @@ void UIStartPage::Signal_OnHelpWebRelease(UIButton*) {
 
 void UIStartPage::Signal_OnHighScoresWebRelease(UIButton*) {
   Click();
-  pages::OpenPopup("HighscoresPopup");
+  pages::OpenPopup(kHighscoresPopup);
 }
 
 void UIStartPage::Signal_OnMoreGamesRelease(UIButton*) {

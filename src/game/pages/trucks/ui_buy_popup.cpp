@@ -11,6 +11,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -181,7 +182,7 @@ void UIBuyPopup::Signal_OnUpdateReleased(UIButton*) {
 
 void UIBuyPopup::Signal_OnInfoReleased(UIButton*) {
   pages::Click();
-  pages::OpenPopup("SingleButtonPopup");
+  pages::OpenPopup(kSingleButtonPopup);
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;
   if (front)

@@ -22,6 +22,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -350,7 +351,7 @@ void UITrucksPage::OnMoveSelectedCarRight() { StepSelection(1); }
 
 void UITrucksPage::Signal_OnPlayRelease(UIButton*) {
   pages::Click();
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage("GaragePage");
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(kGaragePage);
 }
 
 void UITrucksPage::Signal_OnCarSelectedChange(UIButton*) {
@@ -406,7 +407,7 @@ void UITrucksPage::CheckForSpecialTruckAdvise() {
   const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
   const int wait = config ? config->GetTimeToWaitToShowTrucksAdvise() : 3;
   if (visits > wait) {
-    pages::OpenPopup("TrucksAdvisePopup");
+    pages::OpenPopup(kTrucksAdvisePopup);
     visits = -1;
   }
   EncryptedPlayerPrefs::SetInt(kAdviseKey, visits);

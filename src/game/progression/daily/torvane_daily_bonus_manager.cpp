@@ -14,6 +14,7 @@
 #include "game/run/boosters/torvane_booster.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -64,7 +65,7 @@ void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() {
   // session has counted the day; so a day counted while either is in front asks again.
   const UIManager* ui = UIManager::Instance();
   const bool due = DailyPopupHasToShow() || DailyBonusSequencePopupHasToShow();
-  const bool menu = ui && (ui->ActivePageName() == "GaragePage" || ui->ActivePageName() == "StartPage");
+  const bool menu = ui && (ui->ActivePageName() == kGaragePage || ui->ActivePageName() == kStartPage);
   if (due && menu && !ui->FrontPopup()) RequestPopup();
 }
 
@@ -75,7 +76,7 @@ void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
   if (!initialized) Initialize();
 
   const UIManager* ui = UIManager::Instance();
-  const bool popupOpen = ui && ui->IsPopupInStack("DailyBonusPopup");
+  const bool popupOpen = ui && ui->IsPopupInStack(kDailyBonusPopup);
   if (!popupOpen && (EncryptedPlayerPrefs::GetInt(kFirstTimeEnteredKey, 0) == 1 || forceDailyBonus)) {
     dailyBonusDaysCounter = EncryptedPlayerPrefs::GetInt(kDaysCounterKey, -1);
     if (dailyBonusDaysCounter > MaxDailyBonusDays - 1 || dailyBonusDaysCounter < -1) dailyBonusDaysCounter = -1;
@@ -276,7 +277,7 @@ void TorvaneDailyBonusManager::TestDailyBonus(int days) {
   EncryptedPlayerPrefs::SetInt(kDaysCounterKey, days);
   EncryptedPlayerPrefs::SetInt(kDaysInARowKey, days);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("DailyBonusPopup");
+    transitions->OpenPopup(kDailyBonusPopup);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -361,7 +362,7 @@ void UIDailyBonusSequencePopup::Signal_OnOkButtonRelease(UIButton*) {
   Click();
   if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("DailyBonusPopup");
+    transitions->OpenPopup(kDailyBonusPopup);
   }
 }
 
@@ -371,10 +372,10 @@ void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
   if (!profile) return;
   const auto currency = torvane::CurrencyType::SecondCurrency;
   if (!profile->CanAfford(currency, static_cast<float>(buyStreakBonusCost))) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->GetPopup("CurrencyPopup")) {
-      ui->PushPopup("CurrencyPopup", true);
+    if (UIManager* ui = UIManager::Instance(); ui && ui->GetPopup(kCurrencyPopup)) {
+      ui->PushPopup(kCurrencyPopup, true);
       if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-        transitions->OnPageChanged("CurrencyPopup", "DailyBonusSequencePopup");
+        transitions->OnPageChanged(kCurrencyPopup, kDailyBonusSequencePopup);
       }
     }
     return;
@@ -389,7 +390,7 @@ void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
   EncryptedPlayerPrefs::Save();
   if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("DailyBonusPopup");
+    transitions->OpenPopup(kDailyBonusPopup);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -247,7 +248,7 @@ void TorvaneSingleRunMissions::UpdateActiveMissions(bool firstTime) {
       EncryptedPlayerPrefs::SetString(std::string(activeMissionSaveID) + "_" + std::to_string(slot), mission->id);
     }
   }
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() == "IngamePage") {
+  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() == kIngamePage) {
     if (UIPage* page = ui->ActivePage()) page->GetNode()->Send(engine::Name("UpdateMissionLateralPanel"));
   }
 }

@@ -11,6 +11,7 @@
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <charconv>
@@ -163,7 +164,7 @@ void UIMissionsPanelPopup::OnEnable() {
   // The HUD's counter, as the player saw it; a text that is no number counts as 0.
   int shown = 0;
   const UIManager* ui = UIManager::Instance();
-  const UIPage* page = ui ? ui->GetPage("IngamePage") : nullptr;
+  const UIPage* page = ui ? ui->GetPage(kIngamePage) : nullptr;
   const UIIngamePage* hud = page ? page->GetNode()->Get<UIIngamePage>() : nullptr;
   if (const UITextField* counter = hud ? hud->tfMissionPartial.Get() : nullptr) {
     const std::string& text = counter->text;

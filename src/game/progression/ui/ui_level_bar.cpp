@@ -17,6 +17,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -309,14 +310,14 @@ void UILevelBar::UpdateFacebookButtonText(bool) { UpdateAvatarPicture(); }
 void UILevelBar::Signal_OnLevelBarClicked(UIButton*) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  if (const UIPopup* front = ui->FrontPopup(); front && front->GetNode()->GetName() == "WheelPopup") {
+  if (const UIPopup* front = ui->FrontPopup(); front && front->GetNode()->GetName() == kWheelPopup) {
     if (const UIWheelPopup* wheel = front->GetNode()->Get<UIWheelPopup>(); wheel && wheel->IsSpinning()) return;
   }
-  if (ui->ActivePageName() == "RewardPage" && UIRewardPage::firstStep) return;
+  if (ui->ActivePageName() == kRewardPage && UIRewardPage::firstStep) return;
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  UIPopup* rankPopup = ui->GetPopup("RankBarPopup");
+  UIPopup* rankPopup = ui->GetPopup(kRankBarPopup);
   if (!transitions || !rankPopup) return;
-  transitions->OpenPopup("RankBarPopup");
+  transitions->OpenPopup(kRankBarPopup);
   if (engine::Node* title = rankPopup->GetNode()->FindChild("content/popupTitle")) {
     if (UITextField* field = title->Get<UITextField>()) {
       field->text = torvane::MissionText("rank_bar_title");

@@ -10,6 +10,7 @@
 #include "game/ui/layout/ui_layout_and_scaling.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void UIMissionsPanel::StartPanelAnimation(int type) {
 
 void UIMissionsPanel::OnFrame() {
   const UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePageName() != "IngamePage") {
+  if (ui && ui->ActivePageName() != kIngamePage) {
     if (!queue.empty()) ResetMissionsPanel();
     return;
   }

@@ -8,6 +8,7 @@
 #include "game/progression/missions/mission_texts.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 
@@ -103,7 +104,7 @@ void TorvaneWeeklyChallenges::ResetWeeklyChallenge() {
     sessions->SetTimer(kWeeklyChallengeTimerId, weeklyChallengeDuration, true);
   }
   UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePageName() == "RewardPage") {
+  if (ui && ui->ActivePageName() == kRewardPage) {
     if (UIRewardPage* reward = ui->ActivePage()->GetNode()->Get<UIRewardPage>()) reward->UpdateWeeklyChallenges(0, 0);
   }
 }

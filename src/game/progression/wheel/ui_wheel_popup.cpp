@@ -28,6 +28,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -620,7 +621,7 @@ void UIWheelPopup::Collect() {
   if (prize.item == WheelItemType::Diamond) TorvaneAchievements::Notify(torvane::AchievementType::SPIN_DIAMOND, 1);
   if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) profile->Save(true);
   UIManager* ui = UIManager::Instance();
-  UIPopup* feedback = ui ? ui->GetPopup("WheelFeedbackPopup") : nullptr;
+  UIPopup* feedback = ui ? ui->GetPopup(kWheelFeedbackPopup) : nullptr;
   if (!feedback) {
     // No announcement to wait for: pay at once.
     OnPopupClosed(nullptr);
@@ -628,7 +629,7 @@ void UIWheelPopup::Collect() {
   }
   // The transition manager keeps the wheel visible below it; without one (a scene of popups alone), push it.
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("WheelFeedbackPopup");
+    transitions->OpenPopup(kWheelFeedbackPopup);
   } else {
     ui->PushPopup(feedback, false);
   }
@@ -698,14 +699,14 @@ void UIWheelPopup::ShowNoMoreSpinPopup(bool forceShow) {
   noSpinPopupShowed = true;
   UIManager* ui = UIManager::Instance();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (!ui || !transitions || !ui->GetPopup("NoMoreSpinsPopup")) {
+  if (!ui || !transitions || !ui->GetPopup(kNoMoreSpinsPopup)) {
     // No offer to open (it comes with the currency shop): the extra-spin button beside the wheel sells spins.
     engine::Log::Info("UIWheelPopup: no spin left");
     return;
   }
-  transitions->OpenPopup("NoMoreSpinsPopup");
+  transitions->OpenPopup(kNoMoreSpinsPopup);
   // The offer is the wheel's own: the spins and the price its extra-spin button shows.
-  engine::Node* offer = ui->GetPopup("NoMoreSpinsPopup")->GetNode();
+  engine::Node* offer = ui->GetPopup(kNoMoreSpinsPopup)->GetNode();
   SetText(offer, "content/popupTitle", torvane::MissionText("no_spin_popup_title"));
   SetText(offer, "content/popupTextField", torvane::MissionText("no_spin_popup_text"));
   SetText(offer, "content/tfExtraSpin",

@@ -18,6 +18,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -172,9 +173,9 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
   }
   if (UIManager* ui = UIManager::Instance()) {
     if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-      transitions->OpenPopup("SingleButtonPopup");
+      transitions->OpenPopup(kSingleButtonPopup);
     } else {
-      ui->PushPopup("SingleButtonPopup", false);
+      ui->PushPopup(kSingleButtonPopup, false);
     }
     UIPopup* front = ui->FrontPopup();
     engine::Node* field = front ? front->GetNode()->FindChild("content/popupTextField") : nullptr;
@@ -190,7 +191,7 @@ int TorvaneBooster::EquippingBooster(BoosterType type, bool equipped) {
   if (type == BoosterType::SurprisePack) {
     // The draw runs on the booster shop's object, whichever page is in front.
     if (engine::World* world = engine::World::Current()) {
-      engine::Node* shopPage = world->Find("InAppPage");
+      engine::Node* shopPage = world->Find(kInAppPage);
       if (UIInAppPage* shop = shopPage ? shopPage->Get<UIInAppPage>() : nullptr) shop->SpinForSurprisePack();
     }
     return -1;

@@ -8,6 +8,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -38,7 +39,7 @@ void CheatsManager::SkipToReward() {
     camera->Send(engine::Name("OnFinalCameraEvent"), {}, true);
   }
   if (UIManager* ui = UIManager::Instance()) {
-    ui->RemovePopupFromStack("SaveMePopup");
+    ui->RemovePopupFromStack(kSaveMePopup);
     ui->PopPopup();
   }
   if (root) {
@@ -48,9 +49,9 @@ void CheatsManager::SkipToReward() {
   if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
     missions->CanActivatePassedMissions(false);
   }
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage("RewardPage");
+  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(kRewardPage);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged("RewardPage", "");
+    transitions->OnPageChanged(kRewardPage, "");
   }
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
 }

@@ -12,6 +12,7 @@
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/flyers/ui_flyer.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -69,7 +70,7 @@ engine::Routine RunQuickStart::OnBegin() {
     co_await engine::Until([gameplay] { return gameplay->EnvironmentSceneGo() != nullptr; });
   }
   // As the garage's immediate start: the in-run page, the road restarted, the car made, and straight to ready-go.
-  if (ui) ui->GoToPage("IngamePage");
+  if (ui) ui->GoToPage(kIngamePage);
   // The in-run page starts the clock and the shared data on its entry; a bare page leaves it to this component.
   if (!UIIngamePage::Active()) {
     // To the gameplay object, as the in-run page sends it, so that the missions there count too.

@@ -18,6 +18,7 @@
 #include "game/track/road/neverending_track_modified.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 
 #include <array>
 #include <string_view>
@@ -172,7 +173,7 @@ void TorvaneGameplay::ChangePlayerCar(engine::Node* newCar, const engine::Vec3& 
     startVelocity = oldVelocity;
   } else {
     newCar->SetPosition(oldPosition);
-    if (!oldDead && !oldStopping && (page == "IngamePage" || page == "RewardPage")) {
+    if (!oldDead && !oldStopping && (page == kIngamePage || page == kRewardPage)) {
       startVelocity = engine::Vec3(0, 0, kSwapInSpeed);
     }
   }
@@ -194,7 +195,7 @@ void TorvaneGameplay::ChangePlayerCar(engine::Node* newCar, const engine::Vec3& 
 
   if (NeverendingTrackModified* track = NeverendingTrackModified::Instance()) {
     track->controller = newCar->Get<NeverendingPlayer>();
-    if (page == "IngamePage" && track->controller && track->FirstBranch()) {
+    if (page == kIngamePage && track->controller && track->FirstBranch()) {
       track->controller->StartRunning(track->FirstBranch());
     }
   }
@@ -215,7 +216,7 @@ void TorvaneGameplay::ChangePlayerCar(engine::Node* newCar, const engine::Vec3& 
     car->PlayerOldSpeed(oldVelocity.z);
   }
   if (!gameplaystarted && !isPlayerSpecialCar && gameplayTime <= 0 && fakeCarPosition == engine::Vec3(0) &&
-      page == "IngamePage") {
+      page == kIngamePage) {
     car->ResumeInStoppingState();
   }
 }

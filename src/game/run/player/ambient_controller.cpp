@@ -7,6 +7,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 TORVANE_REGISTER(AmbientController);
 
@@ -89,7 +90,7 @@ void AmbientController::OnChangePlayerCar() {
 
 void AmbientController::OnFrame() {
   const UIManager* ui = UIManager::Get();
-  if (!ui || ui->ActivePageName() != "IngamePage") return;
+  if (!ui || ui->ActivePageName() != kIngamePage) return;
   if (!playerKinematics) OnChangePlayerCar();
   if (const PlayerKinematics* car = playerKinematics.Get()) Advance(car->Distance());
 }

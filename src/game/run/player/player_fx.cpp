@@ -10,6 +10,7 @@
 #include "game/run/player/player_kinematics.h"
 #include "game/run/pools/torvane_objects_pool.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 TORVANE_REGISTER(PlayerFx);
 
@@ -138,7 +139,7 @@ void PlayerFx::OnBegin() {
   engine::Node* managers = GetWorld().FindWithTag(Name("GameplayManagers"));
   const TorvaneEnvironment* environment = managers ? managers->Get<TorvaneEnvironment>() : nullptr;
   const UIManager* ui = UIManager::Get();
-  const bool inRun = ui && (ui->ActivePageName() == "InAppPage" || ui->ActivePageName() == "IngamePage");
+  const bool inRun = ui && (ui->ActivePageName() == kInAppPage || ui->ActivePageName() == kIngamePage);
   const bool special = kinematics && torvane::IsSpecialCar(kinematics->carId);
   if (environment && environment->currentEnvironment == torvane::Environments::Asia && inRun && !special) {
     OnActivateLights(true);

@@ -15,6 +15,7 @@
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ void UISharedData::ResetScoreMultiplier() {
 void UISharedData::OnNewGarageLocationChosen(int locationIndex) {
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  if (!page || page->GetNode()->GetName() != "GaragePage") return;
+  if (!page || page->GetNode()->GetName() != kGaragePage) return;
   lastGarageLocationIndex = locationIndex;
   UIRankingsPage::RankingsPageWorldId = locationIndex;
 }

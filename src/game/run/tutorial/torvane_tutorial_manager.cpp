@@ -13,6 +13,7 @@
 #include "game/traffic/spawn/torvane_spawn_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -21,9 +22,6 @@
 namespace {
 
 const engine::Name kPopupPauseRoutine("PauseAfterSlowdown");
-constexpr std::string_view kIngamePage = "IngamePage";
-constexpr std::string_view kTutorialPopup = "TutorialPopup";
-constexpr std::string_view kInitialTutorialPopup = "InitialTutorialPopup";
 constexpr float kInitialPopupDelay = 0.1f;
 /// Lanes at the road's edges, where the slipstream step asks for a tap toward the road.
 constexpr int kLeftmostLane = 0;

@@ -77,10 +77,7 @@ void FetchPicture(const std::string& address, std::function<void(const FetchedPi
                         });
 }
 
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
+std::string Translate(std::string_view key) { return LocaleText(key); }
 
 const std::string* FindFriend(const FriendsMap& friends, const std::string& id) {
   auto found = std::find_if(friends.begin(), friends.end(), [&](const auto& entry) { return entry.first == id; });

@@ -18,6 +18,7 @@
 #include "game/traffic/opponents/opponent_kinematics.h"
 #include "game/traffic/police/police_behaviour.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 
@@ -327,7 +328,7 @@ void TorvaneSpawnManager::FixedStepSchedule() {
   const bool tutorialOn = IsTutorialActive();
   if (tutorialOn) {
     const UIManager* ui = UIManager::Instance();
-    if (ui && ui->ActivePageName() == "IngamePage") {
+    if (ui && ui->ActivePageName() == kIngamePage) {
       tutorial->UpdateTutorial(MasterDelta());
       const int index = tutorial->NextTutorialIndex();
       if (index >= 0) {

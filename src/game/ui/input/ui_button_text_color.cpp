@@ -18,25 +18,30 @@ void UIButtonTextColor::Describe(engine::TypeInfo<UIButtonTextColor>& type) {
       .Handler("UIButtonTextColor_OnDisable", &UIButtonTextColor::UIButtonTextColor_OnDisable);
 }
 
+void ListenToButtonStates(UIButton& button, engine::Node* listener) {
+  button.onPressedEvent.AddTarget(listener, engine::Name("UIButtonTextColor_OnPressed"));
+  button.onReleaseEvent.AddTarget(listener, engine::Name("UIButtonTextColor_OnRelease"));
+  button.onReleaseOutsideEvent.AddTarget(listener, engine::Name("UIButtonTextColor_OnReleaseOutside"));
+  button.onMouseOverEvent.AddTarget(listener, engine::Name("UIButtonTextColor_OnMouseOver"));
+  button.onMouseOutEvent.AddTarget(listener, engine::Name("UIButtonTextColor_OnMouseOut"));
+  button.onEnableEvent.AddTarget(listener, engine::Name("UIButtonTextColor_OnEnable"));
+  button.onDisableEvent.AddTarget(listener, engine::Name("UIButtonTextColor_OnDisable"));
+}
+
+std::vector<engine::Ref<UITextField>> TextFieldsUnder(engine::Node& node) {
+  std::vector<UITextField*> found;
+  node.GetAllInChildren(found);
+  return {found.begin(), found.end()};
+}
+
 void UIButtonTextColor::OnCreate() {
-  if (UIButton* button = Get<UIButton>()) {
-    engine::Node* self = GetNode();
-    button->onPressedEvent.AddTarget(self, "UIButtonTextColor_OnPressed");
-    button->onReleaseEvent.AddTarget(self, "UIButtonTextColor_OnRelease");
-    button->onReleaseOutsideEvent.AddTarget(self, "UIButtonTextColor_OnReleaseOutside");
-    button->onMouseOverEvent.AddTarget(self, "UIButtonTextColor_OnMouseOver");
-    button->onMouseOutEvent.AddTarget(self, "UIButtonTextColor_OnMouseOut");
-    button->onEnableEvent.AddTarget(self, "UIButtonTextColor_OnEnable");
-    button->onDisableEvent.AddTarget(self, "UIButtonTextColor_OnDisable");
-  }
+  if (UIButton* button = Get<UIButton>()) ListenToButtonStates(*button, GetNode());
   RefreshTextFields();
   Paint(normal);
 }
 
 void UIButtonTextColor::RefreshTextFields() {
-  std::vector<UITextField*> found;
-  GetNode()->GetAllInChildren(found);
-  textFields.assign(found.begin(), found.end());
+  textFields = TextFieldsUnder(*GetNode());
   SetEnabled(!textFields.empty());
 }
 

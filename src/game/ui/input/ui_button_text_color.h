@@ -6,8 +6,18 @@
 
 #include <vector>
 
+namespace engine {
+class Node;
+}
+
 class UIButton;
 class UITextField;
+
+/// Wires the seven state signals of `button` to the handlers "UIButtonTextColor_OnPressed", "..._OnRelease",
+/// "..._OnReleaseOutside", "..._OnMouseOver", "..._OnMouseOut", "..._OnEnable" and "..._OnDisable" of `listener`.
+void ListenToButtonStates(UIButton& button, engine::Node* listener);
+/// The text fields under `node`, itself included, active ones only.
+std::vector<engine::Ref<UITextField>> TextFieldsUnder(engine::Node& node);
 
 /// Colours the text fields under a button by the button's state. It wires itself to the button's seven signals at
 /// creation, and switches itself off when there is no text field to colour.

@@ -11,6 +11,7 @@
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_home_button.h"
 #include "game/ui/shell/ui_root.h"
@@ -22,13 +23,8 @@ TORVANE_REGISTER(TorvaneBackButtonManager);
 
 namespace {
 /// Front popups that do not hear the back key themselves: it acts as the home button (or goes to the page) instead.
-constexpr std::array<std::string_view, 6> kPopupsWithoutBackKey{"OptionsPopup", "CurrencyPopup",  "LoadingPopup",
-                                                                "WheelPopup",   "FBFriendsPopup", "TutorialPopup"};
-
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
+constexpr std::array<std::string_view, 6> kPopupsWithoutBackKey{kOptionsPopup, kCurrencyPopup,  kLoadingPopup,
+                                                                kWheelPopup,   kFBFriendsPopup, kTutorialPopup};
 }  // namespace
 
 void TorvaneBackButtonManager::Describe(engine::TypeInfo<TorvaneBackButtonManager>& type) {
@@ -82,7 +78,7 @@ void TorvaneBackButtonManager::HandleBackKey() {
   }
   UIPage* page = ui->ActivePage();
   const std::string pageName = ui->ActivePageName();
-  if (page && pageName == "RankingsPage") page->GetNode()->Send(engine::Name("OnBackButtonAction"));
+  if (page && pageName == kRankingsPage) page->GetNode()->Send(engine::Name("OnBackButtonAction"));
   UIHomeButton* home = uiHomeButton.Get();
   UIButton* homeButton = home ? home->Get<UIButton>() : nullptr;
   // The popups that the home button closes are closed by the back key through it, shown or not: whatever the bars
@@ -93,25 +89,25 @@ void TorvaneBackButtonManager::HandleBackKey() {
       (!homeButton || homeButton->State() != UIButton::StateType::Disabled)) {
     if (UIRoot* root = UIRoot::Instance(); root && !home->GetNode()->ActiveInHierarchy()) root->BringHomeButtonIn();
     home->GetNode()->Send(engine::Name("OnBackButtonAction"));
-  } else if (page && pageName != "StartPage") {
+  } else if (page && pageName != kStartPage) {
     page->GetNode()->Send(engine::Name("OnBackButtonAction"));
-  } else if (pageName == "StartPage") {
+  } else if (pageName == kStartPage) {
     QuitGame();
   }
 }
 
 void TorvaneBackButtonManager::ManageAndroidHasFocusPause() {
   UIManager* ui = uiManager.Get();
-  if (!ui || ui->ActivePageName() != "IngamePage" || AndroidUtils::HasFocus()) return;
+  if (!ui || ui->ActivePageName() != kIngamePage || AndroidUtils::HasFocus()) return;
   // Over the save-me offer the run is already over: a pause there would let Restart or Quit pop only the pause and
   // bring the dead run's offer back.
-  if (ui->IsPopupInStack("SaveMePopup")) return;
-  if (ui->IsPopupInStack("PausePopup")) {
-    ui->BringPopupToFront("PausePopup");
+  if (ui->IsPopupInStack(kSaveMePopup)) return;
+  if (ui->IsPopupInStack(kPausePopup)) {
+    ui->BringPopupToFront(kPausePopup);
     return;
   }
   if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) gameplay->ChangeState(torvane::GameplayStates::Paused);
-  ui->PushPopup("PausePopup", true);
+  ui->PushPopup(kPausePopup, true);
 }
 
 void TorvaneBackButtonManager::QuitGame() {
@@ -121,7 +117,7 @@ void TorvaneBackButtonManager::QuitGame() {
 
 void TorvaneBackButtonManager::AndroidQuitGame() {
   const engine::Status shown = KVX::Pellora::AlertViewBindings::AlertBox(
-      Translate("confirm_title"), Translate("quit_confirm"), Translate("no"), {Translate("yes")}, false);
+      LocaleText("confirm_title"), LocaleText("quit_confirm"), LocaleText("no"), {LocaleText("yes")}, false);
   if (!shown) {
     engine::Log::Warning("TorvaneBackButtonManager: the quit question could not be asked: {}", shown.Error());
     return;
@@ -136,7 +132,7 @@ void TorvaneBackButtonManager::AndroidQuitGame() {
 
 void TorvaneBackButtonManager::onExitPopupClicked(const std::string& buttonText) {
   if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->RemoveEvent("alertButtonClicked");
-  if (buttonText == Translate("yes")) AndroidUtils::Quit();
+  if (buttonText == LocaleText("yes")) AndroidUtils::Quit();
 }
 
 void TorvaneBackButtonManager::SetHomeButton(UIHomeButton* homeButton) { uiHomeButton = homeButton; }

@@ -17,6 +17,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_home_button.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 TORVANE_REGISTER(TorvaneUITransitionManager);
 
@@ -44,19 +46,13 @@ constexpr std::array<const char*, TorvaneUITransitionManager::kBarSize> kBottomB
     "GaragePage/AnchorBottomRight", "OffgameBG/BgDown",           "ButtonsBar/btTiers"};
 
 // Popups that block the menu buttons while they are open.
-constexpr std::array<std::string_view, 4> kBlockingPopups{"SingleButtonPopup", "OptionsPopup", "SinglePopup",
-                                                          "HelpPopup"};
+constexpr std::array<std::string_view, 4> kBlockingPopups{kSingleButtonPopup, kOptionsPopup, kSinglePopup, kHelpPopup};
 bool IsBlockingPopup(std::string_view name) {
   return std::find(kBlockingPopups.begin(), kBlockingPopups.end(), name) != kBlockingPopups.end();
 }
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
 }
 
 bool ForceActiveMissionsUpdate() {
@@ -103,7 +99,7 @@ void TorvaneUITransitionManager::Describe(engine::TypeInfo<TorvaneUITransitionMa
 void TorvaneUITransitionManager::OnCreate() {
   // Not registered: every request finds the manager by search.
   engine::Node* root = GetNode();
-  if (engine::Node* page = root->FindChild("RewardPage")) {
+  if (engine::Node* page = root->FindChild(kRewardPage)) {
     if (UIRewardPage* reward = page->Get<UIRewardPage>()) reward->BottomBar(root->FindChild("RewarBottomBar"));
   }
   auto build = [root](const auto& paths, std::vector<engine::Ref<engine::Node>>& bar) {
@@ -191,98 +187,108 @@ void TorvaneUITransitionManager::OnPageExiting(std::string_view currentPageName,
   UIEnterExitAnimations::activeAnimationsCounter = 0;
   if (SHOW_LOGS) engine::Log::Info("************** OnPageExiting: {} {}", currentPageName, nextPageName);
   PageExiting(currentPageName, nextPageName);
-  if (nextPageName == "CurrencyPopup") OnMoveBottomNavBar(AnimationType::ExitNavBar);
+  if (nextPageName == kCurrencyPopup) OnMoveBottomNavBar(AnimationType::ExitNavBar);
   isInTransition = true;
 }
 
 void TorvaneUITransitionManager::PageExiting(std::string_view current, std::string_view next) {
   using enum AnimationType;
-  if (current == "StartPage") {
+  if (current == kStartPage) {
     OnMoveStartPageNavBar(ExitNavBar);
-    if (!IsOneOf(next, {"GaragePage", "RankingsPage", "WheelPopup", "OptionsPopup", "FBFriendsPopup"})) {
+    if (!IsOneOf(next, {kGaragePage, kRankingsPage, kWheelPopup, kOptionsPopup, kFBFriendsPopup})) {
       AnimatePage(FadeOut);
     }
-    if (next == "InGamePageDirectly") {
+    if (next == kFirstRunToken) {
       OnMoveTopNavBar(ExitNavBar);
       AnimateWholeUI(FadeOut);
     }
-  } else if (current == "RankingsPage") {
+  } else if (current == kRankingsPage) {
     OnMoveTopNavBar(ExitNavBar);
     AnimatePage(ExitPage);
-    if (!IsOneOf(next, {"StartPage", "CurrencyPopup", "FBFriendsPopup"})) AnimatePage(FadeOut);
-  } else if (current == "GaragePage") {
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      if (UIGaragePage* garage = page->GetNode()->Get<UIGaragePage>()) {
-        if (UINewMissionsPanel* panel = garage->missionPanel.Get()) panel->SkipNewMissionAnim();
-        garage->ClearSteppers();
-      }
-    }
-    if (next == "StartPage") {
-      MoveHomeButton(ExitNavBar);
-      AnimateWholeUI(FadeOut);
-    } else if (next == "RankingsPage" || next == "InGamePageDirectly") {
+    if (!IsOneOf(next, {kStartPage, kCurrencyPopup, kFBFriendsPopup})) AnimatePage(FadeOut);
+  } else if (current == kGaragePage) {
+    GaragePageExiting(next);
+  } else if (current == kTrucksPage) {
+    TrucksPageExiting(next);
+  } else if (current == kInAppPage) {
+    if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
+    if (next == kRunToken) {
       OnMoveTopNavBar(ExitNavBar);
-      AnimateWholeUI(FadeOut);
-    } else if (next == "InGamePage" || next == "TrucksPage") {
-      AnimateWholeUI(FadeOut);
-    }
-    if (next != "CurrencyPopup") OnMoveBottomNavBar(ExitNavBar);
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
-    }
-    AnimatePage(ExitPage);
-  } else if (current == "TrucksPage") {
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
-    }
-    if (next == "RankingsPage") OnMoveBottomNavBar(ExitNavBar);
-    if (next == "StartPage") {
-      OnMoveTopNavBar(ExitNavBar);
-      OnMoveBottomNavBar(ExitNavBar);
-      AnimatePage(FadeOut);
-    } else if (next != "CurrencyPopup" && next != "OptionsPopup") {
-      AnimatePage(FadeOut);
-    }
-    if (next == "OptionsPopup" || next == "WheelPopup") OnMoveBottomNavBar(ExitNavBar);
-    if (ForceActiveMissionsUpdate()) OnMoveBottomNavBar(ExitNavBar);
-    if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
-      page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
-    }
-    AnimatePage(ExitPage);
-  } else if (current == "InAppPage") {
-    if (next != "CurrencyPopup") OnMoveBottomNavBar(ExitNavBar);
-    if (next == "InGamePage") {
-      OnMoveTopNavBar(ExitNavBar);
-    } else if (next == "GaragePage") {
+    } else if (next == kGaragePage) {
       StartRoutine(FadeInPageAfter(0.3f));
     }
     AnimatePage(ExitPage);
-  } else if (current == "RewardPage") {
-    if (next != "WheelPopup") MoveHomeButton(ExitNavBar);
-    if (next == "TrucksPage") AnimateWholeUI(FadeOut);
+  } else if (current == kRewardPage) {
+    if (next != kWheelPopup) MoveHomeButton(ExitNavBar);
+    if (next == kTrucksPage) AnimateWholeUI(FadeOut);
     AnimatePage(ExitPage);
     AnimateWholeUI(ExitRewardNavBar);
-  } else if (current == "WheelPopup") {
-    if (!IsOneOf(next, {"StartPage", "CurrencyPopup", "RewardPage", "GaragePage"})) OnMoveTopNavBar(ExitNavBar);
-    if (next == "RewardPage" || next == "StartPage") MoveHomeButton(ExitNavBar);
+  } else if (current == kWheelPopup) {
+    if (!IsOneOf(next, {kStartPage, kCurrencyPopup, kRewardPage, kGaragePage})) OnMoveTopNavBar(ExitNavBar);
+    if (next == kRewardPage || next == kStartPage) MoveHomeButton(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
-  } else if (current == "FBFriendsPopup") {
-    if (!IsOneOf(next, {"GaragePage", "CurrencyPopup", "StartPage"})) OnMoveTopNavBar(ExitNavBar);
-    if (next == "StartPage") MoveHomeButton(ExitNavBar);
+  } else if (current == kFBFriendsPopup) {
+    if (!IsOneOf(next, {kGaragePage, kCurrencyPopup, kStartPage})) OnMoveTopNavBar(ExitNavBar);
+    if (next == kStartPage) MoveHomeButton(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
-  } else if (current == "OptionsPopup") {
-    if (!IsOneOf(next, {"StartPage", "CurrencyPopup", "GaragePage", "TrucksPage"})) OnMoveTopNavBar(ExitNavBar);
-    if (next == "StartPage") MoveHomeButton(ExitNavBar);
+  } else if (current == kOptionsPopup) {
+    if (!IsOneOf(next, {kStartPage, kCurrencyPopup, kGaragePage, kTrucksPage})) OnMoveTopNavBar(ExitNavBar);
+    if (next == kStartPage) MoveHomeButton(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
-  } else if (current == "CurrencyPopup") {
-    if (next == "StartPage" || next == "RewardPage") MoveHomeButton(ExitNavBar);
-    if (next == "SaveMePopup" || next == "DailyBonusSequencePopup") OnMoveTopNavBar(ExitNavBar);
+  } else if (current == kCurrencyPopup) {
+    if (next == kStartPage || next == kRewardPage) MoveHomeButton(ExitNavBar);
+    if (next == kSaveMePopup || next == kDailyBonusSequencePopup) OnMoveTopNavBar(ExitNavBar);
     AnimateFrontPopup(ExitPage);
     AnimateFrontPopup(FadeOutPopup);
   }
+}
+
+void TorvaneUITransitionManager::GaragePageExiting(std::string_view next) {
+  using enum AnimationType;
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    if (UIGaragePage* garage = page->GetNode()->Get<UIGaragePage>()) {
+      if (UINewMissionsPanel* panel = garage->missionPanel.Get()) panel->SkipNewMissionAnim();
+      garage->ClearSteppers();
+    }
+  }
+  if (next == kStartPage) {
+    MoveHomeButton(ExitNavBar);
+    AnimateWholeUI(FadeOut);
+  } else if (next == kRankingsPage || next == kFirstRunToken) {
+    OnMoveTopNavBar(ExitNavBar);
+    AnimateWholeUI(FadeOut);
+  } else if (next == kRunToken || next == kTrucksPage) {
+    AnimateWholeUI(FadeOut);
+  }
+  if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
+  }
+  AnimatePage(ExitPage);
+}
+
+void TorvaneUITransitionManager::TrucksPageExiting(std::string_view next) {
+  using enum AnimationType;
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
+  }
+  if (next == kRankingsPage) OnMoveBottomNavBar(ExitNavBar);
+  if (next == kStartPage) {
+    OnMoveTopNavBar(ExitNavBar);
+    OnMoveBottomNavBar(ExitNavBar);
+    AnimatePage(FadeOut);
+  } else if (next != kCurrencyPopup && next != kOptionsPopup) {
+    AnimatePage(FadeOut);
+  }
+  if (next == kOptionsPopup || next == kWheelPopup) OnMoveBottomNavBar(ExitNavBar);
+  if (ForceActiveMissionsUpdate()) OnMoveBottomNavBar(ExitNavBar);
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+    page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
+  }
+  AnimatePage(ExitPage);
 }
 
 void TorvaneUITransitionManager::OnPageChanged(std::string_view currentPageName, std::string_view pastPageName) {
@@ -294,8 +300,7 @@ void TorvaneUITransitionManager::OnPageChanged(std::string_view currentPageName,
                       ForceActiveMissionsUpdate());
   }
   if (uiRoot) PageChanged(currentPageName, pastPageName);
-  if (pastPageName == "CurrencyPopup" && currentPageName == "GaragePage")
-    OnMoveBottomNavBar(AnimationType::EnterNavBar);
+  if (pastPageName == kCurrencyPopup && currentPageName == kGaragePage) OnMoveBottomNavBar(AnimationType::EnterNavBar);
   KeepHomeOverFrontPopup();
   isInTransition = false;
 }
@@ -316,159 +321,212 @@ void TorvaneUITransitionManager::KeepHomeOverFrontPopup() {
 }
 
 void TorvaneUITransitionManager::PageChanged(std::string_view current, std::string_view past) {
+  using Arrival = void (TorvaneUITransitionManager::*)(std::string_view);
+  static constexpr std::array<std::pair<std::string_view, Arrival>, 11> kArrivals{{
+      {kStartPage, &TorvaneUITransitionManager::StartPageChanged},
+      {kRankingsPage, &TorvaneUITransitionManager::RankingsPageChanged},
+      {kGaragePage, &TorvaneUITransitionManager::GaragePageChanged},
+      {kTrucksPage, &TorvaneUITransitionManager::TrucksPageChanged},
+      {kInAppPage, &TorvaneUITransitionManager::InAppPageChanged},
+      {kRewardPage, &TorvaneUITransitionManager::RewardPageChanged},
+      {kWheelPopup, &TorvaneUITransitionManager::WheelPopupChanged},
+      {kFBFriendsPopup, &TorvaneUITransitionManager::FriendsPopupChanged},
+      {kOptionsPopup, &TorvaneUITransitionManager::OptionsPopupChanged},
+      {kCurrencyPopup, &TorvaneUITransitionManager::CurrencyPopupChanged},
+      {kSaveMePopup, &TorvaneUITransitionManager::SaveMePopupChanged},
+  }};
+  for (const auto& [name, arrive] : kArrivals) {
+    if (current == name) {
+      (this->*arrive)(past);
+      return;
+    }
+  }
+  if (current == kRunToken) AnimatePage(AnimationType::EnterPage);
+}
+
+void TorvaneUITransitionManager::StartPageChanged(std::string_view past) {
   using enum AnimationType;
   UIRoot& root = *uiRoot;
-  if (current == "StartPage") {
-    delayFactor = -0.7f;
-    if (past == "init") {
-      root.ShowRewardBar(false, true);
-      OnMoveStartPageNavBar(EnterPage);
-      OnMoveStartPageNavBar(EnterNavBar);
-      AnimatePage(FadeIn);
-      root.ShowPageBorders(false);
-      root.ShowMainLogo(true);
-      root.ShowTopLeftObjects(false, false);
-      root.ShowCommonPageElements(true, false, true, false, false);
-      root.ShowUpperPageBorders(true);
-      OnMoveTopNavBar(EnterNavBar, 1.5f);
-      StartRoutine(PanelEnterSoundAfter(1.5f + delayFactor));
-    } else {
-      root.ShowCommonPageElements(true, false, true, false, false);
-      root.ShowUpperPageBorders(true);
-      root.ShowMainLogo(false);
-      OnMoveStartPageNavBar(EnterNavBar, -1.5f);
-      if (past == "CurrencyPopup") {
-        AnimatePage(FadeIn);
-      } else {
-        ResetPage(FadeIn);
-      }
-      if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
-        gate->TriggerInterstitial(TorvaneInterstitialsManager::BackToMainScreen);
-      }
-      SendToPage("RefreshVideoButton");
-    }
-    SendToPage("RefreshSpinWheelButton");
-    delayFactor = 0;
-  } else if (current == "RankingsPage") {
-    root.ShowCommonPageElements(false, true, false, false, false);
-    OnMoveTopNavBar(EnterNavBar);
-    SendToPage("ResetPageBeforeFriendsPopup");
-    if (past != "StartPage" && past != "CurrencyPopup") {
+  delayFactor = -0.7f;
+  if (past == kFirstArrivalToken) {
+    root.ShowRewardBar(false, true);
+    OnMoveStartPageNavBar(EnterPage);
+    OnMoveStartPageNavBar(EnterNavBar);
+    AnimatePage(FadeIn);
+    root.ShowPageBorders(false);
+    root.ShowMainLogo(true);
+    root.ShowTopLeftObjects(false, false);
+    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowUpperPageBorders(true);
+    OnMoveTopNavBar(EnterNavBar, 1.5f);
+    StartRoutine(PanelEnterSoundAfter(1.5f + delayFactor));
+  } else {
+    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowUpperPageBorders(true);
+    root.ShowMainLogo(false);
+    OnMoveStartPageNavBar(EnterNavBar, -1.5f);
+    if (past == kCurrencyPopup) {
       AnimatePage(FadeIn);
     } else {
       ResetPage(FadeIn);
     }
-    AnimatePage(EnterPage);
-  } else if (current == "GaragePage") {
-    const bool initializeBar = !ForceActiveMissionsUpdate() && !ShowFirstTimeMissionPopup();
-    if (past == "StartPage") {
-      MoveHomeButton(EnterNavBar);
-      if (initializeBar) SendToPage("InitializeButtonsBarStatus");
-    } else if (past == "InGamePage") {
-      OnMoveTopNavBar(EnterNavBar);
-      if (initializeBar) SendToPage("InitializeButtonsBarStatus");
-    } else if (past == "RankingsPage") {
-      OnMoveTopNavBar(EnterNavBar);
+    if (TorvaneInterstitialsManager* gate = TorvaneInterstitialsManager::Instance()) {
+      gate->TriggerInterstitial(TorvaneInterstitialsManager::BackToMainScreen);
     }
-    if (!IsOneOf(past, {"OptionsPopup", "WheelPopup", "FBFriendsPopup", "TrucksPage", "CurrencyPopup"})) {
-      AnimateWholeUI(FadeIn);
+    SendToPage("RefreshVideoButton");
+  }
+  SendToPage("RefreshSpinWheelButton");
+  delayFactor = 0;
+}
+
+void TorvaneUITransitionManager::RankingsPageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  root.ShowCommonPageElements(false, true, false, false, false);
+  OnMoveTopNavBar(EnterNavBar);
+  SendToPage("ResetPageBeforeFriendsPopup");
+  if (past != kStartPage && past != kCurrencyPopup) {
+    AnimatePage(FadeIn);
+  } else {
+    ResetPage(FadeIn);
+  }
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::GaragePageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  const bool initializeBar = !ForceActiveMissionsUpdate() && !ShowFirstTimeMissionPopup();
+  if (past == kStartPage) {
+    MoveHomeButton(EnterNavBar);
+    if (initializeBar) SendToPage("InitializeButtonsBarStatus");
+  } else if (past == kRunToken) {
+    OnMoveTopNavBar(EnterNavBar);
+    if (initializeBar) SendToPage("InitializeButtonsBarStatus");
+  } else if (past == kRankingsPage) {
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  if (!IsOneOf(past, {kOptionsPopup, kWheelPopup, kFBFriendsPopup, kTrucksPage, kCurrencyPopup})) {
+    AnimateWholeUI(FadeIn);
+  }
+  if (past == kRewardPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  } else if (past == kOptionsPopup) {
+    root.ShowCommonPageElements(true, true, true, true, false);
+  } else if (past == kInAppPage) {
+    root.ShowTopLeftObjects(true, true);
+  } else if (past == kWheelPopup || past == kFBFriendsPopup) {
+    root.ShowPageBorders(true);
+    root.ShowCommonPageElements(true, true, true, true, false);
+    root.ShowOffgameBG(true);
+  } else if (past == kTrucksPage) {
+    AnimateWholeUI(FadeIn);
+  }
+  OnMoveBottomNavBar(EnterNavBar);
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::TrucksPageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (past == kRankingsPage) OnMoveTopNavBar(EnterNavBar);
+  if (past != kCurrencyPopup && past != kOptionsPopup) AnimatePage(FadeIn);
+  if (past == kOptionsPopup) {
+    root.ShowCommonPageElements(true, true, true, true, false);
+  } else if (past == kRewardPage) {
+    root.ShowTopLeftObjects(true, true);
+    root.ShowCommonPageElements(true, true, true, false, false);
+    MoveHomeButton(EnterNavBar);
+    AnimatePage(FadeIn);
+  }
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::InAppPageChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  root.ShowTopLeftObjects(true, true);
+  if (past == kRewardPage) {
+    MoveHomeButton(EnterNavBar);
+  } else if (past == kRunToken) {
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  AnimatePage(FadeOut);
+  OnMoveBottomNavBar(EnterNavBar);
+  AnimatePage(EnterPage);
+}
+
+void TorvaneUITransitionManager::WheelPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (!IsOneOf(past, {kStartPage, kCurrencyPopup, kRewardPage, kGaragePage, kTrucksPage})) {
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  if (past == kRewardPage || past == kStartPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+  if (past == kCurrencyPopup) {
+    if (UIPopup* popup = uiManager->FrontPopup()) {
+      popup->GetNode()->Broadcast(engine::Name("ShowNoMoreSpinPopup"), false);
     }
-    if (past == "RewardPage") {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    } else if (past == "OptionsPopup") {
-      root.ShowCommonPageElements(true, true, true, true, false);
-    } else if (past == "InAppPage") {
-      root.ShowTopLeftObjects(true, true);
-    } else if (past == "WheelPopup" || past == "FBFriendsPopup") {
-      root.ShowPageBorders(true);
-      root.ShowCommonPageElements(true, true, true, true, false);
-      root.ShowOffgameBG(true);
-    } else if (past == "TrucksPage") {
-      AnimateWholeUI(FadeIn);
-    }
-    OnMoveBottomNavBar(EnterNavBar);
-    AnimatePage(EnterPage);
-  } else if (current == "TrucksPage") {
-    if (past == "RankingsPage") OnMoveTopNavBar(EnterNavBar);
-    if (past != "CurrencyPopup" && past != "OptionsPopup") AnimatePage(FadeIn);
-    if (past == "OptionsPopup") {
-      root.ShowCommonPageElements(true, true, true, true, false);
-    } else if (past == "RewardPage") {
-      root.ShowTopLeftObjects(true, true);
+  }
+}
+
+void TorvaneUITransitionManager::FriendsPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (past != kGaragePage && past != kStartPage) {
+    root.ShowUpperPageBorders(true);
+    root.ShowCommonPageElements(true, true, true, false, false);
+    if (past != kCurrencyPopup) OnMoveTopNavBar(EnterNavBar);
+  } else if (past == kStartPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+}
+
+void TorvaneUITransitionManager::OptionsPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (!IsOneOf(past, {kCurrencyPopup, kGaragePage, kTrucksPage})) {
+    if (past == kStartPage) {
       root.ShowCommonPageElements(true, true, true, false, false);
       MoveHomeButton(EnterNavBar);
-      AnimatePage(FadeIn);
-    }
-    AnimatePage(EnterPage);
-  } else if (current == "InAppPage") {
-    root.ShowTopLeftObjects(true, true);
-    if (past == "RewardPage") {
-      MoveHomeButton(EnterNavBar);
-    } else if (past == "InGamePage") {
-      OnMoveTopNavBar(EnterNavBar);
-    }
-    AnimatePage(FadeOut);
-    OnMoveBottomNavBar(EnterNavBar);
-    AnimatePage(EnterPage);
-  } else if (current == "RewardPage") {
-    RewardPageChanged(past);
-  } else if (current == "WheelPopup") {
-    if (!IsOneOf(past, {"StartPage", "CurrencyPopup", "RewardPage", "GaragePage", "TrucksPage"})) {
-      OnMoveTopNavBar(EnterNavBar);
-    }
-    if (past == "RewardPage" || past == "StartPage") {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-    if (past == "CurrencyPopup") {
-      if (UIPopup* popup = uiManager->FrontPopup()) {
-        popup->GetNode()->Broadcast(engine::Name("ShowNoMoreSpinPopup"), false);
-      }
-    }
-  } else if (current == "FBFriendsPopup") {
-    if (past != "GaragePage" && past != "StartPage") {
+    } else {
       root.ShowUpperPageBorders(true);
       root.ShowCommonPageElements(true, true, true, false, false);
-      if (past != "CurrencyPopup") OnMoveTopNavBar(EnterNavBar);
-    } else if (past == "StartPage") {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-  } else if (current == "OptionsPopup") {
-    if (!IsOneOf(past, {"CurrencyPopup", "GaragePage", "TrucksPage"})) {
-      if (past == "StartPage") {
-        root.ShowCommonPageElements(true, true, true, false, false);
-        MoveHomeButton(EnterNavBar);
-      } else {
-        root.ShowUpperPageBorders(true);
-        root.ShowCommonPageElements(true, true, true, false, false);
-        OnMoveTopNavBar(EnterNavBar);
-      }
-    }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-  } else if (current == "CurrencyPopup") {
-    if (past == "RewardPage" || past == "StartPage") {
-      root.ShowTopLeftObjects(true, true);
-      MoveHomeButton(EnterNavBar);
-    } else if (past == "SaveMePopup" || past == "DailyBonusSequencePopup") {
-      root.ShowCommonPageElements(true, true, true, false, false);
       OnMoveTopNavBar(EnterNavBar);
     }
-    AnimateFrontPopup(EnterPage);
-    AnimateFrontPopup(FadeInPopup);
-  } else if (current == "SaveMePopup") {
-    if (past == "CurrencyPopup") {
-      root.ShowTopLeftObjects(false, false);
-      root.ShowCommonPageElements(false, false, false, false, false);
-    }
-  } else if (current == "InGamePage") {
-    AnimatePage(EnterPage);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+}
+
+void TorvaneUITransitionManager::CurrencyPopupChanged(std::string_view past) {
+  using enum AnimationType;
+  UIRoot& root = *uiRoot;
+  if (past == kRewardPage || past == kStartPage) {
+    root.ShowTopLeftObjects(true, true);
+    MoveHomeButton(EnterNavBar);
+  } else if (past == kSaveMePopup || past == kDailyBonusSequencePopup) {
+    root.ShowCommonPageElements(true, true, true, false, false);
+    OnMoveTopNavBar(EnterNavBar);
+  }
+  AnimateFrontPopup(EnterPage);
+  AnimateFrontPopup(FadeInPopup);
+}
+
+void TorvaneUITransitionManager::SaveMePopupChanged(std::string_view past) {
+  UIRoot& root = *uiRoot;
+  if (past == kCurrencyPopup) {
+    root.ShowTopLeftObjects(false, false);
+    root.ShowCommonPageElements(false, false, false, false, false);
   }
 }
 
@@ -480,10 +538,10 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
     UIRewardPage::alreadyEntered = true;
     root.ShowRewardBarLeftButtons(true);
   }
-  if (past == "CurrencyPopup") {
+  if (past == kCurrencyPopup) {
     root.ShowTopLeftObjects(false, true);
     MoveHomeButton(EnterNavBar);
-  } else if (past != "WheelPopup") {
+  } else if (past != kWheelPopup) {
     OnMoveTopNavBar(EnterNavBar);
     AnimateWholeUI(FadeIn);
   }
@@ -491,7 +549,7 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
     uiManager->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"), EnterRewardNavBar);
     uiManager->GetNode()->Broadcast(engine::Name("StartEnterExitAnimation"), EnterRewardNavBar);
   }
-  if (past == "WheelPopup") {
+  if (past == kWheelPopup) {
     root.ShowCommonPageElements(true, false, true, false, false);
     root.ShowUpperPageBorders(true);
     root.ShowOffgameBG(true);
@@ -537,7 +595,7 @@ void TorvaneUITransitionManager::OpenPopup(std::string_view popupName) {
   }
   PlayEnterPanelSound();
   uiManager->GetNode()->Broadcast(engine::Name("ResetAnimationsCounter"));
-  const bool overPrevious = popupName == "WheelFeedbackPopup" || popupName == "SingleButtonPopup";
+  const bool overPrevious = popupName == kWheelFeedbackPopup || popupName == kSingleButtonPopup;
   uiManager->PushPopup(popupName, !overPrevious);
   // A popup opened over a paused game runs on it; the master clock's count never goes below zero, so the popup that
   // paused it resuming again later changes nothing.
@@ -555,9 +613,9 @@ void TorvaneUITransitionManager::ClosePopup(Callback callback) {
   UIPopup* front = uiManager->FrontPopup();
   const std::string frontName = front ? front->GetNode()->GetName() : std::string();
   if (IsBlockingPopup(frontName)) popupOpened = false;
-  if (frontName == "SingleButtonPopup" && ShowFirstTimeMissionPopup()) {
+  if (frontName == kSingleButtonPopup && ShowFirstTimeMissionPopup()) {
     if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->ShowFirstTimeMissionPopup(false);
-    if (uiRoot) uiRoot->lastPageShown = "GaragePage";
+    if (uiRoot) uiRoot->lastPageShown = kGaragePage;
   }
   uiManager->disableInputs = true;
   closingPopup = true;
@@ -597,12 +655,7 @@ engine::Routine TorvaneUITransitionManager::ClosePopupDelayed(engine::Ref<engine
       OpenPopup(next);
       if (next != "SaveMe") {
         if (UIPopup* front = ui->FrontPopup()) {
-          if (engine::Node* text = front->GetNode()->FindChild("content/popupTextField")) {
-            if (UITextField* field = text->Get<UITextField>()) {
-              field->text = anotherPopupText;
-              field->ApplyParameters();
-            }
-          }
+          ShowTextOn(front->GetNode()->FindChild("content/popupTextField"), anotherPopupText);
           if (anotherPopupFireworks) front->GetNode()->Send(engine::Name("StartFireworks"));
         }
       }
@@ -623,20 +676,14 @@ void TorvaneUITransitionManager::ClosePopupAndOpen(std::string_view nextPopup, s
 }
 
 void TorvaneUITransitionManager::OpenBuyPopup(std::string_view titleText, std::string_view descriptionText) {
-  OpenPopup("SingleButtonFeedbackPopup");
+  OpenPopup(kSingleButtonFeedbackPopup);
   UIPopup* front = uiManager ? uiManager->FrontPopup() : nullptr;
   if (!front) return;
   engine::Node* popup = front->GetNode();
-  auto setText = [popup](const char* path, const std::string& text) {
-    engine::Node* node = popup->FindChild(path);
-    UITextField* field = node ? node->GetInChildren<UITextField>(true) : nullptr;
-    if (!field) return;
-    field->text = text;
-    field->ApplyParameters();
-  };
+  auto setText = [popup](const char* path, const std::string& text) { ShowTextUnder(popup->FindChild(path), text); };
   setText("content/titletText", std::string(titleText));
   setText("content/descriptionTextField", std::string(descriptionText));
-  setText("content/ResumeButton", Translate("ok"));
+  setText("content/ResumeButton", LocaleText("ok"));
   if (engine::Node* buttonNode = popup->FindChild("content/ResumeButton")) {
     if (UIButton* button = buttonNode->Get<UIButton>()) {
       button->onReleaseEvent.AddTarget(GetNode(), engine::Name("OnBuyPopupClosed"));

@@ -100,9 +100,23 @@ class TorvaneUITransitionManager : public Manager<TorvaneUITransitionManager> {
   void SendToPage(std::string_view message);
   void PageExiting(std::string_view current, std::string_view next);
   void PageChanged(std::string_view current, std::string_view past);
+  // The leaving of the two pages that clear their own steppers and arrows first, towards `next`.
+  void GaragePageExiting(std::string_view next);
+  void TrucksPageExiting(std::string_view next);
   /// Brings the home button in when the front popup is one that only it closes and it is hidden or sent away.
   void KeepHomeOverFrontPopup();
+  // The arrival on each page or popup from `past`: which shared pieces it shows and which bars come in.
+  void StartPageChanged(std::string_view past);
+  void RankingsPageChanged(std::string_view past);
+  void GaragePageChanged(std::string_view past);
+  void TrucksPageChanged(std::string_view past);
+  void InAppPageChanged(std::string_view past);
   void RewardPageChanged(std::string_view past);
+  void WheelPopupChanged(std::string_view past);
+  void FriendsPopupChanged(std::string_view past);
+  void OptionsPopupChanged(std::string_view past);
+  void CurrencyPopupChanged(std::string_view past);
+  void SaveMePopupChanged(std::string_view past);
   engine::Routine ClosePopupDelayed(engine::Ref<engine::Node> closing);
   engine::Routine FadeInPageAfter(float seconds);
   engine::Routine PanelEnterSoundAfter(float seconds);

@@ -10,7 +10,9 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/input/ui_button_text_color.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <cmath>
@@ -38,16 +40,7 @@ void UIButtonsColorModified::Describe(engine::TypeInfo<UIButtonsColorModified>& 
 }
 
 void UIButtonsColorModified::OnCreate() {
-  if (UIButton* button = Get<UIButton>()) {
-    engine::Node* self = GetNode();
-    button->onPressedEvent.AddTarget(self, engine::Name("UIButtonTextColor_OnPressed"));
-    button->onReleaseEvent.AddTarget(self, engine::Name("UIButtonTextColor_OnRelease"));
-    button->onReleaseOutsideEvent.AddTarget(self, engine::Name("UIButtonTextColor_OnReleaseOutside"));
-    button->onMouseOverEvent.AddTarget(self, engine::Name("UIButtonTextColor_OnMouseOver"));
-    button->onMouseOutEvent.AddTarget(self, engine::Name("UIButtonTextColor_OnMouseOut"));
-    button->onEnableEvent.AddTarget(self, engine::Name("UIButtonTextColor_OnEnable"));
-    button->onDisableEvent.AddTarget(self, engine::Name("UIButtonTextColor_OnDisable"));
-  }
+  if (UIButton* button = Get<UIButton>()) ListenToButtonStates(*button, GetNode());
   RefreshTextFields();
   if (!textFields.empty()) Paint(normal);
 }
@@ -55,9 +48,7 @@ void UIButtonsColorModified::OnCreate() {
 void UIButtonsColorModified::OnEnable() { Paint(ButtonDisabled() ? disabled : normal); }
 
 void UIButtonsColorModified::RefreshTextFields() {
-  std::vector<UITextField*> found;
-  GetNode()->GetAllInChildren(found);
-  textFields.assign(found.begin(), found.end());
+  textFields = TextFieldsUnder(*GetNode());
   SetEnabled(!textFields.empty());
 }
 
@@ -174,33 +165,23 @@ void ShowFirstFrame(engine::Animation& animation) {
 }
 }  // namespace
 
-void StopAnimOnButtonDisable::StopAnim(UIButton* /*button*/) {
+void StopAnimOnButtonDisable::Switch(bool play, bool rewind) {
   for (const engine::Ref<engine::Animation>& ref : Animations) {
     engine::Animation* animation = ref.Get();
     if (!animation) continue;
-    if (RewindOnStop) {
-      animation->Rewind();
-      animation->Stop();
-      ShowFirstFrame(*animation);
+    if (rewind) animation->Rewind();
+    if (play) {
+      animation->Play();
     } else {
       animation->Stop();
     }
+    if (rewind) ShowFirstFrame(*animation);
   }
 }
 
-void StopAnimOnButtonDisable::ResumeAnim(UIButton* /*button*/) {
-  for (const engine::Ref<engine::Animation>& ref : Animations) {
-    engine::Animation* animation = ref.Get();
-    if (!animation) continue;
-    if (RewindOnEnable) {
-      animation->Rewind();
-      animation->Play();
-      ShowFirstFrame(*animation);
-    } else {
-      animation->Play();
-    }
-  }
-}
+void StopAnimOnButtonDisable::StopAnim(UIButton* /*button*/) { Switch(false, RewindOnStop); }
+
+void StopAnimOnButtonDisable::ResumeAnim(UIButton* /*button*/) { Switch(true, RewindOnEnable); }
 
 // ---- garage arrows ----
 
@@ -232,7 +213,7 @@ namespace {
 void SendToPage(std::string_view message, bool onlyGarage) {
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  if (!page || (onlyGarage && page->GetNode()->GetName() != "GaragePage")) return;
+  if (!page || (onlyGarage && page->GetNode()->GetName() != kGaragePage)) return;
   page->GetNode()->Send(engine::Name(message));
 }
 }  // namespace

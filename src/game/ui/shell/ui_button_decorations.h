@@ -87,6 +87,10 @@ class StopAnimOnButtonDisable : public engine::Component {
   std::vector<engine::Ref<engine::Animation>> Animations;
   bool RewindOnStop = true;
   bool RewindOnEnable = true;
+
+ private:
+  /// Plays or stops every animation, from its first frame when `rewind`.
+  void Switch(bool play, bool rewind);
 };
 
 /// The garage's left and right arrows, as messages to the active page.

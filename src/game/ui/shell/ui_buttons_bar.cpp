@@ -16,6 +16,7 @@
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -26,18 +27,6 @@ TORVANE_REGISTER(UIButtonsBar);
 
 namespace {
 constexpr float kOverScale = 1.1f;
-
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
-void SetFieldText(engine::Node* node, const std::string& text) {
-  UITextField* field = node ? node->Get<UITextField>() : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
 
 bool ButtonsCantWork() {
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
@@ -91,7 +80,7 @@ void UIButtonsBar::OnCreate() {
 }
 
 void UIButtonsBar::SetLabel(const char* path, const char* key) {
-  SetFieldText(GetNode()->FindChild(path), Translate(key));
+  ShowTextOn(GetNode()->FindChild(path), LocaleText(key));
 }
 
 void UIButtonsBar::OnEnable() {
@@ -99,10 +88,7 @@ void UIButtonsBar::OnEnable() {
   SetLabel("btRankings/tfLabel", "ranking");
   SetLabel("btTrucks/tfLabel", "special_btn");
   SetLabel("btTiers/tfLabel", "tiers_btn");
-  if (tfLogin) {
-    tfLogin->text = Translate("friends");
-    tfLogin->ApplyParameters();
-  }
+  ShowText(tfLogin.Get(), LocaleText("friends"));
 }
 
 void UIButtonsBar::OnShowButtonsBar() {
@@ -121,7 +107,7 @@ void UIButtonsBar::UpdateSpinWheelButton() {
   if (!remaining || !profile) return;
   const int spins = profile->ExtraSpin();
   remaining->SetActive(spins > 0);
-  if (spins > 0) SetFieldText(remaining->FindChild("tfRemaining"), std::to_string(spins));
+  if (spins > 0) ShowTextOn(remaining->FindChild("tfRemaining"), std::to_string(spins));
 }
 
 void UIButtonsBar::RefreshSpinWheelButton() {
@@ -146,7 +132,7 @@ void UIButtonsBar::UpdateFacebookButtonText() {
   const int pending = gifts ? gifts->PendingNotifications() : 0;
   if (!badge) return;
   badge->SetActive(pending > 0);
-  if (pending > 0) SetFieldText(badge->FindChild("tfRemaining"), std::to_string(pending));
+  if (pending > 0) ShowTextOn(badge->FindChild("tfRemaining"), std::to_string(pending));
 }
 
 void UIButtonsBar::OnReset() {
@@ -178,7 +164,7 @@ void UIButtonsBar::OnButtonActive(UIButton* button) {
 void UIButtonsBar::Signal_OnOptionsPage(UIButton* /*button*/) {
   if (ButtonsCantWork()) return;
   if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
-  StartPage("OptionsPopup");
+  StartPage(kOptionsPopup);
 }
 
 void UIButtonsBar::Signal_OnHelpPage(UIButton* /*button*/) {
@@ -187,7 +173,7 @@ void UIButtonsBar::Signal_OnHelpPage(UIButton* /*button*/) {
   if (UIRoot* root = UIRoot::Instance()) root->OpenHelpPopup();
 }
 
-void UIButtonsBar::StartPage(const std::string& page) { StartRoutine(GoToNextPage(page)); }
+void UIButtonsBar::StartPage(std::string_view page) { StartRoutine(GoToNextPage(std::string(page))); }
 
 void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
   if (ButtonsCantWork() || !button) return;
@@ -195,7 +181,7 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
   UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
   const std::string active = ui ? ui->ActivePageName() : std::string();
   if (root) {
-    root->lastPageShown = "GaragePage";
+    root->lastPageShown = kGaragePage;
     root->lastPageVisited = active;
     if (UIExpAnimation* animation = root->GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
   }
@@ -204,34 +190,34 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
     if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
     engine::Log::Info("CONSUMABLES: Signal_OnChangePage");
   } else if (name == "btGarage") {
-    if (active != "GaragePage") StartPage("GaragePage");
+    if (active != kGaragePage) StartPage(kGaragePage);
   } else if (name == "btRankings") {
     if (root) root->lastPageShown = active;
-    if (active == "GaragePage") {
+    if (active == kGaragePage) {
       if (const UIGaragePage* garage = ui->ActivePage()->GetNode()->Get<UIGaragePage>()) {
         UIRankingsPage::RankingsPageWorldId = garage->CurrentSetIndex();
       }
-    } else if (active == "RewardPage" && root) {
+    } else if (active == kRewardPage && root) {
       if (const UISharedData* shared = root->GetNode()->Get<UISharedData>()) {
         UIRankingsPage::RankingsPageWorldId = shared->LastGarageLocationIndex();
       }
     }
     if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogClickRanking();
-    StartPage("RankingsPage");
+    StartPage(kRankingsPage);
   } else if (name == "btTrucks") {
-    StartPage("TrucksPage");
+    StartPage(kTrucksPage);
   } else if (name == "btTiers") {
-    StartPage("StartPage");
+    StartPage(kStartPage);
   } else if (name == "SpinWheelButton") {
-    if (root) root->lastPageShown = "GaragePage";
-    StartPage("WheelPopup");
+    if (root) root->lastPageShown = kGaragePage;
+    StartPage(kWheelPopup);
   } else if (name == "btFBFriends") {
     if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogClickFbFriends();
     engine::Ref<UIButtonsBar> self(this);
     const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
     if (social && social->IsLoggedIn()) {
-      if (root) root->lastPageShown = "StartPage";
-      StartPage("FBFriendsPopup");
+      if (root) root->lastPageShown = kStartPage;
+      StartPage(kFBFriendsPopup);
     } else if (root) {
       root->ShowFBLoginSequence([self](bool success) {
         if (UIButtonsBar* bar = self.Get()) bar->SuccessCallback(success);
@@ -261,7 +247,7 @@ void UIButtonsBar::ShowLoadingPopup() {
 
 void UIButtonsBar::HideLoadingPopup() {
   UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack("LoadingPopup")) ui->RemovePopupFromStack("LoadingPopup");
+  if (ui && ui->IsPopupInStack(kLoadingPopup)) ui->RemovePopupFromStack(kLoadingPopup);
   if (UIRoot* root = UIRoot::Instance()) root->ShowDailyBonusPopup();
 }
 
@@ -269,8 +255,8 @@ void UIButtonsBar::SuccessCallback(bool success) {
   UIRoot* root = UIRoot::Instance();
   if (root) root->HideLoadingPopup();
   if (!success) return;
-  if (root) root->lastPageShown = "StartPage";
-  StartPage("FBFriendsPopup");
+  if (root) root->lastPageShown = kStartPage;
+  StartPage(kFBFriendsPopup);
 }
 
 engine::Routine UIButtonsBar::GoToNextPage(std::string nextPage) {
@@ -281,7 +267,7 @@ engine::Routine UIButtonsBar::GoToNextPage(std::string nextPage) {
   const std::string current = ui->ActivePageName();
   transitions->OnPageExiting(current, nextPage);
   co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
-  if (nextPage == "OptionsPopup" || nextPage == "WheelPopup" || nextPage == "FBFriendsPopup") {
+  if (nextPage == kOptionsPopup || nextPage == kWheelPopup || nextPage == kFBFriendsPopup) {
     ui->PushPopup(nextPage, true);
   } else {
     ui->GoToPage(nextPage);

@@ -58,7 +58,7 @@ class UIButtonsBar : public engine::Component {
   const std::vector<engine::Ref<UIButton>>& Buttons() const { return buttons; }
 
  private:
-  void StartPage(const std::string& page);
+  void StartPage(std::string_view page);
   void SetLabel(const char* path, const char* key);
 
   engine::Ref<UIManager> uiManager;

@@ -11,6 +11,7 @@
 #include "game/core/time_source.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -104,7 +105,7 @@ void UIExpAnimation::FindReferences() {
   auto field = [](engine::Node* node) { return node ? node->Get<UITextField>() : nullptr; };
   if (!m_pCoinsText) m_pCoinsText = field(root->FindChild("CurrencyBar/CoinsItem/ValueTextField"));
   if (!m_pDiamondsText) m_pDiamondsText = field(root->FindChild("CurrencyBar/DiamondsItem/ValueTextField"));
-  if (engine::Node* reward = root->FindChild("RewardPage")) {
+  if (engine::Node* reward = root->FindChild(kRewardPage)) {
     if (!m_pMetersText) m_pMetersText = field(reward->FindChild("CenterScreenAnchor/AnimAnchor/Meters/ValueTextField"));
     if (!m_pCoinsCollectedText) {
       m_pCoinsCollectedText = field(reward->FindChild("CenterScreenAnchor/AnimAnchor/Coins/ValueTextField"));
@@ -336,7 +337,7 @@ void UIExpAnimation::Land(Kind kind) {
     case Kind::Star: {
       if (updateTextfield) SetText(m_pMetersText.Get(), state.collected);
       UIManager* ui = UIManager::Instance();
-      if (ui && ui->ActivePageName() == "RewardPage" && state.collected == state.toCollect && !metersAnimationEnded &&
+      if (ui && ui->ActivePageName() == kRewardPage && state.collected == state.toCollect && !metersAnimationEnded &&
           updateTextfield) {
         metersAnimationEnded = true;
         if (meterAnim && ui->ActivePage()) ui->ActivePage()->GetNode()->Send(engine::Name("StartNewRecordAnimation"));

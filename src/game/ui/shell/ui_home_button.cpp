@@ -11,6 +11,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -25,15 +26,117 @@ using torvane::GameplayStates;
 std::string FrontPopupName(const UIManager& ui) { return ui.FrontPopupName(); }
 
 /// The popups that the home button closes itself when they are in front.
-constexpr std::array<std::string_view, 4> kClosedByHome{"WheelPopup", "OptionsPopup", "CurrencyPopup",
-                                                        "FBFriendsPopup"};
+constexpr std::array<std::string_view, 4> kClosedByHome{kWheelPopup, kOptionsPopup, kCurrencyPopup, kFBFriendsPopup};
 bool ClosesFront(std::string_view popup) {
   return std::find(kClosedByHome.begin(), kClosedByHome.end(), popup) != kClosedByHome.end();
 }
 
 /// What lies under the currency shop, in the order it is looked for.
-constexpr std::array<std::string_view, 5> kUnderCurrencyShop{"WheelPopup", "SaveMePopup", "OptionsPopup",
-                                                             "DailyBonusSequencePopup", "FBFriendsPopup"};
+constexpr std::array<std::string_view, 5> kUnderCurrencyShop{kWheelPopup, kSaveMePopup, kOptionsPopup,
+                                                             kDailyBonusSequencePopup, kFBFriendsPopup};
+
+/// One way home: the page or popup it leaves, where it leads, and which menu popup in front it closes.
+struct HomeWay {
+  std::string current;
+  std::string next;
+  bool wheel = false;
+  bool options = false;
+  bool currency = false;
+  bool friends = false;
+  bool skipMissionOpen = false;
+  /// The popup this closes, if it closes one: it stays the one closed whatever opens over it meanwhile.
+  engine::Ref<UIPopup> closing;
+
+  bool ClosesPopup() const { return wheel || options || currency || friends; }
+};
+
+/// Where the button leads from what shows now, and what it leaves the UI root to remember.
+HomeWay PlanWay(UIManager& ui, UIRoot& root) {
+  HomeWay way;
+  way.current = ui.ActivePageName();
+  way.next = root.lastPageShown;
+  const std::string front = FrontPopupName(ui);
+  way.wheel = front == kWheelPopup;
+  way.options = front == kOptionsPopup;
+  way.currency = front == kCurrencyPopup;
+  way.friends = front == kFBFriendsPopup;
+  way.skipMissionOpen = ui.IsPopupInStack(kSkipMissionPopup);
+  if (way.ClosesPopup()) way.closing = ui.FrontPopup();
+
+  if (way.current == kRewardPage) way.next = kRewardPage;
+  if (way.wheel) {
+    way.current = kWheelPopup;
+    if (way.next == kGaragePage) root.lastPageShown = kStartPage;
+  } else if (way.friends) {
+    if (way.current == kGaragePage) {
+      root.lastPageShown = kStartPage;
+      way.next = kGaragePage;
+    }
+    way.current = kFBFriendsPopup;
+  } else if (way.options) {
+    way.current = kOptionsPopup;
+    way.next = ui.ActivePageName();
+  } else if (way.currency) {
+    UICurrencyPopup::isFromNotEnoughCoins = false;
+    way.current = kCurrencyPopup;
+    way.next = root.lastPageBeforePopup;
+    for (std::string_view under : kUnderCurrencyShop) {
+      if (ui.IsPopupInStack(under)) {
+        way.next = std::string(under);
+        break;
+      }
+    }
+  } else if (way.current == kInAppPage) {
+    way.next = kGaragePage;
+  }
+  if (way.current == kGaragePage && way.next == kGaragePage) way.next = kStartPage;
+  return way;
+}
+
+/// Once the exit has run: closes the popup or leaves the page, and arrives where the way leads.
+void Arrive(const HomeWay& way, UIManager& ui, UIRoot& root, TorvaneUITransitionManager& transitions) {
+  UIPopup* frontPopup = ui.FrontPopup();
+  if (UIPopup* covered = way.closing.Get(); covered && covered != frontPopup && ui.IsPopupInStack(covered)) {
+    // A popup came up over the one this closes while its exit ran (a friend's gift, a prize's question): the closed
+    // one leaves from under it, and the newcomer stays in front, over where the way home leads.
+    if (way.wheel) covered->GetNode()->Send(engine::Name("OnExitWheelPopup"));
+    if (way.currency) covered->pausesGame = false;
+    ui.RemovePopupFromStack(covered);
+    if (way.currency) ui.GetNode()->Broadcast(engine::Name("OnCurrencyPopupClosed"));
+  } else if (way.wheel) {
+    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitWheelPopup"));
+    ui.PopPopup();
+  } else if (way.friends || way.options) {
+    ui.PopPopup();
+  } else if (way.currency) {
+    // Three steps, each needed: the shop's own exit pops, this pops again, then the popup below comes back.
+    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitCurrencyPopup"));
+    ui.PopPopup();
+    if (way.next == kWheelPopup || way.next == kSaveMePopup || way.next == kOptionsPopup ||
+        way.next == kFBFriendsPopup) {
+      ui.PushPopup(way.next, true);
+    } else if (way.next == kDailyBonusSequencePopup) {
+      ui.RemovePopupFromStack(way.next);
+      transitions.OpenPopup(way.next);
+    }
+  } else {
+    ui.GoToPage(way.next);
+    transitions.OnPageChanged(way.next, way.current);
+    root.lastPageShown = kStartPage;
+    return;
+  }
+  transitions.OnPageChanged(way.next, way.current);
+}
+
+/// The skip-mission offer that was open follows the way home, in front and once in the stack: a second entry would
+/// need a second answer.
+void KeepSkipMissionOffer(UIManager& ui) {
+  if (ui.IsPopupInStack(kSkipMissionPopup)) {
+    ui.BringPopupToFront(kSkipMissionPopup);
+  } else {
+    ui.PushPopup(kSkipMissionPopup, true);
+  }
+}
 }  // namespace
 
 void UIHomeButton::Describe(engine::TypeInfo<UIHomeButton>& type) {
@@ -55,13 +158,13 @@ void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
   const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   const UIManager* ui = UIManager::Instance();
   const bool blocked = transitions && transitions->ButtonsCantWork();
-  if (blocked && !(ui && FrontPopupName(*ui) == "CurrencyPopup")) return;
+  if (blocked && !(ui && FrontPopupName(*ui) == kCurrencyPopup)) return;
   // A popup in front that this button does not close (the free coins over the shop, no more spins over the wheel,
   // the garage's buy question, the advice to reach a level) waits for its own answer: leaving the page from under it
   // would keep it, and any popup beneath, open on a page it does not belong to.
   // The skip-mission offer is the one that follows the way home, over the page it leads to.
   const std::string front = ui ? FrontPopupName(*ui) : std::string();
-  if (ui && ui->FrontPopup() && !ClosesFront(front) && front != "SkipMissionPopup") return;
+  if (ui && ui->FrontPopup() && !ClosesFront(front) && front != kSkipMissionPopup) return;
   StartRoutine(GoToNextPage());
 }
 
@@ -73,7 +176,7 @@ bool UIHomeButton::ShopReturnsTo(std::string_view popup) {
 
 void UIHomeButton::OnBackButtonAction() {
   // Leaving the friends popup while its list still loads aborts the social API's requests.
-  if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopupName() == "FBFriendsPopup") {
+  if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopupName() == kFBFriendsPopup) {
     const engine::Node* loading = ui->FrontPopup()->GetNode()->FindChild("stillLoading");
     if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && loading && loading->ActiveSelf()) {
       social->StopAnyRequest();
@@ -87,99 +190,24 @@ engine::Routine UIHomeButton::GoToNextPage() {
   UIRoot* root = UIRoot::Instance();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!ui || !root || !transitions) co_return;
+  PlayClick();
+  const HomeWay way = PlanWay(*ui, *root);
+  transitions->OnPageExiting(way.current, way.next);
+  co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
+
+  TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
+  if (gameplay && gameplay->GameState() == GameplayStates::ReadyToRace && !ui->IsPopupInStack(kCurrencyPopup)) {
+    gameplay->ChangeState(GameplayStates::Offgame);
+  }
+  Arrive(way, *ui, *root, *transitions);
+  if (way.current == kInAppPage && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
+  if (way.skipMissionOpen) KeepSkipMissionOffer(*ui);
+}
+
+void UIHomeButton::PlayClick() {
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
   if (interfaceSounds) {
     interfaceSounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
                                      TorvaneInterfaceSounds::InterfaceSoundsType::Click);
-  }
-  std::string currentPage = ui->ActivePageName();
-  std::string nextPage = root->lastPageShown;
-  const std::string front = FrontPopupName(*ui);
-  const bool wheelPopupActive = front == "WheelPopup";
-  const bool optionsPopupActive = front == "OptionsPopup";
-  const bool currencyPopupActive = front == "CurrencyPopup";
-  const bool facebookFriendsPopupActive = front == "FBFriendsPopup";
-  const bool skipMissionPopupActive = ui->IsPopupInStack("SkipMissionPopup");
-  // The popup this closes, if it closes one: it stays the one closed whatever opens over it meanwhile.
-  const engine::Ref<UIPopup> closing(
-      wheelPopupActive || optionsPopupActive || currencyPopupActive || facebookFriendsPopupActive ? ui->FrontPopup()
-                                                                                                  : nullptr);
-
-  if (currentPage == "RewardPage") nextPage = "RewardPage";
-  if (wheelPopupActive) {
-    currentPage = "WheelPopup";
-    if (nextPage == "GaragePage") root->lastPageShown = "StartPage";
-  } else if (facebookFriendsPopupActive) {
-    if (currentPage == "GaragePage") {
-      root->lastPageShown = "StartPage";
-      nextPage = "GaragePage";
-    }
-    currentPage = "FBFriendsPopup";
-  } else if (optionsPopupActive) {
-    currentPage = "OptionsPopup";
-    nextPage = ui->ActivePageName();
-  } else if (currencyPopupActive) {
-    UICurrencyPopup::isFromNotEnoughCoins = false;
-    currentPage = "CurrencyPopup";
-    nextPage = root->lastPageBeforePopup;
-    for (std::string_view under : kUnderCurrencyShop) {
-      if (ui->IsPopupInStack(under)) {
-        nextPage = std::string(under);
-        break;
-      }
-    }
-  } else if (currentPage == "InAppPage") {
-    nextPage = "GaragePage";
-  }
-  if (currentPage == "GaragePage" && nextPage == "GaragePage") nextPage = "StartPage";
-
-  transitions->OnPageExiting(currentPage, nextPage);
-  co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
-
-  TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
-  if (gameplay && gameplay->GameState() == GameplayStates::ReadyToRace && !ui->IsPopupInStack("CurrencyPopup")) {
-    gameplay->ChangeState(GameplayStates::Offgame);
-  }
-  UIPopup* frontPopup = ui->FrontPopup();
-  if (UIPopup* covered = closing.Get(); covered && covered != frontPopup && ui->IsPopupInStack(covered)) {
-    // A popup came up over the one this closes while its exit ran (a friend's gift, a prize's question): the closed
-    // one leaves from under it, and the newcomer stays in front, over where the way home leads.
-    if (wheelPopupActive) covered->GetNode()->Send(engine::Name("OnExitWheelPopup"));
-    if (currencyPopupActive) covered->pausesGame = false;
-    ui->RemovePopupFromStack(covered);
-    if (currencyPopupActive) ui->GetNode()->Broadcast(engine::Name("OnCurrencyPopupClosed"));
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else if (wheelPopupActive) {
-    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitWheelPopup"));
-    ui->PopPopup();
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else if (facebookFriendsPopupActive || optionsPopupActive) {
-    ui->PopPopup();
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else if (currencyPopupActive) {
-    // Three steps, each needed: the shop's own exit pops, this pops again, then the popup below comes back.
-    if (frontPopup) frontPopup->GetNode()->Send(engine::Name("OnExitCurrencyPopup"));
-    ui->PopPopup();
-    if (nextPage == "WheelPopup" || nextPage == "SaveMePopup" || nextPage == "OptionsPopup" ||
-        nextPage == "FBFriendsPopup") {
-      ui->PushPopup(nextPage, true);
-    } else if (nextPage == "DailyBonusSequencePopup") {
-      ui->RemovePopupFromStack(nextPage);
-      transitions->OpenPopup(nextPage);
-    }
-    transitions->OnPageChanged(nextPage, currentPage);
-  } else {
-    ui->GoToPage(nextPage);
-    transitions->OnPageChanged(nextPage, currentPage);
-    root->lastPageShown = "StartPage";
-  }
-  if (currentPage == "InAppPage" && gameplay) gameplay->GetNode()->Send(engine::Name("ResetEnvironment"));
-  // Once in the stack: a second entry would need a second answer.
-  if (skipMissionPopupActive) {
-    if (ui->IsPopupInStack("SkipMissionPopup")) {
-      ui->BringPopupToFront("SkipMissionPopup");
-    } else {
-      ui->PushPopup("SkipMissionPopup", true);
-    }
   }
 }

@@ -29,4 +29,7 @@ class UIHomeButton : public engine::Component {
   engine::Routine GoToNextPage();
 
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+
+ private:
+  void PlayClick();
 };

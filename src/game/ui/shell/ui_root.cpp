@@ -24,6 +24,7 @@
 #include "game/run/player/player_kinematics.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_back_button_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_button_decorations.h"
@@ -45,26 +46,19 @@ constexpr float kUsaTopDrop = 0.0035f;
 constexpr float kBackgroundTilt = 7;
 constexpr int kTipCount = 12;
 
-void SetText(engine::Node* node, const std::string& text) {
-  UITextField* field = node ? node->Get<UITextField>() : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 /// The level-up: the level bar and the fly-ins wait while "RankFeedbackPopup" shows the new level and what it pays.
 void OpenRankUpPopup(int newLevel) {
   UIRoot* root = UIRoot::Instance();
   if (!root) return;
   root->PauseExperienceBarAnimation(true);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("RankFeedbackPopup");
+    transitions->OpenPopup(kRankFeedbackPopup);
   } else if (UIManager* ui = UIManager::Instance()) {
-    ui->PushPopup("RankFeedbackPopup", true);
+    ui->PushPopup(kRankFeedbackPopup, true);
   }
   UIManager* ui = UIManager::Instance();
   UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-  if (!front || front->GetNode()->GetName() != "RankFeedbackPopup") {
+  if (!front || front->GetNode()->GetName() != kRankFeedbackPopup) {
     engine::Log::Error("UIRoot: the level-up popup did not open for level {}", newLevel);
     root->PauseExperienceBarAnimation(false);
     return;
@@ -72,12 +66,8 @@ void OpenRankUpPopup(int newLevel) {
   if (UIRankFeedbackPopup* popup = front->GetNode()->Get<UIRankFeedbackPopup>()) {
     const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
     const int diamonds = bonuses ? bonuses->GetDiamondsForLevelUp(newLevel) : 0;
-    const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-    auto translate = [loader](std::string_view key) {
-      return loader ? loader->GetLocaleString(key) : std::string(key);
-    };
-    popup->SetText(translate("level") + " " + std::to_string(newLevel), translate("you_win"), std::to_string(diamonds),
-                   true);
+    popup->SetText(LocaleText("level") + " " + std::to_string(newLevel), LocaleText("you_win"),
+                   std::to_string(diamonds), true);
   }
   front->GetNode()->Send(engine::Name("StartFireworks"));
 }
@@ -172,7 +162,7 @@ void UIRoot::OnCreate() {
     }
   }
   UICurrenciesGO = node->FindChild("CurrencyBar");
-  UIHUDGO = node->FindChild("IngamePage");
+  UIHUDGO = node->FindChild(kIngamePage);
   UIButtonsBar = node->FindChild("ButtonsBar");
   UITopLeftObjects = node->FindChild("TopLeftObjects");
   UIArrows = node->FindChild("ArrowsButtons");
@@ -206,14 +196,9 @@ void UIRoot::OnCreate() {
   }
 }
 
-void UIRoot::OnBegin() { separator = Translate("num_separator"); }
+void UIRoot::OnBegin() { separator = LocaleText("num_separator"); }
 
 void UIRoot::OnLateFrame() { MatchCamerasToBackground(); }
-
-std::string UIRoot::Translate(std::string_view key) const {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
 
 engine::Node* UIRoot::Child(std::string_view path) const { return GetNode()->FindChild(path); }
 
@@ -338,13 +323,14 @@ void UIRoot::UpdateCurrenciesItem() {
   if (!UICurrenciesGO) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile) return;
-  SetText(UICurrenciesGO->FindChild("CoinsItem/ValueTextField"), FormatTextNumber(static_cast<int>(profile->Coins())));
-  SetText(UICurrenciesGO->FindChild("DiamondsItem/ValueTextField"), FormatTextNumber(profile->Diamonds()));
+  ShowTextOn(UICurrenciesGO->FindChild("CoinsItem/ValueTextField"),
+             FormatTextNumber(static_cast<int>(profile->Coins())));
+  ShowTextOn(UICurrenciesGO->FindChild("DiamondsItem/ValueTextField"), FormatTextNumber(profile->Diamonds()));
   if (UICurrencyBarItem* bar = UICurrenciesGO->Get<UICurrencyBarItem>()) {
     bar->SetFuelValue();
   } else if (const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) {
     // A bar without its fuel gauge shows the tank's count.
-    SetText(UICurrenciesGO->FindChild("FuelItem/ValueTextField"), std::to_string(fuel->Fuel()));
+    ShowTextOn(UICurrenciesGO->FindChild("FuelItem/ValueTextField"), std::to_string(fuel->Fuel()));
   }
 }
 
@@ -380,13 +366,13 @@ void UIRoot::ShowRewardBar(bool visible, bool tipsVisible) {
   bar->SetActive(visible);
   const int tip = 1 + GetWorld().GetRandom().Range(0, kTipCount);
   if (engine::Node* tips = bar->FindChild("BottomCenterAnchor/BestLabelTextField")) {
-    SetText(tips, Translate("tips_tip" + std::to_string(tip)));
+    ShowTextOn(tips, LocaleText("tips_tip" + std::to_string(tip)));
     tips->SetActive(tipsVisible);
   }
-  SetText(bar->FindChild("BottomLeftAnchor/HallButton/text"), Translate("garage"));
-  SetText(bar->FindChild("BottomLeftAnchor/SpinWheelButton/text"), Translate("spin"));
-  SetText(bar->FindChild("BottomRightAnchor/PlayButton/TextField"), Translate("btPlay"));
-  SetText(bar->FindChild("BottomLeftAnchor/btRankings/tfLabel"), Translate("ranking"));
+  ShowTextOn(bar->FindChild("BottomLeftAnchor/HallButton/text"), LocaleText("garage"));
+  ShowTextOn(bar->FindChild("BottomLeftAnchor/SpinWheelButton/text"), LocaleText("spin"));
+  ShowTextOn(bar->FindChild("BottomRightAnchor/PlayButton/TextField"), LocaleText("btPlay"));
+  ShowTextOn(bar->FindChild("BottomLeftAnchor/btRankings/tfLabel"), LocaleText("ranking"));
   UpdateSpinWheelButton();
   SetupWheelButtonBounce(bar->FindChild("BottomLeftAnchor/SpinWheelButton"));
 }
@@ -397,7 +383,7 @@ void UIRoot::UpdateSpinWheelButton() {
   if (!remaining || !profile) return;
   const int spins = profile->ExtraSpin();
   remaining->SetActive(spins > 0);
-  if (spins > 0) SetText(remaining->FindChild("tfRemaining"), std::to_string(spins));
+  if (spins > 0) ShowTextOn(remaining->FindChild("tfRemaining"), std::to_string(spins));
 }
 
 void UIRoot::SetupWheelButtonBounce(engine::Node* button) {

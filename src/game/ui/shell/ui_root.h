@@ -7,6 +7,7 @@
 #include "game/pages/types/shop_offers.h"
 #include "game/run/game_enums.h"
 #include "game/traffic/types/transform_type.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 
 #include <functional>
@@ -181,9 +182,9 @@ class UIRoot : public Manager<UIRoot> {
 
   // ---- scene settings and state ----
   std::vector<engine::Ref<UIFlyer>> flyers;
-  std::string lastPageShown = "StartPage";
-  std::string lastPageVisited = "StartPage";
-  std::string lastPageBeforePopup = "GaragePage";
+  std::string lastPageShown{kStartPage};
+  std::string lastPageVisited{kStartPage};
+  std::string lastPageBeforePopup{kGaragePage};
   std::string lastPageBeforeFriendsPopup;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
@@ -238,7 +239,6 @@ class UIRoot : public Manager<UIRoot> {
   engine::Routine ShowDelayedDailyBonusPopup(float seconds, std::string page);
   engine::Routine AfterPopupClosed();
   engine::Routine ChangePage(std::string from, std::string to, float extraDelay);
-  std::string Translate(std::string_view key) const;
 
   engine::Ref<UIButton> m_pHomeButton;
   engine::Ref<UIButton> m_pFuelPlusButton;

@@ -24,6 +24,7 @@
 #include "game/social/torvane_fb_login_popup_manager.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -38,13 +39,6 @@ using torvane::ShopPopupTypes;
 
 /// Seconds before the daily bonus shows over the start page, which is still coming in.
 constexpr float kDailyBonusDelayOnStartPage = 1.6f;
-
-void SetFieldText(engine::Node* node, const std::string& text) {
-  UITextField* field = node ? node->GetInChildren<UITextField>(true) : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
 
 engine::Node* FrontPopupNode() {
   UIManager* ui = UIManager::Instance();
@@ -91,7 +85,7 @@ void UIRoot::OnMissionPageAdvance() {
   UIRewardPage::alreadyEntered = false;
   if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
   UIManager* manager = UIManager::Instance();
-  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == "RewardPage") {
+  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == kRewardPage) {
     if (UIRewardPage* reward = page->GetNode()->Get<UIRewardPage>()) reward->StopAllAnimations();
   }
   GetReferences();
@@ -133,21 +127,24 @@ void MarkGarageReentry() {
 
 engine::Routine UIRoot::GoToGarage() {
   MarkGarageReentry();
-  co_await ChangePage("RewardPage", "GaragePage", TorvaneUITransitionManager::changePageDelay);
+  co_await ChangePage(std::string(kRewardPage), std::string(kGaragePage), TorvaneUITransitionManager::changePageDelay);
 }
 
 engine::Routine UIRoot::GoToSpecialVehiclesPage() {
   MarkGarageReentry();
-  lastPageShown = "GaragePage";
-  co_await ChangePage("RewardPage", "TrucksPage", TorvaneUITransitionManager::changePageDelay);
+  lastPageShown = kGaragePage;
+  co_await ChangePage(std::string(kRewardPage), std::string(kTrucksPage), TorvaneUITransitionManager::changePageDelay);
 }
 
 engine::Routine UIRoot::GoToMissionPage() {
   MarkGarageReentry();
-  co_await ChangePage("RewardPage", "MissionsPage", TorvaneUITransitionManager::changePageDelay);
+  co_await ChangePage(std::string(kRewardPage), std::string(kMissionsPage),
+                      TorvaneUITransitionManager::changePageDelay);
 }
 
-engine::Routine UIRoot::SkipMissionsPage() { co_await ChangePage("MissionsPage", "RewardPage", 0); }
+engine::Routine UIRoot::SkipMissionsPage() {
+  co_await ChangePage(std::string(kMissionsPage), std::string(kRewardPage), 0);
+}
 
 // ---- the gift of a special vehicle ----
 
@@ -178,8 +175,8 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
   EncryptedPlayerPrefs::SetInt(alreadyUnlockedBaseId + "_" + std::string(TrasformTypeName(type)), 1);
   const torvane::CarId car = UnlockingManager::FromTrasformTypeToCarId(type);
   if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0, true, Translate("popup_amazing"),
-                     Translate("popup_unlocked_special"), PlayerPersistentData::ItemBought::SpecialUnlock,
+    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0, true, LocaleText("popup_amazing"),
+                     LocaleText("popup_unlocked_special"), PlayerPersistentData::ItemBought::SpecialUnlock,
                      TorvaneGameplay::GetCarLocalizedStr(car));
   }
   if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
@@ -190,7 +187,7 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
 
 void UIRoot::ShowDailyBonusPopup() {
   UIManager* ui = UIManager::Instance();
-  const bool onStartPage = ui && ui->ActivePageName() == "StartPage";
+  const bool onStartPage = ui && ui->ActivePageName() == kStartPage;
   StartRoutine(ShowDelayedDailyBonusPopup(onStartPage ? kDailyBonusDelayOnStartPage : 0,
                                           ui ? std::string(ui->ActivePageName()) : std::string()));
 }
@@ -214,10 +211,10 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string pa
   const bool sequenceDue = daily->DailyBonusSequencePopupHasToShow();
   if (dailyDue) {
     daily->DailyPopupHasToShow(false);
-    transitions->OpenPopup("DailyBonusPopup");
+    transitions->OpenPopup(kDailyBonusPopup);
   } else if (sequenceDue) {
     daily->DailyBonusSequencePopupHasToShow(false);
-    transitions->OpenPopup("DailyBonusSequencePopup");
+    transitions->OpenPopup(kDailyBonusSequencePopup);
   }
   if (sequenceDue) daily->DailyBonusSequencePopupHasToShow(false);
 }
@@ -228,12 +225,12 @@ void UIRoot::OpenHelpPopup() {
   const TimeManager* time = TimeManager::Instance();
   const bool paused = time && time->MasterSource() && time->MasterSource()->IsPaused();
   if (paused) {
-    ui->PushPopup("HelpPopup", true);
+    ui->PushPopup(kHelpPopup, true);
     if (engine::Node* front = FrontPopupNode()) {
       if (engine::Node* content = front->FindChild("content")) content->SetLocalPosition(engine::Vec3(0));
     }
   } else if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("HelpPopup");
+    transitions->OpenPopup(kHelpPopup);
   }
   engine::Node* front = FrontPopupNode();
   if (!front) return;
@@ -247,7 +244,7 @@ void UIRoot::OpenHelpPopup() {
       {"content/trucksDesc", "web_help_truckstext"},
       {"content/OkButton/tfTextField", "web_help_back"},
   }};
-  for (const auto& [path, key] : kTexts) SetFieldText(front->FindChild(path), Translate(key));
+  for (const auto& [path, key] : kTexts) ShowTextUnder(front->FindChild(path), LocaleText(key));
 }
 
 void UIRoot::OpenCurrencyPopup(ShopPopupTypes popupType) {
@@ -257,7 +254,7 @@ void UIRoot::OpenCurrencyPopup(ShopPopupTypes popupType) {
     return;
   }
   // The bar's routine runs on the UI root, so that it goes on while the bar itself is hidden.
-  StartRoutine(bar->GoToNextPage("CurrencyPopup", popupType));
+  StartRoutine(bar->GoToNextPage(std::string(kCurrencyPopup), popupType));
 }
 
 void UIRoot::ShowWarningPopup(ShopPopupTypes currency) {
@@ -272,18 +269,18 @@ engine::Routine UIRoot::AfterPopupClosed() {
 }
 
 void UIRoot::ShowWarningPopupReally(ShopPopupTypes currency) {
-  if (FrontPopupIs("WheelPopup")) BroadcastFromUIManager("SetBackCurrencyPopupFlag", true);
+  if (FrontPopupIs(kWheelPopup)) BroadcastFromUIManager("SetBackCurrencyPopupFlag", true);
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!transitions) return;
-  transitions->OpenPopup("SinglePopup");
+  transitions->OpenPopup(kSinglePopup);
   const WarningTexts texts = WarningTextsOf(currency);
   engine::Node* front = FrontPopupNode();
   if (!front) return;
   engine::Node* ok = front->FindChild("content/OkButton");
   engine::Node* cancel = front->FindChild("content/CancelButton");
-  SetFieldText(ok ? ok->FindChild("TextField") : nullptr, texts.button ? Translate(texts.button) : std::string());
-  SetFieldText(cancel ? cancel->FindChild("TextField") : nullptr, texts.button ? Translate("cancel") : std::string());
-  SetFieldText(front->FindChild("content/popupTextField"), texts.message ? Translate(texts.message) : std::string());
+  ShowTextUnder(ok ? ok->FindChild("TextField") : nullptr, texts.button ? LocaleText(texts.button) : std::string());
+  ShowTextUnder(cancel ? cancel->FindChild("TextField") : nullptr, texts.button ? LocaleText("cancel") : std::string());
+  ShowTextUnder(front->FindChild("content/popupTextField"), texts.message ? LocaleText(texts.message) : std::string());
   currencyMissing = currency;
   if (UIButton* button = ok ? ok->Get<UIButton>() : nullptr) {
     button->onReleaseEvent.AddTarget(GetNode(), engine::Name("Signal_OpenCurrencyPopup"));
@@ -304,7 +301,7 @@ void UIRoot::Signal_OpenCurrencyPopup(UIButton* button) {
 
 void UIRoot::Signal_CloseWarningPopup(UIButton* /*button*/) {
   UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack("WheelPopup")) BroadcastFromUIManager("SetBackCurrencyPopupFlag", false);
+  if (ui && ui->IsPopupInStack(kWheelPopup)) BroadcastFromUIManager("SetBackCurrencyPopupFlag", false);
   if (engine::Node* front = FrontPopupNode()) {
     if (engine::Node* ok = front->FindChild("content/OkButton")) {
       if (UIButton* okButton = ok->Get<UIButton>()) okButton->onReleaseEvent.RemoveTarget(GetNode());
@@ -346,8 +343,8 @@ void UIRoot::ShowFBLogin(UIButton* /*button*/) {
 
 void UIRoot::ShowLoadingPopup() {
   UIManager* ui = UIManager::Instance();
-  if (!ui || ui->IsPopupInStack("LoadingPopup")) return;
-  ui->PushPopup("LoadingPopup", true);
+  if (!ui || ui->IsPopupInStack(kLoadingPopup)) return;
+  ui->PushPopup(kLoadingPopup, true);
   if (engine::Node* front = FrontPopupNode()) {
     if (UILoadingPopup* loading = front->Get<UILoadingPopup>()) loading->SetText("");
   }
@@ -355,5 +352,5 @@ void UIRoot::ShowLoadingPopup() {
 
 void UIRoot::HideLoadingPopup() {
   UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack("LoadingPopup")) ui->RemovePopupFromStack("LoadingPopup");
+  if (ui && ui->IsPopupInStack(kLoadingPopup)) ui->RemovePopupFromStack(kLoadingPopup);
 }

@@ -23,6 +23,7 @@
 #include "game/ui/flyers/ui_flyer.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -45,13 +46,6 @@ void StopTutorialIfActive() {
   }
 }
 
-void SetFieldText(engine::Node* node, const std::string& text) {
-  UITextField* field = node ? node->GetInChildren<UITextField>(true) : nullptr;
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 /// The seconds as a whole number held in a float prints, without decimals.
 std::string WholeSeconds(float seconds) { return std::to_string(static_cast<int>(std::lround(seconds))); }
 }  // namespace
@@ -59,7 +53,7 @@ std::string WholeSeconds(float seconds) { return std::to_string(static_cast<int>
 engine::Vec3 UIRoot::HudOffset() const {
   UIManager* ui = UIManager::Instance();
   UIPage* page = ui ? ui->ActivePage() : nullptr;
-  if (!page || page->GetNode()->GetName() != "IngamePage") return engine::Vec3(0);
+  if (!page || page->GetNode()->GetName() != kIngamePage) return engine::Vec3(0);
   const UIIngamePage* hud = page->GetNode()->Get<UIIngamePage>();
   return hud ? hud->gOffset : engine::Vec3(0);
 }
@@ -75,7 +69,7 @@ UIFlyer* UIRoot::PlaySimpleFlyer(const std::string& text, std::string_view onEnd
     engine::Log::Error("UIRoot: no \"SimpleFlyer\" to play");
     return nullptr;
   }
-  SetFieldText(flyer->GetNode(), text);
+  ShowTextUnder(flyer->GetNode(), text);
   flyer->onEnd.AddTarget(GetNode(), engine::Name(onEndMethod));
   return flyer;
 }
@@ -85,7 +79,7 @@ void UIRoot::LaunchFlyer(const std::string& name, const std::string& text, const
   UIManager* ui = UIManager::Instance();
   UIFlyer* flyer = ui ? ui->PlayFlyer(name, position + HudOffset(), rotation) : nullptr;
   if (!flyer) return;
-  SetFieldText(flyer->GetNode(), text);
+  ShowTextUnder(flyer->GetNode(), text);
   flyer->onEnd.AddTarget(GetNode(), engine::Name("OnFlyerEnded"));
 }
 
@@ -96,7 +90,7 @@ void UIRoot::OnReadyEnded(UIFlyer* flyer) {
     interfaceSounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
                                      TorvaneInterfaceSounds::InterfaceSoundsType::Go);
   }
-  PlaySimpleFlyer(Translate("go"), "OnGoEnded");
+  PlaySimpleFlyer(LocaleText("go"), "OnGoEnded");
 }
 
 void UIRoot::OnGoEnded(UIFlyer* flyer) {
@@ -111,7 +105,7 @@ void UIRoot::OnCheckpointEnded(UIFlyer* flyer) {
   RemoveFlyerTargets(flyer);
   GetReferences();
   const float seconds = gameplayManager ? gameplayManager->GameplayTimeForCheckpoint() : 0;
-  PlaySimpleFlyer(Translate("time_extended") + " " + WholeSeconds(seconds), "OnFlyerEnded");
+  PlaySimpleFlyer(LocaleText("time_extended") + " " + WholeSeconds(seconds), "OnFlyerEnded");
   if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->PlayMetersOk();
 }
 
@@ -132,8 +126,8 @@ void UIRoot::OnCheckpointEnter() {
   gameplayManager->GetNode()->Send(engine::Name("OnChangeVehicleSpawnData"));
   gameplayManager->OnUpdateGameplayTime(false);
   if (playerKinematics) playerKinematics->GetNode()->Send(engine::Name("OnCheckpointEnter"));
-  PlaySimpleFlyer(Translate("checkpoint") + " " + std::to_string(gameplayManager->CheckpointCounter() - 1) + " " +
-                      Translate("reached"),
+  PlaySimpleFlyer(LocaleText("checkpoint") + " " + std::to_string(gameplayManager->CheckpointCounter() - 1) + " " +
+                      LocaleText("reached"),
                   "OnCheckpointEnded");
   if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->PlaySpeech(TorvaneSounds::Speech::Checkpoint);
   if (LevelRoot* level = LevelRoot::Instance()) {
@@ -148,7 +142,7 @@ void UIRoot::OnCheckpointEnter() {
   }
 }
 
-void UIRoot::LaunchTimeOutFlyer() { PlaySimpleFlyer(Translate("timeout"), "OnTimeOutEnded"); }
+void UIRoot::LaunchTimeOutFlyer() { PlaySimpleFlyer(LocaleText("timeout"), "OnTimeOutEnded"); }
 
 void UIRoot::GoToRewardSequence() { StartRoutine(DelaySequence(), kDelaySequence); }
 
@@ -166,7 +160,7 @@ engine::Routine UIRoot::DelaySequence() {
     camera->Send(engine::Name("OnFinalCameraEvent"));
   }
   SendEndSession();
-  if (UIManager* ui = UIManager::Instance()) ui->PushPopup("SaveMePopup", true);
+  if (UIManager* ui = UIManager::Instance()) ui->PushPopup(kSaveMePopup, true);
 }
 
 void UIRoot::RestartFromGame() {
@@ -182,7 +176,7 @@ void UIRoot::RestartFromGame() {
     if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
     StopTutorialIfActive();
     if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* garage = ui->GetPage("GaragePage")) {
+      if (UIPage* garage = ui->GetPage(kGaragePage)) {
         if (UIGaragePage* page = garage->GetNode()->Get<UIGaragePage>()) page->RestartSession();
       }
     }
@@ -206,7 +200,7 @@ void UIRoot::RestartFromGame() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const bool gift = profile && loader && profile->FirstTimeFuelFinished() && loader->GetFirstFuelGiftEnabled();
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(gift ? "FuelGiftPopup" : "FuelRefillPopup");
+    transitions->OpenPopup(gift ? kFuelGiftPopup : kFuelRefillPopup);
   }
 }
 
@@ -227,9 +221,9 @@ void UIRoot::QuitFromGame() {
   }
   if (gameplayManager) gameplayManager->ChangeState(GameplayStates::Offgame);
   StopGoingRewardIfNecessary();
-  if (ui) ui->GoToPage("GaragePage");
+  if (ui) ui->GoToPage(kGaragePage);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged("GaragePage", "InGamePage");
+    transitions->OnPageChanged(kGaragePage, kRunToken);
   }
   if (gameplayManager) gameplayManager->GetNode()->Send(engine::Name("ResetEnvironment"));
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
@@ -240,14 +234,14 @@ void UIRoot::ShowAreYouSurePopup(AreYouSureType type, engine::Node* /*target*/) 
   const engine::Name method(restart ? "Signal_OnRestart" : "Signal_OnExit");
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
-  ui->PushPopup("AreYouSurePopup", true);
+  ui->PushPopup(kAreYouSurePopup, true);
   UIPopup* front = ui->FrontPopup();
   if (!front) return;
   engine::Node* popup = front->GetNode();
   engine::Node* ok = popup->FindChild("content/OkButton");
-  SetFieldText(ok ? ok->FindChild("TextField") : nullptr, Translate("yes"));
-  SetFieldText(popup->FindChild("content/CancelButton/TextField"), Translate("no"));
-  SetFieldText(popup->FindChild("content/popupTextField"), Translate(restart ? "web_restart_game" : "quit_confirm"));
+  ShowTextUnder(ok ? ok->FindChild("TextField") : nullptr, LocaleText("yes"));
+  ShowTextUnder(popup->FindChild("content/CancelButton/TextField"), LocaleText("no"));
+  ShowTextUnder(popup->FindChild("content/popupTextField"), LocaleText(restart ? "web_restart_game" : "quit_confirm"));
   if (UIButton* button = ok ? ok->Get<UIButton>() : nullptr) {
     button->onReleaseEvent.RemoveTarget(GetNode());
     button->onReleaseEvent.AddTarget(GetNode(), method);

@@ -111,6 +111,14 @@ void ShowText(UITextField* field, const std::string& text) {
   field->ApplyParameters();
 }
 
+void ShowTextOn(engine::Node* node, const std::string& text) {
+  ShowText(node ? node->Get<UITextField>() : nullptr, text);
+}
+
+void ShowTextUnder(engine::Node* node, const std::string& text) {
+  ShowText(node ? node->GetInChildren<UITextField>(true) : nullptr, text);
+}
+
 void UITextField::ApplyParameters(bool fontChanged) {
   if (!creationDone) return;
   if (fontChanged) charSize.clear();

@@ -129,6 +129,10 @@ class UITextField : public IntrusiveListNode<UITextField> {
 
 /// Shows `text` (already translated) on `field` at once; a field the scene leaves out (null) is passed over.
 void ShowText(UITextField* field, const std::string& text);
+/// The same on the text field of `node` itself; a node the scene leaves out (null) is passed over.
+void ShowTextOn(engine::Node* node, const std::string& text);
+/// The same on the first text field of `node` or under it, inactive ones included.
+void ShowTextUnder(engine::Node* node, const std::string& text);
 
 template <class WidthOf>
 void UITextField::Wrap(std::u32string_view source, float maxWidth, WidthOf&& widthOf, std::u32string& out,
