@@ -354,8 +354,10 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
   }
 }
 
-void UIGaragePage::OnApplicationPause(bool paused) {
-  if (paused || !GetNode()->ActiveInHierarchy()) return;
+void UIGaragePage::OnAppPause(bool paused) {
+  const UIManager* ui = UIManager::Instance();
+  // Asked only by the page in front; the garage's object stays active under the other menu pages.
+  if (paused || !ui || ui->ActivePage() != GetNode()->Get<UIPage>()) return;
   if (TorvaneGameplay* run = gameplay.Get(); run && run->checkForDailyBonusAfterPause) pages::ShowDailyBonusPopup();
 }
 

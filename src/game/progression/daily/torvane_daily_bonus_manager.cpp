@@ -58,15 +58,7 @@ void TorvaneDailyBonusManager::OnDestroy() {
   UnregisterInstance();
 }
 
-void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() {
-  SetupDailyBonus(false);
-  // The title and the garage ask for the daily popup as the game comes back to the front, a moment before the new
-  // session has counted the day; so a day counted while either is in front asks again.
-  const UIManager* ui = UIManager::Instance();
-  const bool due = DailyPopupHasToShow() || DailyBonusSequencePopupHasToShow();
-  const bool menu = ui && (ui->ActivePageName() == "GaragePage" || ui->ActivePageName() == "StartPage");
-  if (due && menu && !ui->FrontPopup()) RequestPopup();
-}
+void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() { SetupDailyBonus(false); }
 
 void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
   const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
