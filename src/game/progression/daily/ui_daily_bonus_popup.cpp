@@ -328,7 +328,8 @@ void UIDailyBonusPopup::OnBackButtonAction() {
 // ---- the buy-back ----
 
 void UIDailyBonusSequencePopup::Describe(engine::TypeInfo<UIDailyBonusSequencePopup>& type) {
-  type.Handler("Signal_OnEnter", &UIDailyBonusSequencePopup::Signal_OnEnter)
+  type.Field("currency", &UIDailyBonusSequencePopup::currency)
+      .Handler("Signal_OnEnter", &UIDailyBonusSequencePopup::Signal_OnEnter)
       .Handler("Signal_OnOkButtonRelease", &UIDailyBonusSequencePopup::Signal_OnOkButtonRelease)
       .Handler("Signal_OnBuyButtonRelease", &UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease)
       .Handler("Signal_OnExit", &UIDailyBonusSequencePopup::Signal_OnExit)
@@ -342,16 +343,34 @@ void UIDailyBonusSequencePopup::OnCreate() {
 }
 
 void UIDailyBonusSequencePopup::Signal_OnEnter(UIPopup*) {
+  if (!dailyBonusPopup) {
+    if (const UIRoot* root = UIRoot::Instance()) {
+      if (engine::Node* daily = root->GetNode()->FindChild("DailyBonusPopup")) {
+        dailyBonusPopup = daily->Get<UIDailyBonusPopup>();
+      }
+    }
+  }
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
-  const int daysLeft = daily ? daily->DaysRemaining() : 0;
   engine::Node* node = GetNode();
   SetText(node, "content/tfTitle", MissionText("streak_bonus_title"));
   SetText(node, "content/tfDescription", MissionText("streak_bonus_description"));
-  SetText(node, "content/tfSave",
-          MissionText("streak_bonus_buy_text1") + " " + MissionText("streak_bonus_buy_text2") + " " +
-              std::to_string(daysLeft) + " " + MissionText("streak_bonus_buy_text3"));
+  SetText(node, "content/tfSave", MissionText("streak_bonus_buy_text1"));
+  SetText(node, "content/tfDaysLeftPrefix", MissionText("streak_bonus_buy_text2"));
+  SetText(node, "content/tfDaysLeft", std::to_string(daily ? daily->DaysRemaining() : 0));
+  SetText(node, "content/tfDaysLeftPostfix", MissionText("streak_bonus_buy_text3"));
   SetText(node, "content/content/BuyButton/tfTextfield", std::to_string(buyStreakBonusCost));
-  SetText(node, "content/content/OkButton/tfLabel", MissionText("skip"));
+  if (engine::Node* coin = node->FindChild("content/content/BuyButton/coin")) {
+    coin->SetActive(currency == torvane::CurrencyType::FirstCurrency);
+  }
+  if (engine::Node* diamond = node->FindChild("content/content/BuyButton/diamond")) {
+    diamond->SetActive(currency == torvane::CurrencyType::SecondCurrency);
+  }
+  SetText(node, "content/content/OkButton/TextField", MissionText("skip"));
+  engine::Node* icon = node->FindChild("content/icon");
+  engine::SpriteRenderer* picture = icon ? icon->Get<engine::SpriteRenderer>() : nullptr;
+  if (const UIDailyBonusPopup* popup = dailyBonusPopup.Get(); popup && picture) {
+    picture->sprite = GetWorld().Assets().Load<engine::Sprite>(popup->GetCarSprite());
+  }
   if (engine::Node* buy = node->FindChild("content/content/BuyButton")) {
     if (UIButton* button = buy->Get<UIButton>()) button->State(UIButton::StateType::Normal);
   }
@@ -369,7 +388,6 @@ void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
   Click();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile) return;
-  const auto currency = torvane::CurrencyType::SecondCurrency;
   if (!profile->CanAfford(currency, static_cast<float>(buyStreakBonusCost))) {
     if (UIManager* ui = UIManager::Instance(); ui && ui->GetPopup("CurrencyPopup")) {
       ui->PushPopup("CurrencyPopup", true);
