@@ -59,6 +59,10 @@ void Click() {
   }
 }
 
+const engine::Color kWhite{1, 1, 1, 1};
+const engine::Color kYellow{1, 0.824f, 0.227f, 1};
+const engine::Color kBlack{0, 0, 0, 1};
+
 const KVX::Core::TimeSource* Master() {
   const TimeManager* time = TimeManager::Instance();
   return time && time->MasterSource() ? time->MasterSource().get() : nullptr;
@@ -105,6 +109,12 @@ void UIDailyBonusPopup::OnCreate() {
   for (int day = 0; day < 5; ++day) {
     if (engine::Node* node = GetNode()->FindChild("content/Items/day" + std::to_string(day + 1))) {
       days[static_cast<size_t>(day)] = node->Get<UIDailyBonusDay>();
+    }
+  }
+  // The last day, the cycle's big prize, stands out: its highlight and its sparks.
+  if (const UIDailyBonusDay* last = Day(4)) {
+    for (std::string_view child : {"dayten_bg", "fireworks"}) {
+      if (engine::Node* node = last->Child(child)) node->SetActive(true);
     }
   }
 }
@@ -180,10 +190,12 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
     const DailyBonusData* entry = daily->GetDailyBonusReward(i);
     if (!day) continue;
     const bool isToday = i == today;
+    // A day to come: white day, yellow prize; today: white day, black prize; a day passed: yellow, yellow.
+    if (UITextField* label = day->Field("tfDay")) label->color = i < today ? kYellow : kWhite;
+    if (UITextField* label = day->Field("tfPrize")) label->color = isToday ? kBlack : kYellow;
     SetText(day->Field("tfDay"), isToday ? std::string() : MissionText("day") + " " + std::to_string(i));
     SetText(day->Field("tfToday"), isToday ? MissionText("today") : std::string());
-    const bool hidePrize = i < today || !entry || entry->bonusType == DailyBonus::Mistery ||
-                           entry->bonusType == DailyBonus::Boost || entry->bonusType == DailyBonus::SpecialCar;
+    const bool hidePrize = i < today || !entry || entry->bonusType == DailyBonus::Mistery;
     SetText(day->Field("tfPrize"), hidePrize ? std::string() : torvane::FormatMissionNumber(entry->quantity));
     if (engine::Node* node = day->Child("passed")) node->SetActive(i < today);
     if (engine::Node* node = day->Child("today")) node->SetActive(isToday);
@@ -191,7 +203,11 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
     engine::Node* icon = day->Child("icon");
     if (entry) SetDayIcon(icon ? icon->Get<engine::SpriteRenderer>() : nullptr, *entry, i >= today);
     if (engine::Node* node = day->Child("check")) node->SetActive(i < today);
-    if (isToday && entry && entry->bonusType == DailyBonus::Mistery) mysteryToday = true;
+    if (isToday && entry && entry->bonusType == DailyBonus::Mistery) {
+      mysteryToday = true;
+      // Sparks over the mystery prize until it is revealed.
+      if (engine::Node* sparks = day->Child("fireworks")) sparks->SetActive(true);
+    }
   }
   if (today == 5) TorvaneAchievements::Notify(torvane::AchievementType::COME_BACK_MEDIUM, 1);
   PulseToday(true);
@@ -243,17 +259,14 @@ void UIDailyBonusPopup::OnFrame() {
         alphaValue = 0;
         if (misteryReward) {
           SetDayIcon(renderer, *misteryReward, true);
-          // A car or a booster is one of a kind: its picture says it all.
-          const bool single =
-              misteryReward->bonusType == DailyBonus::SpecialCar || misteryReward->bonusType == DailyBonus::Boost;
-          SetText(day ? day->Field("tfPrize") : nullptr,
-                  single ? std::string() : torvane::FormatMissionNumber(misteryReward->quantity));
+          SetText(day ? day->Field("tfPrize") : nullptr, std::to_string(misteryReward->quantity));
         }
         alphaFade = 1;
       } else if (alphaValue >= 1) {
         alphaValue = 1;
         alphaFade = 0;
         SetCollectVisible(true);
+        if (engine::Node* sparks = day ? day->Child("fireworks") : nullptr) sparks->SetActive(false);
       }
       if (renderer) renderer->color.a = alphaValue;
     }
