@@ -1,5 +1,6 @@
 #include "game/progression/progression_game.h"
 
+#include "engine/scene/prefab.h"
 #include "game/config/profile/progress_links.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/progression/missions/mission_texts.h"
@@ -239,6 +240,30 @@ TEST(LevelBar, AFillShowsPointsTheProfileHoldsWithAPopupForEachLevelAndChangesNo
     EXPECT_EQ(game.Profile().Level(), 5) << "the fill credits nothing";
     EXPECT_EQ(game.Profile().Experience(), 250);
     EXPECT_EQ(bar->ShownLevel(), 5);
+  }
+}
+
+// The shipped refill popup writes each of its texts from its own key.
+TEST(FuelRefillPopup, EachTextComesFromItsKey) {
+  ProgressionGame game;
+  game.StartAll();
+  auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/fuel_refill_popup.xml");
+  ASSERT_NE(prefab, nullptr);
+  engine::Node* node = game.world->Instantiate(*prefab, game.root);
+  node->SetActive(true);  // as the UI manager shows it
+  game.Step(1);
+  const std::pair<const char*, const char*> texts[] = {{"content/tfTitle", "not_enough_fuel"},
+                                                       {"content/tfDescription1", "watch_video"},
+                                                       {"content/tfDescription2", "get_free_fuel"},
+                                                       {"content/tfDescription3", "or"},
+                                                       {"content/ShopButton/tfLabel", "buy_fuel"}};
+  for (const auto& [path, key] : texts) {
+    SCOPED_TRACE(key);
+    const std::string text = MissionText(key);
+    EXPECT_FALSE(text.empty());
+    engine::Node* field = node->FindChild(path);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Get<UITextField>()->text, text);
   }
 }
 

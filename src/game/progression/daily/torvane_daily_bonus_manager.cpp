@@ -155,9 +155,9 @@ void TorvaneDailyBonusManager::SetupAvailableDailyBonusCars() {
   carAvailableForReward.clear();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile) return;
-  for (int tier = 0; tier < static_cast<int>(torvane::kLocationThirdCars.size()); ++tier) {
+  for (int tier = 0; tier < torvane::kLocationCount; ++tier) {
     if (profile->IsParkingLotLocked(tier)) continue;
-    const CarId car = torvane::kLocationThirdCars[static_cast<size_t>(tier)];
+    const CarId car = torvane::LocationCar(tier, torvane::kRankLockedCarIndex);
     if (const auto* record = profile->GetPlayerData(car); record && record->lockedByDaily) {
       carAvailableForReward.push_back(car);
     }
