@@ -356,7 +356,7 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
 
 void UIGaragePage::OnAppPause(bool paused) {
   const UIManager* ui = UIManager::Instance();
-  // Asked only by the page in front; the garage's object stays active under the other menu pages.
+  // Only the page in front asks.
   if (paused || !ui || ui->ActivePage() != GetNode()->Get<UIPage>()) return;
   if (TorvaneGameplay* run = gameplay.Get(); run && run->checkForDailyBonusAfterPause) pages::ShowDailyBonusPopup();
 }
