@@ -1,8 +1,13 @@
 #include "game/progression/progression_game.h"
 
 #include "engine/io/preferences.h"
+#include "engine/scene/prefab.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/progression/daily/ui_daily_bonus_popup.h"
+#include "game/progression/missions/mission_texts.h"
+#include "game/progression/types/location_cars.h"
+#include "game/progression/wheel/wheel_draw.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +172,125 @@ TEST(DailyBonus, DamagedSavedValuesGiveDefaults) {
   game.AwayHours(1);
   EXPECT_EQ(game.daily->DaysInARow(), 1) << "an unreadable last day lies long past: day 1";
   EXPECT_TRUE(game.Warned("no booster"));
+}
+
+// The shipped popup on each day of the cycle: the labels' colours and which prizes show, and on the mystery day the
+// sparks over the prize until its reveal, which writes the drawn amount as a plain number.
+TEST(DailyBonusPopup, EachCellShowsItsStateAndTheMysteryDayRevealsItsPrize) {
+  const std::string plain = R"(<reward type="Coin" quantity="5000"/>)";
+  ProgressionGame game(TunedConfiguration(
+      {{R"(<reward type="Diamond" quantity="5"/>)", plain}, {R"(<reward type="SpecialCar" quantity="1"/>)", plain}}));
+  game.StartAll();
+  auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_popup.xml");
+  ASSERT_NE(prefab, nullptr);
+  engine::Node* node = game.world->Instantiate(*prefab, game.root);
+  UIDailyBonusPopup* popup = node->Get<UIDailyBonusPopup>();
+  node->SetActive(true);  // as the UI manager shows it
+  game.Step(1);
+  const engine::Color white{1, 1, 1, 1}, yellow{1, 0.824f, 0.227f, 1}, black{0, 0, 0, 1};
+  auto field = [&](int day, const char* name) {
+    return node->FindChild("content/Items/day" + std::to_string(day) + "/" + name)->Get<UITextField>();
+  };
+  auto sparks = [&](int day) {
+    return node->FindChild("content/Items/day" + std::to_string(day) + "/fireworks")->ActiveSelf();
+  };
+  EXPECT_TRUE(sparks(5)) << "the last day's prize sparkles";
+  const char* prizes[] = {"500", "2", "1", "2", ""};
+  for (int today : {1, 3, 5}) {
+    SCOPED_TRACE(today);
+    EncryptedPlayerPrefs::SetInt("dark", today);
+    popup->OnShow(nullptr);
+    for (int day = 1; day <= 5; ++day) {
+      SCOPED_TRACE(day);
+      const engine::Color dayColour = day < today ? yellow : white;
+      const engine::Color prizeColour = day == today ? black : yellow;
+      EXPECT_EQ(field(day, "tfDay")->color, dayColour);
+      EXPECT_EQ(field(day, "tfPrize")->color, prizeColour);
+      EXPECT_EQ(field(day, "tfPrize")->text, day < today ? "" : prizes[day - 1]) << "past days and the mystery hide";
+      EXPECT_EQ(field(day, "tfDay")->text, day == today ? "" : "Day " + std::to_string(day));
+    }
+  }
+  // Today is the mystery: it sparkles and Collect waits until its prize is revealed.
+  EXPECT_TRUE(sparks(5));
+  engine::Node* collect = node->FindChild("content/CollectButton");
+  EXPECT_FALSE(collect->ActiveSelf());
+  game.StepUntil([&] { return collect->ActiveSelf(); }, 240);
+  EXPECT_FALSE(sparks(5)) << "revealed";
+  EXPECT_EQ(field(5, "tfPrize")->text, "5000") << "the drawn amount, with no thousands separator";
+}
+
+// The shipped buy-back after a streak lost on day 2, which would have reached day 3: its six texts, and the price
+// with the icon of its currency.
+TEST(DailyBonusSequencePopup, ItSaysTheDaysThatWereLeftAndShowsThePricesCurrency) {
+  ProgressionGame game;
+  game.StartAll();
+  for (int day = 0; day < 2; ++day) {
+    game.AwayHours(24);
+    ShowPopup(*game.daily);
+  }
+  game.AwayHours(48);
+  ASSERT_TRUE(game.daily->DailyBonusSequencePopupHasToShow());
+  auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_sequence_popup.xml");
+  ASSERT_NE(prefab, nullptr);
+  engine::Node* node = game.world->Instantiate(*prefab, game.root);
+  auto* offer = node->Get<UIDailyBonusSequencePopup>();
+  node->SetActive(true);  // as the UI manager shows it
+  game.Step(1);
+  auto text = [&](const char* path) { return node->FindChild(path)->Get<UITextField>()->text; };
+  const std::pair<const char*, std::string> texts[] = {
+      {"content/tfTitle", MissionText("streak_bonus_title")},
+      {"content/tfDescription", MissionText("streak_bonus_description")},
+      {"content/tfSave", MissionText("streak_bonus_buy_text1")},
+      {"content/tfDaysLeftPrefix", MissionText("streak_bonus_buy_text2")},
+      {"content/tfDaysLeft", "2"},
+      {"content/tfDaysLeftPostfix", MissionText("streak_bonus_buy_text3")},
+      {"content/content/BuyButton/tfTextfield", "5"},
+      {"content/content/OkButton/TextField", MissionText("skip")}};
+  for (const auto& [path, expected] : texts) EXPECT_EQ(text(path), expected) << path;
+  auto shown = [&](const char* child) {
+    return node->FindChild(std::string("content/content/BuyButton/") + child)->ActiveSelf();
+  };
+  EXPECT_TRUE(shown("diamond"));
+  EXPECT_FALSE(shown("coin"));
+  offer->currency = CurrencyType::FirstCurrency;
+  offer->Signal_OnEnter(nullptr);
+  EXPECT_TRUE(shown("coin"));
+  EXPECT_FALSE(shown("diamond"));
+}
+
+TEST(LocationCars, TheRankTheDailyBonusAndTheWheelTakeTheThirdAndFourthCarOfEachLocationsList) {
+  ProgressionGame game;
+  game.StartAll();
+  const struct {
+    int location;
+    CarId third, fourth;
+  } shipped[] = {{0, CarId::Car_3_europe, CarId::Car_4_europe},
+                 {1, CarId::Car_3_oriental, CarId::Car_4_oriental},
+                 {2, CarId::Car_3_american, CarId::Car_4_american},
+                 {3, CarId::Car_3_muscle, CarId::Car_4_muscle}};
+  for (const auto& c : shipped) {
+    EXPECT_EQ(LocationCar(c.location, kRankLockedCarIndex), c.third) << c.location;
+    EXPECT_EQ(LocationCar(c.location, kWheelCarIndex), c.fourth) << c.location;
+  }
+  EXPECT_EQ(LocationCar(0, 5), CarId::None) << "past the end of the list";
+
+  // Europe's list in another order: the cars that stand third and fourth now are the ones unlocked and given.
+  std::vector<std::string> europe;
+  for (int car : {1, 2, 5, 3, 4}) europe.push_back("prefabs/cars/car_" + std::to_string(car) + "_europe.xml");
+  game.SetCars(0, europe);
+  game.Profile().GetPlayerData(CarId::Car_5_europe)->lockedByDaily = true;
+  game.daily->SetupAvailableDailyBonusCars();
+  EXPECT_EQ(game.daily->CarAvailableForReward(), std::vector<CarId>{CarId::Car_5_europe});
+  bool rankLocksIt = false;
+  game.rank->UpdateUnlockableItems();
+  for (const Unlockable& item : game.rank->UnlockableItems()) {
+    EXPECT_NE(item.carId, CarId::Car_3_europe);
+    rankLocksIt |= item.category == Unlockable::Category::Car && item.carId == CarId::Car_5_europe;
+  }
+  EXPECT_TRUE(rankLocksIt);
+  WheelDraw wheel;
+  wheel.SetupAvailableWheelCars();
+  EXPECT_EQ(wheel.CarAvailableForReward(), std::vector<CarId>{CarId::Car_3_europe});
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "game/progression/progression_game.h"
 
+#include "engine/scene/prefab.h"
 #include "game/config/profile/progress_links.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
+#include "game/progression/missions/mission_texts.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/progression/weekly/torvane_weekly_challenges.h"
+#include "game/ui/nine_slice/ui_nine_slice.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +241,66 @@ TEST(LevelBar, AFillShowsPointsTheProfileHoldsWithAPopupForEachLevelAndChangesNo
     EXPECT_EQ(game.Profile().Experience(), 250);
     EXPECT_EQ(bar->ShownLevel(), 5);
   }
+}
+
+// The shipped refill popup writes each of its texts from its own key.
+TEST(FuelRefillPopup, EachTextComesFromItsKey) {
+  ProgressionGame game;
+  game.StartAll();
+  auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/fuel_refill_popup.xml");
+  ASSERT_NE(prefab, nullptr);
+  engine::Node* node = game.world->Instantiate(*prefab, game.root);
+  node->SetActive(true);  // as the UI manager shows it
+  game.Step(1);
+  const std::pair<const char*, const char*> texts[] = {{"content/tfTitle", "not_enough_fuel"},
+                                                       {"content/tfDescription1", "watch_video"},
+                                                       {"content/tfDescription2", "get_free_fuel"},
+                                                       {"content/tfDescription3", "or"},
+                                                       {"content/ShopButton/tfLabel", "buy_fuel"}};
+  for (const auto& [path, key] : texts) {
+    SCOPED_TRACE(key);
+    const std::string text = MissionText(key);
+    EXPECT_FALSE(text.empty());
+    engine::Node* field = node->FindChild(path);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Get<UITextField>()->text, text);
+  }
+}
+
+TEST(LevelBar, AtTheTopLevelNeitherAnUpdateNorAFillChangesTheProfileOrTheBar) {
+  ProgressionGame game;
+  game.StartAll();
+  engine::Node* node = game.world->CreateNode("LevelBar", game.root);
+  auto field = [&](const char* name) { return game.world->CreateNode(name, node)->Add<UITextField>(); };
+  UITextField* level = field("tfLevelValue");
+  UITextField* points = field("tfCompleteLevel");
+  engine::Node* bar = game.world->CreateNode("Bar", node);
+  game.world->CreateNode("bar_top_bg", bar)->Add<UINineSlice>()->width = 200;
+  UINineSlice* filled = game.world->CreateNode("bar_green_bg", bar)->Add<UINineSlice>();
+  const int maximum = TorvaneDataLoader::Instance()->GetMaxPlayerLevel();
+  game.Profile().SetLevel(maximum);
+  game.Profile().SetExperience(0);
+  UILevelBar* levelBar = node->Add<UILevelBar>();
+  game.Step(1);
+  const std::string threshold = FormatMissionNumber(game.Profile().NextExperienceLevelThreshold());
+  auto expectUnchanged = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(game.Profile().Level(), maximum);
+    EXPECT_EQ(game.Profile().Experience(), 0);
+    EXPECT_EQ(level->text, std::to_string(maximum));
+    EXPECT_EQ(points->text, "0/" + threshold) << "the points of the level and its threshold, as at any level";
+    EXPECT_FALSE(filled->GetNode()->ActiveSelf()) << "no points in the level: no fill";
+    EXPECT_FLOAT_EQ(filled->width, 0);
+  };
+  expectUnchanged("shown");
+  levelBar->UpdateExperienceBarImmediatly(500);
+  expectUnchanged("an immediate update");
+  // A run's points at the end of a run, as the reward page hands them over: held, credited, then shown.
+  levelBar->HoldShownExperience();
+  EXPECT_EQ(game.Profile().CreditExperience(500, maximum), 0);
+  levelBar->UpdateExperienceBarAnimated(0, 500, 5);
+  game.StepUntil([&] { return !levelBar->ShowsOtherThanProfile(); }, 600);
+  expectUnchanged("a fill");
 }
 
 TEST(LevelBar, CreditStopsAtTheMaximumLevelAndStoppingAFillShowsTheProfile) {

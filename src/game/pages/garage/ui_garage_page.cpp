@@ -355,8 +355,10 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
   }
 }
 
-void UIGaragePage::OnApplicationPause(bool paused) {
-  if (paused || !GetNode()->ActiveInHierarchy()) return;
+void UIGaragePage::OnAppPause(bool paused) {
+  const UIManager* ui = UIManager::Instance();
+  // Only the page in front asks.
+  if (paused || !ui || ui->ActivePage() != GetNode()->Get<UIPage>()) return;
   if (TorvaneGameplay* run = gameplay.Get(); run && run->checkForDailyBonusAfterPause) pages::ShowDailyBonusPopup();
 }
 

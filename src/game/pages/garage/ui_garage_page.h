@@ -55,7 +55,7 @@ class UIGaragePage : public engine::Component {
   void OnCreate();
   void OnFrame();
   void OnDisable();
-  void OnApplicationPause(bool paused);
+  void OnAppPause(bool paused);
 
   // ---- for the other pages and the shell ----
   /// The set shown (the location index), -1 before the first entry.

@@ -59,15 +59,7 @@ void TorvaneDailyBonusManager::OnDestroy() {
   UnregisterInstance();
 }
 
-void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() {
-  SetupDailyBonus(false);
-  // The title and the garage ask for the daily popup as the game comes back to the front, a moment before the new
-  // session has counted the day; so a day counted while either is in front asks again.
-  const UIManager* ui = UIManager::Instance();
-  const bool due = DailyPopupHasToShow() || DailyBonusSequencePopupHasToShow();
-  const bool menu = ui && (ui->ActivePageName() == kGaragePage || ui->ActivePageName() == kStartPage);
-  if (due && menu && !ui->FrontPopup()) RequestPopup();
-}
+void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() { SetupDailyBonus(false); }
 
 void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
   const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
@@ -164,9 +156,9 @@ void TorvaneDailyBonusManager::SetupAvailableDailyBonusCars() {
   carAvailableForReward.clear();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile) return;
-  for (int tier = 0; tier < static_cast<int>(torvane::kLocationThirdCars.size()); ++tier) {
+  for (int tier = 0; tier < torvane::kLocationCount; ++tier) {
     if (profile->IsParkingLotLocked(tier)) continue;
-    const CarId car = torvane::kLocationThirdCars[static_cast<size_t>(tier)];
+    const CarId car = torvane::LocationCar(tier, torvane::kRankLockedCarIndex);
     if (const auto* record = profile->GetPlayerData(car); record && record->lockedByDaily) {
       carAvailableForReward.push_back(car);
     }

@@ -60,6 +60,10 @@ void Click() {
   }
 }
 
+const engine::Color kWhite{1, 1, 1, 1};
+const engine::Color kYellow{1, 0.824f, 0.227f, 1};
+const engine::Color kBlack{0, 0, 0, 1};
+
 const KVX::Core::TimeSource* Master() {
   const TimeManager* time = TimeManager::Instance();
   return time && time->MasterSource() ? time->MasterSource().get() : nullptr;
@@ -106,6 +110,12 @@ void UIDailyBonusPopup::OnCreate() {
   for (int day = 0; day < 5; ++day) {
     if (engine::Node* node = GetNode()->FindChild("content/Items/day" + std::to_string(day + 1))) {
       days[static_cast<size_t>(day)] = node->Get<UIDailyBonusDay>();
+    }
+  }
+  // The last day, the cycle's big prize, stands out: its highlight and its sparks.
+  if (const UIDailyBonusDay* last = Day(4)) {
+    for (std::string_view child : {"dayten_bg", "fireworks"}) {
+      if (engine::Node* node = last->Child(child)) node->SetActive(true);
     }
   }
 }
@@ -181,10 +191,12 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
     const DailyBonusData* entry = daily->GetDailyBonusReward(i);
     if (!day) continue;
     const bool isToday = i == today;
+    // A day to come: white day, yellow prize; today: white day, black prize; a day passed: yellow, yellow.
+    if (UITextField* label = day->Field("tfDay")) label->color = i < today ? kYellow : kWhite;
+    if (UITextField* label = day->Field("tfPrize")) label->color = isToday ? kBlack : kYellow;
     SetText(day->Field("tfDay"), isToday ? std::string() : MissionText("day") + " " + std::to_string(i));
     SetText(day->Field("tfToday"), isToday ? MissionText("today") : std::string());
-    const bool hidePrize = i < today || !entry || entry->bonusType == DailyBonus::Mistery ||
-                           entry->bonusType == DailyBonus::Boost || entry->bonusType == DailyBonus::SpecialCar;
+    const bool hidePrize = i < today || !entry || entry->bonusType == DailyBonus::Mistery;
     SetText(day->Field("tfPrize"), hidePrize ? std::string() : torvane::FormatMissionNumber(entry->quantity));
     if (engine::Node* node = day->Child("passed")) node->SetActive(i < today);
     if (engine::Node* node = day->Child("today")) node->SetActive(isToday);
@@ -192,7 +204,11 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
     engine::Node* icon = day->Child("icon");
     if (entry) SetDayIcon(icon ? icon->Get<engine::SpriteRenderer>() : nullptr, *entry, i >= today);
     if (engine::Node* node = day->Child("check")) node->SetActive(i < today);
-    if (isToday && entry && entry->bonusType == DailyBonus::Mistery) mysteryToday = true;
+    if (isToday && entry && entry->bonusType == DailyBonus::Mistery) {
+      mysteryToday = true;
+      // Sparks over the mystery prize until it is revealed.
+      if (engine::Node* sparks = day->Child("fireworks")) sparks->SetActive(true);
+    }
   }
   if (today == 5) TorvaneAchievements::Notify(torvane::AchievementType::COME_BACK_MEDIUM, 1);
   PulseToday(true);
@@ -244,17 +260,14 @@ void UIDailyBonusPopup::OnFrame() {
         alphaValue = 0;
         if (misteryReward) {
           SetDayIcon(renderer, *misteryReward, true);
-          // A car or a booster is one of a kind: its picture says it all.
-          const bool single =
-              misteryReward->bonusType == DailyBonus::SpecialCar || misteryReward->bonusType == DailyBonus::Boost;
-          SetText(day ? day->Field("tfPrize") : nullptr,
-                  single ? std::string() : torvane::FormatMissionNumber(misteryReward->quantity));
+          SetText(day ? day->Field("tfPrize") : nullptr, std::to_string(misteryReward->quantity));
         }
         alphaFade = 1;
       } else if (alphaValue >= 1) {
         alphaValue = 1;
         alphaFade = 0;
         SetCollectVisible(true);
+        if (engine::Node* sparks = day ? day->Child("fireworks") : nullptr) sparks->SetActive(false);
       }
       if (renderer) renderer->color.a = alphaValue;
     }
@@ -329,7 +342,8 @@ void UIDailyBonusPopup::OnBackButtonAction() {
 // ---- the buy-back ----
 
 void UIDailyBonusSequencePopup::Describe(engine::TypeInfo<UIDailyBonusSequencePopup>& type) {
-  type.Handler("Signal_OnEnter", &UIDailyBonusSequencePopup::Signal_OnEnter)
+  type.Field("currency", &UIDailyBonusSequencePopup::currency)
+      .Handler("Signal_OnEnter", &UIDailyBonusSequencePopup::Signal_OnEnter)
       .Handler("Signal_OnOkButtonRelease", &UIDailyBonusSequencePopup::Signal_OnOkButtonRelease)
       .Handler("Signal_OnBuyButtonRelease", &UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease)
       .Handler("Signal_OnExit", &UIDailyBonusSequencePopup::Signal_OnExit)
@@ -343,16 +357,34 @@ void UIDailyBonusSequencePopup::OnCreate() {
 }
 
 void UIDailyBonusSequencePopup::Signal_OnEnter(UIPopup*) {
+  if (!dailyBonusPopup) {
+    if (const UIRoot* root = UIRoot::Instance()) {
+      if (engine::Node* daily = root->GetNode()->FindChild("DailyBonusPopup")) {
+        dailyBonusPopup = daily->Get<UIDailyBonusPopup>();
+      }
+    }
+  }
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
-  const int daysLeft = daily ? daily->DaysRemaining() : 0;
   engine::Node* node = GetNode();
   SetText(node, "content/tfTitle", MissionText("streak_bonus_title"));
   SetText(node, "content/tfDescription", MissionText("streak_bonus_description"));
-  SetText(node, "content/tfSave",
-          MissionText("streak_bonus_buy_text1") + " " + MissionText("streak_bonus_buy_text2") + " " +
-              std::to_string(daysLeft) + " " + MissionText("streak_bonus_buy_text3"));
+  SetText(node, "content/tfSave", MissionText("streak_bonus_buy_text1"));
+  SetText(node, "content/tfDaysLeftPrefix", MissionText("streak_bonus_buy_text2"));
+  SetText(node, "content/tfDaysLeft", std::to_string(daily ? daily->DaysRemaining() : 0));
+  SetText(node, "content/tfDaysLeftPostfix", MissionText("streak_bonus_buy_text3"));
   SetText(node, "content/content/BuyButton/tfTextfield", std::to_string(buyStreakBonusCost));
-  SetText(node, "content/content/OkButton/tfLabel", MissionText("skip"));
+  if (engine::Node* coin = node->FindChild("content/content/BuyButton/coin")) {
+    coin->SetActive(currency == torvane::CurrencyType::FirstCurrency);
+  }
+  if (engine::Node* diamond = node->FindChild("content/content/BuyButton/diamond")) {
+    diamond->SetActive(currency == torvane::CurrencyType::SecondCurrency);
+  }
+  SetText(node, "content/content/OkButton/TextField", MissionText("skip"));
+  engine::Node* icon = node->FindChild("content/icon");
+  engine::SpriteRenderer* picture = icon ? icon->Get<engine::SpriteRenderer>() : nullptr;
+  if (const UIDailyBonusPopup* popup = dailyBonusPopup.Get(); popup && picture) {
+    picture->sprite = GetWorld().Assets().Load<engine::Sprite>(popup->GetCarSprite());
+  }
   if (engine::Node* buy = node->FindChild("content/content/BuyButton")) {
     if (UIButton* button = buy->Get<UIButton>()) button->State(UIButton::StateType::Normal);
   }
@@ -370,7 +402,6 @@ void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
   Click();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile) return;
-  const auto currency = torvane::CurrencyType::SecondCurrency;
   if (!profile->CanAfford(currency, static_cast<float>(buyStreakBonusCost))) {
     if (UIManager* ui = UIManager::Instance(); ui && ui->GetPopup(kCurrencyPopup)) {
       ui->PushPopup(kCurrencyPopup, true);

@@ -2,6 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/config/data/currency_type.h"
 #include "game/progression/types/daily_bonus.h"
 
 #include <array>
@@ -85,8 +86,8 @@ class UIDailyBonusPopup : public engine::Component {
   float closeTimer = -1;
 };
 
-/// The streak buy-back ("DailyBonusSequencePopup"): a broken streak can be bought back for diamonds before the
-/// daily popup pays the day.
+/// The streak buy-back ("DailyBonusSequencePopup"): a broken streak can be bought back before the daily popup pays
+/// the day. It shows the days that were left of the cycle and the car of the cycle's car day.
 class UIDailyBonusSequencePopup : public engine::Component {
   TORVANE_COMPONENT(UIDailyBonusSequencePopup, engine::Component)
 
@@ -102,4 +103,9 @@ class UIDailyBonusSequencePopup : public engine::Component {
   void OnBackButtonAction();
 
   int buyStreakBonusCost = 5;
+  /// The currency of the price; the buy button shows its "coin" or its "diamond".
+  torvane::CurrencyType currency = torvane::CurrencyType::SecondCurrency;
+
+ private:
+  engine::Ref<UIDailyBonusPopup> dailyBonusPopup;
 };

@@ -54,8 +54,8 @@ void TorvaneRankManager::CheckForLockedCars() {
   lockedCarsLevel.clear();
   lockedCarsTier.clear();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  for (int tier = 0; tier < static_cast<int>(torvane::kLocationThirdCars.size()); ++tier) {
-    const CarId car = torvane::kLocationThirdCars[static_cast<size_t>(tier)];
+  for (int tier = 0; tier < torvane::kLocationCount; ++tier) {
+    const CarId car = torvane::LocationCar(tier, torvane::kRankLockedCarIndex);
     const auto* record = profile ? profile->GetPlayerData(car) : nullptr;
     if (!record || record->owned) continue;
     lockedCars.push_back(car);

@@ -98,9 +98,10 @@ void UIFuelRefillPopup::Describe(engine::TypeInfo<UIFuelRefillPopup>& type) {
 }
 
 void UIFuelRefillPopup::OnEnable() {
-  SetText(GetNode(), "content/tfTitle", MissionText("fuel_refill_title"));
-  SetText(GetNode(), "content/tfVideo", MissionText("watch_video") + " " + MissionText("get_free_fuel"));
-  SetText(GetNode(), "content/tfOr", MissionText("or"));
+  SetText(GetNode(), "content/tfTitle", MissionText("not_enough_fuel"));
+  SetText(GetNode(), "content/tfDescription1", MissionText("watch_video"));
+  SetText(GetNode(), "content/tfDescription2", MissionText("get_free_fuel"));
+  SetText(GetNode(), "content/tfDescription3", MissionText("or"));
   SetText(GetNode(), "content/ShopButton/tfLabel", MissionText("buy_fuel"));
   SetText(GetNode(), "content/VideoButton/tfLabel", MissionText("free"));
 }

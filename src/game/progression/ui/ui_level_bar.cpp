@@ -134,17 +134,13 @@ void UILevelBar::SetLevelText() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile) return;
   const bool shown = ShowsOtherThanProfile();
-  const int maximum = MaximumLevel();
-  const bool atMaximum = shown ? maximum > 0 && shownLevel >= maximum : AtMaximumLevel();
   if (UITextField* level = levelText.Get()) {
     level->text = std::to_string(shown ? shownLevel : profile->Level());
     level->ApplyParameters();
   }
   if (UITextField* points = pointsText.Get()) {
-    points->text = atMaximum ? torvane::MissionText("level_max")
-                   : shown
-                       ? Formatted(shownExperience) + "/" + Formatted(ShownThreshold())
-                       : Formatted(profile->Experience()) + "/" + Formatted(profile->NextExperienceLevelThreshold());
+    points->text = shown ? Formatted(shownExperience) + "/" + Formatted(ShownThreshold())
+                         : Formatted(profile->Experience()) + "/" + Formatted(profile->NextExperienceLevelThreshold());
     points->ApplyParameters();
   }
 }
@@ -152,9 +148,9 @@ void UILevelBar::SetLevelText() {
 void UILevelBar::Redraw() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile) return;
-  if (engine::Node* bar = fill.Get()) bar->SetActive(profile->Experience() > 0 || AtMaximumLevel());
+  if (engine::Node* bar = fill.Get()) bar->SetActive(profile->Experience() > 0);
   SetLevelText();
-  SetFillWidth(AtMaximumLevel() ? totalBarWidth : profile->CurrentExperiencePerc() * totalBarWidth);
+  SetFillWidth(profile->CurrentExperiencePerc() * totalBarWidth);
 }
 
 void UILevelBar::DrawShown() {
@@ -174,11 +170,10 @@ void UILevelBar::EndShowing() {
 void UILevelBar::UpdateExperienceBarImmediatly(int experienceGained) {
   // A fill only shows what the profile holds: ending it shows the profile.
   if (ShowsOtherThanProfile()) EndShowing();
-  if (AtMaximumLevel()) {
-    Redraw();
-    return;
+  // At the top level the points go nowhere and the bar keeps showing the profile as it stands.
+  if (!AtMaximumLevel() && experienceGained != 0 && Profile()) {
+    Profile()->UpdateExperiencePoints(experienceGained, true);
   }
-  if (experienceGained != 0 && Profile()) Profile()->UpdateExperiencePoints(experienceGained, true);
   Redraw();
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time/date_time_manager.h"
 #include "game/pages/garage/ui_garage_page.h"
+#include "game/progression/types/location_cars.h"
 #include "game/ui/shell/ui_root.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@ namespace torvane {
 namespace {
 
 constexpr std::string_view kDateKey = "wspin_date";
-constexpr std::array kLocationFourthCars{CarId::Car_4_europe, CarId::Car_4_oriental, CarId::Car_4_american,
-                                         CarId::Car_4_muscle};
 // Tries of a rejecting draw before it gives up and takes a plain prize.
 constexpr int kMaxRedraws = 64;
 
@@ -60,13 +59,12 @@ void WheelDraw::SetupAvailableWheelCars() {
   carAvailableForReward.clear();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (profile) {
-    for (int tier = 0; tier < static_cast<int>(kLocationFourthCars.size()); ++tier) {
+    for (int tier = 0; tier < kLocationCount; ++tier) {
       if (profile->IsParkingLotLocked(tier)) continue;
-      const auto* record = profile->GetPlayerData(kLocationFourthCars[static_cast<size_t>(tier)]);
+      const CarId car = LocationCar(tier, kWheelCarIndex);
+      const auto* record = profile->GetPlayerData(car);
       // A won car is buyable, not owned: it must not be won again.
-      if (record && !record->owned && !record->canBeBought) {
-        carAvailableForReward.push_back(kLocationFourthCars[static_cast<size_t>(tier)]);
-      }
+      if (record && !record->owned && !record->canBeBought) carAvailableForReward.push_back(car);
     }
   }
   nextCarToWin =

@@ -38,7 +38,8 @@ inline std::string TunedConfiguration(const std::vector<std::pair<std::string, s
 class ProfileGame : public TimeFixture {
  public:
   explicit ProfileGame(std::string configuration = TunedConfiguration())
-      : TimeFixture({.useServer = false}), configurationText(std::move(configuration)) {
+      : TimeFixture({.useServer = false, .contentFolder = ContentFolder()}),
+        configurationText(std::move(configuration)) {
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
       if (level == engine::LogLevel::Error) world.errors.emplace_back(text);
       if (level != engine::LogLevel::Info) warnings.emplace_back(text);

@@ -25,13 +25,15 @@ struct TimeOptions {
   bool useServer = true;  // else no time service address: the device clock is trusted
   bool online = true;
   ServicesSettings settings;
+  /// The baked content the world loads its assets from; none by default.
+  std::string contentFolder;
 };
 
 /// A world on stepped clocks with the core's services: preferences, an HTTP client, a device that is online or not,
 /// and a loopback time service.
 class TimeFixture {
  public:
-  explicit TimeFixture(TimeOptions options = {}) : services(Settings(options)) {
+  explicit TimeFixture(TimeOptions options = {}) : world(options.contentFolder), services(Settings(options)) {
     world.wallClock->Set(Ticks("2027-01-31T12:00:00Z"));
     deviceFolder_ = std::filesystem::path(services.Path()).parent_path() / "device";
     device = std::make_unique<platform::LocalDevice>(platform::LocalDeviceSettings{.dataFolder = deviceFolder_.string(),
