@@ -3,6 +3,7 @@
 #include "app/driver_fields.h"
 #include "engine/base/enum_names.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/run/environment/torvane_environment.h"
@@ -331,6 +332,16 @@ void AddTrafficDriverFields() {
     if (!helicopter) return std::string("none");
     constexpr const char* kStates[] = {"Entering", "Following", "Exiting", "Inactive"};
     return std::string(kStates[static_cast<int>(helicopter->CurrentState())]);
+  });
+  // The angle, 0 to 360 degrees, by which the rotor's material turns its texture: read back from the matrix that
+  // the renderer applies, so it moves only while the material turns; -1 without a rotor.
+  DriverFields::Add("rotorAngle", [](engine::World&) -> FieldValue {
+    HelicopterBehaviour* helicopter = Helicopter();
+    const engine::Material* material = helicopter ? helicopter->RotorMaterial() : nullptr;
+    if (!material) return -1.0;
+    const engine::Mat4 turn = material->GetMatrix(engine::Name("_Transform"));
+    const double degrees = glm::degrees(std::atan2(static_cast<double>(turn[0][1]), static_cast<double>(turn[0][0])));
+    return degrees < 0 ? degrees + 360 : degrees;
   });
   DriverFields::Add("spotLane", [](engine::World&) -> FieldValue {
     const HelicopterBehaviour* helicopter = Helicopter();

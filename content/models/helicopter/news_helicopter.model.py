@@ -1,8 +1,9 @@
 """The TV news helicopter: a round sky-blue cabin with a big camera pod, a tail boom and a searchlight under its nose.
 
 Parts: `body`; `tail_rotor` (spins about x); `spotlight` (the lamp head, aimed by turning it about x); `cone` (a
-glowing beam to the road, meant to be drawn added over the scene or hidden). The main rotor is a model of its own
-(news_helicopter_rotor), so that it can spin about y at the mast top, 2.15 above this model's origin.
+glowing beam to the road, meant to be drawn added over the scene or hidden). The main rotor's hub sits on the mast;
+its blades are a model of their own (news_helicopter_rotor), a disc at the mast top, 2.15 above this model's origin,
+whose texture turns.
 """
 from lib import traffic_parts as tp
 
@@ -24,6 +25,7 @@ def build(kit):
     tail_plane = kit.box((1.2, 0.06, 0.35), 0.02, WHITE).at(0, 1.25, -3.7)
     stripe = kit.box((1.74, 0.16, 1.2), 0, RED).at(0, 0.95, -0.2)
     mast = kit.cylinder(0.14, 0.4, 6, 0, color=tp.TRIM).at(0, 1.9, 0)
+    hub = kit.cylinder(0.22, 0.16, 8, 0, color=tp.TRIM).at(0, 2.15, 0)
     hump = kit.box((0.9, 0.3, 1.3), 0.1, WHITE).at(0, 1.8, -0.35)
     skids = []
     for side in (-1, 1):
@@ -33,7 +35,7 @@ def build(kit):
     camera = kit.box((0.45, 0.4, 0.6), 0.08, WHITE).at(-0.6, 0.55, 1.0)
     lens = kit.cylinder(0.13, 0.1, 8, 0, axis="z").glass("#0b1426").at(-0.6, 0.55, 1.33)
     beacon = kit.box((0.12, 0.1, 0.12), 0).glow(RED).at(0, 1.99, -1.0)
-    body = kit.merge([cabin, glass, boom.at(0, 1.15, 0), fin, tail_plane, stripe, mast, hump, camera, lens, beacon]
+    body = kit.merge([cabin, glass, boom.at(0, 1.15, 0), fin, tail_plane, stripe, mast, hub, hump, camera, lens, beacon]
                      + skids)
     model.add("body", body)
     tail = kit.merge([kit.box((0.05, 1.2, 0.16), 0, WHITE), kit.box((0.05, 0.16, 1.2), 0, WHITE)])

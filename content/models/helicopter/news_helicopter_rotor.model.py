@@ -1,16 +1,13 @@
-"""The news helicopter's main rotor: four dark blades with white tips round a grey hub, drawn apart from the
-helicopter so that it can spin about y at its origin, the hub."""
-from lib import traffic_parts as tp
+"""The news helicopter's main rotor as it looks at speed: a thin disc 7.2 across, level at its origin (the mast top),
+whose texture is the blurred blades. The disc stands still; its material's texture turns about the disc's centre,
+the texture point (0.5, 0.5), so the picture keeps inside the disc at any angle. Seen from below, the texture is
+the mirror of that seen from above, as a real rotor's turn is."""
 
-BLADE = "#2b2e36"
-WHITE = "#f4f6fa"
+RADIUS = 3.6
 
 
 def build(kit):
-    # High over the road: only the creases darken, not the lowest points.
-    model = kit.model("news_helicopter_rotor", ground=1.0)
-    blade = kit.box((7.2, 0.05, 0.32), 0.01, BLADE)
-    blades = kit.merge([blade, blade.rot(y=90), kit.cylinder(0.22, 0.16, 8, 0, color=tp.TRIM)])
-    blades = blades.paint(WHITE, where=lambda c, n: abs(c[:, 0]) + abs(c[:, 2]) > 3.2)
-    model.add("rotor", blades)
+    model = kit.model("news_helicopter_rotor", ao=0.0, ground=1.0)
+    disc = kit.cylinder(RADIUS, 0.02, 32, 0, color="#ffffff")
+    model.add("rotor", disc.uv_planar("xz", 1 / (2 * RADIUS), (0.5, 0.5)))
     return model

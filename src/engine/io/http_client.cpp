@@ -16,6 +16,13 @@ void HttpRequest::Abort() {
   Finish(0, {}, "aborted");
 }
 
+float HttpRequest::Progress() const {
+  if (done_) return 1;
+  if (expected_ == 0) return 0;
+  // Never a whole 1 before the end: the last bytes may still be on their way, or the reply may be longer.
+  return std::min(0.999f, static_cast<float>(static_cast<double>(received_) / static_cast<double>(expected_)));
+}
+
 void HttpRequest::OnDone(Callback callback, std::function<bool()> alive) {
   callback_ = std::move(callback);
   alive_ = std::move(alive);
@@ -46,6 +53,9 @@ struct Transfer {
   std::string body;
   size_t cap = 0;
   bool overCap = false;
+  // The reply's bytes as they arrive, and its announced size (0 while unknown), from the transfer's progress reports.
+  curl_off_t received = 0;
+  curl_off_t expected = 0;
   char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -58,6 +68,13 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
   }
   transfer->body.append(data, bytes);
   return bytes;
+}
+
+int Progressed(void* user, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<Transfer*>(user);
+  transfer->expected = downloadTotal;
+  transfer->received = downloaded;
+  return 0;  // go on
 }
 
 // The scheme before "://", lower-cased; empty when there is none.
@@ -134,6 +151,9 @@ HttpHandle HttpClient::Start(std::string url, std::optional<std::pair<std::strin
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Progressed);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -197,10 +217,19 @@ void HttpClient::Poll() {
       error = fmt::format("HTTP {}", status);
     }
     if (HttpHandle request = transfer->request.lock()) {
+      request->received_ = static_cast<uint64_t>(std::max<curl_off_t>(0, transfer->received));
+      request->expected_ = static_cast<uint64_t>(std::max<curl_off_t>(0, transfer->expected));
       finished.push_back({std::move(request), static_cast<int>(status), std::move(transfer->body), std::move(error)});
     }
     impl_->Remove(*transfer);
     std::erase_if(impl_->transfers, [transfer](const std::unique_ptr<Transfer>& t) { return t.get() == transfer; });
+  }
+  // What the transfers still running have received, for their requests' progress.
+  for (const std::unique_ptr<Transfer>& transfer : impl_->transfers) {
+    if (HttpHandle request = transfer->request.lock()) {
+      request->received_ = static_cast<uint64_t>(std::max<curl_off_t>(0, transfer->received));
+      request->expected_ = static_cast<uint64_t>(std::max<curl_off_t>(0, transfer->expected));
+    }
   }
   for (Finished& done : finished) {
     if (!done.request->aborted_) done.request->Finish(done.status, std::move(done.body), std::move(done.error));

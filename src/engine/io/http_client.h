@@ -35,6 +35,12 @@ class HttpRequest {
   std::string_view Text() const { return body_; }
   std::span<const uint8_t> Bytes() const { return {reinterpret_cast<const uint8_t*>(body_.data()), body_.size()}; }
   const std::string& Url() const { return url_; }
+  /// Bytes of the reply received so far, as each Poll leaves them (as they come over the wire, before any decoding).
+  uint64_t BytesReceived() const { return received_; }
+  /// The size of the whole reply as the server announced it; 0 while it is not known.
+  uint64_t BytesExpected() const { return expected_; }
+  /// The share of the reply received: 0 to 1 while it comes (0 while its size is unknown), 1 once done.
+  float Progress() const;
 
   /// Ends the request at once: it reads done with the error "aborted", and its callback never runs.
   void Abort();
@@ -53,6 +59,8 @@ class HttpRequest {
   std::string body_;
   std::string error_;
   int status_ = 0;
+  uint64_t received_ = 0;
+  uint64_t expected_ = 0;
   bool done_ = false;
   bool aborted_ = false;
   Callback callback_;

@@ -45,6 +45,7 @@ Material::Material(const Material& other)
       depthTest(other.depthTest),
       floats_(other.floats_),
       colors_(other.colors_),
+      matrices_(other.matrices_),
       batchId_(NextBatchId()) {}
 
 std::shared_ptr<Material> Material::Copy() const { return std::make_shared<Material>(*this); }
@@ -83,6 +84,38 @@ void Material::SetColor(Name name, const Color& value) {
   colors_.push_back({name, value});
 }
 
+Mat4 Material::GetMatrix(Name name, const Mat4& fallback) const {
+  for (const auto& property : matrices_) {
+    if (property.name == name) return property.value;
+  }
+  return fallback;
+}
+
+void Material::SetMatrix(Name name, const Mat4& value) {
+  for (auto& property : matrices_) {
+    if (property.name == name) {
+      property.value = value;
+      return;
+    }
+  }
+  matrices_.push_back({name, value});
+}
+
+Mat4 Material::DrawnUvTransform() const {
+  const Vec2 offset = DrawnOffset();
+  Mat4 placed(1);
+  placed[0][0] = textureScale.x;
+  placed[1][1] = textureScale.y;
+  placed[3][0] = offset.x;
+  placed[3][1] = offset.y;
+  if (matrices_.empty()) return placed;
+  static const Name kTransform("_Transform");
+  for (const auto& property : matrices_) {
+    if (property.name == kTransform) return property.value * placed;
+  }
+  return placed;
+}
+
 Vec2 Material::DrawnOffset() const {
   if (clockScroll == Vec2(0, 0)) return textureOffset;
   const Vec2 moved = textureOffset + clockScroll * GetFloat(Name("_EnvTimer"));
@@ -94,6 +127,9 @@ bool Material::HasProperty(Name name) const {
     if (property.name == name) return true;
   }
   for (const auto& property : colors_) {
+    if (property.name == name) return true;
+  }
+  for (const auto& property : matrices_) {
     if (property.name == name) return true;
   }
   return false;

@@ -52,7 +52,9 @@ inline constexpr int kQueueOverlay = 4000;
 ///   </material>
 ///
 /// Every attribute is optional. `clockScroll` moves the texture by that many repeats per unit of the material's
-/// "_EnvTimer" clock, which a scene component advances: clouds or a ticker that scroll on their own. A loaded material
+/// "_EnvTimer" clock, which a scene component advances: clouds or a ticker that scroll on their own. A matrix
+/// property "_Transform", set by code, maps the texture coordinates (u, v, 0, 1) after the scale and offset: a
+/// component turns a texture about its centre with it (a rotor's blur). A loaded material
 /// is shared by every renderer that names it; a renderer that changes its own takes a copy first
 /// (MeshRenderer::GetMaterial).
 class Material final : public Asset {
@@ -77,12 +79,18 @@ class Material final : public Asset {
   /// scrolls.
   Vec2 DrawnOffset() const;
 
+  /// The texture coordinates' mapping as drawn, on (u, v, 0, 1): scaled by `textureScale`, moved by DrawnOffset,
+  /// then through the "_Transform" matrix when the material has one.
+  Mat4 DrawnUvTransform() const;
+
   bool IsTransparent() const { return blend != BlendMode::Opaque || renderQueue >= kQueueTransparent; }
 
   float GetFloat(Name name, float fallback = 0) const;
   void SetFloat(Name name, float value);
   Color GetColor(Name name, const Color& fallback = {}) const;
   void SetColor(Name name, const Color& value);
+  Mat4 GetMatrix(Name name, const Mat4& fallback = Mat4(1)) const;
+  void SetMatrix(Name name, const Mat4& value);
   bool HasProperty(Name name) const;
 
   /// An independent copy with the same properties, not cached by any store.
@@ -106,8 +114,13 @@ class Material final : public Asset {
     Name name;
     Color value;
   };
+  struct MatrixProperty {
+    Name name;
+    Mat4 value;
+  };
   std::vector<FloatProperty> floats_;
   std::vector<ColorProperty> colors_;
+  std::vector<MatrixProperty> matrices_;
   uint32_t batchId_;
 };
 

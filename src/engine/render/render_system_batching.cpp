@@ -61,7 +61,7 @@ bool ShareADraw(const DrawItem& a, const DrawItem& b, bool transparent) {
     const Material& mb = *b.material;
     // The texture's placement matters only where there is a texture (a scrolling material may have none).
     return ma.shader == mb.shader && ma.cull == mb.cull && ma.renderQueue == mb.renderQueue &&
-           (!TextureOf(a) || (ma.DrawnOffset() == mb.DrawnOffset() && ma.textureScale == mb.textureScale));
+           (!TextureOf(a) || ma.DrawnUvTransform() == mb.DrawnUvTransform());
   }
   if (a.material != b.material) return false;
   if (a.material->shader != ShaderKind::Text) return true;

@@ -314,8 +314,7 @@ uint64_t RenderSystem::HashDraws(uint64_t seed, long first, long last, const Mat
     signature.Add(material.shader);
     signature.Add(material.color);
     signature.Add(material.blend);
-    signature.Add(material.DrawnOffset());
-    signature.Add(material.textureScale);
+    signature.Add(material.DrawnUvTransform());
     const Texture* texture = TextureOf(item);
     signature.Add(texture);
     if (texture) signature.Add(IVec2(texture->Width(), texture->Height()));
@@ -344,7 +343,8 @@ bool RenderSystem::UsePicture(uint32_t texture, const Mat4& viewProjection, cons
   const Mat4 model = glm::inverse(viewProjection);
   glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniform4f(program.color, 1, 1, 1, 1);
-  glUniform4f(program.uvTransform, 0, 0, 1, 1);
+  const Mat4 identity(1);
+  glUniformMatrix4fv(program.uvTransform, 1, GL_FALSE, glm::value_ptr(identity));
   if (gpu.cull != 0) gpu.cull = 0, glDisable(GL_CULL_FACE);
   if (gpu.depthTest != 0) gpu.depthTest = 0, glDisable(GL_DEPTH_TEST);
   if (gpu.depthWrite != 0) gpu.depthWrite = 0, glDepthMask(GL_FALSE);

@@ -174,8 +174,8 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
   }
   const Color color = colourInVertices ? tint : Multiply(material.color, tint);
   glUniform4f(program.color, color.r, color.g, color.b, color.a);
-  const Vec2 offset = material.DrawnOffset();
-  glUniform4f(program.uvTransform, offset.x, offset.y, material.textureScale.x, material.textureScale.y);
+  const Mat4 uv = material.DrawnUvTransform();
+  glUniformMatrix4fv(program.uvTransform, 1, GL_FALSE, glm::value_ptr(uv));
   glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(model));
   if (material.shader == ShaderKind::Text) {
     const Color outline = OutlineOf(item);

@@ -11,7 +11,7 @@ layout(location = 3) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_viewProjection;
 uniform vec4 u_color;
-uniform vec4 u_uvTransform;  // offset xy, scale zw
+uniform mat4 u_uvTransform;  // on (u, v, 0, 1): scale, offset and the material's own matrix
 #ifdef FOG
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fog;          // start, 1 / (end - start), on (1) or off (0)
@@ -39,7 +39,7 @@ void main() {
   color.rgb *= fill + u_sunColor * sun;
 #endif
   v_color = color * u_color;
-  v_uv = a_uv * u_uvTransform.zw + u_uvTransform.xy;
+  v_uv = (u_uvTransform * vec4(a_uv, 0.0, 1.0)).xy;
 #ifdef FOG
   float distanceToEye = distance(world.xyz, u_cameraPosition);
   v_fog = u_fog.z * clamp((distanceToEye - u_fog.x) * u_fog.y, 0.0, 1.0);

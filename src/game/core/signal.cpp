@@ -1,7 +1,9 @@
 #include "game/core/signal.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/type_info.h"
 
 #include <algorithm>
 
@@ -54,7 +56,24 @@ void Signal::RemoveAllTargets() {
 
 void Signal::Invoke() { Deliver(engine::Arg()); }
 
-void Signal::Deliver(const engine::Arg& arg) {
+namespace {
+
+/// Calls the handler of `method` on each component of an object that is inactive, as a message would if it were
+/// active.
+void DeliverToInactive(engine::Node& object, engine::Name method, const engine::Arg& arg) {
+  const engine::ObjectId id = object.Id();
+  for (size_t i = 0; i < object.Components().size(); ++i) {
+    engine::Component* component = object.Components()[i].get();
+    if (const engine::HandlerInfo* handler = component->Type().FindHandler(method)) {
+      handler->invoke(component, *handler, arg);
+      if (!engine::Object::IsAlive(id)) return;
+    }
+  }
+}
+
+}  // namespace
+
+void Signal::Deliver(const engine::Arg& arg, const engine::Node* hidden) {
   // Marks are positions in the list, so they are applied only outside every delivery of this signal.
   if (!invokeGuard) ApplyRemovals();
   invokeGuard = true;
@@ -64,7 +83,13 @@ void Signal::Deliver(const engine::Arg& arg) {
   for (size_t i = 0; i < count && i < targets.size(); ++i) {
     const SignalTarget target = targets[i];  // a copy: the list may grow while the message runs
     // A target whose object was destroyed without being removed is passed over.
-    if (engine::Node* object = target.target.Get()) object->Send(target.method, arg);
+    engine::Node* object = target.target.Get();
+    if (!object) continue;
+    if (hidden && !object->ActiveInHierarchy() && (object == hidden || object->IsChildOf(hidden))) {
+      DeliverToInactive(*object, target.method, arg);
+    } else {
+      object->Send(target.method, arg);
+    }
   }
   if (--deliveries == 0) invokeGuard = false;
 }

@@ -63,11 +63,17 @@ class Signal {
     Deliver(engine::ArgOf(value));
   }
 
+  /// As Invoke, for the event of an object that is going out of sight (a popup's hide): targets on `hidden` or
+  /// under it still receive it, though they were made inactive with it, so that the object's own handler runs.
+  template <class V>
+  void InvokeFromHidden(const V& value, const engine::Node* hidden) {
+    Deliver(engine::ArgOf(value), hidden);
+  }
   const std::vector<SignalTarget>& Targets() const { return targets; }
   const std::string& ArgType() const { return argType; }
 
  private:
-  void Deliver(const engine::Arg& arg);
+  void Deliver(const engine::Arg& arg, const engine::Node* hidden = nullptr);
   void ApplyRemovals();
   template <class Match>
   void RemoveWhere(Match&& match);

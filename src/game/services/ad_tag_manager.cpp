@@ -26,15 +26,18 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
-/// Requests `address` and waits for it; fills `request` (empty when the address may not be requested at all).
+/// Requests `address` and waits for it, a frame at a time, with `progress` following the request's every frame;
+/// fills `request` (empty when the address may not be requested at all).
 engine::Routine Request(std::string address, engine::HttpHandle& request, float& progress) {
   engine::HttpClient* http = GetAppServices().http;
   if (!http || !IsWebAddress(address)) co_return;
   request = http->Get(std::move(address));
-  progress = 0;
-  engine::HttpRequest* pending = request.get();
-  co_await engine::Until([pending] { return pending->Done(); });
-  progress = 1;
+  const engine::HttpRequest* pending = request.get();
+  progress = pending->Progress();
+  while (!pending->Done()) {
+    co_await engine::NextFrame();
+    progress = pending->Progress();
+  }
 }
 
 /// Why a request came to nothing.

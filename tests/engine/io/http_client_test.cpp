@@ -22,6 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kBigReplyBytes = 2 << 20;
+constexpr size_t kHalfBytes = 96 * 1024;
 
 // A server on 127.0.0.1 with a route for each behaviour under test. /stall holds its reply until the test ends.
 class LoopbackServer {
@@ -52,6 +53,18 @@ class LoopbackServer {
         return sink.write(chunk.data(), chunk.size());
       });
     });
+    // Half the reply at once and the rest only once the test sends it; its size is announced.
+    server_->Get("/halves", [this](const httplib::Request&, httplib::Response& reply) {
+      reply.set_content_provider(
+          2 * kHalfBytes, "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= kHalfBytes) {
+              std::unique_lock lock(mutex_);
+              released_.wait_for(lock, std::chrono::seconds(5), [this] { return release_ || secondHalf_; });
+            }
+            const std::string half(kHalfBytes, offset < kHalfBytes ? 'a' : 'z');
+            return sink.write(half.data(), half.size());
+          });
+    });
     server_->Get("/to-file",
                  [](const httplib::Request&, httplib::Response& reply) { reply.set_redirect("file:///etc/hostname"); });
     server_->Get("/stall", [this](const httplib::Request&, httplib::Response& reply) {
@@ -77,6 +90,13 @@ class LoopbackServer {
     return fmt::format("{}://127.0.0.1:{}{}", scheme, port_, path);
   }
   int Hits() const { return hits_; }
+  void SendSecondHalf() {
+    {
+      std::lock_guard lock(mutex_);
+      secondHalf_ = true;
+    }
+    released_.notify_all();
+  }
 
  private:
   std::unique_ptr<httplib::Server> server_;
@@ -85,6 +105,7 @@ class LoopbackServer {
   std::mutex mutex_;
   std::condition_variable released_;
   bool release_ = false;
+  bool secondHalf_ = false;
   std::atomic<int> hits_ = 0;
 };
 
@@ -170,6 +191,37 @@ TEST(HttpClient, TimesOutAStalledServerWithoutBlockingAFrame) {
   EXPECT_GE(waited, 0.25);
   EXPECT_LT(waited, 3.0);
   EXPECT_LT(pump.longestPoll, std::chrono::milliseconds(100)) << "a Poll waited on the network";
+}
+
+TEST(HttpClient, ReportsTheShareOfAReplyReceivedAtEachPollWithoutWaitingForTheRest) {
+  LoopbackServer server;
+  HttpClient client;
+  HttpHandle halves = client.Get(server.Url("/halves"));
+  HttpHandle stalled = client.Get(server.Url("/stall"));
+  EXPECT_EQ(halves->Progress(), 0);
+  Clock::duration longestPoll{};
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (halves->BytesReceived() < kHalfBytes && !halves->Done() && Clock::now() < deadline) {
+    const auto start = Clock::now();
+    client.Poll();
+    longestPoll = std::max(longestPoll, Clock::now() - start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(halves->Done()) << halves->Error();
+  EXPECT_EQ(halves->BytesReceived(), kHalfBytes);
+  EXPECT_EQ(halves->BytesExpected(), 2 * kHalfBytes);
+  EXPECT_FLOAT_EQ(halves->Progress(), 0.5f);
+  EXPECT_LT(longestPoll, std::chrono::milliseconds(100)) << "a Poll waited for the rest";
+  EXPECT_EQ(stalled->BytesExpected(), 0u) << "no reply yet, so no size";
+  EXPECT_EQ(stalled->Progress(), 0);
+
+  server.SendSecondHalf();
+  Pump pump;
+  ASSERT_TRUE(pump.Until(client, *halves));
+  EXPECT_TRUE(halves->Succeeded()) << halves->Error();
+  EXPECT_EQ(halves->Text().size(), 2 * kHalfBytes);
+  EXPECT_EQ(halves->Text().back(), 'z');
+  EXPECT_EQ(halves->Progress(), 1);
 }
 
 TEST(HttpClient, RefusesRepliesOverTheSizeCap) {

@@ -3,6 +3,9 @@
 #include "engine/render/texture_scroller.h"
 #include "render_fixture.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <array>
 #include <functional>
 
 namespace engine::testing {
@@ -176,6 +179,43 @@ TEST_F(Drawing, ATextureScrollerMovesItsOwnMaterialsOffsetOnScaledTimeAndWrapsIt
   world->Time().SetTimeScale(0);
   world.Step(10, 1.0 / 30);
   EXPECT_NEAR(water->GetMaterial()->textureOffset.x, 0.125f, 1e-3f) << "it stands with the game's time";
+}
+
+TEST_F(Drawing, AMaterialsTransformMatrixTurnsItsTextureAboutTheCentre) {
+  AddCamera(Vec3(0, 0, -10));
+  // Four colours, one a quarter of the face; sampled at the nearest texel so that the quarters stay sharp.
+  Image quarters(2, 2);
+  const Color colours[2][2] = {{kRed, kGreen}, {kBlue, Color(1, 1, 0)}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) quarters.SetPixel(x, y, colours[y][x]);
+  auto material = Flat(Color(1, 1, 1));
+  material->texture = std::make_shared<Texture>(std::move(quarters), TextureWrap::Clamp, TextureFilter::Nearest);
+  AddBox("disc", Vec3(0, 0, 0), Vec3(6, 6, 0.1f), material);
+  const int offset = 12;
+  const int left = kWidth / 2 - offset, right = kWidth / 2 + offset, up = kHeight / 2 - offset,
+            down = kHeight / 2 + offset;
+  const auto corners = [&](const Image& image) {
+    return std::array<Color, 4>{image.Pixel(left, up), image.Pixel(right, up), image.Pixel(right, down),
+                                image.Pixel(left, down)};
+  };
+  const std::array<Color, 4> still = corners(Frame());
+  for (int i = 0; i < 4; ++i) ASSERT_FALSE(Near(still[i], still[(i + 1) % 4])) << "four different quarters";
+
+  const auto turned = [&](float degrees) {
+    const Vec3 pivot(0.5f, 0.5f, 0);
+    material->SetMatrix(Name("_Transform"), glm::translate(Mat4(1), pivot) *
+                                                glm::rotate(Mat4(1), glm::radians(degrees), Vec3(0, 0, 1)) *
+                                                glm::translate(Mat4(1), -pivot));
+    return corners(Frame());
+  };
+  // Half a turn about the texture's centre swaps opposite quarters, whichever way the face lays its texture out.
+  const std::array<Color, 4> half = turned(180);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(half[i], still[(i + 2) % 4])) << "corner " << i;
+  // A quarter turn moves every quarter on by one corner, all the same way.
+  const std::array<Color, 4> quarter = turned(90);
+  const int step = Near(quarter[0], still[1]) ? 1 : 3;
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(quarter[i], still[(i + step) % 4])) << "corner " << i;
+  EXPECT_TRUE(Near(turned(360)[0], still[0])) << "a whole turn is where it began";
 }
 
 TEST_F(Drawing, TheSunLightsFacesTowardItAndFogFadesTheDistance) {

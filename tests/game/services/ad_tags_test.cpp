@@ -65,6 +65,22 @@ class AdTagServer {
       const std::vector<uint8_t> bytes = PictureBytes(64, 32, 200);
       reply.set_content(std::string(bytes.begin(), bytes.end()), "image/jpeg");
     });
+    // The picture's first half at once and the rest once the test lets it go; its size is announced.
+    http_.Routes().Get("/slow-banner.jpg", [this](const httplib::Request&, httplib::Response& reply) {
+      auto bytes = std::make_shared<std::string>();
+      const std::vector<uint8_t> picture = PictureBytes(64, 32, 200);
+      bytes->assign(picture.begin(), picture.end());
+      const size_t half = bytes->size() / 2;
+      reply.set_content_provider(
+          bytes->size(), "image/jpeg", [this, bytes, half](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= half) {
+              std::unique_lock lock(pictureMutex_);
+              pictureReleased_.wait_for(lock, std::chrono::seconds(10), [this] { return pictureLetGo_; });
+            }
+            const size_t end = offset < half ? half : bytes->size();
+            return sink.write(bytes->data() + offset, end - offset);
+          });
+    });
     http_.Routes().Get("/track", [this](const httplib::Request& request, httplib::Response& reply) {
       std::lock_guard lock(http_.Mutex());
       trackingQueries_.push_back(request.params);
@@ -77,10 +93,19 @@ class AdTagServer {
     });
     http_.Listen();
   }
+  // A picture held half-way goes before the server does.
+  ~AdTagServer() { LetThePictureGo(); }
   std::string Url(std::string_view path) const { return http_.Url(path); }
   std::vector<httplib::Params> TagQueries() {
     std::lock_guard lock(http_.Mutex());
     return tagQueries_;
+  }
+  void LetThePictureGo() {
+    {
+      std::lock_guard lock(pictureMutex_);
+      pictureLetGo_ = true;
+    }
+    pictureReleased_.notify_all();
   }
   std::vector<httplib::Params> TrackingQueries() {
     std::lock_guard lock(http_.Mutex());
@@ -91,6 +116,9 @@ class AdTagServer {
   bool servePicture = true;
 
  private:
+  std::mutex pictureMutex_;
+  std::condition_variable pictureReleased_;
+  bool pictureLetGo_ = false;
   std::vector<httplib::Params> tagQueries_;
   std::vector<httplib::Params> trackingQueries_;
   engine::testing::LoopbackServer http_;
@@ -179,6 +207,29 @@ TEST(AdTags, TheClientAsksTheServerForATagThenShowsItsPictureAndReportsTheImpres
   EXPECT_EQ(value(impressions[0], "b"), "2") << "every &amp; is a plain & in the tracking request";
   EXPECT_EQ(value(impressions[0], "c"), "3");
   EXPECT_EQ(client->Fetches(), 1) << "without polling the client fetches once";
+}
+
+TEST(AdTags, TheDownloadsProgressIsTheShareReceivedEachFrameAndThePictureShowsOnceAllOfItIsIn) {
+  AdTagServer server;
+  server.tag = fmt::format("<img src=\\'{}\\'>{}", server.Url("/slow-banner.jpg"),
+                           fmt::format(kTrackingTail, server.Url("/track")));
+  AdTagWorld game;
+  auto material = MaterialOfSize(512, 256);
+  RIGA::AdTagManager* client = game.Client(server.Url("/deliver"), material);
+  const auto partway = [&] { return client->DownloadProgress() > 0.2f && client->DownloadProgress() < 0.9f; };
+  ASSERT_TRUE(game.StepUntil([&] { return partway() || client->ErrorWasThrown(); }));
+  EXPECT_FALSE(client->ErrorWasThrown()) << client->ErrorMessage();
+  // Half the picture is in: the progress says so while frames go on, and the billboard still shows its own.
+  game.StepUntil([] { return false; }, 0.2);
+  EXPECT_NEAR(client->DownloadProgress(), 0.5f, 0.05f);
+  EXPECT_EQ(material->texture->Width(), 512);
+  EXPECT_LT(game.longestFrame, 0.1) << "a frame waited for the picture";
+
+  server.LetThePictureGo();
+  ASSERT_TRUE(game.StepUntil([&] { return material->texture->Width() == 64 || client->ErrorWasThrown(); }));
+  EXPECT_FALSE(client->ErrorWasThrown()) << client->ErrorMessage();
+  EXPECT_EQ(server.TrackingQueries().size(), 1u) << "the impression is reported before the picture is shown";
+  EXPECT_EQ(client->DownloadProgress(), 1);
 }
 
 TEST(AdTags, EveryBadAnswerEndsInAnErrorAndTheBillboardKeepsItsPicture) {

@@ -127,6 +127,49 @@ TEST_F(PagesAndPopups, RemovingBringingToFrontAndEnqueueingKeepTheOthersInOrder)
   EXPECT_EQ(manager->PopupsInStack(), 1);
 }
 
+TEST_F(PagesAndPopups, APopupsOwnHandlersOfItsHideRunThoughItIsAlreadyOutOfSight) {
+  // As the game's popups are wired: the hide signal aims at a handler on the popup itself and one on a child.
+  engine::Node* holder = MakeNode("Holder");
+  holder->SetActive(true);
+  UIPopup* a = AddPopup("A", false);
+  a->GetNode()->SetParent(holder);
+  engine::Node* card = world->CreateNode("Card", a->GetNode());
+  Journal* own = a->GetNode()->Add<Journal>();
+  Journal* cards = card->Add<Journal>();
+  a->onHide.AddTarget(a->GetNode(), "Hidden");
+  a->onHide.AddTarget(card, "Hidden");
+  AddPopup("B", false);
+  const auto heard = [&] {
+    Lines lines = own->Take();
+    for (const std::string& line : cards->Take()) lines.push_back("card " + line);
+    return lines;
+  };
+  const Lines both{"A:hidden", "card A:hidden"};
+
+  manager->PushPopup("A", true);
+  manager->PushPopup("B", true);
+  EXPECT_EQ(heard(), both) << "hidden beneath another";
+  EXPECT_TRUE(manager->PopPopup());
+  EXPECT_EQ(heard(), Lines{}) << "B's hide is B's";
+  EXPECT_TRUE(manager->PopPopup());
+  EXPECT_EQ(heard(), both) << "popped";
+  manager->PushPopup(a, true);
+  EXPECT_TRUE(manager->RemovePopupFromStack(a));
+  EXPECT_EQ(heard(), both) << "removed";
+  manager->PushPopup(a, true);
+  manager->PushPopup("B", false);
+  EXPECT_TRUE(manager->BringPopupToFront(a));
+  EXPECT_EQ(heard(), Lines{}) << "B was on top";
+  EXPECT_TRUE(manager->BringPopupToFront("B"));
+  EXPECT_EQ(heard(), both) << "another brought in front of it";
+  manager->ClearPopups();
+  heard();
+  manager->PushPopup(a, true);
+  holder->SetActive(false);
+  EXPECT_EQ(heard(), both) << "hidden by its parent";
+  EXPECT_EQ(journal->Take().back(), "A:hidden") << "a target elsewhere hears it as before";
+}
+
 TEST_F(PagesAndPopups, ADestroyedPopupLeavesTheStackWithItsPause) {
   UIPopup* a = AddPopup("A", true);
   manager->PushPopup(a, true);

@@ -90,6 +90,35 @@ TEST_F(TextField, MarkupIsReadExactlyWhenTheFieldDoesNotWrap) {
   EXPECT_GT(marked->Mesh()->LocalBounds().Size().x, 3 * word) << "wrapping: the tags are shown";
 }
 
+// A label is laid out when its text changes, but stays on its field whenever the field moves: a page sliding in,
+// a scroller dragging its rows, a popup's panel bouncing. It hides with the field and goes with it.
+TEST_F(TextField, ALabelStaysOnItsFieldAsItsPanelMovesAndHidesAndGoesWithIt) {
+  engine::Node* panel = world->CreateNode("Panel");
+  UITextField* field = Field("Play", panel);
+  field->width = 2;
+  field->alignment = static_cast<int>(engine::TextAnchor::MiddleCenter);
+  field->ApplyParameters();
+  world.Step();
+  const Vec3 centre = field->GetRendererBounds().Center();
+  EXPECT_NEAR(centre.x, 1, 1e-3f);
+
+  panel->SetPosition(Vec3(3, -1, 0));
+  panel->SetLocalScale(Vec3(2));
+  world.Step();
+  const Vec3 moved = field->GetRendererBounds().Center();
+  EXPECT_NEAR(moved.x, 3 + 2 * centre.x, 1e-3f) << "not laid out again, and still on its field";
+  EXPECT_NEAR(moved.y, -1 + 2 * centre.y, 1e-3f);
+  EXPECT_EQ(field->TextObject()->LossyScale(), Vec3(2));
+
+  panel->SetActive(false);
+  EXPECT_FALSE(field->TextObject()->ActiveInHierarchy());
+  panel->SetActive(true);
+  EXPECT_TRUE(field->TextObject()->ActiveInHierarchy());
+  const engine::Ref<engine::Node> text = field->TextObject();
+  world->DestroyNow(panel);
+  EXPECT_EQ(text.Get(), nullptr);
+}
+
 TEST_F(TextField, WithoutAFontItDrawsNothingAndReportsAnEmptyBoxAtItsPosition) {
   engine::Node* holder = world->CreateNode("Holder");
   holder->SetPosition(Vec3(1, 2, 0));

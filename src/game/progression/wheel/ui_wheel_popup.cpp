@@ -205,8 +205,12 @@ void UIWheelPopup::Signal_OnEnter(UIPopup*) {
   ResetSwipe();
 }
 
-void UIWheelPopup::Signal_OnExit(UIPopup*) {
-  OnExitWheelPopup();
+void UIWheelPopup::Signal_OnExit(UIPopup* popup) {
+  // Hidden beneath another popup (the shop opened from the extra spin, the warning before it), the wheel stays in the
+  // stack, and the shell's pieces it showed stay for the popup in front: the home button leads back from the shop.
+  // They go once the wheel leaves the stack.
+  const UIManager* ui = UIManager::Instance();
+  if (!ui || !popup || !ui->IsPopupInStack(popup)) OnExitWheelPopup();
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
 }
 

@@ -4,6 +4,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/type_info.h"
@@ -18,6 +20,8 @@
 #include "game/traffic/enemies/torvane_enemies_manager.h"
 #include "game/traffic/opponents/road_layers.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -26,6 +30,7 @@ TORVANE_REGISTER(HelicopterBehaviour);
 TORVANE_REGISTER(HelicopterAreaBehaviour);
 
 namespace {
+const engine::Name kRotorTransform("_Transform");
 using enemies::FindPlayer;
 using enemies::PlayerPosition;
 using enemies::PlayerZ;
@@ -209,9 +214,24 @@ void HelicopterBehaviour::OnFixedStep() {
     const engine::Quat look = engine::LookRotation(glm::normalize(toPlayer), glm::normalize(up));
     node->SetRotation(engine::Slerp(node->Rotation(), look, kTurnRate * dt));
   }
-  // The rotor is its own part: it turns about its own up axis.
+  // The rotor is a blurred disc: its material's texture turns about the texture's centre.
   propellerRotation = std::fmod(propellerRotation + propellerRotationSpeed * dt, 360.0f);
-  if (engine::Node* rotor = propellerGO.Get()) rotor->SetLocalEulerAngles({0, propellerRotation, 0});
+  if (engine::Material* material = RotorMaterial()) {
+    material->SetMatrix(kRotorTransform, RotorTextureTransform(propellerRotation));
+  }
+}
+
+engine::Mat4 HelicopterBehaviour::RotorTextureTransform(float degrees) {
+  const engine::Vec3 pivot(0.5f, 0.5f, 0);
+  return glm::translate(engine::Mat4(1), pivot) *
+         glm::rotate(engine::Mat4(1), glm::radians(degrees), engine::Vec3(0, 0, 1)) *
+         glm::translate(engine::Mat4(1), -pivot);
+}
+
+engine::Material* HelicopterBehaviour::RotorMaterial() {
+  engine::Node* rotor = propellerGO.Get();
+  engine::MeshRenderer* renderer = rotor ? rotor->Get<engine::MeshRenderer>() : nullptr;
+  return renderer && !renderer->materials.empty() ? renderer->GetMaterial(0) : nullptr;
 }
 
 // ---- the spotlight ----

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Collider;
+class Material;
 class Prefab;
 }  // namespace engine
 
@@ -35,6 +36,10 @@ class HelicopterBehaviour : public engine::Component {
   void Deactivate();
 
   State CurrentState() const { return currentState; }
+  /// The rotor material's "_Transform" for a turn of `degrees` about z around the texture's centre (0.5, 0.5).
+  static engine::Mat4 RotorTextureTransform(float degrees);
+  /// The rotor's own copy of its material, whose texture the behaviour turns; none without a rotor renderer.
+  engine::Material* RotorMaterial();
   int TargetLane() const { return targetLane; }
 
   float helicopterAltitude = 4;
@@ -44,6 +49,7 @@ class HelicopterBehaviour : public engine::Component {
   float propellerRotationSpeed = 1000;
   float floatingBaseSpeed = 20;
   float floatingYfrequency = 0.5f;
+  /// The rotor, whose material's texture is turned by `propellerRotationSpeed` degrees a second.
   engine::Ref<engine::Node> propellerGO;
 
  private:
@@ -87,6 +93,10 @@ class HelicopterAreaBehaviour : public engine::Component {
   void OnTargetExit();
 
   State CurrentState() const { return currentState; }
+  /// The rotor material's "_Transform" for a turn of `degrees` about z around the texture's centre (0.5, 0.5).
+  static engine::Mat4 RotorTextureTransform(float degrees);
+  /// The rotor's own copy of its material, whose texture the behaviour turns; none without a rotor renderer.
+  engine::Material* RotorMaterial();
   bool IsInsideArea() const { return isInsideArea; }
   engine::Node* Target() const { return target.Get(); }
   /// Coins paid since creation; the in-run page is told each payment too.

@@ -83,8 +83,10 @@ void UIManager::PushPopup(UIPopup* popup, bool deactivatePrevious) {
 bool UIManager::PopPopup() {
   if (popupsStack.empty()) return false;
   UIPopup* top = popupsStack.back().Get();
-  HidePopup(top);
+  // Out of the stack, then out of sight, as a removal does: the popup's hide handlers see the stack without it, and
+  // one that opens another popup cannot have that one popped in this one's place.
   popupsStack.pop_back();
+  HidePopup(top);
   ++popupsRemoved;
   if (top) {
     if (top->pausesGame) ResumeGame();

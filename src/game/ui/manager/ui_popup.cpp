@@ -25,7 +25,8 @@ void UIPopup::OnEnable() {
 }
 
 void UIPopup::OnDisable() {
-  if (!awakeGuard) onHide.Invoke(this);
+  // The popup is already out of sight here; its own handlers of the hide (and those of its children) still run.
+  if (!awakeGuard) onHide.InvokeFromHidden(this, GetNode());
 }
 
 void UIPopup::OnDestroy() {

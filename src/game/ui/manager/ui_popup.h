@@ -5,8 +5,9 @@
 
 /// A popup of the UI, found by its object's name through the UI manager and shown through its popup stack.
 /// Authored active so that it registers at creation; it then hides until pushed. `onShow` and `onHide` follow its
-/// object's activation (a parent hiding it counts); `onRemoveFromStack` fires when it leaves the stack. All three
-/// carry the popup. While in the stack, a popup with `pausesGame` holds one pause of the game's master clock.
+/// object's activation (a parent hiding it counts); `onHide` also reaches targets on the popup and under it, which
+/// are already out of sight when it fires. `onRemoveFromStack` fires when it leaves the stack. All three carry the
+/// popup. While in the stack, a popup with `pausesGame` holds one pause of the game's master clock.
 class UIPopup : public IntrusiveListNode<UIPopup> {
   TORVANE_COMPONENT(UIPopup, IntrusiveListNode<UIPopup>)
 

@@ -1,4 +1,5 @@
 #include "../spawn/spawn_fixture.h"
+#include "engine/render/material.h"
 #include "game/traffic/enemies/helicopter_behaviour.h"
 
 #include <cmath>
@@ -90,8 +91,28 @@ TEST_F(HelicopterRun, AVehicleCutsTheFilmingShortOnlyOnceFollowingThenItHangsAnd
   EXPECT_FALSE(area->IsInsideArea()) << "a car inside when the light goes out is off air";
   EXPECT_FALSE(Car()->IsOnAir());
   const engine::Vec3 hanging = spawn->HelicopterOpponent()->Position();
+  // Its rotor keeps spinning as it hangs: the rotor's material turns its texture about the texture's centre at
+  // `propellerRotationSpeed`, while the rotor's own object stays level.
+  engine::Material* rotor = behaviour->RotorMaterial();
+  ASSERT_NE(rotor, nullptr);
+  behaviour->propellerRotationSpeed = 90;
+  const auto angle = [&] {
+    const engine::Mat4 turn = rotor->GetMatrix(engine::Name("_Transform"));
+    const engine::Vec4 centre = turn * engine::Vec4(0.5f, 0.5f, 0, 1);
+    EXPECT_NEAR(centre.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(centre.y, 0.5f, 1e-5f);
+    const engine::Vec4 edge = turn * engine::Vec4(1, 0.5f, 0, 1) - centre;
+    return glm::degrees(std::atan2(edge.y, edge.x));
+  };
+  const float angleBefore = angle();
   world.Step(60);
   EXPECT_NEAR(spawn->HelicopterOpponent()->Position().z, hanging.z, 1e-3) << "it does not move while exiting";
+  float turned = angle() - angleBefore;
+  if (turned < 0) turned += 360;
+  EXPECT_NEAR(turned, 90, 3) << "a second at 90 degrees a second";
+  const engine::Node* rotorObject = behaviour->propellerGO.Get();
+  ASSERT_NE(rotorObject, nullptr);
+  EXPECT_EQ(rotorObject->LocalRotation(), engine::Quat(1, 0, 0, 0));
   EXPECT_TRUE(gameplay->IsHelicopterActive());
 
   ASSERT_TRUE(StepUntil([&] { return behaviour->CurrentState() == HeliState::Inactive; }, 2));
