@@ -392,54 +392,22 @@ std::shared_ptr<NeverendingTrack::BlockNode> NeverendingTrackModified::MakeNode(
 
 // ---- choice ----
 
-bool NeverendingTrackModified::Fits(int id, int difficulty, const NeverendingBlockLink* rules) const {
-  const MinMaxIndexes& range = ambientsBlockListIndexes[ambientsBlockListIndex];
-  if (id < range.minIndex || id > range.maxIndex) return false;
-  const NeverendingBlock* block = blocks[id].Get();
-  if (!block) return false;
-  if (relaxRailsLength > 0) {
-    if (block->excludeFromRelax) return false;
-  } else if (!block->IsDifficultyInRange(difficulty)) {
-    return false;
-  }
-  return !rules || rules->Admits(id);
-}
-
-int NeverendingTrackModified::LeastRecentlyUsedOfAmbient() const {
-  const MinMaxIndexes& range = ambientsBlockListIndexes[ambientsBlockListIndex];
-  for (int id : blockIdsLRU) {
-    if (id >= range.minIndex && id <= range.maxIndex) return id;
-  }
-  return -1;
-}
-
 int NeverendingTrackModified::GetRandomBlockId(int openBranchIndex, int nextLinkIndex) {
-  const int difficulty = Difficulty();
-  const NeverendingBlock* previous = openBranches[openBranchIndex].lastBlock.Get();
-  const NeverendingBlockLink* rules = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    rules = previous->links[nextLinkIndex + 1].Get();
-  }
-  const int setSize = std::max(1, randomSetSize);
-  slots.assign(setSize, blockIdsLRU.end());
-  int filled = 0;
-  for (auto it = blockIdsLRU.begin(); it != blockIdsLRU.end() && filled < setSize; ++it) {
-    if (Fits(*it, difficulty, rules)) slots[filled++] = it;
-  }
-  if (filled == 0) {
-    const int fallback = LeastRecentlyUsedOfAmbient();
+  const MinMaxIndexes& range = ambientsBlockListIndexes[ambientsBlockListIndex];
+  const NeverendingTrack::BlockChoice choice{
+      .difficulty = Difficulty(),
+      .relaxing = relaxRailsLength > 0,
+      .rules = NeverendingTrack::ExitLink(openBranches[openBranchIndex].lastBlock.Get(), nextLinkIndex),
+      .minId = range.minIndex,
+      .maxId = range.maxIndex};
+  const NeverendingTrack::BlockDraw drawn =
+      NeverendingTrack::DrawBlockId(blockIdsLRU, slots, randomSetSize, blocks, choice, rng);
+  if (drawn.fellBack) {
     engine::Log::Warning("NeverendingTrackModified: no block fits ambient {} at difficulty {}; taking #{}",
-                         engine::EnumName(ambientsBlockList[ambientsBlockListIndex].ambientId), difficulty, fallback);
-    if (fallback < 0) return -1;
-    slots[0] = std::find(blockIdsLRU.begin(), blockIdsLRU.end(), fallback);
+                         engine::EnumName(ambientsBlockList[ambientsBlockListIndex].ambientId), choice.difficulty,
+                         drawn.id);
   }
-  // The draw covers every slot, so with a short set the earliest candidates are the likelier.
-  const int start = rng.Range(0, setSize);
-  auto chosen = blockIdsLRU.end();
-  for (int k = 0; k < setSize && chosen == blockIdsLRU.end(); ++k) chosen = slots[(start + k) % setSize];
-  const int id = *chosen;
-  blockIdsLRU.splice(blockIdsLRU.end(), blockIdsLRU, chosen);
-  return id;
+  return drawn.id;
 }
 
 int NeverendingTrackModified::ChooseLayer(const NeverendingBlock& block, int difficulty) const {

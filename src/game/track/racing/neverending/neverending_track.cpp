@@ -1,4 +1,4 @@
-#include "game/track/road/neverending_track.h"
+#include "game/track/racing/neverending/neverending_track.h"
 
 #include "engine/base/log.h"
 #include "engine/scene/frame_time.h"
@@ -10,11 +10,11 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/track/level/level_root.h"
+#include "game/track/racing/neverending/neverending_tutorial.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_block_link.h"
 #include "game/track/road/neverending_object.h"
 #include "game/track/road/neverending_player.h"
-#include "game/track/road/neverending_tutorial.h"
 #include "game/track/road/token.h"
 #include "game/track/road/tree_activation.h"
 
@@ -225,44 +225,19 @@ std::shared_ptr<NeverendingTrack::BlockNode> NeverendingTrack::MakeNode(engine::
   return node;
 }
 
-bool NeverendingTrack::Fits(int id, int difficulty, const NeverendingBlockLink* rules) const {
-  const NeverendingBlock* block = blocks[id].Get();
-  if (!block) return false;
-  if (relaxRailsLength > 0) {
-    if (block->excludeFromRelax) return false;
-  } else if (!block->IsDifficultyInRange(difficulty)) {
-    return false;
-  }
-  return !rules || rules->Admits(id);
-}
-
 int NeverendingTrack::GetRandomBlockId(int openBranchIndex, int nextLinkIndex) {
   if (TutorialPlacing()) {
     if (NeverendingTutorial::TutorialBlock* scripted = ctrlTutorial->GetTutorialBlock()) return scripted->blockId;
   }
-  const int difficulty = Difficulty();
-  const NeverendingBlock* previous = openBranches[openBranchIndex].lastBlock.Get();
-  const NeverendingBlockLink* rules = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    rules = previous->links[nextLinkIndex + 1].Get();
+  const BlockChoice choice{.difficulty = Difficulty(),
+                           .relaxing = relaxRailsLength > 0,
+                           .rules = ExitLink(openBranches[openBranchIndex].lastBlock.Get(), nextLinkIndex)};
+  const BlockDraw drawn = DrawBlockId(blockIdsLRU, slots, randomSetSize, blocks, choice, GetWorld().GetRandom());
+  if (drawn.fellBack && drawn.id >= 0) {
+    engine::Log::Warning("NeverendingTrack: no block fits difficulty {}; taking the least recently used",
+                         choice.difficulty);
   }
-  const int setSize = std::max(1, randomSetSize);
-  std::vector<std::list<int>::iterator> slots(setSize, blockIdsLRU.end());
-  int filled = 0;
-  for (auto it = blockIdsLRU.begin(); it != blockIdsLRU.end() && filled < setSize; ++it) {
-    if (Fits(*it, difficulty, rules)) slots[filled++] = it;
-  }
-  if (filled == 0) {
-    if (blockIdsLRU.empty()) return -1;
-    engine::Log::Warning("NeverendingTrack: no block fits difficulty {}; taking the least recently used", difficulty);
-    slots[0] = blockIdsLRU.begin();
-  }
-  const int start = GetWorld().GetRandom().Range(0, setSize);
-  auto chosen = blockIdsLRU.end();
-  for (int k = 0; k < setSize && chosen == blockIdsLRU.end(); ++k) chosen = slots[(start + k) % setSize];
-  const int id = *chosen;
-  blockIdsLRU.splice(blockIdsLRU.end(), blockIdsLRU, chosen);
-  return id;
+  return drawn.id;
 }
 
 int NeverendingTrack::ChooseLayer(const NeverendingBlock& block, int difficulty) const {
@@ -416,6 +391,49 @@ int NeverendingTrack::PickLayer(const NeverendingBlock& block, int difficulty, b
   return start;
 }
 
+NeverendingBlockLink* NeverendingTrack::ExitLink(const NeverendingBlock* previous, int nextLinkIndex) {
+  if (!previous || nextLinkIndex + 1 >= static_cast<int>(previous->links.size())) return nullptr;
+  return previous->links[nextLinkIndex + 1].Get();
+}
+
+bool NeverendingTrack::Fits(const std::vector<engine::Ref<NeverendingBlock>>& blocks, int id,
+                            const BlockChoice& choice) {
+  if (id < choice.minId || id > choice.maxId) return false;
+  const NeverendingBlock* block = blocks[id].Get();
+  if (!block) return false;
+  if (choice.relaxing) {
+    if (block->excludeFromRelax) return false;
+  } else if (!block->IsDifficultyInRange(choice.difficulty)) {
+    return false;
+  }
+  return !choice.rules || choice.rules->Admits(id);
+}
+
+NeverendingTrack::BlockDraw NeverendingTrack::DrawBlockId(std::list<int>& lru,
+                                                          std::vector<std::list<int>::iterator>& slots,
+                                                          int randomSetSize,
+                                                          const std::vector<engine::Ref<NeverendingBlock>>& blocks,
+                                                          const BlockChoice& choice, engine::Random& random) {
+  const int setSize = std::max(1, randomSetSize);
+  slots.assign(setSize, lru.end());
+  int filled = 0;
+  for (auto it = lru.begin(); it != lru.end() && filled < setSize; ++it) {
+    if (Fits(blocks, *it, choice)) slots[filled++] = it;
+  }
+  BlockDraw drawn;
+  if (filled == 0) {
+    drawn.fellBack = true;
+    slots[0] = std::find_if(lru.begin(), lru.end(), [&](int id) { return id >= choice.minId && id <= choice.maxId; });
+    if (slots[0] == lru.end()) return drawn;
+  }
+  const int start = random.Range(0, setSize);
+  auto chosen = lru.end();
+  for (int k = 0; k < setSize && chosen == lru.end(); ++k) chosen = slots[(start + k) % setSize];
+  drawn.id = *chosen;
+  lru.splice(lru.end(), lru, chosen);
+  return drawn;
+}
+
 std::vector<std::shared_ptr<TrackBranch>> NeverendingTrack::LayBlock(
     TrackBranch& activeBranch, engine::Node* prevBlock, engine::Node& newBlock, int nextLinkIndex,
     float& relaxRailsLength, const std::function<int(const NeverendingBlock&)>& chooseLayer) {
@@ -423,10 +441,7 @@ std::vector<std::shared_ptr<TrackBranch>> NeverendingTrack::LayBlock(
   if (!placed) return {};
   const NeverendingBlock* previous = BlockOf(prevBlock);
   const float prevEnd = previous ? previous->GetEndTrackPosition(nextLinkIndex) : 0;
-  const NeverendingBlockLink* exit = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    exit = previous->links[nextLinkIndex + 1].Get();
-  }
+  const NeverendingBlockLink* exit = ExitLink(previous, nextLinkIndex);
   KVXVector3 position = KVXVector3::zero;
   const NeverendingBlockLink* entry = placed->links.empty() ? nullptr : placed->links[0].Get();
   if (exit && entry) {
