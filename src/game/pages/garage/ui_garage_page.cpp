@@ -307,7 +307,8 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   pages::SetupBackground(currentSetIndex);
   ShowCars();
   pages::ShowPageBorders(true);
-  pages::ShowCommonPageElements(true, true, true, true, true);
+  pages::ShowCommonPageElements(
+      {.currencies = true, .home = true, .levelBar = true, .buttonsBar = true, .arrows = true});
   // The garage has its own buttons bar: the reward page's bottom bar and its tip would sit under it.
   if (UIRoot* root = UIRoot::Instance()) root->ShowRewardBar(false, false);
   if (garageEnteredTimes == 0 && !enteredOnce) InitializeButtonsBarStatus();
@@ -350,7 +351,7 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
       own->fieldOfView = backupFOV;
     }
     pages::ShowPageBorders(false);
-    pages::ShowCommonPageElements(false, false, false, false, false);
+    pages::ShowCommonPageElements({});
   }
 }
 

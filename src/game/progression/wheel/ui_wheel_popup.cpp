@@ -197,7 +197,7 @@ void UIWheelPopup::Signal_OnEnter(UIPopup*) {
     root->CanSpinWheelButtonBounce(false);
     root->ShowOffgameBG(true);
     root->ShowUpperPageBorders(true);
-    root->ShowCommonPageElements(true, true, true, false, false);
+    root->ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
   }
   InitializeWheel();
   UpdateInterface();
@@ -213,7 +213,7 @@ void UIWheelPopup::OnExitWheelPopup() {
   if (UIRoot* root = UIRoot::Instance()) {
     root->ShowOffgameBG(false);
     root->ShowPageBorders(false);
-    root->ShowCommonPageElements(false, false, false, false, false);
+    root->ShowCommonPageElements({});
   }
 }
 

@@ -343,7 +343,7 @@ void TorvaneSpawnManager::FixedStepSchedule() {
     if (!car->PlayerIsStopping() && !(gameplay && gameplay->Gameplaystarted())) return;
     truckIsComing = !nextTruckSpawnPosition.empty() && nextTruckSpawnPosition.front() - d > 0 &&
                     nextTruckSpawnPosition.front() - d < kTruckWarning;
-    if (truckIsComing && nextTruckLane < 0) nextTruckLane = ChooseFreeLane(false, true);
+    if (truckIsComing && nextTruckLane < 0) nextTruckLane = ChooseFreeLane({.isTruck = true});
   }
 
   const bool turbo = car->TurboOn();
@@ -398,12 +398,12 @@ void TorvaneSpawnManager::FixedStepSchedule() {
   if (choice.index >= 0 && spawnDelayed.index < 0) {
     const SpawnableObjectClass& record = objectsToSpawn[static_cast<size_t>(choice.index)];
     const bool coins = record.type == ObjectType::BonusMoney;
-    lastOpponentSpawn = SpawnObject(record, coins ? 5 : 1, coins ? 5.0f : 0.0f, -1, engine::Vec3{0, 0, 0});
+    lastOpponentSpawn = SpawnObject(record, {.quantity = coins ? 5 : 1, .distanceBetween = coins ? 5.0f : 0.0f});
     lastPositionSpawn = d;
     choicePlaced = true;
   }
   if (checkpoint.index >= 0) {
-    SpawnObject(objectsToSpawn[static_cast<size_t>(checkpoint.index)], 1, 0, -1, engine::Vec3{0, 0, 0});
+    SpawnObject(objectsToSpawn[static_cast<size_t>(checkpoint.index)], {});
   }
 
   for (const DueRecord& entry : wantToSpawn) {
@@ -432,15 +432,17 @@ engine::Node* TorvaneSpawnManager::TakeFromPool(ObjectType type) {
   return object;
 }
 
-OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass& record, int quantity,
-                                                     float distanceBetween, int forceLane,
-                                                     engine::Vec3 positionOffset) {
+OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass& record, const Placement& placement) {
+  const int quantity = placement.quantity;
+  const float distanceBetween = placement.distanceBetween;
+  const int forceLane = placement.forceLane.value_or(-1);
+  const engine::Vec3 positionOffset = placement.positionOffset.value_or(engine::Vec3{0, 0, 0});
   placedCount = 0;
   const bool truck = IsTruckType(record.type);
   const bool tutorialOn = IsTutorialActive();
   int lane = forceLane;
   if (lane < 0) {
-    lane = ChooseFreeLane(false, false);
+    lane = ChooseFreeLane({});
     // A checkpoint spans the road: it needs no free lane.
     if (record.type == ObjectType::Checkpoint && lane < 0) lane = 0;
     if (!truck && lane < 0) return nullptr;
@@ -490,7 +492,7 @@ OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass&
       if (kinematics) kinematics->IsTruck(true);
       if (!tutorialOn) {
         if (!nextTruckSpawnPosition.empty()) nextTruckSpawnPosition.pop_front();
-        nextTruckLane = nextTruckSpawnPosition.empty() ? -1 : ChooseFreeLane(false, true);
+        nextTruckLane = nextTruckSpawnPosition.empty() ? -1 : ChooseFreeLane({.isTruck = true});
       }
     }
     opponents.emplace_back(object);
@@ -502,11 +504,14 @@ OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass&
 void TorvaneSpawnManager::SpawnTrafficRandomly(float startDistance, int quantity, int distanceBetween) {
   for (int i = 0; i < quantity; ++i) {
     const SpawnableObjectClass record(ObjectType::TrafficVehicle, 0, 0, 0, 0, 0);
-    SpawnObject(record, 1, 0, -1, engine::Vec3{0, 0, startDistance + static_cast<float>(i * distanceBetween)});
+    SpawnObject(record,
+                {.positionOffset = engine::Vec3{0, 0, startDistance + static_cast<float>(i * distanceBetween)}});
   }
 }
 
-int TorvaneSpawnManager::ChooseFreeLane(bool isBadGuy, bool isTruck) {
+int TorvaneSpawnManager::ChooseFreeLane(LaneRequest request) {
+  const bool isBadGuy = request.isBadGuy;
+  const bool isTruck = request.isTruck;
   int low = 0;
   int high = kLaneCount - 1;
   if (isTruck) {

@@ -328,12 +328,12 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
       root.ShowPageBorders(false);
       root.ShowMainLogo(true);
       root.ShowTopLeftObjects(false, false);
-      root.ShowCommonPageElements(true, false, true, false, false);
+      root.ShowCommonPageElements({.currencies = true, .levelBar = true});
       root.ShowUpperPageBorders(true);
       OnMoveTopNavBar(EnterNavBar, 1.5f);
       StartRoutine(PanelEnterSoundAfter(1.5f + delayFactor));
     } else {
-      root.ShowCommonPageElements(true, false, true, false, false);
+      root.ShowCommonPageElements({.currencies = true, .levelBar = true});
       root.ShowUpperPageBorders(true);
       root.ShowMainLogo(false);
       OnMoveStartPageNavBar(EnterNavBar, -1.5f);
@@ -350,7 +350,7 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     SendToPage("RefreshSpinWheelButton");
     delayFactor = 0;
   } else if (current == "RankingsPage") {
-    root.ShowCommonPageElements(false, true, false, false, false);
+    root.ShowCommonPageElements({.home = true});
     OnMoveTopNavBar(EnterNavBar);
     SendToPage("ResetPageBeforeFriendsPopup");
     if (past != "StartPage" && past != "CurrencyPopup") {
@@ -377,12 +377,12 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
     } else if (past == "OptionsPopup") {
-      root.ShowCommonPageElements(true, true, true, true, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
     } else if (past == "InAppPage") {
       root.ShowTopLeftObjects(true, true);
     } else if (past == "WheelPopup" || past == "FBFriendsPopup") {
       root.ShowPageBorders(true);
-      root.ShowCommonPageElements(true, true, true, true, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
       root.ShowOffgameBG(true);
     } else if (past == "TrucksPage") {
       AnimateWholeUI(FadeIn);
@@ -393,10 +393,10 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
     if (past == "RankingsPage") OnMoveTopNavBar(EnterNavBar);
     if (past != "CurrencyPopup" && past != "OptionsPopup") AnimatePage(FadeIn);
     if (past == "OptionsPopup") {
-      root.ShowCommonPageElements(true, true, true, true, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
     } else if (past == "RewardPage") {
       root.ShowTopLeftObjects(true, true);
-      root.ShowCommonPageElements(true, true, true, false, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
       MoveHomeButton(EnterNavBar);
       AnimatePage(FadeIn);
     }
@@ -431,7 +431,7 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
   } else if (current == "FBFriendsPopup") {
     if (past != "GaragePage" && past != "StartPage") {
       root.ShowUpperPageBorders(true);
-      root.ShowCommonPageElements(true, true, true, false, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
       if (past != "CurrencyPopup") OnMoveTopNavBar(EnterNavBar);
     } else if (past == "StartPage") {
       root.ShowTopLeftObjects(true, true);
@@ -442,11 +442,11 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
   } else if (current == "OptionsPopup") {
     if (!IsOneOf(past, {"CurrencyPopup", "GaragePage", "TrucksPage"})) {
       if (past == "StartPage") {
-        root.ShowCommonPageElements(true, true, true, false, false);
+        root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
         MoveHomeButton(EnterNavBar);
       } else {
         root.ShowUpperPageBorders(true);
-        root.ShowCommonPageElements(true, true, true, false, false);
+        root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
         OnMoveTopNavBar(EnterNavBar);
       }
     }
@@ -457,7 +457,7 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
       root.ShowTopLeftObjects(true, true);
       MoveHomeButton(EnterNavBar);
     } else if (past == "SaveMePopup" || past == "DailyBonusSequencePopup") {
-      root.ShowCommonPageElements(true, true, true, false, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
       OnMoveTopNavBar(EnterNavBar);
     }
     AnimateFrontPopup(EnterPage);
@@ -465,7 +465,7 @@ void TorvaneUITransitionManager::PageChanged(std::string_view current, std::stri
   } else if (current == "SaveMePopup") {
     if (past == "CurrencyPopup") {
       root.ShowTopLeftObjects(false, false);
-      root.ShowCommonPageElements(false, false, false, false, false);
+      root.ShowCommonPageElements({});
     }
   } else if (current == "InGamePage") {
     AnimatePage(EnterPage);
@@ -492,7 +492,7 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
     uiManager->GetNode()->Broadcast(engine::Name("StartEnterExitAnimation"), EnterRewardNavBar);
   }
   if (past == "WheelPopup") {
-    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowCommonPageElements({.currencies = true, .levelBar = true});
     root.ShowUpperPageBorders(true);
     root.ShowOffgameBG(true);
   }
