@@ -190,6 +190,26 @@ class TorvaneSpawnManager : public engine::Component {
     int index = -1;
     float due = -1;
   };
+  /// This step's pick among the due records: the one to place and the checkpoint.
+  struct DueChoice {
+    DueRecord choice;
+    DueRecord checkpoint;
+    bool choicePlaced = false;
+  };
+  // The steps of `FixedStepSchedule`, in order.
+  /// Steps the tutorial, or warns of a coming truck, and gives the distance the schedule runs on; false when nothing
+  /// is scheduled in this step.
+  bool ScheduleDistance(PlayerKinematics& car, bool tutorialOn, float& d);
+  /// Moves every record reached at `d` on to its next distance, and keeps those due for a placement.
+  void CollectDueRecords(const PlayerKinematics& car, bool tutorialOn, float d);
+  /// Far enough from the last placement, and the last car placed not too far ahead.
+  bool CanSpawnNow(float d) const;
+  /// The record to place (one that must always come first, else the best priority) and the checkpoint; an
+  /// always-placed record that cannot be placed now waits for the next step.
+  DueChoice ChooseDue(bool canSpawn);
+  void PlaceDue(DueChoice& due, float d);
+  /// Gives up the queue entries of the due trucks not placed, and keeps the waiting record for the next step.
+  void SettleDue(const DueChoice& due);
   DueRecord spawnDelayed;
   std::vector<DueRecord> wantToSpawn;
   int placedCount = 0;  // objects placed by the last SpawnObject

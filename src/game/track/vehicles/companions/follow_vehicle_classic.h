@@ -6,6 +6,7 @@
 #include "game/core/math/kvx_vector3.h"
 
 class VehicleTrackData;
+class VehiclesManager;
 
 /// The racing chase camera, a state of the camera's state machine: it rides behind a car known to the
 /// `VehiclesManager`, takes a little of its pitch and roll, swings wide and pulls back with speed, turns toward the
@@ -50,6 +51,24 @@ class FollowVehicleClassic : public engine::Component {
   float smoothing = 6;
 
  private:
+  struct CarPose;
+  struct CameraAxes;
+
+  // The steps of a frame, in order.
+  CarPose ReadCarPose(engine::Node* car, const VehiclesManager& vehicles) const;
+  /// Level axes that keep a little of the car's roll.
+  CameraAxes LevelAxes(const CarPose& pose) const;
+  /// When the car turns from the road by more than `MaxAngle`, turns the axes back toward the road and pulls the
+  /// pivot back.
+  void TurnTowardRoad(CameraAxes& axes);
+  /// Eases the swing, the roll and the distance toward what the car's speed asks for.
+  void FollowVelocity(engine::Node& car, const KVX::Math::KVXVector3& camRight, const KVX::Math::KVXVector3& camZ,
+                      float dt);
+  void UpdateNoise(float t, float dt);
+  /// The camera's place brought in front of whatever stands between it and the car.
+  KVX::Math::KVXVector3 KeepInSight(const KVX::Math::KVXVector3& lookAt, const KVX::Math::KVXVector3& pivotAt,
+                                    const KVX::Math::KVXQuaternion& q, KVX::Math::KVXVector3 source, float dt);
+
   float yawAngle = 0;
   float rollAngle = 0;
   float offset = 1;

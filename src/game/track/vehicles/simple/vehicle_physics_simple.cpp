@@ -93,20 +93,103 @@ void VehiclePhysicsSimple::ReadInputs() {
   }
 }
 
+/// One axle's share of the step: its wheels' heading and sideways direction, the drive share and grip it takes,
+/// whether its wheels touch the ground, and its arm from the centre of mass.
+struct VehiclePhysicsSimple::Axle {
+  int index;
+  KVXVector3 wheelFwd;
+  KVXVector3 lateral;
+  float share;
+  float grip;
+  bool onGround;
+  KVXVector3 arm;
+};
+
+void VehiclePhysicsSimple::UpdateBodyMatrix(const engine::Rigidbody& body) {
+  const KVXQuaternion rotation(body.Rotation());
+  rbMatrix = KVXMatrix4x4::TRS(body.Position(), rotation, KVXVector3::one);
+  if (isWaterVehicle) {
+    KVXVector3 flatForward = rbMatrix.zAxis();
+    flatForward.y = 0;
+    rbMatrix =
+        KVXMatrix4x4::TRS(body.Position(), KVXQuaternion::LookRotation(flatForward.normalized()), KVXVector3::one);
+  }
+}
+
+void VehiclePhysicsSimple::UpdateSteeringLimit() {
+  if (absCurrentSpeed <= steeringAngleMinSpeed) {
+    maxSteeringAngle = steeringAngleHi;
+  } else if (absCurrentSpeed > steeringAngleMaxSpeed) {
+    maxSteeringAngle = steeringAngleLo;
+  } else {
+    const float t = (absCurrentSpeed - steeringAngleMinSpeed) / (steeringAngleMaxSpeed - steeringAngleMinSpeed);
+    maxSteeringAngle = steeringAngleLo * t + steeringAngleHi * (1 - t);
+  }
+}
+
+bool VehiclePhysicsSimple::RestIfIdle(engine::Rigidbody& body, const KVXVector3& v, const KVXVector3& w,
+                                      const KVXVector3& up, float dt) {
+  const float yawRate = KVXVector3::Dot(w, up);
+  const float horizontalSpeed = std::sqrt(v.x * v.x + v.z * v.z);
+  const bool idle = throttle < 0.01f && brake < 0.01f && horizontalSpeed < linVelRestThreshold &&
+                    std::fabs(yawRate) < angVelRestThreshold;
+  if (!idle) return false;
+  KVXVector3 angular = w;
+  if (!(rotateInPlace && std::fabs(steering) >= 0.01f)) {
+    angular = angular - up * yawRate;
+    body.SetVelocity(KVXVector3(0, v.y, 0));
+  }
+  if (rotateInPlace) {
+    const KVXVector3 target = up * (steering * rotateInPlaceMaxVelocity);
+    const float rate = target.magnitude() < angular.magnitude() ? rotateInPlaceDec : rotateInPlaceAcc;
+    angular = angular + (target - angular) * (dt * rate);
+  }
+  body.SetAngularVelocity(angular);
+  return true;
+}
+
+void VehiclePhysicsSimple::UpdateLateralForces(const KVXVector3& vFp, const KVXVector3& vRp, const KVXVector3& fwd,
+                                               const KVXVector3& up) {
+  if (vFp.sqrMagnitude() <= KVXMath::Epsilon || vRp.sqrMagnitude() <= KVXMath::Epsilon) {
+    latForceFront = latForceRear = 0;
+  } else {
+    float sF = std::atan2(KVXVector3::Dot(KVXVector3::Cross(vFp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vFp))) *
+               KVXMath::ToDegrees;
+    const float sR =
+        std::atan2(KVXVector3::Dot(KVXVector3::Cross(vRp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vRp))) *
+        KVXMath::ToDegrees;
+    const bool reverse = version == Version::v0 ? throttle - brake < 0 : currentSpeed < 0;
+    sF += (reverse ? -1.0f : 1.0f) * steering * maxSteeringAngle;
+    latForceFront = std::clamp(sF * maxGripFront / slipAnglePeak, -maxGripFront, maxGripFront);
+    latForceRear = std::clamp(sR * maxGripRear / slipAnglePeak, -maxGripRear, maxGripRear);
+  }
+}
+
+void VehiclePhysicsSimple::ApplyAxle(Axle axle, float driveForce, KVXVector3& force, KVXVector3& torque) {
+  KVXVector3 axleForce = KVXVector3::zero;
+  if (axle.onGround) {
+    axleForce = axle.wheelFwd * (driveForce * axle.share) + axle.lateral * axle.grip;
+  } else if (airTraction || airGrip) {
+    axle.lateral.y = 0;
+    if (airTraction) axleForce = axleForce + axle.wheelFwd * (driveForce * axle.share);
+    if (airGrip) axleForce = axleForce + axle.lateral * axle.grip;
+  } else {
+    lastForces[axle.index] = lastTorques[axle.index] = KVXVector3::zero;
+    return;
+  }
+  const KVXVector3 axleTorque = KVXVector3::Cross(axle.arm, axleForce);
+  force = force + axleForce;
+  torque = torque + axleTorque;
+  lastForces[axle.index] = axleForce;
+  lastTorques[axle.index] = axleTorque;
+}
+
 void VehiclePhysicsSimple::AccumForces(float dt, KVXVector3& force, KVXVector3& torque) {
   engine::Rigidbody* body = rb.Get();
   if (!body) return;
   prevSpeed = body->Velocity();
   ReadInputs();
-
-  const KVXQuaternion rotation(body->Rotation());
-  rbMatrix = KVXMatrix4x4::TRS(body->Position(), rotation, KVXVector3::one);
-  if (isWaterVehicle) {
-    KVXVector3 flatForward = rbMatrix.zAxis();
-    flatForward.y = 0;
-    rbMatrix =
-        KVXMatrix4x4::TRS(body->Position(), KVXQuaternion::LookRotation(flatForward.normalized()), KVXVector3::one);
-  }
+  UpdateBodyMatrix(*body);
 
   const KVXVector3 com = body->WorldCenterOfMass();
   const KVXVector3 rF = rbMatrix.MultiplyVector(frontPoint - KVXVector3(body->CenterOfMass()));
@@ -122,80 +205,25 @@ void VehiclePhysicsSimple::AccumForces(float dt, KVXVector3& force, KVXVector3& 
 
   currentSpeed = KVXVector3::Dot(v, fwd);
   absCurrentSpeed = std::fabs(currentSpeed);
-  if (absCurrentSpeed <= steeringAngleMinSpeed) {
-    maxSteeringAngle = steeringAngleHi;
-  } else if (absCurrentSpeed > steeringAngleMaxSpeed) {
-    maxSteeringAngle = steeringAngleLo;
-  } else {
-    const float t = (absCurrentSpeed - steeringAngleMinSpeed) / (steeringAngleMaxSpeed - steeringAngleMinSpeed);
-    maxSteeringAngle = steeringAngleLo * t + steeringAngleHi * (1 - t);
-  }
+  UpdateSteeringLimit();
 
   const KVXVector3 vFp = vF - up * KVXVector3::Dot(vF, up);
   const KVXVector3 vRp = vR - up * KVXVector3::Dot(vR, up);
-
-  const float yawRate = KVXVector3::Dot(w, up);
-  const float horizontalSpeed = std::sqrt(v.x * v.x + v.z * v.z);
-  if (throttle < 0.01f && brake < 0.01f && horizontalSpeed < linVelRestThreshold &&
-      std::fabs(yawRate) < angVelRestThreshold) {
-    KVXVector3 angular = w;
-    if (!(rotateInPlace && std::fabs(steering) >= 0.01f)) {
-      angular = angular - up * yawRate;
-      body->SetVelocity(KVXVector3(0, v.y, 0));
-    }
-    if (rotateInPlace) {
-      const KVXVector3 target = up * (steering * rotateInPlaceMaxVelocity);
-      const float rate = target.magnitude() < angular.magnitude() ? rotateInPlaceDec : rotateInPlaceAcc;
-      angular = angular + (target - angular) * (dt * rate);
-    }
-    body->SetAngularVelocity(angular);
-    return;
-  }
+  if (RestIfIdle(*body, v, w, up, dt)) return;
 
   const float steerSign = version == Version::v0 ? -1.0f : 1.0f;
   const float steerAngle = steerSign * steering * maxSteeringAngle;
-
-  if (vFp.sqrMagnitude() <= KVXMath::Epsilon || vRp.sqrMagnitude() <= KVXMath::Epsilon) {
-    latForceFront = latForceRear = 0;
-  } else {
-    float sF = std::atan2(KVXVector3::Dot(KVXVector3::Cross(vFp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vFp))) *
-               KVXMath::ToDegrees;
-    const float sR =
-        std::atan2(KVXVector3::Dot(KVXVector3::Cross(vRp, fwd), up), std::fabs(KVXVector3::Dot(fwd, vRp))) *
-        KVXMath::ToDegrees;
-    const bool reverse = version == Version::v0 ? throttle - brake < 0 : currentSpeed < 0;
-    sF += (reverse ? -1.0f : 1.0f) * steering * maxSteeringAngle;
-    latForceFront = std::clamp(sF * maxGripFront / slipAnglePeak, -maxGripFront, maxGripFront);
-    latForceRear = std::clamp(sR * maxGripRear / slipAnglePeak, -maxGripRear, maxGripRear);
-  }
+  UpdateLateralForces(vFp, vRp, fwd, up);
 
   const float driveForce = (throttle - brake) * (currentSpeed < 0 ? backTraction : traction);
   const float speedFactor = std::clamp(absCurrentSpeed * latForceSpeedMult, 0.0f, 1.0f);
   latForceFront *= frontWeight * speedFactor;
   latForceRear *= rearWeight * speedFactor;
 
-  auto axle = [&](int index, KVXVector3 wheelFwd, KVXVector3 lateral, float share, float grip, bool onGround,
-                  KVXVector3 arm) {
-    KVXVector3 axleForce = KVXVector3::zero;
-    if (onGround) {
-      axleForce = wheelFwd * (driveForce * share) + lateral * grip;
-    } else if (airTraction || airGrip) {
-      lateral.y = 0;
-      if (airTraction) axleForce = axleForce + wheelFwd * (driveForce * share);
-      if (airGrip) axleForce = axleForce + lateral * grip;
-    } else {
-      lastForces[index] = lastTorques[index] = KVXVector3::zero;
-      return;
-    }
-    const KVXVector3 axleTorque = KVXVector3::Cross(arm, axleForce);
-    force = force + axleForce;
-    torque = torque + axleTorque;
-    lastForces[index] = axleForce;
-    lastTorques[index] = axleTorque;
-  };
   const KVXVector3 fwdF = KVXQuaternion::AngleAxis(steerAngle, up) * fwd;
-  axle(0, fwdF, KVXVector3::Cross(up, fwdF), frontTraction, latForceFront, frontWheelsOnGround, rF);
-  axle(1, fwd, right, rearTraction, latForceRear, rearWheelsOnGround, rR);
+  ApplyAxle({0, fwdF, KVXVector3::Cross(up, fwdF), frontTraction, latForceFront, frontWheelsOnGround, rF}, driveForce,
+            force, torque);
+  ApplyAxle({1, fwd, right, rearTraction, latForceRear, rearWheelsOnGround, rR}, driveForce, force, torque);
 
   force = force - KVXVector3(v.x, 0, v.z) * (currentSpeed < 0 ? backDrag : drag);
   force =

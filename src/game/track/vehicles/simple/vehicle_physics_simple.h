@@ -88,7 +88,23 @@ class VehiclePhysicsSimple : public KVX::Racing::IVehiclePhysics {
   bool isWaterVehicle = false;
 
  private:
+  struct Axle;
+
+  // The steps of `AccumForces`, in order.
   void ReadInputs();
+  /// The body's matrix; a boat's is kept level.
+  void UpdateBodyMatrix(const engine::Rigidbody& body);
+  /// The steering lock for the current speed, from `steeringAngleHi` at low speed to `steeringAngleLo` at high.
+  void UpdateSteeringLimit();
+  /// With no pedal and next to no motion, holds the car still (or turns it in place) and answers true: the step
+  /// adds no force then.
+  bool RestIfIdle(engine::Rigidbody& body, const KVX::Math::KVXVector3& v, const KVX::Math::KVXVector3& w,
+                  const KVX::Math::KVXVector3& up, float dt);
+  /// Each axle's grip from its slip angle.
+  void UpdateLateralForces(const KVX::Math::KVXVector3& vFp, const KVX::Math::KVXVector3& vRp,
+                           const KVX::Math::KVXVector3& fwd, const KVX::Math::KVXVector3& up);
+  /// Adds one axle's drive and grip, where its wheels can push, and remembers them.
+  void ApplyAxle(Axle axle, float driveForce, KVX::Math::KVXVector3& force, KVX::Math::KVXVector3& torque);
 
   engine::Ref<engine::Rigidbody> rb;
   KVX::Math::KVXMatrix4x4 rbMatrix;

@@ -258,6 +258,18 @@ class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   void UpdateCarWheelCollisions();
   void UpdateVehicle(float dt);
   void ApplyForces(float dt);
+  // The steps of `ApplyForces`, in order.
+  /// The clutch, the engine and the torque it sends to the driven wheels.
+  void StepDrivetrain(float dt);
+  void ApplyWingForces(KVX::Math::KVXVector3& force, KVX::Math::KVXVector3& torque);
+  /// Each suspension's travel from its wheel's contact and the road's bumps there.
+  void UpdateSuspensionTravel();
+  /// Springs, dampers, anti-roll bars and the push back of an overtravel; returns each tyre's load.
+  std::array<float, 4> ApplySuspensionForces(float dt, KVX::Math::KVXVector3& force, KVX::Math::KVXVector3& torque);
+  /// The body's drags: the car's own on the ground, the air's off it.
+  void UpdateBodyDrags(bool onGround);
+  /// Lifts the front while the car rears up, until it stands 8 degrees from the road.
+  void ApplyRearingLift(KVX::Math::KVXVector3& force, KVX::Math::KVXVector3& torque);
   void UpdateAntispin();
   float CalcDriveshaftSpeed();
   void UpdateDriveTorque(float shaftTorque);

@@ -300,7 +300,35 @@ void VehiclePhysics::ApplyForces(float dt) {
   KVXVector3 force = KVXVector3::zero;
   KVXVector3 torque = KVXVector3::zero;
   if (ASR_enabled) UpdateAntispin();
+  StepDrivetrain(dt);
+  if (WheelsOnGround()) {
+    const KVXVector3 reaction = cachedRBOri * KVXVector3(enginePart->Torque() * engineTorqueCoeff, 0, 0);
+    torque = torque + reaction;
+  }
+  ApplyWingForces(force, torque);
+  UpdateSuspensionTravel();
+  const std::array<float, 4> suspensionForces = ApplySuspensionForces(dt, force, torque);
 
+  const bool onGround = WheelsOnGround() || isOnGroundCounter > 0;
+  UpdateBodyDrags(onGround);
+  const float forwardSpeed = KVXVector3::Dot(body.Velocity(), cachedRBOri * KVXVector3::forward);
+  const bool noThrottle = freezed || throttleFromInput == 0;
+  if (onGround && (noThrottle || gearbox->CurrentGear() == 0) && std::fabs(forwardSpeed) < velocityThreshold) {
+    if (!body.IsKinematic()) {
+      body.SetVelocity(body.Velocity() * kRestDamping);
+      body.SetAngularVelocity(body.AngularVelocity() * kRestDamping);
+    }
+    for (auto& wheel : wheels) wheel->Reset();
+  } else {
+    for (int i = 3; i >= 0; --i) ApplyWheelForces(dt, i, suspensionForces[i], force, torque);
+  }
+  if (rearing) ApplyRearingLift(force, torque);
+
+  body.AddForce(force);
+  body.AddTorque(torque);
+}
+
+void VehiclePhysics::StepDrivetrain(float dt) {
   const float clutchSpeed = gearbox->GetClutchSpeed(CalcDriveshaftSpeed());
   const float clutchTorque = friction->GetTorque(enginePart->AngularVelocity(), clutchSpeed);
   enginePart->ExtraTorque(engineExtraPower + engineNitroPower);
@@ -309,18 +337,17 @@ void VehiclePhysics::ApplyForces(float dt) {
   enginePart->Update(dt);
   const float sent = friction->Engaged() ? enginePart->Torque() : clutchTorque;
   UpdateDriveTorque(neutral ? 0 : gearbox->GetTorque(sent));
+}
 
-  if (WheelsOnGround()) {
-    const KVXVector3 reaction = cachedRBOri * KVXVector3(enginePart->Torque() * engineTorqueCoeff, 0, 0);
-    torque = torque + reaction;
-  }
-
-  const KVXVector3 wind = cachedRBOri.inverse() * (-KVXVector3(body.Velocity()));
+void VehiclePhysics::ApplyWingForces(KVXVector3& force, KVXVector3& torque) {
+  const KVXVector3 wind = cachedRBOri.inverse() * (-KVXVector3(rigidBody->Velocity()));
   for (auto wing = wings.rbegin(); wing != wings.rend(); ++wing) {
     AddForceAt(cachedRBOri * wing->GetForce(wind, wingDragCoeff), cachedRBMat.MultiplyPoint3x4(wing->Position()), force,
                torque);
   }
+}
 
+void VehiclePhysics::UpdateSuspensionTravel() {
   for (int i = 0; i < 4; ++i) {
     const KVX::Racing::ContactData& contact = wheelContacts[i];
     const float p = (contact.position.x + contact.position.z) * 2 * std::numbers::pi_v<float> / contact.bumpWaveLength;
@@ -329,7 +356,10 @@ void VehiclePhysics::ApplyForces(float dt) {
         contact.bumpAmplitude * 0.25f * (std::sin(p + 2 * std::sin(root2 * p)) + std::sin(root2 * p) - 2);
     suspensions[i]->Displacement(suspensions[i]->Travel() - ((contact.wheelHeight - WheelHubRadius(i)) - bump));
   }
+}
 
+std::array<float, 4> VehiclePhysics::ApplySuspensionForces(float dt, KVXVector3& force, KVXVector3& torque) {
+  engine::Rigidbody& body = *rigidBody;
   std::array<float, 4> suspensionForces{};
   const KVXVector3 down = cachedRBOri * KVXVector3::down;
   for (int i = 3; i >= 0; --i) {
@@ -362,37 +392,25 @@ void VehiclePhysics::ApplyForces(float dt) {
     // The tyre's load is the push along the body's up axis; a pulling suspension loads it with nothing.
     suspensionForces[i] = KVXVector3::Dot(total, cachedRBOri * KVXVector3::up);
   }
+  return suspensionForces;
+}
 
-  const bool onGround = WheelsOnGround() || isOnGroundCounter > 0;
+void VehiclePhysics::UpdateBodyDrags(bool onGround) {
+  engine::Rigidbody& body = *rigidBody;
   const float angularDrag = onGround ? prevAngularDrag : onAirAngularDrag;
   const float linearDrag = onGround ? prevLinearDrag : onAirLinearDrag;
   if (std::fabs(body.AngularDrag() - angularDrag) > 0.000001f) body.SetAngularDrag(angularDrag);
   if (std::fabs(body.Drag() - linearDrag) > 0.000001f) body.SetDrag(linearDrag);
+}
 
-  const float forwardSpeed = KVXVector3::Dot(body.Velocity(), cachedRBOri * KVXVector3::forward);
-  const bool noThrottle = freezed || throttleFromInput == 0;
-  if (onGround && (noThrottle || gearbox->CurrentGear() == 0) && std::fabs(forwardSpeed) < velocityThreshold) {
-    if (!body.IsKinematic()) {
-      body.SetVelocity(body.Velocity() * kRestDamping);
-      body.SetAngularVelocity(body.AngularVelocity() * kRestDamping);
-    }
-    for (auto& wheel : wheels) wheel->Reset();
-  } else {
-    for (int i = 3; i >= 0; --i) ApplyWheelForces(dt, i, suspensionForces[i], force, torque);
-  }
-
-  if (rearing) {
-    KVXVector3 normal = KVXVector3::zero;
-    for (const auto& contact : wheelContacts) normal = normal + contact.normal;
-    normal = normal / 4;
-    const float angle = std::clamp(KVXVector3::Angle(normal, cachedRBOri * KVXVector3::up), 0.0f, 10.0f);
-    const float lift = angle < 8 ? kRearingForce : (10 - angle) * 0.5f * kRearingForce;
-    AddForceAt(cachedRBOri * KVXVector3(0, lift, 0), cachedRBMat.MultiplyPoint3x4({0, 0, 2}), force, torque);
-    if (angle >= 8) rearing = false;
-  }
-
-  body.AddForce(force);
-  body.AddTorque(torque);
+void VehiclePhysics::ApplyRearingLift(KVXVector3& force, KVXVector3& torque) {
+  KVXVector3 normal = KVXVector3::zero;
+  for (const auto& contact : wheelContacts) normal = normal + contact.normal;
+  normal = normal / 4;
+  const float angle = std::clamp(KVXVector3::Angle(normal, cachedRBOri * KVXVector3::up), 0.0f, 10.0f);
+  const float lift = angle < 8 ? kRearingForce : (10 - angle) * 0.5f * kRearingForce;
+  AddForceAt(cachedRBOri * KVXVector3(0, lift, 0), cachedRBMat.MultiplyPoint3x4({0, 0, 2}), force, torque);
+  if (angle >= 8) rearing = false;
 }
 
 void VehiclePhysics::ApplyWheelForces(float dt, int i, float suspensionForce, KVXVector3& totalForce,
