@@ -468,28 +468,8 @@ void NeverendingTrackModified::PushBlock(int openBranchIndex, int nextLinkIndex)
   open.lastBlockLinkIndex = 0;
 
   // A fork: the block that was placed (a closing or opening block may stand in for the drawn one) has several exits.
-  const NeverendingBlock* placed = node->component.Get();
-  if (!placed || placed->links.size() <= 2) return;
-  const int exits = placed->ExitCount();
-  KVX::Core::Asserts::Assert(static_cast<int>(newBranches.size()) == exits, "a fork's paths do not match its exits");
-  const NeverendingTrack::OpenBranch forking = open;
-  openBranches.erase(openBranches.begin() + openBranchIndex);
-  branch->links.assign(exits, nullptr);
-  for (size_t b = 0; b < newBranches.size(); ++b) {
-    const Token* start = newBranches[b]->Count() > 0 ? (*newBranches[b])[0] : nullptr;
-    for (int j = 0; j < exits; ++j) {
-      NeverendingBlockLink* link = placed->links[j + 1].Get();
-      if (!link || !start || link->firstBranchToken != start) continue;
-      auto fork = std::make_shared<BlocksBranch>();
-      branch->links[j] = fork;
-      link->branch = fork;
-      engine::Log::Info("Link #{} got branch #{}", j, b);
-      fork->prev = branch;
-      fork->trackBranch = newBranches[b];
-      openBranches.push_back(OpenBranch{fork, forking.lastBlock, j});
-      branches.push_back(fork);
-      break;
-    }
+  if (const NeverendingBlock* placed = node->component.Get(); placed && placed->links.size() > 2) {
+    NeverendingTrack::OpenForkBranches(branches, openBranches, openBranchIndex, *placed, newBranches);
   }
 }
 

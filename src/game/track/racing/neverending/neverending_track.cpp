@@ -290,26 +290,8 @@ void NeverendingTrack::PushBlock(int openBranchIndex, int nextLinkIndex) {
   open.lastBlockLinkIndex = 0;
   if (scripted && ctrlTutorial) ctrlTutorial->SetTutorialBlockNode(node);
 
-  const NeverendingBlock* placed = node->component.Get();
-  if (!placed || placed->links.size() <= 2) return;
-  const int exits = placed->ExitCount();
-  const OpenBranch forking = open;
-  openBranches.erase(openBranches.begin() + openBranchIndex);
-  branch->links.assign(exits, nullptr);
-  for (const auto& made : newBranches) {
-    const Token* start = made->Count() > 0 ? (*made)[0] : nullptr;
-    for (int j = 0; j < exits; ++j) {
-      NeverendingBlockLink* link = placed->links[j + 1].Get();
-      if (!link || !start || link->firstBranchToken != start) continue;
-      auto fork = std::make_shared<BlocksBranch>();
-      branch->links[j] = fork;
-      link->branch = fork;
-      fork->prev = branch;
-      fork->trackBranch = made;
-      openBranches.push_back(OpenBranch{fork, forking.lastBlock, j});
-      branches.push_back(fork);
-      break;
-    }
+  if (const NeverendingBlock* placed = node->component.Get(); placed && placed->links.size() > 2) {
+    OpenForkBranches(branches, openBranches, openBranchIndex, *placed, newBranches);
   }
 }
 
@@ -327,6 +309,34 @@ bool NeverendingTrack::PopBlock(const std::shared_ptr<BlocksBranch>& branch) {
 void NeverendingTrack::ClearUnlinkedBranches() {
   NeverendingTrack::ClearUnlinkedBranches(branches, controller.Get(),
                                           [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); });
+}
+
+void NeverendingTrack::OpenForkBranches(std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                                        std::vector<OpenBranch>& openBranches, int openBranchIndex,
+                                        const NeverendingBlock& placed,
+                                        const std::vector<std::shared_ptr<TrackBranch>>& newBranches) {
+  const int exits = placed.ExitCount();
+  KVX::Core::Asserts::Assert(static_cast<int>(newBranches.size()) == exits, "a fork's paths do not match its exits");
+  const OpenBranch forking = openBranches[openBranchIndex];
+  const std::shared_ptr<BlocksBranch> branch = forking.branch;
+  openBranches.erase(openBranches.begin() + openBranchIndex);
+  branch->links.assign(exits, nullptr);
+  for (size_t b = 0; b < newBranches.size(); ++b) {
+    const Token* start = newBranches[b]->Count() > 0 ? (*newBranches[b])[0] : nullptr;
+    for (int j = 0; j < exits; ++j) {
+      NeverendingBlockLink* link = placed.links[j + 1].Get();
+      if (!link || !start || link->firstBranchToken != start) continue;
+      auto fork = std::make_shared<BlocksBranch>();
+      branch->links[j] = fork;
+      link->branch = fork;
+      engine::Log::Info("Link #{} got branch #{}", j, b);
+      fork->prev = branch;
+      fork->trackBranch = newBranches[b];
+      openBranches.push_back(OpenBranch{fork, forking.lastBlock, j});
+      branches.push_back(fork);
+      break;
+    }
+  }
 }
 
 bool NeverendingTrack::DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>& branches,

@@ -90,6 +90,13 @@ class NeverendingTrack : public engine::Component {
   /// and when it was the last, removes the emptied branch from both lists; true when it did.
   static bool DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>& branches,
                              std::vector<OpenBranch>& openBranches, const std::shared_ptr<BlocksBranch>& branch);
+  /// After the forking block `placed` was laid at the end of open branch `openBranchIndex`: that branch stops
+  /// growing, and each path the block opened becomes a branch of its own behind the exit it leads to, growing from
+  /// that exit.
+  static void OpenForkBranches(std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                               std::vector<OpenBranch>& openBranches, int openBranchIndex,
+                               const NeverendingBlock& placed,
+                               const std::vector<std::shared_ptr<KVX::Racing::TrackBranch>>& newBranches);
   /// The link of `previous` for its exit `nextLinkIndex` (link 0 is the entry); none without one.
   static NeverendingBlockLink* ExitLink(const NeverendingBlock* previous, int nextLinkIndex);
   /// Whether block `id` may come next: in range, not excluded from relaxed road while it is due or else spanning the
