@@ -1008,8 +1008,7 @@ void UIGaragePage::Signal_OnStatButtonPressed(UIButton* button) {
         }
       }
     }
-    profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), false, "", "",
-                     PlayerPersistentData::ItemBought::Other, "");
+    profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), {});
     ++StatRef(*record, stat);
     const PlayerGameData* game = SelectedGameData();
     bool maxed = true;
@@ -1030,8 +1029,7 @@ void UIGaragePage::Signal_OnBuyAllUpgradesReleased(UIButton*) {
     pages::ShowNotEnough(0);
     return;
   }
-  profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(allUpgradesCost), false, "", "",
-                   PlayerPersistentData::ItemBought::Other, "");
+  profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(allUpgradesCost), {});
   const PlayerGameData* game = SelectedGameData();
   for (int i = 0; i < 4; ++i) StatRef(*record, i) = StatRange(game, i).second;
   SaveCarsAndProfile();
@@ -1101,8 +1099,11 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
     if (record && !record->owned) pages::ShowNotEnoughReally(Shop(currency));
     return;
   }
-  profile->BuyItem(currency, static_cast<float>(cost), true, pages::Text("popup_amazing"),
-                   pages::Text("popup_unlocked_car"), PlayerPersistentData::ItemBought::Car, "");
+  profile->BuyItem(currency, static_cast<float>(cost),
+                   {.showPopup = true,
+                    .titleText = pages::Text("popup_amazing"),
+                    .descriptionText = pages::Text("popup_unlocked_car"),
+                    .itemBougth = PlayerPersistentData::ItemBought::Car});
   record->BuyCar();
   SaveCarsAndProfile();
   FillCarInfo(false);
@@ -1168,9 +1169,12 @@ void UIGaragePage::BuyParkingLot(CurrencyType currency, int cost) {
     pages::ShowNotEnough(Shop(currency));
     return;
   }
-  profile->BuyItem(currency, static_cast<float>(cost), true, pages::Text("popup_amazing"),
-                   pages::Text("popup_unlocked_tier"), PlayerPersistentData::ItemBought::ParkingLot,
-                   garageTitles[static_cast<size_t>(set)]);
+  profile->BuyItem(currency, static_cast<float>(cost),
+                   {.showPopup = true,
+                    .titleText = pages::Text("popup_amazing"),
+                    .descriptionText = pages::Text("popup_unlocked_tier"),
+                    .itemBougth = PlayerPersistentData::ItemBought::ParkingLot,
+                    .itemName = garageTitles[static_cast<size_t>(set)]});
   profile->UnlockParkingLot(set);
   SaveCarsAndProfile();
   FillCarInfo(false);

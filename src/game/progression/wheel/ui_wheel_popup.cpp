@@ -683,8 +683,7 @@ void UIWheelPopup::Signal_OnExtraSpinRelease(UIButton*) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
     return;
   }
-  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost), false, "", "",
-                   PlayerPersistentData::ItemBought::Other, "");
+  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost), {});
   profile->SetExtraSpin(profile->ExtraSpin() + extraSpinGained);
   // The spins and their diamonds are flushed together, so that a crash keeps both or neither.
   profile->Save(true);

@@ -178,9 +178,12 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
   EncryptedPlayerPrefs::SetInt(alreadyUnlockedBaseId + "_" + std::string(TrasformTypeName(type)), 1);
   const torvane::CarId car = UnlockingManager::FromTrasformTypeToCarId(type);
   if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0, true, Translate("popup_amazing"),
-                     Translate("popup_unlocked_special"), PlayerPersistentData::ItemBought::SpecialUnlock,
-                     TorvaneGameplay::GetCarLocalizedStr(car));
+    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0,
+                     {.showPopup = true,
+                      .titleText = Translate("popup_amazing"),
+                      .descriptionText = Translate("popup_unlocked_special"),
+                      .itemBougth = PlayerPersistentData::ItemBought::SpecialUnlock,
+                      .itemName = TorvaneGameplay::GetCarLocalizedStr(car)});
   }
   if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
   TorvaneAchievements::Notify(torvane::AchievementType::BUY_SPECIAL_VEHICLE, 1);
