@@ -191,22 +191,10 @@ void NeverendingTrackModified::OnStartGame() {
 
 void NeverendingTrackModified::OnFrame() {
   if (!gameStarted || !controller || branches.empty()) return;
-  const float trackPos = controller->TrackPos();
-  const std::shared_ptr<BlocksBranch> first = FirstBranch();
-  if (first && first->head && first->head->component) {
-    NeverendingBlock& head = *first->head->component;
-    if (!head.toDelete && trackPos > head.GetMaxEndTrackPosition() + distForDeletion) head.toDelete = true;
-    if (head.toDelete) PopBlock(first);
-  }
-  ClearUnlinkedBranches();
-  // Backwards: a push at a fork removes entry i and appends its new branches, which wait for the next frame.
-  for (int i = static_cast<int>(openBranches.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(openBranches.size())) continue;
-    const OpenBranch& open = openBranches[i];
-    if (open.lastBlock && trackPos > open.lastBlock->GetMaxEndTrackPosition() - minDistance) {
-      PushBlock(i, open.lastBlockLinkIndex);
-    }
-  }
+  NeverendingTrack::KeepRoadAhead(
+      branches, openBranches, *controller, distForDeletion, minDistance,
+      [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); },
+      [this](int index, int linkIndex) { PushBlock(index, linkIndex); });
   const float now = Now();
   if (controller->SessionMeters() < noRelaxAfterMeters && nextRelaxTime > 0 && now >= nextRelaxTime) {
     relaxRailsLength = kRelaxStretchLength;
@@ -478,9 +466,4 @@ bool NeverendingTrackModified::PopBlock(const std::shared_ptr<BlocksBranch>& bra
   if (!head) return false;
   if (engine::Node* instance = head->block.Get()) ReleaseInstance(*instance);
   return NeverendingTrack::DropBranchHead(branches, openBranches, branch);
-}
-
-void NeverendingTrackModified::ClearUnlinkedBranches() {
-  NeverendingTrack::ClearUnlinkedBranches(branches, controller.Get(),
-                                          [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); });
 }

@@ -111,7 +111,6 @@ class NeverendingTrackModified : public engine::Component {
   void PushBlock(int openBranchIndex, int nextLinkIndex);
   /// Recycles the head block of a branch; true when that emptied and removed the branch.
   bool PopBlock(const std::shared_ptr<BlocksBranch>& branch);
-  void ClearUnlinkedBranches();
   engine::Node* GetFreeBlock(int id, bool updateFirstAmbientBlock);
   engine::Node* GetAmbientFirstBlock(int id, bool startGame);
   engine::Node* GetAmbientLastBlock();

@@ -167,20 +167,10 @@ void NeverendingTrack::OnGameover() {
 
 void NeverendingTrack::OnFrame() {
   if (!gameStarted || !controller || branches.empty()) return;
-  const float trackPos = controller->TrackPos();
-  if (const std::shared_ptr<BlocksBranch> first = FirstBranch(); first && first->head && first->head->component) {
-    NeverendingBlock& head = *first->head->component;
-    if (!head.toDelete && trackPos > head.GetMaxEndTrackPosition() + distForDeletion) head.toDelete = true;
-    if (head.toDelete) PopBlock(first);
-  }
-  ClearUnlinkedBranches();
-  for (int i = static_cast<int>(openBranches.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(openBranches.size())) continue;
-    const OpenBranch& open = openBranches[i];
-    if (open.lastBlock && trackPos > open.lastBlock->GetMaxEndTrackPosition() - minDistance) {
-      PushBlock(i, open.lastBlockLinkIndex);
-    }
-  }
+  KeepRoadAhead(
+      branches, openBranches, *controller, distForDeletion, minDistance,
+      [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); },
+      [this](int index, int linkIndex) { PushBlock(index, linkIndex); });
   const NeverendingTutorial* tutorial = ctrlTutorial.Get();
   if (tutorial && tutorial->IsActive()) return;
   const float now = Now();
@@ -306,11 +296,6 @@ bool NeverendingTrack::PopBlock(const std::shared_ptr<BlocksBranch>& branch) {
   return NeverendingTrack::DropBranchHead(branches, openBranches, branch);
 }
 
-void NeverendingTrack::ClearUnlinkedBranches() {
-  NeverendingTrack::ClearUnlinkedBranches(branches, controller.Get(),
-                                          [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); });
-}
-
 void NeverendingTrack::OpenForkBranches(std::vector<std::shared_ptr<BlocksBranch>>& branches,
                                         std::vector<OpenBranch>& openBranches, int openBranchIndex,
                                         const NeverendingBlock& placed,
@@ -361,6 +346,29 @@ bool NeverendingTrack::DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>
   branch->head->prev.reset();
   head->next = nullptr;
   return false;
+}
+
+void NeverendingTrack::KeepRoadAhead(const std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                                     const std::vector<OpenBranch>& openBranches, const NeverendingPlayer& controller,
+                                     float distForDeletion, float minDistance,
+                                     const std::function<bool(const std::shared_ptr<BlocksBranch>&)>& popBlock,
+                                     const std::function<void(int, int)>& pushBlock) {
+  const float trackPos = controller.TrackPos();
+  if (const std::shared_ptr<BlocksBranch> first = branches.empty() ? nullptr : branches.front();
+      first && first->head && first->head->component) {
+    NeverendingBlock& head = *first->head->component;
+    if (!head.toDelete && trackPos > head.GetMaxEndTrackPosition() + distForDeletion) head.toDelete = true;
+    if (head.toDelete) popBlock(first);
+  }
+  ClearUnlinkedBranches(branches, &controller, popBlock);
+  // Backwards: a push at a fork removes entry i and appends its new branches, which wait for the next frame.
+  for (int i = static_cast<int>(openBranches.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(openBranches.size())) continue;
+    const OpenBranch& open = openBranches[i];
+    if (open.lastBlock && trackPos > open.lastBlock->GetMaxEndTrackPosition() - minDistance) {
+      pushBlock(i, open.lastBlockLinkIndex);
+    }
+  }
 }
 
 void NeverendingTrack::ClearUnlinkedBranches(

@@ -119,6 +119,14 @@ class NeverendingTrack : public engine::Component {
   /// `difficulty` from a random start; that start when none is (`inRange` false).
   static int PickLayer(const NeverendingBlock& block, int difficulty, bool relaxing, engine::Random& random,
                        bool& inRange);
+  /// The per-frame upkeep shared with the game's streamer: recycles, through `popBlock`, the first branch's head
+  /// once the runner is `distForDeletion` past it (one block a frame), clears the branches the runner can no longer
+  /// reach, and grows, through `pushBlock` (open branch, exit), every open branch whose end is within `minDistance`.
+  static void KeepRoadAhead(const std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                            const std::vector<OpenBranch>& openBranches, const NeverendingPlayer& controller,
+                            float distForDeletion, float minDistance,
+                            const std::function<bool(const std::shared_ptr<BlocksBranch>&)>& popBlock,
+                            const std::function<void(int, int)>& pushBlock);
   /// Empties, through `popBlock`, every branch that leads nowhere the runner can go: not the active one, not ending
   /// in the active block, and forked from no live branch.
   static void ClearUnlinkedBranches(const std::vector<std::shared_ptr<BlocksBranch>>& branches,
@@ -158,7 +166,6 @@ class NeverendingTrack : public engine::Component {
   engine::Node* GetFreeBlock(int id);
   void PushBlock(int openBranchIndex, int nextLinkIndex);
   bool PopBlock(const std::shared_ptr<BlocksBranch>& branch);
-  void ClearUnlinkedBranches();
   std::shared_ptr<BlockNode> MakeNode(engine::Node& instance) const;
   int ChooseLayer(const NeverendingBlock& block, int difficulty) const;
   bool TutorialPlacing() const;
