@@ -5,21 +5,16 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/asserts.h"
-#include "game/core/math/kvx_matrix4x4.h"
 #include "game/core/time_manager.h"
 #include "game/run/player/ambient_controller.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_block_link.h"
 #include "game/track/road/neverending_object.h"
 #include "game/track/road/neverending_player.h"
-#include "game/track/road/token.h"
 #include "game/track/road/tree_activation.h"
 
 #include <algorithm>
 
-using KVX::Math::KVXMatrix4x4;
-using KVX::Math::KVXQuaternion;
-using KVX::Math::KVXVector3;
 using KVX::Racing::TrackBranch;
 
 TORVANE_REGISTER(NeverendingTrackModified);
