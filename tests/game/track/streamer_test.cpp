@@ -2,10 +2,12 @@
 
 #include "allocation_count/counting_allocator.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "game/track/road/tree_activation.h"
 
 #include <gmock/gmock.h>
 
+#include <list>
 #include <map>
 
 namespace track_testing {
@@ -206,6 +208,83 @@ TEST_F(Streamer, RelaxedStretchesUseTheRelaxLayerForAboutAHundredMetres) {
     EXPECT_EQ(block->activeLayer, 1) << "the Relax layer";
   }
   EXPECT_EQ(streamer->RelaxRailsLength(), -1);
+}
+
+/// Blocks with ids 0.. in the order given, as a streamer numbers them.
+std::vector<engine::Ref<NeverendingBlock>> Numbered(std::vector<NeverendingBlock*> blocks) {
+  std::vector<engine::Ref<NeverendingBlock>> numbered;
+  for (NeverendingBlock* block : blocks) {
+    block->id = static_cast<int>(numbered.size());
+    numbered.emplace_back(block);
+  }
+  return numbered;
+}
+
+TEST_F(Streamer, ABlockFitsByItsAmbientItsRelaxedRoadItsDifficultyAndThePreviousExitsLists) {
+  const auto blocks = Numbered({MakeBlock({.name = "Easy", .layers = {Layer{"Layer", 0, 0, 50}}}),
+                                MakeBlock({.name = "Hard", .layers = {Layer{"Layer", 0, 60, 100}}}),
+                                MakeBlock({.name = "Busy", .excludeFromRelax = true}),
+                                MakeBlock({.name = "Calm", .layers = {Layer{"Relax", 0, 0, 100}}})});
+  NeverendingBlockLink* onlyHard = world->CreateNode("OnlyHard")->Add<NeverendingBlockLink>();
+  onlyHard->whiteList = {blocks[1]};
+  onlyHard->blackList = {blocks[1], blocks[0]};
+  NeverendingBlockLink* notEasy = world->CreateNode("NotEasy")->Add<NeverendingBlockLink>();
+  notEasy->blackList = {blocks[0]};
+  using Choice = NeverendingTrack::BlockChoice;
+  const struct {
+    int id;
+    Choice choice;
+    bool fits;
+    const char* why;
+  } cases[] = {
+      {0, {.difficulty = 10}, true, "within its layer's difficulty"},
+      {1, {.difficulty = 10}, false, "below its layer's difficulty"},
+      {1, {.difficulty = 70}, true, "within its layer's difficulty"},
+      {3, {.difficulty = 10}, false, "a relaxed layer spans no difficulty"},
+      {3, {.relaxing = true}, true, "relaxed road takes any block not excluded"},
+      {2, {.relaxing = true}, false, "excluded from relaxed road"},
+      {2, {.difficulty = 10}, true, "excluded from relaxed road only"},
+      {1, {.difficulty = 70, .rules = onlyHard}, true, "a white list admits its blocks whatever the black list says"},
+      {0, {.difficulty = 10, .rules = onlyHard}, false, "a white list rejects every other block"},
+      {0, {.difficulty = 10, .rules = notEasy}, false, "black-listed"},
+      {2, {.difficulty = 10, .rules = notEasy}, true, "not black-listed"},
+      {0, {.difficulty = 10, .minId = 1, .maxId = 3}, false, "outside the ambient's ids"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NeverendingTrack::Fits(blocks, c.id, c.choice), c.fits) << "block " << c.id << ": " << c.why;
+  }
+}
+
+TEST_F(Streamer, TheDrawFavoursTheEarliestCandidateOfAShortSetAndFallsBackToTheLeastRecentlyUsedInRange) {
+  const auto blocks =
+      Numbered({MakeBlock({.name = "Fits"}), MakeBlock({.name = "TooHard", .layers = {Layer{"Layer", 0, 60, 100}}}),
+                MakeBlock({.name = "FitsToo"})});
+  engine::Random random(11);
+  std::vector<std::list<int>::iterator> slots;
+  int first = 0;
+  constexpr int kDraws = 2000;
+  for (int i = 0; i < kDraws; ++i) {
+    std::list<int> lru{1, 0, 1, 2};
+    const auto drawn = NeverendingTrack::DrawBlockId(lru, slots, 5, blocks, {.difficulty = 10}, random);
+    ASSERT_FALSE(drawn.fellBack);
+    ASSERT_TRUE(drawn.id == 0 || drawn.id == 2);
+    ASSERT_EQ(lru.back(), drawn.id) << "the chosen entry moves to the tail";
+    ASSERT_EQ(lru.size(), 4u);
+    first += drawn.id == 0;
+  }
+  // Two candidates in five slots: the first takes four draws in five.
+  EXPECT_NEAR(static_cast<double>(first) / kDraws, 0.8, 0.04);
+
+  NeverendingBlockLink* onlyFirst = world->CreateNode("OnlyFirst")->Add<NeverendingBlockLink>();
+  onlyFirst->whiteList = {blocks[0]};
+  std::list<int> lru{0, 1, 2};
+  auto drawn = NeverendingTrack::DrawBlockId(lru, slots, 5, blocks, {.rules = onlyFirst, .minId = 1}, random);
+  EXPECT_TRUE(drawn.fellBack);
+  EXPECT_EQ(drawn.id, 1) << "nothing fits: the least recently used id of the range";
+  EXPECT_EQ(lru, (std::list<int>{0, 2, 1}));
+  drawn = NeverendingTrack::DrawBlockId(lru, slots, 5, blocks, {.minId = 5, .maxId = 9}, random);
+  EXPECT_EQ(drawn.id, -1) << "no id in range";
+  EXPECT_TRUE(drawn.fellBack);
 }
 
 TEST_F(Streamer, GuardsAgainstAMissingRunnerAndAnEmptyBranchList) {

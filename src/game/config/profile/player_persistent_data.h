@@ -62,9 +62,18 @@ class PlayerPersistentData {
   bool CanAfford(CurrencyType currency, float cost) const;
   /// Adds, then saves. Diamonds take whole units, cut toward zero.
   void IncrementCurrency(CurrencyType currency, float value);
-  /// Takes the price with the buy sound, and shows the buy feedback when asked. Checks nothing, saves nothing.
-  void BuyItem(CurrencyType currency, float cost, bool showPopup, const std::string& titleText,
-               const std::string& descriptionText, ItemBought itemBougth, const std::string& itemName);
+  /// The buy feedback `BuyItem` shows when asked: the popup's title and description, and what was bought with its
+  /// name, for the popup to pass on.
+  struct BuyFeedback {
+    bool showPopup = false;
+    std::string titleText;
+    std::string descriptionText;
+    ItemBought itemBougth = ItemBought::Other;
+    std::string itemName;
+  };
+  /// Takes the price with the buy sound, and shows the buy feedback when asked (`{}`: none). Checks nothing, saves
+  /// nothing.
+  void BuyItem(CurrencyType currency, float cost, const BuyFeedback& feedback);
   float Coins() const { return coins; }
   void SetCoins(float value) { coins = value; }
   int Diamonds() const { return diamonds; }

@@ -43,15 +43,15 @@ void PlayerPersistentData::IncrementCurrency(CurrencyType currency, float value)
   Save(true);
 }
 
-void PlayerPersistentData::BuyItem(CurrencyType currency, float cost, bool showPopup, const std::string& titleText,
-                                   const std::string& descriptionText, ItemBought itemBougth,
-                                   const std::string& itemName) {
+void PlayerPersistentData::BuyItem(CurrencyType currency, float cost, const BuyFeedback& feedback) {
   const ProgressLinks& links = GetProgressLinks();
   if (links.playBuySound) links.playBuySound();
   if (currency == CurrencyType::FirstCurrency) coins -= cost;
   if (currency == CurrencyType::SecondCurrency) diamonds -= static_cast<int>(cost);
-  if (showPopup && links.openBuyPopup)
-    links.openBuyPopup(titleText, descriptionText, static_cast<int>(itemBougth), itemName);
+  if (feedback.showPopup && links.openBuyPopup) {
+    links.openBuyPopup(feedback.titleText, feedback.descriptionText, static_cast<int>(feedback.itemBougth),
+                       feedback.itemName);
+  }
 }
 
 // ---- experience and level ----

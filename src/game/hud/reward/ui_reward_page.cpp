@@ -251,7 +251,7 @@ void UIRewardPage::OnEnable() {
   if (UIRoot* root = m_pUIRoot.Get()) {
     root->ShowOffgameBG(true);
     root->ShowPageBorders(true);
-    root->ShowCommonPageElements(true, false, true, false, false);
+    root->ShowCommonPageElements({.currencies = true, .levelBar = true});
     root->ShowPagesMarks(false, 0, 0);
   }
   if (GamePlayManager* plays = GamePlayManager::s_Instance()) plays->ShowRate();
@@ -586,7 +586,7 @@ void UIRewardPage::Signal_OnExit(UIPage* /*page*/) {
   if (UIRoot* root = UIRoot::Instance()) {
     root->ShowOffgameBG(false);
     root->ShowPageBorders(false);
-    root->ShowCommonPageElements(false, false, false, false, false);
+    root->ShowCommonPageElements({});
   }
 }
 

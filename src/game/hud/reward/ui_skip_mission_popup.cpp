@@ -94,8 +94,7 @@ void UISkipMissionPopup::Signal_OnSkipButtonRelease(UIButton* /*button*/) {
     return;
   }
   // Paid first: completing the mission credits its reward and saves, and that save holds the payment with it.
-  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost), false, "", "",
-                   PlayerPersistentData::ItemBought::Other, "");
+  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost), {});
   if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->BuyCurrentTierMission();
   UIRewardPage::skipMissionCounter = 0;
   ClosePopup();

@@ -184,8 +184,7 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
     if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
   }
   if (!avoidPaying && profile) {
-    profile->BuyItem(currentCurrency, static_cast<float>(price), false, "", "", PlayerPersistentData::ItemBought::Other,
-                     "");
+    profile->BuyItem(currentCurrency, static_cast<float>(price), {});
   }
   if (run) run->restartFromSaveMe = true;
   const auto showHud = [] {

@@ -163,8 +163,8 @@ void LinkPurchases() {
 
 bool AnimationsDone() { return UIEnterExitAnimations::activeAnimationsCounter <= 0; }
 
-void ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows) {
-  if (UIRoot* root = UIRoot::Instance()) root->ShowCommonPageElements(currencies, home, levelBar, buttonsBar, arrows);
+void ShowCommonPageElements(CommonPageElements shown) {
+  if (UIRoot* root = UIRoot::Instance()) root->ShowCommonPageElements(shown);
 }
 void ShowPageBorders(bool visible) {
   if (UIRoot* root = UIRoot::Instance()) root->ShowPageBorders(visible);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "game/ui/shell/common_page_elements.h"
 
 #include <functional>
 #include <string>
@@ -56,7 +57,7 @@ void LinkPurchases();
 bool AnimationsDone();
 
 // The UI root's shared pieces; each does nothing while there is no UI root.
-void ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows);
+void ShowCommonPageElements(CommonPageElements shown);
 void ShowPageBorders(bool visible);
 void ShowUpperPageBorders(bool visible);
 void ShowOffgameBG(bool visible);

@@ -233,8 +233,7 @@ void UICurrencyPopup::BuyFuel(int index) {
     return;
   }
   fuel->SetFuel(fuel->Fuel() + tempFuelQuantity[k]);
-  profile->BuyItem(CurrencyType::SecondCurrency, static_cast<float>(price), false, "", "",
-                   PlayerPersistentData::ItemBought::Other, "");
+  profile->BuyItem(CurrencyType::SecondCurrency, static_cast<float>(price), {});
   // Saved at once, fuel and diamonds together, so that a crash cannot keep one without the other.
   profile->Save(true);
   ShowFeedbackPopup(FormatNumber(tempFuelQuantity[k]) + " " + pages::Text("fuel"));
@@ -249,8 +248,7 @@ void UICurrencyPopup::BuyFreeze(int index) {
     return;
   }
   fuel->StartFuelFreeze();
-  profile->BuyItem(CurrencyType::SecondCurrency, static_cast<float>(price), false, "", "",
-                   PlayerPersistentData::ItemBought::Other, "");
+  profile->BuyItem(CurrencyType::SecondCurrency, static_cast<float>(price), {});
   profile->Save(true);
   if (UICurrencyShopItem* item = items[static_cast<size_t>(index)].Get()) {
     item->SetItemType(ShopPopupTypes::FuelFreeze);

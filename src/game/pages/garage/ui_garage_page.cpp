@@ -308,7 +308,8 @@ void UIGaragePage::Signal_OnEnter(UIPage*) {
   pages::SetupBackground(currentSetIndex);
   ShowCars();
   pages::ShowPageBorders(true);
-  pages::ShowCommonPageElements(true, true, true, true, true);
+  pages::ShowCommonPageElements(
+      {.currencies = true, .home = true, .levelBar = true, .buttonsBar = true, .arrows = true});
   // The garage has its own buttons bar: the reward page's bottom bar and its tip would sit under it.
   if (UIRoot* root = UIRoot::Instance()) root->ShowRewardBar(false, false);
   if (garageEnteredTimes == 0 && !enteredOnce) InitializeButtonsBarStatus();
@@ -351,7 +352,7 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
       own->fieldOfView = backupFOV;
     }
     pages::ShowPageBorders(false);
-    pages::ShowCommonPageElements(false, false, false, false, false);
+    pages::ShowCommonPageElements({});
   }
 }
 
@@ -1010,8 +1011,7 @@ void UIGaragePage::Signal_OnStatButtonPressed(UIButton* button) {
         }
       }
     }
-    profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), false, "", "",
-                     PlayerPersistentData::ItemBought::Other, "");
+    profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), {});
     ++StatRef(*record, stat);
     const PlayerGameData* game = SelectedGameData();
     bool maxed = true;
@@ -1032,8 +1032,7 @@ void UIGaragePage::Signal_OnBuyAllUpgradesReleased(UIButton*) {
     pages::ShowNotEnough(0);
     return;
   }
-  profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(allUpgradesCost), false, "", "",
-                   PlayerPersistentData::ItemBought::Other, "");
+  profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(allUpgradesCost), {});
   const PlayerGameData* game = SelectedGameData();
   for (int i = 0; i < 4; ++i) StatRef(*record, i) = StatRange(game, i).second;
   SaveCarsAndProfile();
@@ -1103,8 +1102,11 @@ void UIGaragePage::UnlockCarInternal(CurrencyType currency, int cost, CarId carI
     if (record && !record->owned) pages::ShowNotEnoughReally(Shop(currency));
     return;
   }
-  profile->BuyItem(currency, static_cast<float>(cost), true, pages::Text("popup_amazing"),
-                   pages::Text("popup_unlocked_car"), PlayerPersistentData::ItemBought::Car, "");
+  profile->BuyItem(currency, static_cast<float>(cost),
+                   {.showPopup = true,
+                    .titleText = pages::Text("popup_amazing"),
+                    .descriptionText = pages::Text("popup_unlocked_car"),
+                    .itemBougth = PlayerPersistentData::ItemBought::Car});
   record->BuyCar();
   SaveCarsAndProfile();
   FillCarInfo(false);
@@ -1170,9 +1172,12 @@ void UIGaragePage::BuyParkingLot(CurrencyType currency, int cost) {
     pages::ShowNotEnough(Shop(currency));
     return;
   }
-  profile->BuyItem(currency, static_cast<float>(cost), true, pages::Text("popup_amazing"),
-                   pages::Text("popup_unlocked_tier"), PlayerPersistentData::ItemBought::ParkingLot,
-                   garageTitles[static_cast<size_t>(set)]);
+  profile->BuyItem(currency, static_cast<float>(cost),
+                   {.showPopup = true,
+                    .titleText = pages::Text("popup_amazing"),
+                    .descriptionText = pages::Text("popup_unlocked_tier"),
+                    .itemBougth = PlayerPersistentData::ItemBought::ParkingLot,
+                    .itemName = garageTitles[static_cast<size_t>(set)]});
   profile->UnlockParkingLot(set);
   SaveCarsAndProfile();
   FillCarInfo(false);

@@ -60,8 +60,7 @@ void UINoMoreSpinsPopup::Signal_OnBuyExtraSpinRelease(UIButton*) {
   pages::Click();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost))) {
-    profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost), false, "", "",
-                     PlayerPersistentData::ItemBought::Other, "");
+    profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost), {});
     profile->SetExtraSpin(profile->ExtraSpin() + spins);
     // The spins and their diamonds are flushed together, so that a crash keeps both or neither.
     profile->Save(true);

@@ -148,7 +148,7 @@ void UIRankingsPage::Signal_OnEnter(UIPage*) {
   if (UIRoot* root = UIRoot::Instance()) {
     root->ShowOffgameBG(true);
     root->ShowUpperPageBorders(true);
-    root->ShowCommonPageElements(true, true, true, false, false);
+    root->ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
   }
   DestroyRows();
   RequestScores();
@@ -178,7 +178,7 @@ void UIRankingsPage::Signal_OnExit(UIPage*) {
   if (UIRoot* root = UIRoot::Instance()) {
     root->ShowOffgameBG(false);
     root->ShowPageBorders(false);
-    root->ShowCommonPageElements(false, false, false, false, false);
+    root->ShowCommonPageElements({});
   }
 }
 

@@ -133,7 +133,7 @@ void UIInAppPage::OnShopEnter(UIPage*) {
   }
   pages::ActivateBackground(false);
   pages::ShowUpperPageBorders(true);
-  pages::ShowCommonPageElements(true, true, true, false, false);
+  pages::ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
   // The page's enter signal comes before its first enabling step: without the look-up here the first visit of a
   // session would draw no vehicle for tile 0, leave the camera where it was, and the Play tap would move it into the
   // shop's pose for the whole run.
@@ -172,7 +172,7 @@ void UIInAppPage::OnShopEnter(UIPage*) {
   }
 }
 
-void UIInAppPage::OnShopExit(UIPage*) { pages::ShowCommonPageElements(false, false, false, false, false); }
+void UIInAppPage::OnShopExit(UIPage*) { pages::ShowCommonPageElements({}); }
 
 bool UIInAppPage::FillData(engine::Node* tile, int index) {
   if (index < 0 || index >= kTileCount) return false;

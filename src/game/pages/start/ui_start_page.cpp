@@ -482,8 +482,12 @@ engine::Routine UIStartPage::UnlockTierTask(int tier) {
     co_return;
   }
   const std::string name = pages::Text(UITierItem::GetTitleCodeFromId(tier));
-  profile->BuyItem(currency, static_cast<float>(cost), true, pages::Text("popup_amazing"),
-                   pages::Text("popup_unlocked_tier"), PlayerPersistentData::ItemBought::ParkingLot, name);
+  profile->BuyItem(currency, static_cast<float>(cost),
+                   {.showPopup = true,
+                    .titleText = pages::Text("popup_amazing"),
+                    .descriptionText = pages::Text("popup_unlocked_tier"),
+                    .itemBougth = PlayerPersistentData::ItemBought::ParkingLot,
+                    .itemName = name});
   profile->UnlockParkingLot(tier);
   profile->SaveCars();
   profile->Save(true);

@@ -159,7 +159,7 @@ void UITrucksPage::Signal_OnEnter(UIPage*) {
     root->ActivateBackground(true);
     root->ShowOffgameBG(true);
     root->ShowPageBorders(true);
-    root->ShowCommonPageElements(true, true, true, true, false);
+    root->ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
   }
   if (engine::Node* lock = lockItem.Get()) lock->SetActive(false);
   if (engine::Node* buttons = buyButtons.Get()) buttons->SetActive(false);
@@ -200,7 +200,7 @@ void UITrucksPage::Signal_OnExit(UIPage*) {
   cameraTaken = false;
   if (UIRoot* root = UIRoot::Instance()) {
     root->ShowPageBorders(false);
-    root->ShowCommonPageElements(false, false, false, false, false);
+    root->ShowCommonPageElements({});
   }
 }
 

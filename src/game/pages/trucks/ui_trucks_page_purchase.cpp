@@ -139,9 +139,12 @@ bool UITrucksPage::UnlockTruckInternal(int carType, int carCost, engine::Node* t
     ShowNotEnough(data->currency);
     return false;
   }
-  profile->BuyItem(data->currency, static_cast<float>(carCost), true, pages::Text("popup_amazing"),
-                   pages::Text("popup_unlocked_special"), ItemBought::SpecialUnlock,
-                   TorvaneGameplay::GetCarLocalizedStr(data->type));
+  profile->BuyItem(data->currency, static_cast<float>(carCost),
+                   {.showPopup = true,
+                    .titleText = pages::Text("popup_amazing"),
+                    .descriptionText = pages::Text("popup_unlocked_special"),
+                    .itemBougth = ItemBought::SpecialUnlock,
+                    .itemName = TorvaneGameplay::GetCarLocalizedStr(data->type)});
   CompletePurchase(*data, carType, truckRef);
   SetupLockedPanel(*data);
   if (engine::Node* node = panel.Get()) node->Send(engine::Name("UpdatePopupStatus"), {}, true);
@@ -168,9 +171,12 @@ void UITrucksPage::OnBuyAlternativePressed(int carType, engine::Node* truckRef) 
     ShowNotEnough(data->alternativeCurrency);
     return;
   }
-  profile->BuyItem(data->alternativeCurrency, price, true, pages::Text("popup_amazing"),
-                   pages::Text("popup_unlocked_special"), ItemBought::SpecialUnlock,
-                   TorvaneGameplay::GetCarLocalizedStr(data->type));
+  profile->BuyItem(data->alternativeCurrency, price,
+                   {.showPopup = true,
+                    .titleText = pages::Text("popup_amazing"),
+                    .descriptionText = pages::Text("popup_unlocked_special"),
+                    .itemBougth = ItemBought::SpecialUnlock,
+                    .itemName = TorvaneGameplay::GetCarLocalizedStr(data->type)});
   CompletePurchase(*data, carType, truckRef);
 }
 
@@ -189,7 +195,7 @@ void UITrucksPage::OnMoreDurationPressed(int carType) {
       PlayBarElementEffectTrucks(segment->Position());
   }
   const int oldLevel = data->level;
-  profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), false, "", "", ItemBought::Other, "");
+  profile->BuyItem(CurrencyType::FirstCurrency, static_cast<float>(price), {});
   UnlockingManager::Instance()->UpgradeSpecialCarLevel(data->type);
   profile->Save(true);
   FillCarInfo();

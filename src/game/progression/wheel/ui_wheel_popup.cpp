@@ -198,7 +198,7 @@ void UIWheelPopup::Signal_OnEnter(UIPopup*) {
     root->CanSpinWheelButtonBounce(false);
     root->ShowOffgameBG(true);
     root->ShowUpperPageBorders(true);
-    root->ShowCommonPageElements(true, true, true, false, false);
+    root->ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
   }
   InitializeWheel();
   UpdateInterface();
@@ -218,7 +218,7 @@ void UIWheelPopup::OnExitWheelPopup() {
   if (UIRoot* root = UIRoot::Instance()) {
     root->ShowOffgameBG(false);
     root->ShowPageBorders(false);
-    root->ShowCommonPageElements(false, false, false, false, false);
+    root->ShowCommonPageElements({});
   }
 }
 
@@ -688,8 +688,7 @@ void UIWheelPopup::Signal_OnExtraSpinRelease(UIButton*) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
     return;
   }
-  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost), false, "", "",
-                   PlayerPersistentData::ItemBought::Other, "");
+  profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost), {});
   profile->SetExtraSpin(profile->ExtraSpin() + extraSpinGained);
   // The spins and their diamonds are flushed together, so that a crash keeps both or neither.
   profile->Save(true);

@@ -154,7 +154,7 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
       booster->quantity = std::clamp(booster->quantity + quantityBought, 0, 1);
     }
     if (!avoidPaying && profile) {
-      profile->BuyItem(currency, price, false, "", "", PlayerPersistentData::ItemBought::Other, "");
+      profile->BuyItem(currency, price, {});
     }
     if (engine::World* world = engine::World::Current()) {
       engine::Node* ui = world->Find("UI");

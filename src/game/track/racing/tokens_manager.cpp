@@ -38,16 +38,16 @@ void TokensManager::OnDestroy() {
 }
 
 std::vector<TokensManager::TokenHit> TokensManager::GetTokens(KVXVector3 worldPos) const {
-  return GetTokens(worldPos, nullptr, nullptr, false, -1);
+  return GetTokens(worldPos, TokenSearch{});
 }
 
 std::vector<TokensManager::TokenHit> TokensManager::GetTokens(KVXVector3 worldPos, Token* startToken) const {
-  return GetTokens(worldPos, startToken, nullptr, false, -1);
+  return GetTokens(worldPos, {.startToken = startToken});
 }
 
-std::vector<TokensManager::TokenHit> TokensManager::GetTokens(KVXVector3 worldPos, Token* startToken,
-                                                              const KVX::Racing::TrackBranch* trackBranch,
-                                                              bool exitAtFirstHit, int branchMask) const {
+std::vector<TokensManager::TokenHit> TokensManager::GetTokens(KVXVector3 worldPos, const TokenSearch& search) const {
+  Token* startToken = search.startToken;
+  const KVX::Racing::TrackBranch* trackBranch = search.trackBranch;
   std::vector<TokenHit> hits;
   if (!startToken) {
     if (trackBranch && trackBranch->Count() > 0) {
@@ -86,7 +86,7 @@ std::vector<TokensManager::TokenHit> TokensManager::GetTokens(KVXVector3 worldPo
                         trasversal >= -1 - trasversalExt && trasversal <= 1 + trasversalExt;
     const KVX::Racing::TrackBranch* branch = token->TrackBranch();
     const bool onBranch = !trackBranch || branch == trackBranch;
-    const bool masked = !branch || (branch->mask & branchMask) != 0;
+    const bool masked = !branch || (branch->mask & search.branchMask) != 0;
     if (inside && onBranch && masked) {
       TokenHit hit;
       hit.token = token;
@@ -94,7 +94,7 @@ std::vector<TokensManager::TokenHit> TokensManager::GetTokens(KVXVector3 worldPo
       hit.trasversal = trasversal;
       token->TokenToWorld(longitudinal, trasversal, hit.position, hit.tangent);
       hits.push_back(hit);
-      if (exitAtFirstHit) break;
+      if (search.exitAtFirstHit) break;
     }
     enqueue(token->nextLinks);
     enqueue(token->prevLinks);
@@ -112,7 +112,8 @@ bool TokensManager::GetToken(KVXVector3 worldPos, Token* startToken, TokenHit& h
 
 bool TokensManager::GetToken(KVXVector3 worldPos, Token* startToken, const KVX::Racing::TrackBranch* trackBranch,
                              TokenHit& hit) const {
-  std::vector<TokenHit> hits = GetTokens(worldPos, startToken, trackBranch, true, -1);
+  std::vector<TokenHit> hits =
+      GetTokens(worldPos, {.startToken = startToken, .trackBranch = trackBranch, .exitAtFirstHit = true});
   hit = hits.empty() ? TokenHit{} : hits.front();
   return !hits.empty();
 }

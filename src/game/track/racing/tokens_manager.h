@@ -34,9 +34,17 @@ class TokensManager : public engine::Component {
 
   std::vector<TokenHit> GetTokens(KVX::Math::KVXVector3 worldPos) const;
   std::vector<TokenHit> GetTokens(KVX::Math::KVXVector3 worldPos, Token* startToken) const;
-  std::vector<TokenHit> GetTokens(KVX::Math::KVXVector3 worldPos, Token* startToken,
-                                  const KVX::Racing::TrackBranch* trackBranch, bool exitAtFirstHit,
-                                  int branchMask) const;
+  /// Where a search for the tokens under a point starts and what it keeps.
+  struct TokenSearch {
+    /// Without one, the first token of `trackBranch`, else a token of the level near the point.
+    Token* startToken = nullptr;
+    /// When given, only tokens of this branch are hits.
+    const KVX::Racing::TrackBranch* trackBranch = nullptr;
+    bool exitAtFirstHit = false;
+    /// Only tokens of a branch whose mask meets this one (or of none) are hits.
+    int branchMask = -1;
+  };
+  std::vector<TokenHit> GetTokens(KVX::Math::KVXVector3 worldPos, const TokenSearch& search) const;
   bool GetToken(KVX::Math::KVXVector3 worldPos, TokenHit& hit) const;
   bool GetToken(KVX::Math::KVXVector3 worldPos, Token* startToken, TokenHit& hit) const;
   bool GetToken(KVX::Math::KVXVector3 worldPos, Token* startToken, const KVX::Racing::TrackBranch* trackBranch,

@@ -22,7 +22,8 @@ void VehicleTrackData::UpdateTrackData() {
   const TokensManager* tokens = TokensManager::Instance();
   if (!tokens) return;
   const std::vector<TokensManager::TokenHit> hits =
-      tokens->GetTokens(GetNode()->Position(), lastTokenHit.token.Get(), nullptr, true, branchesMask);
+      tokens->GetTokens(GetNode()->Position(),
+                        {.startToken = lastTokenHit.token.Get(), .exitAtFirstHit = true, .branchMask = branchesMask});
   if (hits.empty()) {
     lastTokenHit = {};
     return;

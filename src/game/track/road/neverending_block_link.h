@@ -2,7 +2,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
-#include "game/track/road/neverending_track.h"
+#include "game/track/racing/neverending/neverending_track.h"
 
 #include <memory>
 #include <vector>

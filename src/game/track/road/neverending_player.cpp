@@ -4,9 +4,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/asserts.h"
+#include "game/track/racing/neverending/neverending_tutorial.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_block_link.h"
-#include "game/track/road/neverending_tutorial.h"
 #include "game/track/road/token.h"
 #include "game/track/road/tree_activation.h"
 

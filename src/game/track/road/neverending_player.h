@@ -4,7 +4,7 @@
 #include "engine/scene/ref.h"
 #include "game/core/math/kvx_matrix4x4.h"
 #include "game/core/math/kvx_vector3.h"
-#include "game/track/road/neverending_track.h"
+#include "game/track/racing/neverending/neverending_track.h"
 
 #include <memory>
 

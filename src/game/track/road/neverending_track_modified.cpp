@@ -5,21 +5,16 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/asserts.h"
-#include "game/core/math/kvx_matrix4x4.h"
 #include "game/core/time_manager.h"
 #include "game/run/player/ambient_controller.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_block_link.h"
 #include "game/track/road/neverending_object.h"
 #include "game/track/road/neverending_player.h"
-#include "game/track/road/token.h"
 #include "game/track/road/tree_activation.h"
 
 #include <algorithm>
 
-using KVX::Math::KVXMatrix4x4;
-using KVX::Math::KVXQuaternion;
-using KVX::Math::KVXVector3;
 using KVX::Racing::TrackBranch;
 
 TORVANE_REGISTER(NeverendingTrackModified);
@@ -191,22 +186,10 @@ void NeverendingTrackModified::OnStartGame() {
 
 void NeverendingTrackModified::OnFrame() {
   if (!gameStarted || !controller || branches.empty()) return;
-  const float trackPos = controller->TrackPos();
-  const std::shared_ptr<BlocksBranch> first = FirstBranch();
-  if (first && first->head && first->head->component) {
-    NeverendingBlock& head = *first->head->component;
-    if (!head.toDelete && trackPos > head.GetMaxEndTrackPosition() + distForDeletion) head.toDelete = true;
-    if (head.toDelete) PopBlock(first);
-  }
-  ClearUnlinkedBranches();
-  // Backwards: a push at a fork removes entry i and appends its new branches, which wait for the next frame.
-  for (int i = static_cast<int>(openBranches.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(openBranches.size())) continue;
-    const OpenBranch& open = openBranches[i];
-    if (open.lastBlock && trackPos > open.lastBlock->GetMaxEndTrackPosition() - minDistance) {
-      PushBlock(i, open.lastBlockLinkIndex);
-    }
-  }
+  NeverendingTrack::KeepRoadAhead(
+      branches, openBranches, *controller, distForDeletion, minDistance,
+      [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); },
+      [this](int index, int linkIndex) { PushBlock(index, linkIndex); });
   const float now = Now();
   if (controller->SessionMeters() < noRelaxAfterMeters && nextRelaxTime > 0 && now >= nextRelaxTime) {
     relaxRailsLength = kRelaxStretchLength;
@@ -392,54 +375,22 @@ std::shared_ptr<NeverendingTrack::BlockNode> NeverendingTrackModified::MakeNode(
 
 // ---- choice ----
 
-bool NeverendingTrackModified::Fits(int id, int difficulty, const NeverendingBlockLink* rules) const {
-  const MinMaxIndexes& range = ambientsBlockListIndexes[ambientsBlockListIndex];
-  if (id < range.minIndex || id > range.maxIndex) return false;
-  const NeverendingBlock* block = blocks[id].Get();
-  if (!block) return false;
-  if (relaxRailsLength > 0) {
-    if (block->excludeFromRelax) return false;
-  } else if (!block->IsDifficultyInRange(difficulty)) {
-    return false;
-  }
-  return !rules || rules->Admits(id);
-}
-
-int NeverendingTrackModified::LeastRecentlyUsedOfAmbient() const {
-  const MinMaxIndexes& range = ambientsBlockListIndexes[ambientsBlockListIndex];
-  for (int id : blockIdsLRU) {
-    if (id >= range.minIndex && id <= range.maxIndex) return id;
-  }
-  return -1;
-}
-
 int NeverendingTrackModified::GetRandomBlockId(int openBranchIndex, int nextLinkIndex) {
-  const int difficulty = Difficulty();
-  const NeverendingBlock* previous = openBranches[openBranchIndex].lastBlock.Get();
-  const NeverendingBlockLink* rules = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    rules = previous->links[nextLinkIndex + 1].Get();
-  }
-  const int setSize = std::max(1, randomSetSize);
-  slots.assign(setSize, blockIdsLRU.end());
-  int filled = 0;
-  for (auto it = blockIdsLRU.begin(); it != blockIdsLRU.end() && filled < setSize; ++it) {
-    if (Fits(*it, difficulty, rules)) slots[filled++] = it;
-  }
-  if (filled == 0) {
-    const int fallback = LeastRecentlyUsedOfAmbient();
+  const MinMaxIndexes& range = ambientsBlockListIndexes[ambientsBlockListIndex];
+  const NeverendingTrack::BlockChoice choice{
+      .difficulty = Difficulty(),
+      .relaxing = relaxRailsLength > 0,
+      .rules = NeverendingTrack::ExitLink(openBranches[openBranchIndex].lastBlock.Get(), nextLinkIndex),
+      .minId = range.minIndex,
+      .maxId = range.maxIndex};
+  const NeverendingTrack::BlockDraw drawn =
+      NeverendingTrack::DrawBlockId(blockIdsLRU, slots, randomSetSize, blocks, choice, rng);
+  if (drawn.fellBack) {
     engine::Log::Warning("NeverendingTrackModified: no block fits ambient {} at difficulty {}; taking #{}",
-                         engine::EnumName(ambientsBlockList[ambientsBlockListIndex].ambientId), difficulty, fallback);
-    if (fallback < 0) return -1;
-    slots[0] = std::find(blockIdsLRU.begin(), blockIdsLRU.end(), fallback);
+                         engine::EnumName(ambientsBlockList[ambientsBlockListIndex].ambientId), choice.difficulty,
+                         drawn.id);
   }
-  // The draw covers every slot, so with a short set the earliest candidates are the likelier.
-  const int start = rng.Range(0, setSize);
-  auto chosen = blockIdsLRU.end();
-  for (int k = 0; k < setSize && chosen == blockIdsLRU.end(); ++k) chosen = slots[(start + k) % setSize];
-  const int id = *chosen;
-  blockIdsLRU.splice(blockIdsLRU.end(), blockIdsLRU, chosen);
-  return id;
+  return drawn.id;
 }
 
 int NeverendingTrackModified::ChooseLayer(const NeverendingBlock& block, int difficulty) const {
@@ -500,28 +451,8 @@ void NeverendingTrackModified::PushBlock(int openBranchIndex, int nextLinkIndex)
   open.lastBlockLinkIndex = 0;
 
   // A fork: the block that was placed (a closing or opening block may stand in for the drawn one) has several exits.
-  const NeverendingBlock* placed = node->component.Get();
-  if (!placed || placed->links.size() <= 2) return;
-  const int exits = placed->ExitCount();
-  KVX::Core::Asserts::Assert(static_cast<int>(newBranches.size()) == exits, "a fork's paths do not match its exits");
-  const NeverendingTrack::OpenBranch forking = open;
-  openBranches.erase(openBranches.begin() + openBranchIndex);
-  branch->links.assign(exits, nullptr);
-  for (size_t b = 0; b < newBranches.size(); ++b) {
-    const Token* start = newBranches[b]->Count() > 0 ? (*newBranches[b])[0] : nullptr;
-    for (int j = 0; j < exits; ++j) {
-      NeverendingBlockLink* link = placed->links[j + 1].Get();
-      if (!link || !start || link->firstBranchToken != start) continue;
-      auto fork = std::make_shared<BlocksBranch>();
-      branch->links[j] = fork;
-      link->branch = fork;
-      engine::Log::Info("Link #{} got branch #{}", j, b);
-      fork->prev = branch;
-      fork->trackBranch = newBranches[b];
-      openBranches.push_back(OpenBranch{fork, forking.lastBlock, j});
-      branches.push_back(fork);
-      break;
-    }
+  if (const NeverendingBlock* placed = node->component.Get(); placed && placed->links.size() > 2) {
+    NeverendingTrack::OpenForkBranches(branches, openBranches, openBranchIndex, *placed, newBranches);
   }
 }
 
@@ -530,9 +461,4 @@ bool NeverendingTrackModified::PopBlock(const std::shared_ptr<BlocksBranch>& bra
   if (!head) return false;
   if (engine::Node* instance = head->block.Get()) ReleaseInstance(*instance);
   return NeverendingTrack::DropBranchHead(branches, openBranches, branch);
-}
-
-void NeverendingTrackModified::ClearUnlinkedBranches() {
-  NeverendingTrack::ClearUnlinkedBranches(branches, controller.Get(),
-                                          [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); });
 }

@@ -3,8 +3,8 @@
 #include "engine/base/random.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/track/racing/neverending/neverending_track.h"
 #include "game/track/road/ambient_name.h"
-#include "game/track/road/neverending_track.h"
 
 #include <list>
 #include <memory>
@@ -111,7 +111,6 @@ class NeverendingTrackModified : public engine::Component {
   void PushBlock(int openBranchIndex, int nextLinkIndex);
   /// Recycles the head block of a branch; true when that emptied and removed the branch.
   bool PopBlock(const std::shared_ptr<BlocksBranch>& branch);
-  void ClearUnlinkedBranches();
   engine::Node* GetFreeBlock(int id, bool updateFirstAmbientBlock);
   engine::Node* GetAmbientFirstBlock(int id, bool startGame);
   engine::Node* GetAmbientLastBlock();
@@ -121,8 +120,6 @@ class NeverendingTrackModified : public engine::Component {
   /// in a steady run allocates nothing.
   std::shared_ptr<BlockNode> MakeNode(engine::Node& instance);
   int ChooseLayer(const NeverendingBlock& block, int difficulty) const;
-  int LeastRecentlyUsedOfAmbient() const;
-  bool Fits(int id, int difficulty, const NeverendingBlockLink* rules) const;
   float Now() const;
   float RandomRelaxDelay();
   int Difficulty() const;

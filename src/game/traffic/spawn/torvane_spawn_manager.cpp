@@ -324,9 +324,19 @@ void TorvaneSpawnManager::FixedStepSchedule() {
   PlayerKinematics* car = player.Get();
   if (!car) return;
   float d = car->Distance();
-  TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   const bool tutorialOn = IsTutorialActive();
+  if (!ScheduleDistance(*car, tutorialOn, d)) return;
+  CollectDueRecords(*car, tutorialOn, d);
+  const bool canSpawn = CanSpawnNow(d);
+  if (wantToSpawn.empty()) return;
+  DueChoice due = ChooseDue(canSpawn);
+  PlaceDue(due, d);
+  SettleDue(due);
+}
+
+bool TorvaneSpawnManager::ScheduleDistance(PlayerKinematics& car, bool tutorialOn, float& d) {
   if (tutorialOn) {
+    TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
     const UIManager* ui = UIManager::Instance();
     if (ui && ui->ActivePageName() == kIngamePage) {
       tutorial->UpdateTutorial(MasterDelta());
@@ -337,17 +347,20 @@ void TorvaneSpawnManager::FixedStepSchedule() {
       }
     }
     const TutorialType next = tutorial->NextTutorial();
-    if (next == TutorialType::SingleSlipstream || next == TutorialType::Turbo) return;
+    if (next == TutorialType::SingleSlipstream || next == TutorialType::Turbo) return false;
     d = PlayerZ();
-  } else {
-    const TorvaneGameplay* gameplay = gameplayManager.Get();
-    if (!car->PlayerIsStopping() && !(gameplay && gameplay->Gameplaystarted())) return;
-    truckIsComing = !nextTruckSpawnPosition.empty() && nextTruckSpawnPosition.front() - d > 0 &&
-                    nextTruckSpawnPosition.front() - d < kTruckWarning;
-    if (truckIsComing && nextTruckLane < 0) nextTruckLane = ChooseFreeLane(false, true);
+    return true;
   }
+  const TorvaneGameplay* gameplay = gameplayManager.Get();
+  if (!car.PlayerIsStopping() && !(gameplay && gameplay->Gameplaystarted())) return false;
+  truckIsComing = !nextTruckSpawnPosition.empty() && nextTruckSpawnPosition.front() - d > 0 &&
+                  nextTruckSpawnPosition.front() - d < kTruckWarning;
+  if (truckIsComing && nextTruckLane < 0) nextTruckLane = ChooseFreeLane({.isTruck = true});
+  return true;
+}
 
-  const bool turbo = car->TurboOn();
+void TorvaneSpawnManager::CollectDueRecords(const PlayerKinematics& car, bool tutorialOn, float d) {
+  const bool turbo = car.TurboOn();
   const bool special = gameplayManager && gameplayManager->IsSpecialCarActive();
   for (size_t i = 0; i < objectsToSpawn.size(); ++i) {
     SpawnableObjectClass& record = objectsToSpawn[i];
@@ -367,48 +380,55 @@ void TorvaneSpawnManager::FixedStepSchedule() {
     if (truck) nextTruckSpawnPosition.push_back(record.newObjectDistance);
     if (record.type == ObjectType::Checkpoint) nextCheckpointPosition = record.newObjectDistance;
   }
+}
 
+bool TorvaneSpawnManager::CanSpawnNow(float d) const {
   bool canSpawn = d - lastPositionSpawn > kMinSpawnSpacing;
   if (const OpponentKinematics* last = lastOpponentSpawn.Get()) {
     canSpawn = canSpawn && last->GetNode()->Position().z - PlayerZ() < kMaxLastSpawnAhead;
   }
-  if (wantToSpawn.empty()) return;
+  return canSpawn;
+}
 
+TorvaneSpawnManager::DueChoice TorvaneSpawnManager::ChooseDue(bool canSpawn) {
   int best = 999;
-  DueRecord choice;
-  DueRecord checkpoint;
+  DueChoice due;
   bool alwaysChosen = false;
   for (const DueRecord& entry : wantToSpawn) {
     const SpawnableObjectClass& record = objectsToSpawn[static_cast<size_t>(entry.index)];
     if (record.type == ObjectType::Checkpoint) {
-      checkpoint = entry;
+      due.checkpoint = entry;
     } else if (record.alwaysSpawn) {
       if (canSpawn) {
-        choice = entry;
+        due.choice = entry;
         alwaysChosen = true;
       } else {
         spawnDelayed = entry;
       }
     } else if (canSpawn && !alwaysChosen && record.priority < best) {
       best = record.priority;
-      choice = entry;
+      due.choice = entry;
     }
   }
+  return due;
+}
 
-  bool choicePlaced = false;
-  if (choice.index >= 0 && spawnDelayed.index < 0) {
-    const SpawnableObjectClass& record = objectsToSpawn[static_cast<size_t>(choice.index)];
+void TorvaneSpawnManager::PlaceDue(DueChoice& due, float d) {
+  if (due.choice.index >= 0 && spawnDelayed.index < 0) {
+    const SpawnableObjectClass& record = objectsToSpawn[static_cast<size_t>(due.choice.index)];
     const bool coins = record.type == ObjectType::BonusMoney;
-    lastOpponentSpawn = SpawnObject(record, coins ? 5 : 1, coins ? 5.0f : 0.0f, -1, engine::Vec3{0, 0, 0});
+    lastOpponentSpawn = SpawnObject(record, {.quantity = coins ? 5 : 1, .distanceBetween = coins ? 5.0f : 0.0f});
     lastPositionSpawn = d;
-    choicePlaced = true;
+    due.choicePlaced = true;
   }
-  if (checkpoint.index >= 0) {
-    SpawnObject(objectsToSpawn[static_cast<size_t>(checkpoint.index)], 1, 0, -1, engine::Vec3{0, 0, 0});
+  if (due.checkpoint.index >= 0) {
+    SpawnObject(objectsToSpawn[static_cast<size_t>(due.checkpoint.index)], {});
   }
+}
 
+void TorvaneSpawnManager::SettleDue(const DueChoice& due) {
   for (const DueRecord& entry : wantToSpawn) {
-    const bool placed = choicePlaced && entry.index == choice.index;
+    const bool placed = due.choicePlaced && entry.index == due.choice.index;
     const bool delayed = spawnDelayed.index >= 0 && entry.index == spawnDelayed.index;
     if (!placed && !delayed && IsTruckType(objectsToSpawn[static_cast<size_t>(entry.index)].type)) {
       DropTruckEntry(entry.due);
@@ -433,15 +453,17 @@ engine::Node* TorvaneSpawnManager::TakeFromPool(ObjectType type) {
   return object;
 }
 
-OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass& record, int quantity,
-                                                     float distanceBetween, int forceLane,
-                                                     engine::Vec3 positionOffset) {
+OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass& record, const Placement& placement) {
+  const int quantity = placement.quantity;
+  const float distanceBetween = placement.distanceBetween;
+  const int forceLane = placement.forceLane.value_or(-1);
+  const engine::Vec3 positionOffset = placement.positionOffset.value_or(engine::Vec3{0, 0, 0});
   placedCount = 0;
   const bool truck = IsTruckType(record.type);
   const bool tutorialOn = IsTutorialActive();
   int lane = forceLane;
   if (lane < 0) {
-    lane = ChooseFreeLane(false, false);
+    lane = ChooseFreeLane({});
     // A checkpoint spans the road: it needs no free lane.
     if (record.type == ObjectType::Checkpoint && lane < 0) lane = 0;
     if (!truck && lane < 0) return nullptr;
@@ -491,7 +513,7 @@ OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass&
       if (kinematics) kinematics->IsTruck(true);
       if (!tutorialOn) {
         if (!nextTruckSpawnPosition.empty()) nextTruckSpawnPosition.pop_front();
-        nextTruckLane = nextTruckSpawnPosition.empty() ? -1 : ChooseFreeLane(false, true);
+        nextTruckLane = nextTruckSpawnPosition.empty() ? -1 : ChooseFreeLane({.isTruck = true});
       }
     }
     opponents.emplace_back(object);
@@ -503,11 +525,14 @@ OpponentKinematics* TorvaneSpawnManager::SpawnObject(const SpawnableObjectClass&
 void TorvaneSpawnManager::SpawnTrafficRandomly(float startDistance, int quantity, int distanceBetween) {
   for (int i = 0; i < quantity; ++i) {
     const SpawnableObjectClass record(ObjectType::TrafficVehicle, 0, 0, 0, 0, 0);
-    SpawnObject(record, 1, 0, -1, engine::Vec3{0, 0, startDistance + static_cast<float>(i * distanceBetween)});
+    SpawnObject(record,
+                {.positionOffset = engine::Vec3{0, 0, startDistance + static_cast<float>(i * distanceBetween)}});
   }
 }
 
-int TorvaneSpawnManager::ChooseFreeLane(bool isBadGuy, bool isTruck) {
+int TorvaneSpawnManager::ChooseFreeLane(LaneRequest request) {
+  const bool isBadGuy = request.isBadGuy;
+  const bool isTruck = request.isTruck;
   int low = 0;
   int high = kLaneCount - 1;
   if (isTruck) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -75,14 +76,26 @@ class TorvaneSpawnManager : public engine::Component {
   void OnResume() {}
 
   // ---- placement ----
-  /// Places `quantity` objects of the record's type in a row, `distanceBetween` apart, 200 ahead plus the offset;
-  /// `forceLane` < 0 lets the manager choose. Returns the car of the last object placed, null for pick-ups,
+  /// How `SpawnObject` lays a row: how many objects, how far apart, in which lane (without one, or with one below
+  /// 0, the manager chooses) and how far from the point 200 ahead (none: at it).
+  struct Placement {
+    int quantity = 1;
+    float distanceBetween = 0;
+    std::optional<int> forceLane;
+    std::optional<engine::Vec3> positionOffset;
+  };
+  /// Places a row of objects of the record's type. Returns the car of the last object placed, null for pick-ups,
   /// checkpoints and when nothing was placed.
-  OpponentKinematics* SpawnObject(const SpawnableObjectClass& record, int quantity, float distanceBetween,
-                                  int forceLane, engine::Vec3 positionOffset);
+  OpponentKinematics* SpawnObject(const SpawnableObjectClass& record, const Placement& placement);
   void SpawnTrafficRandomly(float startDistance, int quantity, int distanceBetween);
+  /// What `ChooseFreeLane` looks for. A bad guy's lane is not the player's; a truck keeps to the lanes its side of the
+  /// road allows; any other lane is not one a truck will take shortly.
+  struct LaneRequest {
+    bool isBadGuy = false;
+    bool isTruck = false;
+  };
   /// A lane that may take a placement now, drawn at random; -1 when none of the range can.
-  int ChooseFreeLane(bool isBadGuy, bool isTruck);
+  int ChooseFreeLane(LaneRequest request);
   bool LaneIsFree(int index) const;
   bool TruckWillSpawnShortly() const;
   bool TruckWillSpawnShortlyHere(int index) const;
@@ -177,6 +190,26 @@ class TorvaneSpawnManager : public engine::Component {
     int index = -1;
     float due = -1;
   };
+  /// This step's pick among the due records: the one to place and the checkpoint.
+  struct DueChoice {
+    DueRecord choice;
+    DueRecord checkpoint;
+    bool choicePlaced = false;
+  };
+  // The steps of `FixedStepSchedule`, in order.
+  /// Steps the tutorial, or warns of a coming truck, and gives the distance the schedule runs on; false when nothing
+  /// is scheduled in this step.
+  bool ScheduleDistance(PlayerKinematics& car, bool tutorialOn, float& d);
+  /// Moves every record reached at `d` on to its next distance, and keeps those due for a placement.
+  void CollectDueRecords(const PlayerKinematics& car, bool tutorialOn, float d);
+  /// Far enough from the last placement, and the last car placed not too far ahead.
+  bool CanSpawnNow(float d) const;
+  /// The record to place (one that must always come first, else the best priority) and the checkpoint; an
+  /// always-placed record that cannot be placed now waits for the next step.
+  DueChoice ChooseDue(bool canSpawn);
+  void PlaceDue(DueChoice& due, float d);
+  /// Gives up the queue entries of the due trucks not placed, and keeps the waiting record for the next step.
+  void SettleDue(const DueChoice& due);
   DueRecord spawnDelayed;
   std::vector<DueRecord> wantToSpawn;
   int placedCount = 0;  // objects placed by the last SpawnObject

@@ -60,7 +60,7 @@ void Place(engine::Node* object, const engine::Vec3& position, const engine::Qua
 // ---- enemies and obstacles ----
 
 int TorvaneSpawnManager::AnyLaneButPlayers() {
-  int lane = ChooseFreeLane(true, false);
+  int lane = ChooseFreeLane({.isBadGuy = true});
   if (lane >= 0) return lane;
   // Every lane closed: an enemy still needs a lane, and never the player's.
   const int playerLane = player ? player->CurrentLane() : -1;
@@ -295,7 +295,8 @@ void TorvaneSpawnManager::PlaceTutorialTrucks() {
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   for (size_t i = 0; i < kTrucks.size(); ++i) {
     const SpawnableObjectClass record(kTrucks[i].type, 0, 0, 0, 0, 0);
-    OpponentKinematics* truck = SpawnObject(record, 1, 0, kTrucks[i].lane, engine::Vec3{0, 0, -5});
+    OpponentKinematics* truck =
+        SpawnObject(record, {.forceLane = kTrucks[i].lane, .positionOffset = engine::Vec3{0, 0, -5}});
     if (i == 0 && truck && tutorial) tutorial->AddTutorialCar(truck->GetNode());
   }
 }
@@ -308,7 +309,8 @@ void TorvaneSpawnManager::OnTutorialChange(int tutorialType) {
   if (type == TutorialType::Turbo) {
     const int lane = std::clamp(car->CurrentLane() + (tutorial ? tutorial->PlayerLaneDelta() : 0), 0, kLaneCount - 1);
     const SpawnableObjectClass record(ObjectType::BonusTurbo, 0, 0, 0, 0, 0);
-    for (const float offset : {-100.0f, -75.0f, -50.0f}) SpawnObject(record, 1, 0, lane, engine::Vec3{0, 0, offset});
+    for (const float offset : {-100.0f, -75.0f, -50.0f})
+      SpawnObject(record, {.forceLane = lane, .positionOffset = engine::Vec3{0, 0, offset}});
   } else if (type == TutorialType::SingleSlipstream) {
     DestroyAllObjects();
     car->SettleInLane(2);
@@ -323,7 +325,7 @@ void TorvaneSpawnManager::OnTutorialChange(int tutorialType) {
     }
     if (PlayerDraft* draft = carNode->Get<PlayerDraft>()) draft->PalyerHasCollided();
     const SpawnableObjectClass traffic(ObjectType::TrafficVehicle, 0, 0, 0, 0, 0);
-    OpponentKinematics* lead = SpawnObject(traffic, 1, 0, 2, engine::Vec3{0, 0, -120});
+    OpponentKinematics* lead = SpawnObject(traffic, {.forceLane = 2, .positionOffset = engine::Vec3{0, 0, -120}});
     if (lead) {
       // Traffic's own pace would close on the drafting car at about 150 km/h: the slow motion into the popup then
       // stops it a few units behind, too close for the forced lane change that follows, and the car rams it.
@@ -333,8 +335,8 @@ void TorvaneSpawnManager::OnTutorialChange(int tutorialType) {
     const SpawnableObjectClass coins(ObjectType::BonusMoney, 0, 0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
       const engine::Vec3 offset{0, 0, -120.0f + 5.0f * static_cast<float>(i)};
-      SpawnObject(coins, 1, 0, 1, offset);
-      SpawnObject(coins, 1, 0, 3, offset);
+      SpawnObject(coins, {.forceLane = 1, .positionOffset = offset});
+      SpawnObject(coins, {.forceLane = 3, .positionOffset = offset});
     }
   }
 }

@@ -356,12 +356,12 @@ void TorvaneUITransitionManager::StartPageChanged(std::string_view past) {
     root.ShowPageBorders(false);
     root.ShowMainLogo(true);
     root.ShowTopLeftObjects(false, false);
-    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowCommonPageElements({.currencies = true, .levelBar = true});
     root.ShowUpperPageBorders(true);
     OnMoveTopNavBar(EnterNavBar, 1.5f);
     StartRoutine(PanelEnterSoundAfter(1.5f + delayFactor));
   } else {
-    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowCommonPageElements({.currencies = true, .levelBar = true});
     root.ShowUpperPageBorders(true);
     root.ShowMainLogo(false);
     OnMoveStartPageNavBar(EnterNavBar, -1.5f);
@@ -382,7 +382,7 @@ void TorvaneUITransitionManager::StartPageChanged(std::string_view past) {
 void TorvaneUITransitionManager::RankingsPageChanged(std::string_view past) {
   using enum AnimationType;
   UIRoot& root = *uiRoot;
-  root.ShowCommonPageElements(false, true, false, false, false);
+  root.ShowCommonPageElements({.home = true});
   OnMoveTopNavBar(EnterNavBar);
   SendToPage("ResetPageBeforeFriendsPopup");
   if (past != kStartPage && past != kCurrencyPopup) {
@@ -413,12 +413,12 @@ void TorvaneUITransitionManager::GaragePageChanged(std::string_view past) {
     root.ShowTopLeftObjects(true, true);
     MoveHomeButton(EnterNavBar);
   } else if (past == kOptionsPopup) {
-    root.ShowCommonPageElements(true, true, true, true, false);
+    root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
   } else if (past == kInAppPage) {
     root.ShowTopLeftObjects(true, true);
   } else if (past == kWheelPopup || past == kFBFriendsPopup) {
     root.ShowPageBorders(true);
-    root.ShowCommonPageElements(true, true, true, true, false);
+    root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
     root.ShowOffgameBG(true);
   } else if (past == kTrucksPage) {
     AnimateWholeUI(FadeIn);
@@ -433,10 +433,10 @@ void TorvaneUITransitionManager::TrucksPageChanged(std::string_view past) {
   if (past == kRankingsPage) OnMoveTopNavBar(EnterNavBar);
   if (past != kCurrencyPopup && past != kOptionsPopup) AnimatePage(FadeIn);
   if (past == kOptionsPopup) {
-    root.ShowCommonPageElements(true, true, true, true, false);
+    root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
   } else if (past == kRewardPage) {
     root.ShowTopLeftObjects(true, true);
-    root.ShowCommonPageElements(true, true, true, false, false);
+    root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
     MoveHomeButton(EnterNavBar);
     AnimatePage(FadeIn);
   }
@@ -481,7 +481,7 @@ void TorvaneUITransitionManager::FriendsPopupChanged(std::string_view past) {
   UIRoot& root = *uiRoot;
   if (past != kGaragePage && past != kStartPage) {
     root.ShowUpperPageBorders(true);
-    root.ShowCommonPageElements(true, true, true, false, false);
+    root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
     if (past != kCurrencyPopup) OnMoveTopNavBar(EnterNavBar);
   } else if (past == kStartPage) {
     root.ShowTopLeftObjects(true, true);
@@ -496,11 +496,11 @@ void TorvaneUITransitionManager::OptionsPopupChanged(std::string_view past) {
   UIRoot& root = *uiRoot;
   if (!IsOneOf(past, {kCurrencyPopup, kGaragePage, kTrucksPage})) {
     if (past == kStartPage) {
-      root.ShowCommonPageElements(true, true, true, false, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
       MoveHomeButton(EnterNavBar);
     } else {
       root.ShowUpperPageBorders(true);
-      root.ShowCommonPageElements(true, true, true, false, false);
+      root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
       OnMoveTopNavBar(EnterNavBar);
     }
   }
@@ -515,7 +515,7 @@ void TorvaneUITransitionManager::CurrencyPopupChanged(std::string_view past) {
     root.ShowTopLeftObjects(true, true);
     MoveHomeButton(EnterNavBar);
   } else if (past == kSaveMePopup || past == kDailyBonusSequencePopup) {
-    root.ShowCommonPageElements(true, true, true, false, false);
+    root.ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
     OnMoveTopNavBar(EnterNavBar);
   }
   AnimateFrontPopup(EnterPage);
@@ -526,7 +526,7 @@ void TorvaneUITransitionManager::SaveMePopupChanged(std::string_view past) {
   UIRoot& root = *uiRoot;
   if (past == kCurrencyPopup) {
     root.ShowTopLeftObjects(false, false);
-    root.ShowCommonPageElements(false, false, false, false, false);
+    root.ShowCommonPageElements({});
   }
 }
 
@@ -550,7 +550,7 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
     uiManager->GetNode()->Broadcast(engine::Name("StartEnterExitAnimation"), EnterRewardNavBar);
   }
   if (past == kWheelPopup) {
-    root.ShowCommonPageElements(true, false, true, false, false);
+    root.ShowCommonPageElements({.currencies = true, .levelBar = true});
     root.ShowUpperPageBorders(true);
     root.ShowOffgameBG(true);
   }

@@ -290,11 +290,11 @@ void UIRoot::ShowPagesMarks(bool visible, int pages, int currentPage) {
   if (UIPageMarks* marks = UIMarks->Get<UIPageMarks>()) marks->ShowMarks(pages, currentPage);
 }
 
-void UIRoot::ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows) {
-  ShowCurrenciesItem(currencies);
-  ShowTopLeftObjects(home, levelBar);
-  ShowButtonsBar(buttonsBar);
-  ShowArrowsButtons(arrows);
+void UIRoot::ShowCommonPageElements(CommonPageElements shown) {
+  ShowCurrenciesItem(shown.currencies);
+  ShowTopLeftObjects(shown.home, shown.levelBar);
+  ShowButtonsBar(shown.buttonsBar);
+  ShowArrowsButtons(shown.arrows);
 }
 
 void UIRoot::ShowOffgameBG(bool visible) { SetChildActive("OffgameBG/BgCentral/bg", visible); }

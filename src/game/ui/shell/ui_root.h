@@ -7,6 +7,7 @@
 #include "game/pages/types/shop_offers.h"
 #include "game/run/game_enums.h"
 #include "game/traffic/types/transform_type.h"
+#include "game/ui/shell/common_page_elements.h"
 #include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
 
@@ -86,7 +87,7 @@ class UIRoot : public Manager<UIRoot> {
   void BringHomeButtonIn();
   void ShowArrowsButtons(bool visible);
   void ShowPagesMarks(bool visible, int pages, int currentPage);
-  void ShowCommonPageElements(bool currencies, bool home, bool levelBar, bool buttonsBar, bool arrows);
+  void ShowCommonPageElements(CommonPageElements shown);
   void ShowOffgameBG(bool visible);
   void ActivateBackground(bool active);
   void ShowStartPageBG(bool visible);

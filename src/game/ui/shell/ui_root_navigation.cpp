@@ -175,9 +175,12 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
   EncryptedPlayerPrefs::SetInt(alreadyUnlockedBaseId + "_" + std::string(TrasformTypeName(type)), 1);
   const torvane::CarId car = UnlockingManager::FromTrasformTypeToCarId(type);
   if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0, true, LocaleText("popup_amazing"),
-                     LocaleText("popup_unlocked_special"), PlayerPersistentData::ItemBought::SpecialUnlock,
-                     TorvaneGameplay::GetCarLocalizedStr(car));
+    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0,
+                     {.showPopup = true,
+                      .titleText = LocaleText("popup_amazing"),
+                      .descriptionText = LocaleText("popup_unlocked_special"),
+                      .itemBougth = PlayerPersistentData::ItemBought::SpecialUnlock,
+                      .itemName = TorvaneGameplay::GetCarLocalizedStr(car)});
   }
   if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
   TorvaneAchievements::Notify(torvane::AchievementType::BUY_SPECIAL_VEHICLE, 1);

@@ -161,7 +161,7 @@ TEST(Fuel, APurchaseIsStoredWithTheDiamondsThatPaidForIt) {
   game.Pause();  // past the first launch, which counts no time away
   game.Resume();
   game.fuel->SetFuel(kCapacity - 3);
-  profile.BuyItem(CurrencyType::SecondCurrency, 5, false, "", "", PlayerPersistentData::ItemBought::Other, "");
+  profile.BuyItem(CurrencyType::SecondCurrency, 5, {});
   game.fuel->StartFuelFreeze();
   profile.Save(false);
   game.Kill();  // no session end

@@ -135,7 +135,7 @@ TEST(PlayerProfile, AnUpgradePaidForIsSavedWithItsCoinsAndQuitSavesWithoutAPause
   ProfileGame game;
   PlayerPersistentData& profile = game.Start();
   // The garage's upgrade: pay, raise the stat, save. A crash right after keeps both.
-  profile.BuyItem(CurrencyType::FirstCurrency, 900, false, "", "", ItemBought::Other, "");
+  profile.BuyItem(CurrencyType::FirstCurrency, 900, {});
   profile.GetPlayerData(CarId::Car_1_europe)->acceleration = 1;
   profile.Save(true);
   game.Kill();
@@ -201,7 +201,7 @@ TEST(PlayerProfile, AFlushOfAComponentDuringTheSaveCommitsNothingUntilTheWholeSa
   engine::Preferences::SetSaveObserver([&commits](engine::Preferences::SaveEvent event, uint64_t digest) {
     if (event == engine::Preferences::SaveEvent::Saved) commits.push_back(digest);
   });
-  profile.BuyItem(CurrencyType::FirstCurrency, 900, false, "", "", ItemBought::Other, "");
+  profile.BuyItem(CurrencyType::FirstCurrency, 900, {});
   profile.GetPlayerData(CarId::Car_1_europe)->acceleration = 1;
   profile.SaveCars();
   profile.Save(true);
@@ -260,10 +260,15 @@ TEST(PlayerProfile, CurrenciesTakeWholeDiamondsAndCheckNoBalance) {
   EXPECT_EQ(profile.Diamonds(), 7);
   profile.IncrementCurrency(CurrencyType::FirstCurrency, 2.9f);
   EXPECT_FLOAT_EQ(profile.Coins(), 1002.9f);
-  profile.BuyItem(CurrencyType::SecondCurrency, 2.9f, true, "Car", "bought", ItemBought::Car, "Car_2_europe");
+  profile.BuyItem(CurrencyType::SecondCurrency, 2.9f,
+                  {.showPopup = true,
+                   .titleText = "Car",
+                   .descriptionText = "bought",
+                   .itemBougth = ItemBought::Car,
+                   .itemName = "Car_2_europe"});
   EXPECT_EQ(profile.Diamonds(), 5);
   EXPECT_EQ(popupTitle, "Car");
-  profile.BuyItem(CurrencyType::FirstCurrency, 5000, false, "", "", ItemBought::Other, "");
+  profile.BuyItem(CurrencyType::FirstCurrency, 5000, {});
   EXPECT_FLOAT_EQ(profile.Coins(), 1002.9f - 5000) << "a balance may go negative";
   EXPECT_EQ(sounds, 2);
   EXPECT_FALSE(profile.CanAfford(CurrencyType::FirstCurrency, 1));

@@ -98,7 +98,8 @@ class LandingShock : public QuickRun {
  protected:
   OpponentKinematics* Place(ObjectType type, int lane, float ahead) {
     const SpawnableObjectClass record(type, 0, 0, 0, 0, 0);
-    spawn->SpawnObject(record, 1, 0, lane, engine::Vec3{0, 0, ahead - TorvaneSpawnManager::kSpawnAhead});
+    spawn->SpawnObject(
+        record, {.forceLane = lane, .positionOffset = engine::Vec3{0, 0, ahead - TorvaneSpawnManager::kSpawnAhead}});
     engine::Node* placed = spawn->ActiveOpponents().back().Get();
     OpponentKinematics* kinematics = placed ? placed->Get<OpponentKinematics>() : nullptr;
     if (kinematics && kinematics->CurrentLane() != lane) {  // a truck takes the reserved truck lane, none here

@@ -1,6 +1,6 @@
 #include "../road_fixture.h"
-#include "game/track/road/neverending_track.h"
-#include "game/track/road/neverending_tutorial.h"
+#include "game/track/racing/neverending/neverending_track.h"
+#include "game/track/racing/neverending/neverending_tutorial.h"
 
 #include <algorithm>
 #include <list>

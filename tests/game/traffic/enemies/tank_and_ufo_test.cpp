@@ -38,7 +38,8 @@ class TankRun : public QuickRun {
   }
   OpponentKinematics* CarInLane(int lane, float ahead) {
     const SpawnableObjectClass record(ObjectType::TrafficVehicle, 1, 0, 0, 0, 0);
-    return spawn->SpawnObject(record, 1, 0, lane, engine::Vec3{0, 0, ahead - TorvaneSpawnManager::kSpawnAhead});
+    return spawn->SpawnObject(
+        record, {.forceLane = lane, .positionOffset = engine::Vec3{0, 0, ahead - TorvaneSpawnManager::kSpawnAhead}});
   }
   void Tap(bool right) {
     tank->GetNode()->Send(engine::Name(right ? "OnRightInputDown" : "OnLeftInputDown"));

@@ -66,7 +66,7 @@ TEST_F(SpawnRun, WithEveryLaneClosedTrafficWaitsButTheCheckpointIsStillPlaced) {
   for (int lane = 0; lane < TorvaneSpawnManager::kLaneCount; ++lane) {
     ASSERT_NE(spawn->SpawnSingleObstacle(ObjectType::BonusMoneyBig, lane, 0), nullptr);
   }
-  EXPECT_EQ(spawn->ChooseFreeLane(false, false), -1);
+  EXPECT_EQ(spawn->ChooseFreeLane({}), -1);
   DriveTo(checkpoint + 1);
   EXPECT_EQ(Placed(ObjectType::TrafficVehicle).size(), carsBefore);
   EXPECT_EQ(Placed(ObjectType::Checkpoint).size(), 1u);

@@ -1,4 +1,4 @@
-#include "game/track/road/neverending_track.h"
+#include "game/track/racing/neverending/neverending_track.h"
 
 #include "engine/base/log.h"
 #include "engine/scene/frame_time.h"
@@ -10,11 +10,11 @@
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/track/level/level_root.h"
+#include "game/track/racing/neverending/neverending_tutorial.h"
 #include "game/track/road/neverending_block.h"
 #include "game/track/road/neverending_block_link.h"
 #include "game/track/road/neverending_object.h"
 #include "game/track/road/neverending_player.h"
-#include "game/track/road/neverending_tutorial.h"
 #include "game/track/road/token.h"
 #include "game/track/road/tree_activation.h"
 
@@ -167,20 +167,10 @@ void NeverendingTrack::OnGameover() {
 
 void NeverendingTrack::OnFrame() {
   if (!gameStarted || !controller || branches.empty()) return;
-  const float trackPos = controller->TrackPos();
-  if (const std::shared_ptr<BlocksBranch> first = FirstBranch(); first && first->head && first->head->component) {
-    NeverendingBlock& head = *first->head->component;
-    if (!head.toDelete && trackPos > head.GetMaxEndTrackPosition() + distForDeletion) head.toDelete = true;
-    if (head.toDelete) PopBlock(first);
-  }
-  ClearUnlinkedBranches();
-  for (int i = static_cast<int>(openBranches.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(openBranches.size())) continue;
-    const OpenBranch& open = openBranches[i];
-    if (open.lastBlock && trackPos > open.lastBlock->GetMaxEndTrackPosition() - minDistance) {
-      PushBlock(i, open.lastBlockLinkIndex);
-    }
-  }
+  KeepRoadAhead(
+      branches, openBranches, *controller, distForDeletion, minDistance,
+      [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); },
+      [this](int index, int linkIndex) { PushBlock(index, linkIndex); });
   const NeverendingTutorial* tutorial = ctrlTutorial.Get();
   if (tutorial && tutorial->IsActive()) return;
   const float now = Now();
@@ -225,44 +215,19 @@ std::shared_ptr<NeverendingTrack::BlockNode> NeverendingTrack::MakeNode(engine::
   return node;
 }
 
-bool NeverendingTrack::Fits(int id, int difficulty, const NeverendingBlockLink* rules) const {
-  const NeverendingBlock* block = blocks[id].Get();
-  if (!block) return false;
-  if (relaxRailsLength > 0) {
-    if (block->excludeFromRelax) return false;
-  } else if (!block->IsDifficultyInRange(difficulty)) {
-    return false;
-  }
-  return !rules || rules->Admits(id);
-}
-
 int NeverendingTrack::GetRandomBlockId(int openBranchIndex, int nextLinkIndex) {
   if (TutorialPlacing()) {
     if (NeverendingTutorial::TutorialBlock* scripted = ctrlTutorial->GetTutorialBlock()) return scripted->blockId;
   }
-  const int difficulty = Difficulty();
-  const NeverendingBlock* previous = openBranches[openBranchIndex].lastBlock.Get();
-  const NeverendingBlockLink* rules = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    rules = previous->links[nextLinkIndex + 1].Get();
+  const BlockChoice choice{.difficulty = Difficulty(),
+                           .relaxing = relaxRailsLength > 0,
+                           .rules = ExitLink(openBranches[openBranchIndex].lastBlock.Get(), nextLinkIndex)};
+  const BlockDraw drawn = DrawBlockId(blockIdsLRU, slots, randomSetSize, blocks, choice, GetWorld().GetRandom());
+  if (drawn.fellBack && drawn.id >= 0) {
+    engine::Log::Warning("NeverendingTrack: no block fits difficulty {}; taking the least recently used",
+                         choice.difficulty);
   }
-  const int setSize = std::max(1, randomSetSize);
-  std::vector<std::list<int>::iterator> slots(setSize, blockIdsLRU.end());
-  int filled = 0;
-  for (auto it = blockIdsLRU.begin(); it != blockIdsLRU.end() && filled < setSize; ++it) {
-    if (Fits(*it, difficulty, rules)) slots[filled++] = it;
-  }
-  if (filled == 0) {
-    if (blockIdsLRU.empty()) return -1;
-    engine::Log::Warning("NeverendingTrack: no block fits difficulty {}; taking the least recently used", difficulty);
-    slots[0] = blockIdsLRU.begin();
-  }
-  const int start = GetWorld().GetRandom().Range(0, setSize);
-  auto chosen = blockIdsLRU.end();
-  for (int k = 0; k < setSize && chosen == blockIdsLRU.end(); ++k) chosen = slots[(start + k) % setSize];
-  const int id = *chosen;
-  blockIdsLRU.splice(blockIdsLRU.end(), blockIdsLRU, chosen);
-  return id;
+  return drawn.id;
 }
 
 int NeverendingTrack::ChooseLayer(const NeverendingBlock& block, int difficulty) const {
@@ -315,26 +280,8 @@ void NeverendingTrack::PushBlock(int openBranchIndex, int nextLinkIndex) {
   open.lastBlockLinkIndex = 0;
   if (scripted && ctrlTutorial) ctrlTutorial->SetTutorialBlockNode(node);
 
-  const NeverendingBlock* placed = node->component.Get();
-  if (!placed || placed->links.size() <= 2) return;
-  const int exits = placed->ExitCount();
-  const OpenBranch forking = open;
-  openBranches.erase(openBranches.begin() + openBranchIndex);
-  branch->links.assign(exits, nullptr);
-  for (const auto& made : newBranches) {
-    const Token* start = made->Count() > 0 ? (*made)[0] : nullptr;
-    for (int j = 0; j < exits; ++j) {
-      NeverendingBlockLink* link = placed->links[j + 1].Get();
-      if (!link || !start || link->firstBranchToken != start) continue;
-      auto fork = std::make_shared<BlocksBranch>();
-      branch->links[j] = fork;
-      link->branch = fork;
-      fork->prev = branch;
-      fork->trackBranch = made;
-      openBranches.push_back(OpenBranch{fork, forking.lastBlock, j});
-      branches.push_back(fork);
-      break;
-    }
+  if (const NeverendingBlock* placed = node->component.Get(); placed && placed->links.size() > 2) {
+    OpenForkBranches(branches, openBranches, openBranchIndex, *placed, newBranches);
   }
 }
 
@@ -349,9 +296,32 @@ bool NeverendingTrack::PopBlock(const std::shared_ptr<BlocksBranch>& branch) {
   return NeverendingTrack::DropBranchHead(branches, openBranches, branch);
 }
 
-void NeverendingTrack::ClearUnlinkedBranches() {
-  NeverendingTrack::ClearUnlinkedBranches(branches, controller.Get(),
-                                          [this](const std::shared_ptr<BlocksBranch>& b) { return PopBlock(b); });
+void NeverendingTrack::OpenForkBranches(std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                                        std::vector<OpenBranch>& openBranches, int openBranchIndex,
+                                        const NeverendingBlock& placed,
+                                        const std::vector<std::shared_ptr<TrackBranch>>& newBranches) {
+  const int exits = placed.ExitCount();
+  KVX::Core::Asserts::Assert(static_cast<int>(newBranches.size()) == exits, "a fork's paths do not match its exits");
+  const OpenBranch forking = openBranches[openBranchIndex];
+  const std::shared_ptr<BlocksBranch> branch = forking.branch;
+  openBranches.erase(openBranches.begin() + openBranchIndex);
+  branch->links.assign(exits, nullptr);
+  for (size_t b = 0; b < newBranches.size(); ++b) {
+    const Token* start = newBranches[b]->Count() > 0 ? (*newBranches[b])[0] : nullptr;
+    for (int j = 0; j < exits; ++j) {
+      NeverendingBlockLink* link = placed.links[j + 1].Get();
+      if (!link || !start || link->firstBranchToken != start) continue;
+      auto fork = std::make_shared<BlocksBranch>();
+      branch->links[j] = fork;
+      link->branch = fork;
+      engine::Log::Info("Link #{} got branch #{}", j, b);
+      fork->prev = branch;
+      fork->trackBranch = newBranches[b];
+      openBranches.push_back(OpenBranch{fork, forking.lastBlock, j});
+      branches.push_back(fork);
+      break;
+    }
+  }
 }
 
 bool NeverendingTrack::DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>& branches,
@@ -376,6 +346,29 @@ bool NeverendingTrack::DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>
   branch->head->prev.reset();
   head->next = nullptr;
   return false;
+}
+
+void NeverendingTrack::KeepRoadAhead(const std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                                     const std::vector<OpenBranch>& openBranches, const NeverendingPlayer& controller,
+                                     float distForDeletion, float minDistance,
+                                     const std::function<bool(const std::shared_ptr<BlocksBranch>&)>& popBlock,
+                                     const std::function<void(int, int)>& pushBlock) {
+  const float trackPos = controller.TrackPos();
+  if (const std::shared_ptr<BlocksBranch> first = branches.empty() ? nullptr : branches.front();
+      first && first->head && first->head->component) {
+    NeverendingBlock& head = *first->head->component;
+    if (!head.toDelete && trackPos > head.GetMaxEndTrackPosition() + distForDeletion) head.toDelete = true;
+    if (head.toDelete) popBlock(first);
+  }
+  ClearUnlinkedBranches(branches, &controller, popBlock);
+  // Backwards: a push at a fork removes entry i and appends its new branches, which wait for the next frame.
+  for (int i = static_cast<int>(openBranches.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(openBranches.size())) continue;
+    const OpenBranch& open = openBranches[i];
+    if (open.lastBlock && trackPos > open.lastBlock->GetMaxEndTrackPosition() - minDistance) {
+      pushBlock(i, open.lastBlockLinkIndex);
+    }
+  }
 }
 
 void NeverendingTrack::ClearUnlinkedBranches(
@@ -416,6 +409,49 @@ int NeverendingTrack::PickLayer(const NeverendingBlock& block, int difficulty, b
   return start;
 }
 
+NeverendingBlockLink* NeverendingTrack::ExitLink(const NeverendingBlock* previous, int nextLinkIndex) {
+  if (!previous || nextLinkIndex + 1 >= static_cast<int>(previous->links.size())) return nullptr;
+  return previous->links[nextLinkIndex + 1].Get();
+}
+
+bool NeverendingTrack::Fits(const std::vector<engine::Ref<NeverendingBlock>>& blocks, int id,
+                            const BlockChoice& choice) {
+  if (id < choice.minId || id > choice.maxId) return false;
+  const NeverendingBlock* block = blocks[id].Get();
+  if (!block) return false;
+  if (choice.relaxing) {
+    if (block->excludeFromRelax) return false;
+  } else if (!block->IsDifficultyInRange(choice.difficulty)) {
+    return false;
+  }
+  return !choice.rules || choice.rules->Admits(id);
+}
+
+NeverendingTrack::BlockDraw NeverendingTrack::DrawBlockId(std::list<int>& lru,
+                                                          std::vector<std::list<int>::iterator>& slots,
+                                                          int randomSetSize,
+                                                          const std::vector<engine::Ref<NeverendingBlock>>& blocks,
+                                                          const BlockChoice& choice, engine::Random& random) {
+  const int setSize = std::max(1, randomSetSize);
+  slots.assign(setSize, lru.end());
+  int filled = 0;
+  for (auto it = lru.begin(); it != lru.end() && filled < setSize; ++it) {
+    if (Fits(blocks, *it, choice)) slots[filled++] = it;
+  }
+  BlockDraw drawn;
+  if (filled == 0) {
+    drawn.fellBack = true;
+    slots[0] = std::find_if(lru.begin(), lru.end(), [&](int id) { return id >= choice.minId && id <= choice.maxId; });
+    if (slots[0] == lru.end()) return drawn;
+  }
+  const int start = random.Range(0, setSize);
+  auto chosen = lru.end();
+  for (int k = 0; k < setSize && chosen == lru.end(); ++k) chosen = slots[(start + k) % setSize];
+  drawn.id = *chosen;
+  lru.splice(lru.end(), lru, chosen);
+  return drawn;
+}
+
 std::vector<std::shared_ptr<TrackBranch>> NeverendingTrack::LayBlock(
     TrackBranch& activeBranch, engine::Node* prevBlock, engine::Node& newBlock, int nextLinkIndex,
     float& relaxRailsLength, const std::function<int(const NeverendingBlock&)>& chooseLayer) {
@@ -423,10 +459,7 @@ std::vector<std::shared_ptr<TrackBranch>> NeverendingTrack::LayBlock(
   if (!placed) return {};
   const NeverendingBlock* previous = BlockOf(prevBlock);
   const float prevEnd = previous ? previous->GetEndTrackPosition(nextLinkIndex) : 0;
-  const NeverendingBlockLink* exit = nullptr;
-  if (previous && nextLinkIndex + 1 < static_cast<int>(previous->links.size())) {
-    exit = previous->links[nextLinkIndex + 1].Get();
-  }
+  const NeverendingBlockLink* exit = ExitLink(previous, nextLinkIndex);
   KVXVector3 position = KVXVector3::zero;
   const NeverendingBlockLink* entry = placed->links.empty() ? nullptr : placed->links[0].Get();
   if (exit && entry) {

@@ -1,4 +1,4 @@
-#include "game/track/road/neverending_tutorial.h"
+#include "game/track/racing/neverending/neverending_tutorial.h"
 
 #include "engine/base/log.h"
 #include "engine/io/preferences.h"

@@ -5,6 +5,7 @@
 #include "game/track/road/track_branch.h"
 
 #include <functional>
+#include <limits>
 #include <list>
 #include <memory>
 #include <vector>
@@ -57,6 +58,24 @@ class NeverendingTrack : public engine::Component {
     int lastBlockLinkIndex = 0;
   };
 
+  /// What the next block must meet; the block choice is shared with the game's streamer.
+  struct BlockChoice {
+    int difficulty = 0;
+    /// Relaxed road is due: the block must not be excluded from it, whatever its difficulty range.
+    bool relaxing = false;
+    /// The exit of the previous block, whose lists admit the next one; none for the first block of a branch.
+    const NeverendingBlockLink* rules = nullptr;
+    /// The ids that may be drawn at all, both inclusive: the game's streamer keeps to its ambient's.
+    int minId = 0;
+    int maxId = std::numeric_limits<int>::max();
+  };
+  /// A drawn id (-1 when no id is in range) and whether none fitted, so that the least recently used in range was
+  /// taken instead.
+  struct BlockDraw {
+    int id = -1;
+    bool fellBack = false;
+  };
+
   static void Describe(engine::TypeInfo<NeverendingTrack>& type);
   static NeverendingTrack* Instance() { return instance.Get(); }
 
@@ -71,6 +90,25 @@ class NeverendingTrack : public engine::Component {
   /// and when it was the last, removes the emptied branch from both lists; true when it did.
   static bool DropBranchHead(std::vector<std::shared_ptr<BlocksBranch>>& branches,
                              std::vector<OpenBranch>& openBranches, const std::shared_ptr<BlocksBranch>& branch);
+  /// After the forking block `placed` was laid at the end of open branch `openBranchIndex`: that branch stops
+  /// growing, and each path the block opened becomes a branch of its own behind the exit it leads to, growing from
+  /// that exit.
+  static void OpenForkBranches(std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                               std::vector<OpenBranch>& openBranches, int openBranchIndex,
+                               const NeverendingBlock& placed,
+                               const std::vector<std::shared_ptr<KVX::Racing::TrackBranch>>& newBranches);
+  /// The link of `previous` for its exit `nextLinkIndex` (link 0 is the entry); none without one.
+  static NeverendingBlockLink* ExitLink(const NeverendingBlock* previous, int nextLinkIndex);
+  /// Whether block `id` may come next: in range, not excluded from relaxed road while it is due or else spanning the
+  /// difficulty with a layer that is not relaxed, and admitted by the previous exit's lists.
+  static bool Fits(const std::vector<engine::Ref<NeverendingBlock>>& blocks, int id, const BlockChoice& choice);
+  /// Draws uniformly among `randomSetSize` slots filled, in order, with the first ids of `lru` that fit; a slot left
+  /// empty passes the draw on to the next filled one, so with a short set the earliest candidates are the likelier.
+  /// The chosen entry moves to the tail of `lru`. `slots` is scratch space, kept by the caller so that nothing is
+  /// allocated.
+  static BlockDraw DrawBlockId(std::list<int>& lru, std::vector<std::list<int>::iterator>& slots, int randomSetSize,
+                               const std::vector<engine::Ref<NeverendingBlock>>& blocks, const BlockChoice& choice,
+                               engine::Random& random);
   /// Lays `newBlock` with its entry on exit `nextLinkIndex` of `prevBlock` (at the origin without one), on the
   /// layer `chooseLayer` gives, adds its driving line to `activeBranch` and uses up `relaxRailsLength`; returns the
   /// branches that a fork opens.
@@ -81,6 +119,14 @@ class NeverendingTrack : public engine::Component {
   /// `difficulty` from a random start; that start when none is (`inRange` false).
   static int PickLayer(const NeverendingBlock& block, int difficulty, bool relaxing, engine::Random& random,
                        bool& inRange);
+  /// The per-frame upkeep shared with the game's streamer: recycles, through `popBlock`, the first branch's head
+  /// once the runner is `distForDeletion` past it (one block a frame), clears the branches the runner can no longer
+  /// reach, and grows, through `pushBlock` (open branch, exit), every open branch whose end is within `minDistance`.
+  static void KeepRoadAhead(const std::vector<std::shared_ptr<BlocksBranch>>& branches,
+                            const std::vector<OpenBranch>& openBranches, const NeverendingPlayer& controller,
+                            float distForDeletion, float minDistance,
+                            const std::function<bool(const std::shared_ptr<BlocksBranch>&)>& popBlock,
+                            const std::function<void(int, int)>& pushBlock);
   /// Empties, through `popBlock`, every branch that leads nowhere the runner can go: not the active one, not ending
   /// in the active block, and forked from no live branch.
   static void ClearUnlinkedBranches(const std::vector<std::shared_ptr<BlocksBranch>>& branches,
@@ -120,9 +166,7 @@ class NeverendingTrack : public engine::Component {
   engine::Node* GetFreeBlock(int id);
   void PushBlock(int openBranchIndex, int nextLinkIndex);
   bool PopBlock(const std::shared_ptr<BlocksBranch>& branch);
-  void ClearUnlinkedBranches();
   std::shared_ptr<BlockNode> MakeNode(engine::Node& instance) const;
-  bool Fits(int id, int difficulty, const NeverendingBlockLink* rules) const;
   int ChooseLayer(const NeverendingBlock& block, int difficulty) const;
   bool TutorialPlacing() const;
   float Now() const;
@@ -136,6 +180,7 @@ class NeverendingTrack : public engine::Component {
   std::vector<std::shared_ptr<BlocksBranch>> branches;
   std::vector<OpenBranch> openBranches;
   std::list<int> blockIdsLRU;
+  std::vector<std::list<int>::iterator> slots;  // the candidate set, reused
   float nextEnvChange = -1;
   float nextRelaxTime = -1;
   float relaxRailsLength = -1;
