@@ -492,7 +492,11 @@ engine::Routine UIStartPage::UnlockTierTask(int tier) {
 
 void UIStartPage::Signal_OnSpinWheelRelease(UIButton*) { Navigate("WheelPopup"); }
 void UIStartPage::Signal_OnHighscoresRelease(UIButton*) { Navigate("RankingsPage"); }
-void UIStartPage::Signal_OnOptionsRelease(UIButton*) { Navigate("OptionsPopup"); }
+void UIStartPage::Signal_OnOptionsRelease(UIButton*) {
+  // The options button clicks on its own as well as through the way to the popup: it is heard twice.
+  Click();
+  Navigate("OptionsPopup");
+}
 
 void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
   Click();
