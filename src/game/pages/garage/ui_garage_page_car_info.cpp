@@ -26,8 +26,6 @@ constexpr std::array<int, 4> kFirstCarId{3, 13, 8, 18};
 
 }  // namespace
 
-// ---- the car display ----
-
 UIGaragePage::CarId UIGaragePage::CarIdOf(int set, int index) const {
   const auto& cars = const_cast<UIGaragePage*>(this)->CarsOf(set);
   if (index >= 0 && index < static_cast<int>(cars.size())) {

@@ -24,8 +24,6 @@
 
 using namespace garage_detail;
 
-// ---- sets and cars ----
-
 void UIGaragePage::SetTitle() {
   if (UITextField* title = titleField.Get()) {
     std::string text = garageTitles[static_cast<size_t>(std::clamp(currentSetIndex, 0, kSetCount - 1))];

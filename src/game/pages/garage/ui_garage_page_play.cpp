@@ -31,8 +31,6 @@
 
 using namespace garage_detail;
 
-// ---- play ----
-
 void UIGaragePage::OnSpacePressed() {
   UIButton* play = playButton.Get();
   UIManager* ui = UIManager::Instance();

@@ -3,7 +3,6 @@
 // The garage page's purchases: cars, their upgrades and the parking lots, bought or unlocked by level, and the
 // popups that announce them.
 
-#include "engine/animation/animation.h"
 #include "engine/scene/node.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/economy/torvane_economy.h"
@@ -21,7 +20,15 @@
 
 using namespace garage_detail;
 
-// ---- purchases and upgrades ----
+// ---- cars and upgrades ----
+
+void UIGaragePage::ClearSteppers() {
+  for (const engine::Ref<engine::Node>& effect : elementsEffects) {
+    if (engine::Node* node = effect.Get()) node->GetWorld().Destroy(node);
+  }
+  elementsEffects.clear();
+  oldCarId = CarId::None;
+}
 
 void UIGaragePage::SaveCarsAndProfile() {
   // The cars first: a save of the profile alone keeps the coins spent but not what they bought.
@@ -131,14 +138,7 @@ void UIGaragePage::Signal_OnBuyAlternativeCarButtonPressed(UIButton*) {
 
 engine::Routine UIGaragePage::LockAnimTask(CurrencyType currency, int cost, CarId carId) {
   lockAnimPlaying = true;
-  if (engine::Node* unlock = LockAnimationUnlock.Get()) {
-    unlock->SetActive(false);
-    unlock->SetActive(true);
-    if (auto* animation = unlock->Get<engine::Animation>()) {
-      animation->Rewind();
-      animation->Play();
-    }
-  }
+  pages::ReplayAnimation(LockAnimationUnlock.Get());
   co_await engine::EndOfFrame();
   if (engine::Node* bump = LockAnimationBump.Get()) bump->SetActive(false);
   co_await engine::Seconds(1.5f);
@@ -278,12 +278,4 @@ void UIGaragePage::ShowTierUnlockedPopup() {
       feedback->SetFeedItemName(title);
     }
   }
-}
-
-void UIGaragePage::ClearSteppers() {
-  for (const engine::Ref<engine::Node>& effect : elementsEffects) {
-    if (engine::Node* node = effect.Get()) node->GetWorld().Destroy(node);
-  }
-  elementsEffects.clear();
-  oldCarId = CarId::None;
 }

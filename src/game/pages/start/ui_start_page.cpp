@@ -1,6 +1,5 @@
 #include "game/pages/start/ui_start_page.h"
 
-#include "engine/animation/animation.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -456,14 +455,7 @@ engine::Routine UIStartPage::UnlockTierTask(int tier) {
   engine::Node* buy = pages::Find(item->LockedArea.Get(), "btBuyTier");
   if (buy) buy->SetActive(false);
   unlocking = true;
-  if (engine::Node* unlock = item->LockAnimationUnlock.Get()) {
-    unlock->SetActive(false);
-    unlock->SetActive(true);
-    if (auto* animation = unlock->Get<engine::Animation>()) {
-      animation->Rewind();
-      animation->Play();
-    }
-  }
+  pages::ReplayAnimation(item->LockAnimationUnlock.Get());
   co_await engine::EndOfFrame();
   if (engine::Node* bump = item->LockAnimationBump.Get()) bump->SetActive(false);
   co_await engine::Seconds(kUnlockSeconds);
