@@ -37,17 +37,6 @@ void UIVideoFeedbackPopup::Describe(engine::TypeInfo<UIVideoFeedbackPopup>& type
       .Handler("OnBackButtonAction", &UIVideoFeedbackPopup::OnBackButtonAction);
 }
 
-bool UIVideoFeedbackPopup::OfferFreeCoins() {
-  UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup(kVideoFeedbackPopup) : nullptr;
-  UIVideoFeedbackPopup* self = popup ? popup->GetNode()->Get<UIVideoFeedbackPopup>() : nullptr;
-  if (!self) return false;
-  if (ui->IsPopupInStack(popup)) return true;
-  self->SetupPopup(2, LocaleText("popup_free_coins_title"), LocaleText("popup_free_coins_descr"));
-  ui->PushPopup(popup, false);
-  return true;
-}
-
 void UIVideoFeedbackPopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();

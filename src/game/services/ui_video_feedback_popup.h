@@ -20,9 +20,6 @@ class UIVideoFeedbackPopup : public engine::Component {
 
   static void Describe(engine::TypeInfo<UIVideoFeedbackPopup>& type);
 
-  /// Opens the free-coins offer over whatever shows; false when the UI has no such popup.
-  static bool OfferFreeCoins();
-
   void OnEnable();
   void Signal_OnShow(UIPopup* popup);
   void SetupPopup(int buttonsNum, const std::string& title, const std::string& descr);

@@ -2,6 +2,7 @@
 #include "engine/scene/node.h"
 #include "game/config/profile/profile_game.h"
 #include "game/pages/garage/ui_garage_page.h"
+#include "game/run/player/player_body_parts.h"
 #include "game/run/player/player_game_data.h"
 #include "game/track/camera/follow_character.h"
 #include "game/ui/input/ui_button.h"
@@ -261,6 +262,28 @@ TEST(Garage, ACarUnlockedByLevelStaysBuyableAcrossAKill) {
 
   game.Start();
   EXPECT_TRUE(game.Car(torvane::CarId::Car_2_europe).canBeBought) << "the unlock was saved with the announcement";
+}
+
+TEST(Garage, AShownCarsShadowStopsFollowingTheRoadAndLiesAtItsWheels) {
+  GarageGame game;
+  game.Start();
+  game.Build();
+  std::vector<engine::Node*> shadows;
+  for (const auto& car : game.garage->Cars_EU) {
+    engine::Node* shadow = game.Make(car.Get(), "PlayerCar/veh_shadow");
+    auto* own = shadow->Add<PlayerShadow>();
+    own->playerRef = car.Get();
+    own->shadowVerticalOffset = 0.02f;
+    // Where a run on a lower road left it.
+    shadow->SetLocalPosition({0.1f, -3, 0.2f});
+    shadows.push_back(shadow);
+  }
+  game.garage->Signal_OnEnter(nullptr);
+  for (engine::Node* shadow : shadows) {
+    EXPECT_FALSE(shadow->Get<PlayerShadow>()->Enabled());
+    EXPECT_EQ(shadow->LocalPosition(), engine::Vec3(0.1f, 0.02f, 0.2f));
+    EXPECT_EQ(shadow->Parent()->Parent()->Tag(), engine::Name("Untagged"));
+  }
 }
 
 }  // namespace

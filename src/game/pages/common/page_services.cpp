@@ -1,5 +1,6 @@
 #include "game/pages/common/page_services.h"
 
+#include "engine/animation/animation.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
@@ -73,6 +74,16 @@ void SetText(engine::Node* root, std::string_view path, std::string_view text) {
 
 void SetActive(engine::Node* root, std::string_view path, bool active) {
   if (engine::Node* node = Find(root, path)) node->SetActive(active);
+}
+
+void ReplayAnimation(engine::Node* node) {
+  if (!node) return;
+  node->SetActive(false);
+  node->SetActive(true);
+  if (auto* animation = node->Get<engine::Animation>()) {
+    animation->Rewind();
+    animation->Play();
+  }
 }
 
 bool ButtonsCanWork() {

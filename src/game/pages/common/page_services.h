@@ -31,6 +31,9 @@ std::string ShortNumber(float value);
 void SetText(engine::Node* node, std::string_view text);
 void SetText(engine::Node* root, std::string_view path, std::string_view text);
 void SetActive(engine::Node* root, std::string_view path, bool active);
+/// Shows the object afresh and plays its animation from the start (the locks' unlock animations); nothing without
+/// the object.
+void ReplayAnimation(engine::Node* node);
 engine::Node* Find(engine::Node* root, std::string_view path);
 /// The back key on a message popup: releases its cancel button, else its OK button, whichever is there and enabled.
 /// False when neither is.

@@ -12,7 +12,6 @@
 #include "game/pages/currency/ui_currency_shop_item.h"
 #include "game/services/admob_control.h"
 #include "game/services/torvane_coins_service.h"
-#include "game/services/ui_video_feedback_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -185,11 +184,8 @@ void UICurrencyPopup::Signal_OnAddCurrencyRelease(UIButton* button) {
   if (index < 0) return;
   if (currentPopupType == ShopPopupTypes::Money) {
     if (index == freeCoinsIndex) {
-      // The offer says what the video gives first; its Watch now starts the video, whose coins the ad wrapper pays
-      // once the game is back in front. Without that popup the video starts at once.
-      if (!UIVideoFeedbackPopup::OfferFreeCoins()) {
-        if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::PlusCoin);
-      }
+      // The video's coins come from the ad wrapper once the game is back in front.
+      if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowRewardVideo(TypeRewardVideo::PlusCoin);
     } else {
       BuyCoins(index);
     }

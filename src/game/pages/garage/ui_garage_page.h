@@ -29,6 +29,11 @@ class UITextField;
 /// set at a time (four sets, in location order Europe, Asia, NY, USA), their name, stats, price or lock, the set's
 /// parking-lot lock and the current mission; from here the player buys and upgrades cars, unlocks parking lots and
 /// starts a run. The cars are full player cars of the scene, made inert while they stand here.
+///
+/// One class over several sources: ui_garage_page.cpp (fields, entering and leaving, the shell's messages, the
+/// mission panel), ui_garage_page_carousel.cpp (sets, car choice, drag and car sizes), ui_garage_page_car_info.cpp
+/// (the car display), ui_garage_page_purchases.cpp (cars, upgrades and parking lots) and ui_garage_page_play.cpp
+/// (Play, the run's start, the restart and the reach-rank advice).
 class UIGaragePage : public engine::Component {
   TORVANE_COMPONENT(UIGaragePage, engine::Component)
 
@@ -138,6 +143,19 @@ class UIGaragePage : public engine::Component {
 
  private:
   struct Panels;
+  // The four steps of an entry, in order.
+  /// The won car consumed, the tutorial's move of the Europe cars undone, the background and off-game look on, the
+  /// first entry's initialisation, the daily bonus after a pause, and the run's and garage's lights off.
+  void PrepareStage();
+  /// The saved selection loaded; the set shown follows the current location, or the tutorial's backup of the
+  /// player's own choice.
+  void RestoreSelection();
+  /// The camera taken, the set and its inert cars shown with the page's frame, lots and cars opened by level, and
+  /// the car display filled.
+  void ShowChosenSet();
+  /// The popups that wait (log-in offer, lot or car unlocked, reach-rank advice), the scroller eased to the car, the
+  /// buttons bar's status and the mission panel's delayed opening.
+  void ShowWhatWaits();
   void Initialize();
   std::vector<engine::Ref<engine::Node>>& CarsOf(int set);
   UIScroller* ScrollerOf(int set) const;

@@ -1,6 +1,5 @@
 #include "game/pages/start/ui_start_page.h"
 
-#include "engine/animation/animation.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -457,14 +456,7 @@ engine::Routine UIStartPage::UnlockTierTask(int tier) {
   engine::Node* buy = pages::Find(item->LockedArea.Get(), "btBuyTier");
   if (buy) buy->SetActive(false);
   unlocking = true;
-  if (engine::Node* unlock = item->LockAnimationUnlock.Get()) {
-    unlock->SetActive(false);
-    unlock->SetActive(true);
-    if (auto* animation = unlock->Get<engine::Animation>()) {
-      animation->Rewind();
-      animation->Play();
-    }
-  }
+  pages::ReplayAnimation(item->LockAnimationUnlock.Get());
   co_await engine::EndOfFrame();
   if (engine::Node* bump = item->LockAnimationBump.Get()) bump->SetActive(false);
   co_await engine::Seconds(kUnlockSeconds);
@@ -497,7 +489,11 @@ engine::Routine UIStartPage::UnlockTierTask(int tier) {
 
 void UIStartPage::Signal_OnSpinWheelRelease(UIButton*) { Navigate(kWheelPopup); }
 void UIStartPage::Signal_OnHighscoresRelease(UIButton*) { Navigate(kRankingsPage); }
-void UIStartPage::Signal_OnOptionsRelease(UIButton*) { Navigate(kOptionsPopup); }
+void UIStartPage::Signal_OnOptionsRelease(UIButton*) {
+  // The options button clicks on its own as well as through the way to the popup: it is heard twice.
+  Click();
+  Navigate(kOptionsPopup);
+}
 
 void UIStartPage::Signal_OnFreeCoinsRelease(UIButton*) {
   Click();

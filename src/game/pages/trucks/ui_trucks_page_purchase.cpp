@@ -1,4 +1,3 @@
-#include "engine/animation/animation.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
@@ -106,14 +105,7 @@ void UITrucksPage::OnBuyPressed(int carType, engine::Node* truckRef) {
 
 engine::Routine UITrucksPage::BuyTruckTask(int carType, int carCost, engine::Ref<engine::Node> truckRef) {
   lockAnimPlaying = true;
-  if (engine::Node* unlock = LockAnimationUnlock.Get()) {
-    unlock->SetActive(false);
-    unlock->SetActive(true);
-    if (auto* animation = unlock->Get<engine::Animation>()) {
-      animation->Rewind();
-      animation->Play();
-    }
-  }
+  pages::ReplayAnimation(LockAnimationUnlock.Get());
   co_await engine::EndOfFrame();
   Show(LockAnimationBump.Get(), false);
   co_await engine::Seconds(kUnlockAnimationSeconds);

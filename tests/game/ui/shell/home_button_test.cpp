@@ -14,7 +14,7 @@ class HomeButton : public ShellTest {
     AddPage("StartPage");
     AddPage("GaragePage");
     shop = AddPopup("CurrencyPopup");
-    offer = AddPopup("VideoFeedbackPopup");
+    video = AddPopup("VideoPlaceholderPopup");
     manager->GoToPage("GaragePage");
     root->lastPageShown = "StartPage";
     root->ShowTopLeftObjects(true, true);
@@ -30,7 +30,7 @@ class HomeButton : public ShellTest {
     Settle();
   }
   UIPopup* shop = nullptr;
-  UIPopup* offer = nullptr;
+  UIPopup* video = nullptr;
 };
 
 TEST_F(HomeButton, WaitsForTheAnswerOfAnyPopupInFrontThatItDoesNotClose) {
@@ -47,7 +47,7 @@ TEST_F(HomeButton, WaitsForTheAnswerOfAnyPopupInFrontThatItDoesNotClose) {
     UIPopup* beneath;
     UIPopup* front;
   };
-  for (const Case& each : {Case{shop, offer}, Case{wheel, noMoreSpins}, Case{friends, thanks},
+  for (const Case& each : {Case{shop, video}, Case{wheel, noMoreSpins}, Case{friends, thanks},
                            Case{nullptr, buyQuestion}, Case{nullptr, reachRank}, Case{nullptr, dailyBonus}}) {
     if (each.beneath) manager->PushPopup(each.beneath, true);
     manager->PushPopup(each.front, false);
