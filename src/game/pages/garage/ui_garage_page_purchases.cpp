@@ -15,6 +15,7 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/input/ui_toggle_button.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/page_names.h"
 
 #include <algorithm>
 
