@@ -363,6 +363,10 @@ void AddGameFields() {
     const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
     return wheel ? int64_t{wheel->PrizesShown()} : kAbsent;
   });
+  DriverFields::Add("wheelCarSlices", [](engine::World& world) -> FieldValue {
+    const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
+    return wheel ? int64_t{wheel->CarSlicesShown()} : kAbsent;
+  });
 }
 
 bool GiveToProfile(std::string_view currency, int64_t amount) {

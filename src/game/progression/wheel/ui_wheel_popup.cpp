@@ -267,6 +267,19 @@ int UIWheelPopup::PrizesShown() const {
   return shown;
 }
 
+int UIWheelPopup::CarSlicesShown() const {
+  int cars = 0;
+  for (const auto& slice : slices) {
+    const engine::Node* icons = slice ? slice->FindChild("icons") : nullptr;
+    if (!icons) continue;
+    for (const engine::Node* icon : icons->Children()) {
+      const UIWheelItem* item = icon->ActiveSelf() ? icon->Get<UIWheelItem>() : nullptr;
+      if (item && item->kind == UIWheelItem::WheelItem::Car) ++cars;
+    }
+  }
+  return cars;
+}
+
 void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {
   const torvane::CarId car = draw.NextCarToWin();
   for (const CarSprite& pair : carIcons) {

@@ -140,6 +140,8 @@ class UIWheelPopup : public engine::Component {
   int ShownSpins() const { return shownSpins; }
   /// How many slices show a prize's picture.
   int PrizesShown() const;
+  /// How many slices show a car now.
+  int CarSlicesShown() const;
   torvane::WheelDraw& Draw() { return draw; }
 
   // Flick input.
