@@ -18,6 +18,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build" / "release"
 DRIVE = BUILD / "torvane-drive"
+BENCH = BUILD / "bench" / "torvane-bench"
 
 
 @dataclass
@@ -107,9 +108,8 @@ def locations(measure, options):
 
 
 def hud(measure, options):
-    bench = BUILD / "bench" / "torvane-bench"
     before = load_now()
-    done = subprocess.run([str(bench), "--benchmark_filter=Hud", "--benchmark_format=json"], cwd=BUILD / "bench",
+    done = subprocess.run([str(BENCH), "--benchmark_filter=Hud", "--benchmark_format=json"], cwd=BUILD / "bench",
                           capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"torvane-bench failed ({done.returncode}): {done.stderr.strip()[-300:]}")
@@ -124,6 +124,23 @@ def hud(measure, options):
 # Pages whose frame holds the run beneath them: their draw calls are the run's, held to the run's budget.
 RUN_PAGES = {"IngamePage", "PausePopup", "SaveMePopup"}
 PAGE_DETAIL = []
+# A page's or popup's frame, at most this many times the bare loop's at the same size in the same run.
+PAGE_FRAME_RATIO = 1.25
+
+
+def bare_loop_ms(size):
+    """The bare loop's frame at one size (bench/render_bench.cpp), the median of three repetitions: its frame and the
+    processor time a frame over all threads, in ms."""
+    width, height = size.split("x")
+    done = subprocess.run([str(BENCH), f"--benchmark_filter=BM_RenderFrame/width:{width}/height:{height}/",
+                           "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
+                           "--benchmark_format=json"], cwd=BUILD / "bench", capture_output=True, text=True)
+    if done.returncode != 0:
+        raise RuntimeError(f"torvane-bench failed ({done.returncode}): {done.stderr.strip()[-300:]}")
+    for row in json.loads(done.stdout)["benchmarks"]:
+        if row.get("aggregate_name") == "median":
+            return row["real_time"], row["cpu_ms_a_frame"]
+    raise RuntimeError(f"torvane-bench gave no median for the bare loop at {size}")
 
 
 def pages_at(size):
@@ -132,45 +149,61 @@ def pages_at(size):
         labels = re.findall(r"^# measure: (\S+)", script.read_text(), re.MULTILINE)
         command = [sys.executable, str(ROOT / "bench/pages_cpu.py"), str(DRIVE), "--seed", "3", "--size", size,
                    str(script)]
+        # The bare loop straight before and after the walk, so that both feel the same load.
+        bare_before, bare_cpu_before = bare_loop_ms(size)
         done = subprocess.run(command, cwd=BUILD, capture_output=True, text=True)
         if done.returncode != 0:
             raise RuntimeError(f"bench/pages.sh {size} failed: {done.stderr.strip()[-300:]}")
+        bare_after, bare_cpu_after = bare_loop_ms(size)
+        bare = (bare_before + bare_after) / 2
+        bare_cpu = (bare_cpu_before + bare_cpu_after) / 2
         reports = stats_lines(done.stdout)[1::2]
         if len(reports) < len(labels):
             raise RuntimeError(f"bench/pages.drive stopped after {len(reports)} of {len(labels)} pages")
         pages = list(zip(labels, reports))
+        for _, r in pages:
+            r["bareRatio"] = r["frameMsMedian"] / bare
+            r["bareCpuRatio"] = r["cpuMsPerFrame"] / bare_cpu
         loads = [r["load"] for _, r in pages]
         load = f"{min(loads):.1f}-{max(loads):.1f}"
-        worst_name, worst = max(pages, key=lambda page: page[1]["frameMsMedian"])
-        over = [name for name, r in pages if r["frameMsMedian"] > 16.7]
+        worst_name, worst = max(pages, key=lambda page: page[1]["bareRatio"])
+        over = [name for name, r in pages if r["bareRatio"] > PAGE_FRAME_RATIO]
         label = size.replace("x", " x ")
-        measure.rows.append(Row(f"every page and popup, {label}", "median ≤ 16.7 ms",
-                                f"at most {ms(worst['frameMsMedian'])} ({worst_name}, {worst['cpuMsPerFrame']:.0f} ms "
-                                f"of processor time)" + (f"; over: {', '.join(over)}" if over else ""),
+        measure.rows.append(Row(f"every page and popup, {label}", f"median ≤ {PAGE_FRAME_RATIO} × the bare loop's",
+                                f"at most {worst['bareRatio']:.2f} × ({worst_name}, {ms(worst['frameMsMedian'])}; "
+                                f"{worst['bareCpuRatio']:.2f} × in processor time, {worst['cpuMsPerFrame']:.0f} ms); "
+                                f"the bare loop {ms(bare)} ({bare_before:.1f} before the walk, {bare_after:.1f} after), "
+                                f"{bare_cpu:.0f} ms of processor time" +
+                                (f"; over: {', '.join(over)}" if over else ""),
                                 not over, load))
         for name, r in pages:
             PAGE_DETAIL.append((size, name, r))
-        if size == "960x640":
-            menus = [(name, r) for name, r in pages if name not in RUN_PAGES]
-            calls_name, calls = max(menus, key=lambda page: page[1]["drawCallsMax"])
-            pages_only = [(n, r) for n, r in menus if n.endswith("Page")]
-            over = [f"{n} {r['drawCallsMax']}" for n, r in pages_only if r["drawCallsMax"] > 15]
-            measure.rows.append(Row("draw calls of a full page", "≤ 15 a page",
-                                    f"pages {min(r['drawCallsMax'] for _, r in pages_only)} to "
-                                    f"{max(r['drawCallsMax'] for _, r in pages_only)}; with a popup open up to "
-                                    f"{calls['drawCallsMax']} ({calls_name})" + (f"; over: {', '.join(over)}" if over
-                                                                                   else ""),
-                                    not over, load))
-            allocating = [f"{n} {r['allocationsPerFrame']:.2f}" for n, r in menus if r["allocationsPerFrame"] > 0]
-            run_allocs = [r["allocationsPerFrame"] for n, r in pages if n == "IngamePage"]
-            measure.rows.append(Row("allocations a frame on an idle page", "none",
-                                    ("none on any page" if not allocating else ", ".join(allocating)) +
-                                    (f"; a run's frame {run_allocs[0]:.1f} (game code, and the renderer's first "
-                                     f"shaders)" if run_allocs else ""),
-                                    not allocating, load))
-            peak = max(r["peakRssMiB"] for _, r in pages)
-            measure.rows.append(Row("memory, the real game through the menus and a run", "≤ 160 MiB peak",
-                                    f"{peak:.0f} MiB", peak <= 160, load))
+        peak_name, peak = max(pages, key=lambda page: page[1]["peakRssMiB"])
+        if size != "960x640":
+            measure.rows.append(Row(f"memory through the menus and a run, {label}", "≤ 160 MiB peak",
+                                    f"{peak['peakRssMiB']:.0f} MiB (first reached by {peak_name})",
+                                    peak["peakRssMiB"] <= 160, load))
+            return
+        menus = [(name, r) for name, r in pages if name not in RUN_PAGES]
+        calls_name, calls = max(menus, key=lambda page: page[1]["drawCallsMax"])
+        pages_only = [(n, r) for n, r in menus if n.endswith("Page")]
+        over = [f"{n} {r['drawCallsMax']}" for n, r in pages_only if r["drawCallsMax"] > 15]
+        measure.rows.append(Row("draw calls of a full page", "≤ 15 a page",
+                                f"pages {min(r['drawCallsMax'] for _, r in pages_only)} to "
+                                f"{max(r['drawCallsMax'] for _, r in pages_only)}; with a popup open up to "
+                                f"{calls['drawCallsMax']} ({calls_name})" + (f"; over: {', '.join(over)}" if over
+                                                                               else ""),
+                                not over, load))
+        allocating = [f"{n} {r['allocationsPerFrame']:.2f}" for n, r in menus if r["allocationsPerFrame"] > 0]
+        run_allocs = [r["allocationsPerFrame"] for n, r in pages if n == "IngamePage"]
+        measure.rows.append(Row("allocations a frame on an idle page", "none",
+                                ("none on any page" if not allocating else ", ".join(allocating)) +
+                                (f"; a run's frame {run_allocs[0]:.1f} (game code, and the renderer's first "
+                                 f"shaders)" if run_allocs else ""),
+                                not allocating, load))
+        measure.rows.append(Row(f"memory through the menus and a run, {label}", "≤ 160 MiB peak",
+                                f"{peak['peakRssMiB']:.0f} MiB (first reached by {peak_name})",
+                                peak["peakRssMiB"] <= 160, load))
     return run
 
 
@@ -292,9 +325,10 @@ MEASURES = [
     Measure("traffic", "the densest run drawn and not drawn", False, traffic),
     Measure("locations", "each location's densest run through all its ambients (6 min)", True, locations),
     Measure("hud", "the HUD's share of a run's frame", False, hud),
-    Measure("pages", "every page and popup at 960 x 640, with calls, allocations and memory", False,
-            pages_at("960x640")),
-    Measure("pages-hd", "every page and popup at 1920 x 1080", False, pages_at("1920x1080")),
+    Measure("pages", "every page and popup at 960 x 640 beside the bare loop, with calls, allocations and memory",
+            False, pages_at("960x640")),
+    Measure("pages-hd", "every page and popup at 1920 x 1080 beside the bare loop, with memory", False,
+            pages_at("1920x1080")),
     Measure("start", "start to title, and loading a location", False, start),
     Measure("soak", "memory and objects over four runs of the real game, not drawn", False, soak),
     Measure("content", "size of the baked content", False, content),
@@ -357,10 +391,12 @@ def main():
     if failed:
         print(f"Could not measure: {', '.join(failed)}.")
     if PAGE_DETAIL:
-        print("\n| size | page | median ms | p99 ms | cpu ms a frame | calls | allocs/frame | peak MiB | load |")
-        print("|---|---|---|---|---|---|---|---|---|")
+        print("\n| size | page | median ms | × bare loop | p99 ms | cpu ms a frame | × bare loop | calls | "
+              "allocs/frame | peak MiB | load |")
+        print("|---|---|---|---|---|---|---|---|---|---|---|")
         for size, name, r in PAGE_DETAIL:
-            print(f"| {size} | {name} | {r['frameMsMedian']:.1f} | {r['frameMsP99']:.1f} | {r['cpuMsPerFrame']:.0f} | "
+            print(f"| {size} | {name} | {r['frameMsMedian']:.1f} | {r['bareRatio']:.2f} | {r['frameMsP99']:.1f} | "
+                  f"{r['cpuMsPerFrame']:.0f} | {r['bareCpuRatio']:.2f} | "
                   f"{r['drawCallsMax']} | {r['allocationsPerFrame']:.2f} | {r['peakRssMiB']:.0f} | {r['load']:.1f} |")
     return 1 if any(row.passed is False for m in MEASURES for row in m.rows) else 0
 

@@ -1,5 +1,9 @@
-// A frame of the run's view on the software renderer: about 25,000 vertex-lit triangles of cars with blob shadows
-// over a textured road, at 960 x 640.
+// The bare loop: a frame of the run's view on the software renderer, about 25,000 vertex-lit triangles of cars with
+// blob shadows over a textured road, at 960 x 640 and at 1920 x 1080. It is the yardstick of the frame budgets at
+// each size: bench/budgets.py runs it beside the pages and popups and gives each of their frames as a multiple of
+// it, so that the load of a shared machine weighs on both alike. A frame is timed as the driver times one: the
+// world's step, then waiting until the renderer has finished drawing; `cpu_ms_a_frame` is the processor time a frame
+// takes over all threads, as bench/pages_cpu.py counts it for the pages.
 #include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/light.h"
@@ -9,9 +13,11 @@
 #include "engine/scene/node.h"
 #include "support/test_world.h"
 
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 
 namespace engine {
 namespace {
@@ -101,23 +107,38 @@ struct Scene {
   }
 };
 
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
-  auto context = GraphicsContext::CreateOffscreen(960, 640);
+  auto context = GraphicsContext::CreateOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!context) {
     state.SkipWithError(context.Error().c_str());
     return;
   }
   Scene scene(std::move(context.Value()));
   scene.world.Step(3);
+  const double cpuBefore = ProcessCpuMs();
   for (auto _ : state) {
     scene.world.Step();
-    scene.render->ReadPixels();  // waits for the frame to finish, as a swap would
+    glFinish();
   }
+  // Over all threads, the renderer's with the rest: it moves far less with the machine's load than the frame does.
+  state.counters["cpu_ms_a_frame"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
   state.counters["triangles"] = scene.render->LastFrame().triangles;
   state.counters["drawCalls"] = scene.render->LastFrame().drawCalls;
   if (const char* shot = std::getenv("TORVANE_BENCH_SHOT")) (void)scene.render->ReadPixels().WritePng(shot);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"width", "height"})
+    ->Args({960, 640})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()  // the renderer's threads do the work: two seconds of the clock, not of this thread
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace engine
