@@ -74,6 +74,9 @@ class TorvaneGameplay : public engine::Component {
   void ReactivatePlayer();
   void ResetEnvironment();
   void OnGameover();
+  /// The level's reset when the in-run page is left: passed on to the car put away at the run's end, which no longer
+  /// hears broadcasts.
+  void OnReset();
   void OnSaveMeHelpingHandPressed(int seconds);
   void OnSaveMeBoltPressed(int seconds);
   void OnSaveMeTimePressed(int seconds);
@@ -280,6 +283,9 @@ class TorvaneGameplay : public engine::Component {
   void LeaveTank();
   float SpecialCarSeconds(CarId car) const;
   void EnterSpecialCarByCheat(int carsListIndex, CarId car);
+  /// Asks the in-run page, when it is the active page, to show the time-stopped banner (the car has turned into a
+  /// special vehicle) or to take it down (the car has turned back).
+  void ShowTimeStoppedBanner(bool shown) const;
 
   // Location and car.
   engine::Routine LoadEnvironment(bool preload);
