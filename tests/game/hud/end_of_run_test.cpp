@@ -106,6 +106,7 @@ TEST(SaveMeOffer, ARunEndedFromTheOfferClosesTheHudOnceHiddenOrNot) {
     SCOPED_TRACE(hudHidden ? "HUD hidden by the offer" : "HUD shown again");
     engine::testing::TestWorld world;
     UIManager* ui = world->CreateNode("UIManager")->Add<UIManager>();
+    world->CreateNode("UI")->Add<UISharedData>();
     engine::Node* level = world->CreateNode("LevelRoot");
     LevelResets* resets = level->Add<LevelResets>();
     engine::Node* managers = world->CreateNode("GameplayManagers", level);
@@ -125,7 +126,36 @@ TEST(SaveMeOffer, ARunEndedFromTheOfferClosesTheHudOnceHiddenOrNot) {
     offer->SkipPopup();
     EXPECT_EQ(ui->ActivePageName(), "RewardPage");
     EXPECT_EQ(resets->count, 1);
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
   }
+}
+
+// A scene wired wrong says so: the in-run page entered without the run's shared data names itself and what it lacks,
+// once, and stands down instead of reading it (its exit then has nothing to reset).
+TEST(IngamePage, EnteredWithoutTheSharedDataItNamesWhatIsMissingAndStandsDown) {
+  engine::testing::TestWorld world;
+  UIManager* ui = world->CreateNode("UIManager")->Add<UIManager>();
+  engine::Node* level = world->CreateNode("LevelRoot");
+  LevelResets* resets = level->Add<LevelResets>();
+  engine::Node* managers = world->CreateNode("GameplayManagers", level);
+  managers->SetTag(engine::Name("GameplayManagers"));
+  managers->Add<TorvaneGameplay>();
+  engine::Node* hudNode = world->CreateNode("IngamePage");
+  UIPage* hudPage = hudNode->Add<UIPage>();
+  hudNode->Add<UIIngamePage>();
+  hudPage->onEnter.AddTarget(hudNode, engine::Name("Signal_OnEnter"));
+  hudPage->onExit.AddTarget(hudNode, engine::Name("Signal_OnExit"));
+  world->CreateNode("RewardPage")->Add<UIPage>();
+  world.Step();
+  ASSERT_TRUE(world.errors.empty()) << world.errors.front();
+
+  ui->GoToPage("IngamePage");
+  world.Step(3);
+  ASSERT_EQ(world.errors.size(), 1u);
+  EXPECT_NE(world.errors.front().find("UIIngamePage"), std::string::npos) << world.errors.front();
+  EXPECT_NE(world.errors.front().find("UISharedData"), std::string::npos) << world.errors.front();
+  ui->GoToPage("RewardPage");
+  EXPECT_EQ(resets->count, 0);
 }
 
 TEST(RankFeedbackPopup, CollectCreditsTheDiamondsItShowsOnceHoweverOftenItIsPressed) {

@@ -168,7 +168,7 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   UIManager* ui = UIManager::Instance();
   TorvaneGameplay* run = gameplayManager ? gameplayManager.Get() : TorvaneGameplay::Instance();
-  const bool affordable = profile && profile->CanAfford(currentCurrency, static_cast<float>(price));
+  const bool affordable = profile->CanAfford(currentCurrency, static_cast<float>(price));
   if (!affordable && !avoidPaying) {
     if (!ui) return;
     ui->PushPopup("CurrencyPopup", true);

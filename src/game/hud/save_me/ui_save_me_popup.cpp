@@ -315,7 +315,7 @@ engine::Node* LaunchMetersFlyer(engine::Component& owner, const std::shared_ptr<
 void UISaveMePopup::OnLaunchBestMetersFlyer() {
   if (bestMeters) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const int best = profile ? profile->GetBestMeters() : 0;
+  const int best = profile->GetBestMeters();
   bestMeters = LaunchMetersFlyer(*this, bestObj, engine::Vec3(-4.8f, -1.5f, 0),
                                  hud::Translate("best_meters") + "  " + hud::FormatNumber(best));
 }
