@@ -91,6 +91,11 @@ TEST(CoinsFlyer, AKeptFlyerHidesOnLandingAndFliesAgainFromItsOwnLook) {
 
 TEST(SaveMeOffer, ADeclineThatEndsTheRunLetsTheNextRewardPageEnterAfresh) {
   engine::testing::TestWorld world;
+  world->CreateNode("UIManager")->Add<UIManager>();
+  world->CreateNode("UI")->Add<UISharedData>();
+  engine::Node* managers = world->CreateNode("GameplayManagers");
+  managers->SetTag(engine::Name("GameplayManagers"));
+  managers->Add<TorvaneGameplay>();
   UISaveMePopup* offer = world->CreateNode("SaveMePopup")->Add<UISaveMePopup>();
   world.Step();
   // The last reward page was left by the garage button, which does not clear the flag.

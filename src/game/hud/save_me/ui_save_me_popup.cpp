@@ -9,6 +9,7 @@
 #include "game/config/economy/torvane_economy.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
@@ -110,19 +111,32 @@ std::optional<float> UISaveMePopup::AfterDecline(float secondsLeft, float durati
 }
 
 void UISaveMePopup::OnCreate() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     finalCameraActive = loader->GetFinalCameraData()[0] == 1;
   }
 }
 
 void UISaveMePopup::OnEnable() {
-  engine::World& world = GetWorld();
-  if (engine::Node* sounds = world.FindWithTag(Name("Sounds"))) interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  if (engine::Node* run = world.FindWithTag(Name("GameplayManagers"))) gameplayManager = run->Get<TorvaneGameplay>();
-  if (!gameplayManager) gameplayManager = TorvaneGameplay::Instance();
-  if (engine::Node* root = world.Find("UI")) uiSharedData = root->Get<UISharedData>();
-  if (!uiSharedData) uiSharedData = world.FindFirst<UISharedData>();
+  if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  FindRunReferences();
   if (!elementsHaveBeenAdded) BuildCards();
+}
+
+bool UISaveMePopup::FindRunReferences() {
+  engine::World& world = GetWorld();
+  KVX::Core::Requirements required(*this);
+  TorvaneGameplay* run = nullptr;
+  if (engine::Node* managers = world.FindWithTag(Name("GameplayManagers"))) run = managers->Get<TorvaneGameplay>();
+  run = required(run ? run : TorvaneGameplay::Instance(), "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  UISharedData* shared = nullptr;
+  if (engine::Node* root = world.Find("UI")) shared = root->Get<UISharedData>();
+  shared = required(shared ? shared : world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
+  if (!required.Complete()) return false;
+  gameplayManager = run;
+  uiSharedData = shared;
+  return true;
 }
 
 void UISaveMePopup::BuildCards() {
@@ -170,10 +184,11 @@ void UISaveMePopup::SetBarScale(float fraction) {
 }
 
 void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
-  if (!gameplayManager) OnEnable();
-  const UIManager* ui = UIManager::Instance();
-  if (finalCameraActive && ui && ui->UICamera()) {
-    const float width = static_cast<float>(ui->baseScreenHeight) * 0.5f / ui->pixelsPerUnit * ui->UICamera()->Aspect();
+  if (!gameplayManager) OnEnable();  // shown before its first enable step
+  if (!gameplayManager) return;
+  if (finalCameraActive && uiManager->UICamera()) {
+    const float width = static_cast<float>(uiManager->baseScreenHeight) * 0.5f / uiManager->pixelsPerUnit *
+                        uiManager->UICamera()->Aspect();
     const engine::Node* car = GetWorld().FindWithTag(Name("Player"));
     const float side = car && car->Position().x < 0 ? width * kSideShare : -width * kSideShare;
     GetNode()->SetLocalPosition(engine::Vec3(side, originalPosition.y, originalPosition.z));
@@ -187,9 +202,8 @@ void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
   for (const SaveMeButtonStruct& card : buttons) SetActive(card.button.Get(), false);
 
   TorvaneGameplay* run = gameplayManager.Get();
-  const float metersLeft = uiSharedData ? uiSharedData->CheckpointDistance() * TorvaneUtils::ToTorvaneMeters : 1e9f;
-  const SaveMeButtonType type =
-      ChooseType(metersLeft, run ? run->helpingHandDistance : 30, run ? run->TurboCounter() : 0);
+  const float metersLeft = uiSharedData->CheckpointDistance() * TorvaneUtils::ToTorvaneMeters;
+  const SaveMeButtonType type = ChooseType(metersLeft, run->helpingHandDistance, run->TurboCounter());
   const int index = static_cast<int>(type);
   if (index >= static_cast<int>(buttons.size())) return;
   engine::Node* card = buttons[index].button.Get();
@@ -200,7 +214,7 @@ void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
   UISaveMeItem* item = currentItem.Get();
   if (!item) return;
 
-  if (!run || run->FirstTimeSaveMeShown()) {
+  if (run->FirstTimeSaveMeShown()) {
     counter = 0;
     item->SetItemValues(coinsValues[index], type, secondsValues[index], torvane::CurrencyType::FirstCurrency);
   } else {
@@ -220,6 +234,7 @@ void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
 void UISaveMePopup::Signal_OnHide(UIPopup* /*popup*/) { DestroyAnimatedTexts(); }
 
 void UISaveMePopup::OnFrame() {
+  if (!gameplayManager) return;  // stood down: a scene without the run
   timer -= MasterDelta(*this);
   SetBarScale(duration > 0 ? timer / duration : 0);
   if (timer < 0) SkipPopup();
@@ -235,6 +250,7 @@ void UISaveMePopup::OnSpacePressed() { Signal_OnGoToOffgame(nullptr); }
 void UISaveMePopup::OnBackButtonAction() { Signal_OnGoToOffgame(nullptr); }
 
 void UISaveMePopup::SkipPopup() {
+  if (!gameplayManager) return;
   if (const std::optional<float> after = AfterDecline(timer, duration)) {
     timer = *after;
     if (engine::Node* bar = timeBar.Get()) {
@@ -249,18 +265,12 @@ void UISaveMePopup::SkipPopup() {
 void UISaveMePopup::EndRun() {
   if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->DestroyAll();
   TorvaneGameplay* run = gameplayManager.Get();
-  if (run) {
-    run->OnChangeCarEvent(engine::Vec3(0));
-    run->ChangeState(GameplayStates::Offgame);
-  }
+  run->OnChangeCarEvent(engine::Vec3(0));
+  run->ChangeState(GameplayStates::Offgame);
   DestroyAnimatedTexts();
-  if (run) {
-    if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
-  }
-  if (UIManager* ui = UIManager::Instance()) {
-    ui->RemovePopupFromStack("SaveMePopup");
-    ui->PopPopup();
-  }
+  if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
+  uiManager->RemovePopupFromStack("SaveMePopup");
+  uiManager->PopPopup();
   if (UIRoot* root = UIRoot::Instance()) {
     root->missionPageFromIngameFlag = false;
     root->ActivateBackground(true);
@@ -270,10 +280,8 @@ void UISaveMePopup::EndRun() {
   }
   // A new run's results: whichever way the last reward page was left, this one enters afresh.
   UIRewardPage::alreadyEntered = false;
-  if (UIManager* ui = UIManager::Instance()) {
-    CloseHiddenHud(*ui);
-    ui->GoToPage("RewardPage");
-  }
+  CloseHiddenHud(*uiManager);
+  uiManager->GoToPage("RewardPage");
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OnPageChanged("RewardPage", "");
   }
@@ -282,9 +290,8 @@ void UISaveMePopup::EndRun() {
 }
 
 void UISaveMePopup::OnContinued() {
-  TorvaneGameplay* run = gameplayManager.Get();
-  if (run && !run->FirstTimeSaveMeShown()) ++counter;
-  if (run) run->FirstTimeSaveMeShown(false);
+  if (!gameplayManager->FirstTimeSaveMeShown()) ++counter;
+  gameplayManager->FirstTimeSaveMeShown(false);
 }
 
 void UISaveMePopup::DestroyAnimatedTexts() {
@@ -321,8 +328,8 @@ void UISaveMePopup::OnLaunchBestMetersFlyer() {
 }
 
 void UISaveMePopup::OnLaunchYourMetersFlyer() {
-  if (yourMeters) return;
-  const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
+  if (yourMeters || !uiSharedData) return;
+  const int distance = uiSharedData->InterfaceDistance();
   yourMeters = LaunchMetersFlyer(*this, metersObj, engine::Vec3(4.8f, -0.8f, 0),
                                  hud::Translate("your_meters") + "  " + hud::FormatNumber(distance));
 }
