@@ -11,6 +11,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/hud_nodes.h"
@@ -138,6 +139,7 @@ UITextField* UIRewardPage::Text(std::string_view path) const {
 void UIRewardPage::BottomBar(engine::Node* bar) { bottomBar = bar; }
 
 void UIRewardPage::OnCreate() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   engine::Preferences* prefs = PlainPreferences();
   skipMissionCounter = prefs && prefs->HasKey(kSkipMissionCounterID) ? prefs->GetInt(kSkipMissionCounterID) : -1;
 }
@@ -188,8 +190,7 @@ void UIRewardPage::OnEnable() {
   if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowInterstitial();
   firstStep = true;
   if (rankPanel) rankPanel->GetNode()->SetActive(true);
-  UIManager* ui = UIManager::Instance();
-  if (!ui || !ui->ActivePage() || ui->ActivePage()->GetNode() != GetNode()) return;
+  if (Active() != this) return;
 
   m_pUIRoot = UIRoot::Instance();
   if (UIRoot* root = m_pUIRoot.Get()) root->ShowCurrenciesItem(true);
@@ -259,9 +260,7 @@ void UIRewardPage::OnEnable() {
 engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
   co_await engine::Seconds(kExpRewardDelay);
   if (experience <= 0) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
-      ui->ActivePage()->GetNode()->Send(Name("StartNewRecordAnimation"));
-    }
+    if (UIPage* page = uiManager->ActivePage()) page->GetNode()->Send(Name("StartNewRecordAnimation"));
   } else {
     // The stars' arrival at the level bar sends "StartNewRecordAnimation".
     if (UIExpAnimation* flyIns = FlyIns()) {
@@ -320,8 +319,8 @@ void UIRewardPage::OfferSkipMission() {
   const int step = SkipOfferStep(skipMissionCounter, firstTime, shownEvery);
   if (step == 0) return;
   if (step == 1 && prefs) prefs->SetInt(kSkipMissionCounterID, 0);
-  UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup("SkipMissionPopup") : nullptr;
+  UIManager* ui = uiManager.Get();
+  UIPopup* popup = ui->GetPopup("SkipMissionPopup");
   if (!popup) return;
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup("SkipMissionPopup");
@@ -402,8 +401,7 @@ engine::Routine UIRewardPage::UpdateBestDistance(float delay) {
   ShowText(m_pBestMetersText.Get(), hud::FormatNumber(profile->GetBestMeters()));
   co_await engine::Seconds(animationTime);
   if (showFireworks) {
-    UIManager* ui = UIManager::Instance();
-    engine::Node* page = ui && ui->ActivePage() ? ui->ActivePage()->GetNode() : nullptr;
+    engine::Node* page = uiManager->ActivePage() ? uiManager->ActivePage()->GetNode() : nullptr;
     engine::Node* placeholders = page ? page->FindChild("fireworks") : nullptr;
     if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && placeholders) {
       fireworks->StartFireworksEffect(kFireworks, placeholders);
@@ -546,9 +544,7 @@ void UIRewardPage::RefreshSpinWheelButton() {
 }
 
 void UIRewardPage::HideLoadingPopup() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
-    ui->RemovePopupFromStack("LoadingPopup");
-  }
+  if (uiManager->IsPopupInStack("LoadingPopup")) uiManager->RemovePopupFromStack("LoadingPopup");
 }
 
 void UIRewardPage::OnSpacePressed() {
