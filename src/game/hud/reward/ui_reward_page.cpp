@@ -11,7 +11,6 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
-#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/hud_nodes.h"
@@ -139,7 +138,6 @@ UITextField* UIRewardPage::Text(std::string_view path) const {
 void UIRewardPage::BottomBar(engine::Node* bar) { bottomBar = bar; }
 
 void UIRewardPage::OnCreate() {
-  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   engine::Preferences* prefs = PlainPreferences();
   skipMissionCounter = prefs && prefs->HasKey(kSkipMissionCounterID) ? prefs->GetInt(kSkipMissionCounterID) : -1;
 }
@@ -190,7 +188,8 @@ void UIRewardPage::OnEnable() {
   if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowInterstitial();
   firstStep = true;
   if (rankPanel) rankPanel->GetNode()->SetActive(true);
-  if (Active() != this) return;
+  UIManager* ui = UIManager::Instance();
+  if (!ui || !ui->ActivePage() || ui->ActivePage()->GetNode() != GetNode()) return;
 
   m_pUIRoot = UIRoot::Instance();
   if (UIRoot* root = m_pUIRoot.Get()) root->ShowCurrenciesItem(true);
@@ -260,7 +259,9 @@ void UIRewardPage::OnEnable() {
 engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
   co_await engine::Seconds(kExpRewardDelay);
   if (experience <= 0) {
-    if (UIPage* page = uiManager->ActivePage()) page->GetNode()->Send(Name("StartNewRecordAnimation"));
+    if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
+      ui->ActivePage()->GetNode()->Send(Name("StartNewRecordAnimation"));
+    }
   } else {
     // The stars' arrival at the level bar sends "StartNewRecordAnimation".
     if (UIExpAnimation* flyIns = FlyIns()) {
@@ -319,8 +320,8 @@ void UIRewardPage::OfferSkipMission() {
   const int step = SkipOfferStep(skipMissionCounter, firstTime, shownEvery);
   if (step == 0) return;
   if (step == 1 && prefs) prefs->SetInt(kSkipMissionCounterID, 0);
-  UIManager* ui = uiManager.Get();
-  UIPopup* popup = ui->GetPopup("SkipMissionPopup");
+  UIManager* ui = UIManager::Instance();
+  UIPopup* popup = ui ? ui->GetPopup("SkipMissionPopup") : nullptr;
   if (!popup) return;
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup("SkipMissionPopup");
@@ -401,7 +402,8 @@ engine::Routine UIRewardPage::UpdateBestDistance(float delay) {
   ShowText(m_pBestMetersText.Get(), hud::FormatNumber(profile->GetBestMeters()));
   co_await engine::Seconds(animationTime);
   if (showFireworks) {
-    engine::Node* page = uiManager->ActivePage() ? uiManager->ActivePage()->GetNode() : nullptr;
+    UIManager* ui = UIManager::Instance();
+    engine::Node* page = ui && ui->ActivePage() ? ui->ActivePage()->GetNode() : nullptr;
     engine::Node* placeholders = page ? page->FindChild("fireworks") : nullptr;
     if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && placeholders) {
       fireworks->StartFireworksEffect(kFireworks, placeholders);
@@ -544,7 +546,9 @@ void UIRewardPage::RefreshSpinWheelButton() {
 }
 
 void UIRewardPage::HideLoadingPopup() {
-  if (uiManager->IsPopupInStack("LoadingPopup")) uiManager->RemovePopupFromStack("LoadingPopup");
+  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack("LoadingPopup")) {
+    ui->RemovePopupFromStack("LoadingPopup");
+  }
 }
 
 void UIRewardPage::OnSpacePressed() {

@@ -21,7 +21,6 @@ class UIButton;
 class UINewMissionsPanel;
 class UIPage;
 class UIRankScroller;
-class UIManager;
 class UIRoot;
 class UISharedData;
 class UITextField;
@@ -31,11 +30,6 @@ class UITextField;
 /// animation when the run beat the best; the mission's result and the rank track. The first step shows results; the
 /// second (when the mission animation ends, on a tap, or after 5 s) brings in the bottom bar with Play. Only the first
 /// entry after a run animates, posts and offers the skip; later entries show the final values at once.
-///
-/// Collaborators (docs/architecture.md, "Collaborators"): required, the `UIManager` whose page it is (from its
-/// creation). May be missing, and what they would do is left undone: the run and its shared data (then nothing is
-/// credited or shown), the shell's `UIRoot`, the missions, the social and cloud services, the fireworks, the
-/// configuration and the time manager (then the frame's clock).
 class UIRewardPage : public engine::Component {
   TORVANE_COMPONENT(UIRewardPage, engine::Component)
 
@@ -138,7 +132,6 @@ class UIRewardPage : public engine::Component {
   engine::Ref<UISharedData> uiSharedData;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
-  engine::Ref<UIManager> uiManager;
   engine::Ref<UIRoot> m_pUIRoot;
   engine::Ref<UITextField> m_pBestMetersText;
   engine::Ref<UITextField> m_pCurrentMetersText;
