@@ -180,6 +180,7 @@ bool UIIngamePage::FindRunReferences() {
   uiRoot = UIRoot::Instance();
 
   KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
   TorvaneGameplay* run = nullptr;
   if (engine::Node* managers = world.FindWithTag(Name("GameplayManagers"))) run = managers->Get<TorvaneGameplay>();
   run = required(run ? run : TorvaneGameplay::Instance(), "TorvaneGameplay on the object tagged \"GameplayManagers\"");
@@ -187,6 +188,7 @@ bool UIIngamePage::FindRunReferences() {
   if (engine::Node* root = uiRoot ? uiRoot->GetNode() : world.Find("UI")) shared = root->Get<UISharedData>();
   shared = required(shared ? shared : world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
   if (!required.Complete()) return false;
+  uiManager = ui;
   gameplayManager = run;
   uiSharedData = shared;
   return true;
@@ -289,7 +291,6 @@ void UIIngamePage::FindChildren() {
 // ---- life cycle ----
 
 void UIIngamePage::OnCreate() {
-  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   FindChildren();
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) {
     engine::Node* ranks = Child("Ranks");

@@ -44,12 +44,13 @@ class UITextField;
 /// Readouts refresh every 0.12 s of master time, not every frame. Floating texts use the master clock, so they
 /// freeze while the run is paused.
 ///
-/// Collaborators (docs/architecture.md, "Collaborators"). Required: the `UIManager` whose page it is (from its
-/// creation), and, from each time the page is entered, the run's `TorvaneGameplay` and the `UISharedData` on the
-/// object "UI". The player's car changes during a run and is asked of the run where needed. May be missing: the
-/// shell's `UIRoot` (a run without the shell's interface then keeps the off-game background as it is), the interface
-/// sounds (then silent), the time manager (then the page reads the frame's clock), the tutorial manager (then no
-/// tutorial runs), the chase of better scores and the single-run missions (then neither shows).
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time the page is entered: the
+/// `UIManager` whose page it is, the run's `TorvaneGameplay` and the `UISharedData` on the object "UI" (an entry may
+/// come before the page's own creation step, when the page is first shown). The player's car changes during a run and
+/// is asked of the run where needed. May be missing: the shell's `UIRoot` (a run without the shell's interface then
+/// keeps the off-game background as it is), the interface sounds (then silent), the time manager (then the page reads
+/// the frame's clock), the tutorial manager (then no tutorial runs), the chase of better scores and the single-run
+/// missions (then neither shows).
 class UIIngamePage : public engine::Component {
   TORVANE_COMPONENT(UIIngamePage, engine::Component)
 
@@ -186,8 +187,8 @@ class UIIngamePage : public engine::Component {
 
  private:
   void FindChildren();
-  /// The run's references, all or none: false, with the missing ones reported, in a scene wired wrong. Until they
-  /// are found the page's frame steps and its exit do nothing.
+  /// The UI manager's and the run's references, all or none: false, with the missing ones reported, in a scene wired
+  /// wrong. Until they are found the page's frame steps and its exit do nothing.
   bool FindRunReferences();
   void RefreshReadouts();
   void UpdateClock();

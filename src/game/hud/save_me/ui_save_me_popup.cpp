@@ -111,7 +111,6 @@ std::optional<float> UISaveMePopup::AfterDecline(float secondsLeft, float durati
 }
 
 void UISaveMePopup::OnCreate() {
-  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     finalCameraActive = loader->GetFinalCameraData()[0] == 1;
   }
@@ -127,6 +126,7 @@ void UISaveMePopup::OnEnable() {
 bool UISaveMePopup::FindRunReferences() {
   engine::World& world = GetWorld();
   KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
   TorvaneGameplay* run = nullptr;
   if (engine::Node* managers = world.FindWithTag(Name("GameplayManagers"))) run = managers->Get<TorvaneGameplay>();
   run = required(run ? run : TorvaneGameplay::Instance(), "TorvaneGameplay on the object tagged \"GameplayManagers\"");
@@ -134,6 +134,7 @@ bool UISaveMePopup::FindRunReferences() {
   if (engine::Node* root = world.Find("UI")) shared = root->Get<UISharedData>();
   shared = required(shared ? shared : world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
   if (!required.Complete()) return false;
+  uiManager = ui;
   gameplayManager = run;
   uiSharedData = shared;
   return true;

@@ -32,9 +32,9 @@ class UISharedData;
 ///
 /// Its `UIPopup` must not pause the game: the countdown runs on the master clock.
 ///
-/// Collaborators (docs/architecture.md, "Collaborators"). Required: the `UIManager` whose popup it is (from its
-/// creation), the run's `TorvaneGameplay` and the `UISharedData` on "UI" (from each time it is enabled; without
-/// them the offer reports what is missing and stands down: no countdown, no card, no end of the run). May be
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it is enabled or shown: the
+/// `UIManager` whose popup it is, the run's `TorvaneGameplay` and the `UISharedData` on "UI" (without them the offer
+/// reports what is missing and stands down: no countdown, no card, no end of the run). May be
 /// missing: the shell's `UIRoot` (then the offer hides and shows the page "IngamePage" itself and leaves the
 /// background), the interface sounds, the time manager (then the frame's clock), the configuration (then the
 /// offer's own defaults), the single-run missions, the transition manager and the chase of better scores.
@@ -90,7 +90,8 @@ class UISaveMePopup : public engine::Component {
   std::shared_ptr<engine::Prefab> metersObj;
 
  private:
-  /// The run and its shared data, both or neither: false, with what is missing reported, in a scene wired wrong.
+  /// The UI manager, the run and its shared data, all or none: false, with what is missing reported, in a scene wired
+  /// wrong.
   bool FindRunReferences();
   void BuildCards();
   void EndRun();
