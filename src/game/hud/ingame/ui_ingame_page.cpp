@@ -11,7 +11,6 @@
 #include "game/audio/torvane_sounds.h"
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
-#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
@@ -20,6 +19,7 @@
 #include "game/hud/chase/ui_ingame_ranks.h"
 #include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
+#include "game/hud/run_collaborators.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_kinematics.h"
@@ -178,19 +178,11 @@ bool UIIngamePage::FindRunReferences() {
   if (engine::Node* sounds = world.FindWithTag(Name("Sounds"))) interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
   uiRoot = UIRoot::Instance();
-
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  TorvaneGameplay* run = nullptr;
-  if (engine::Node* managers = world.FindWithTag(Name("GameplayManagers"))) run = managers->Get<TorvaneGameplay>();
-  run = required(run ? run : TorvaneGameplay::Instance(), "TorvaneGameplay on the object tagged \"GameplayManagers\"");
-  UISharedData* shared = nullptr;
-  if (engine::Node* root = uiRoot ? uiRoot->GetNode() : world.Find("UI")) shared = root->Get<UISharedData>();
-  shared = required(shared ? shared : world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
-  if (!required.Complete()) return false;
-  uiManager = ui;
-  gameplayManager = run;
-  uiSharedData = shared;
+  const std::optional<hud::RunCollaborators> found = hud::FindRunCollaborators(*this);
+  if (!found) return false;
+  uiManager = found->ui;
+  gameplayManager = found->run;
+  uiSharedData = found->shared;
   return true;
 }
 

@@ -9,7 +9,6 @@
 #include "game/config/economy/torvane_economy.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
@@ -19,6 +18,7 @@
 #include "game/hud/hud_text.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/hud/run_collaborators.h"
 #include "game/hud/save_me/ui_save_me_item.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -124,19 +124,11 @@ void UISaveMePopup::OnEnable() {
 }
 
 bool UISaveMePopup::FindRunReferences() {
-  engine::World& world = GetWorld();
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  TorvaneGameplay* run = nullptr;
-  if (engine::Node* managers = world.FindWithTag(Name("GameplayManagers"))) run = managers->Get<TorvaneGameplay>();
-  run = required(run ? run : TorvaneGameplay::Instance(), "TorvaneGameplay on the object tagged \"GameplayManagers\"");
-  UISharedData* shared = nullptr;
-  if (engine::Node* root = world.Find("UI")) shared = root->Get<UISharedData>();
-  shared = required(shared ? shared : world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
-  if (!required.Complete()) return false;
-  uiManager = ui;
-  gameplayManager = run;
-  uiSharedData = shared;
+  const std::optional<hud::RunCollaborators> found = hud::FindRunCollaborators(*this);
+  if (!found) return false;
+  uiManager = found->ui;
+  gameplayManager = found->run;
+  uiSharedData = found->shared;
   return true;
 }
 
