@@ -10,20 +10,24 @@
 
 namespace hud {
 
-std::optional<RunCollaborators> FindRunCollaborators(const engine::Component& owner) {
+bool FindRunCollaborators(const engine::Component& owner, engine::Ref<UIManager>& ui, engine::Ref<TorvaneGameplay>& run,
+                          engine::Ref<UISharedData>& shared) {
   engine::World& world = owner.GetWorld();
   KVX::Core::Requirements required(owner);
-  RunCollaborators found;
-  found.ui = required(UIManager::Instance(), "UIManager");
+  UIManager* foundUi = required(UIManager::Instance(), "UIManager");
   engine::Node* managers = world.FindWithTag(engine::Name("GameplayManagers"));
-  TorvaneGameplay* run = managers ? managers->Get<TorvaneGameplay>() : nullptr;
-  found.run =
-      required(run ? run : TorvaneGameplay::Instance(), "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  TorvaneGameplay* foundRun = managers ? managers->Get<TorvaneGameplay>() : nullptr;
+  foundRun = required(foundRun ? foundRun : TorvaneGameplay::Instance(),
+                      "TorvaneGameplay on the object tagged \"GameplayManagers\"");
   engine::Node* root = world.Find("UI");
-  UISharedData* shared = root ? root->Get<UISharedData>() : nullptr;
-  found.shared = required(shared ? shared : world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
-  if (!required.Complete()) return std::nullopt;
-  return found;
+  UISharedData* foundShared = root ? root->Get<UISharedData>() : nullptr;
+  foundShared =
+      required(foundShared ? foundShared : world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
+  if (!required.Complete()) return false;
+  ui = foundUi;
+  run = foundRun;
+  shared = foundShared;
+  return true;
 }
 
 }  // namespace hud

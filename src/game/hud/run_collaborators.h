@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "engine/scene/ref.h"
 
 namespace engine {
 class Component;
@@ -11,16 +11,10 @@ class UISharedData;
 
 namespace hud {
 
-/// What the run's pages and popups work with: the UI manager, the run's manager on the object tagged
-/// "GameplayManagers" and the run's shared data on the object "UI".
-struct RunCollaborators {
-  UIManager* ui = nullptr;
-  TorvaneGameplay* run = nullptr;
-  UISharedData* shared = nullptr;
-};
-
-/// All three for `owner`, or none, with each missing one reported in `owner`'s name (docs/architecture.md,
-/// "Collaborators").
-std::optional<RunCollaborators> FindRunCollaborators(const engine::Component& owner);
+/// Resolves what the run's pages and popups work with, all or none (docs/architecture.md, "Collaborators"): the UI
+/// manager, the run's manager on the object tagged "GameplayManagers" and the run's shared data on the object "UI".
+/// False, with each missing one reported in `owner`'s name and the references left as they were, when one is missing.
+bool FindRunCollaborators(const engine::Component& owner, engine::Ref<UIManager>& ui, engine::Ref<TorvaneGameplay>& run,
+                          engine::Ref<UISharedData>& shared);
 
 }  // namespace hud

@@ -178,12 +178,7 @@ bool UIIngamePage::FindRunReferences() {
   if (engine::Node* sounds = world.FindWithTag(Name("Sounds"))) interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
   uiRoot = UIRoot::Instance();
-  const std::optional<hud::RunCollaborators> found = hud::FindRunCollaborators(*this);
-  if (!found) return false;
-  uiManager = found->ui;
-  gameplayManager = found->run;
-  uiSharedData = found->shared;
-  return true;
+  return hud::FindRunCollaborators(*this, uiManager, gameplayManager, uiSharedData);
 }
 
 void UIIngamePage::FindChildren() {

@@ -124,12 +124,7 @@ void UISaveMePopup::OnEnable() {
 }
 
 bool UISaveMePopup::FindRunReferences() {
-  const std::optional<hud::RunCollaborators> found = hud::FindRunCollaborators(*this);
-  if (!found) return false;
-  uiManager = found->ui;
-  gameplayManager = found->run;
-  uiSharedData = found->shared;
-  return true;
+  return hud::FindRunCollaborators(*this, uiManager, gameplayManager, uiSharedData);
 }
 
 void UISaveMePopup::BuildCards() {
