@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 /// Counts the level resets that reach the level root.
 class LevelResets final : public engine::Component {
   TORVANE_COMPONENT(LevelResets, engine::Component)
@@ -91,6 +94,11 @@ TEST(CoinsFlyer, AKeptFlyerHidesOnLandingAndFliesAgainFromItsOwnLook) {
 
 TEST(SaveMeOffer, ADeclineThatEndsTheRunLetsTheNextRewardPageEnterAfresh) {
   engine::testing::TestWorld world;
+  world->CreateNode("UIManager")->Add<UIManager>();
+  world->CreateNode("UI")->Add<UISharedData>();
+  engine::Node* managers = world->CreateNode("GameplayManagers");
+  managers->SetTag(engine::Name("GameplayManagers"));
+  managers->Add<TorvaneGameplay>();
   UISaveMePopup* offer = world->CreateNode("SaveMePopup")->Add<UISaveMePopup>();
   world.Step();
   // The last reward page was left by the garage button, which does not clear the flag.
@@ -99,33 +107,65 @@ TEST(SaveMeOffer, ADeclineThatEndsTheRunLetsTheNextRewardPageEnterAfresh) {
   EXPECT_FALSE(UIRewardPage::alreadyEntered);
 }
 
+/// The end of a run's pieces: the UI manager, the level with the run's manager (counting the level's resets), the
+/// in-run page and the reward page, and the run's shared data unless a test leaves it out.
+struct EndOfRunScene {
+  explicit EndOfRunScene(bool withSharedData = true) {
+    ui = world->CreateNode("UIManager")->Add<UIManager>();
+    if (withSharedData) world->CreateNode("UI")->Add<UISharedData>();
+    engine::Node* level = world->CreateNode("LevelRoot");
+    resets = level->Add<LevelResets>();
+    engine::Node* managers = world->CreateNode("GameplayManagers", level);
+    managers->SetTag(engine::Name("GameplayManagers"));
+    managers->Add<TorvaneGameplay>();
+    hud = world->CreateNode("IngamePage");
+    UIPage* page = hud->Add<UIPage>();
+    hud->Add<UIIngamePage>();
+    page->onEnter.AddTarget(hud, engine::Name("Signal_OnEnter"));
+    page->onExit.AddTarget(hud, engine::Name("Signal_OnExit"));
+    world->CreateNode("RewardPage")->Add<UIPage>();
+  }
+
+  engine::testing::TestWorld world;
+  UIManager* ui = nullptr;
+  LevelResets* resets = nullptr;
+  engine::Node* hud = nullptr;
+};
+
 // The offer hides the HUD page; whether it is still hidden or was shown again when the run ends from the offer, the
 // HUD's exit runs once: one level reset.
 TEST(SaveMeOffer, ARunEndedFromTheOfferClosesTheHudOnceHiddenOrNot) {
   for (const bool hudHidden : {true, false}) {
     SCOPED_TRACE(hudHidden ? "HUD hidden by the offer" : "HUD shown again");
-    engine::testing::TestWorld world;
-    UIManager* ui = world->CreateNode("UIManager")->Add<UIManager>();
-    engine::Node* level = world->CreateNode("LevelRoot");
-    LevelResets* resets = level->Add<LevelResets>();
-    engine::Node* managers = world->CreateNode("GameplayManagers", level);
-    managers->SetTag(engine::Name("GameplayManagers"));
-    managers->Add<TorvaneGameplay>();
-    engine::Node* hudNode = world->CreateNode("IngamePage");
-    UIPage* hudPage = hudNode->Add<UIPage>();
-    hudNode->Add<UIIngamePage>();
-    hudPage->onExit.AddTarget(hudNode, engine::Name("Signal_OnExit"));
-    world->CreateNode("RewardPage")->Add<UIPage>();
-    UISaveMePopup* offer = world->CreateNode("SaveMePopup")->Add<UISaveMePopup>();
-    world.Step();
-    ui->GoToPage("IngamePage");
-    world.Step();
-    if (hudHidden) hudNode->SetActive(false);
+    EndOfRunScene scene;
+    UISaveMePopup* offer = scene.world->CreateNode("SaveMePopup")->Add<UISaveMePopup>();
+    scene.world.Step();
+    scene.ui->GoToPage("IngamePage");
+    scene.world.Step();
+    if (hudHidden) scene.hud->SetActive(false);
 
     offer->SkipPopup();
-    EXPECT_EQ(ui->ActivePageName(), "RewardPage");
-    EXPECT_EQ(resets->count, 1);
+    EXPECT_EQ(scene.ui->ActivePageName(), "RewardPage");
+    EXPECT_EQ(scene.resets->count, 1);
+    EXPECT_TRUE(scene.world.errors.empty()) << scene.world.errors.front();
   }
+}
+
+// A scene wired wrong says so: the in-run page entered without the run's shared data names itself and what it lacks,
+// once, and stands down instead of reading it (its exit then has nothing to reset).
+TEST(IngamePage, EnteredWithoutTheSharedDataItNamesWhatIsMissingAndStandsDown) {
+  EndOfRunScene scene(false);
+  scene.world.Step();
+  ASSERT_TRUE(scene.world.errors.empty()) << scene.world.errors.front();
+
+  scene.ui->GoToPage("IngamePage");
+  scene.world.Step(3);
+  const std::vector<std::string>& errors = scene.world.errors;
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().find("UIIngamePage"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("UISharedData"), std::string::npos) << errors.front();
+  scene.ui->GoToPage("RewardPage");
+  EXPECT_EQ(scene.resets->count, 0);
 }
 
 TEST(RankFeedbackPopup, CollectCreditsTheDiamondsItShowsOnceHoweverOftenItIsPressed) {

@@ -3,6 +3,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
 #include "support/test_world.h"
 
@@ -24,6 +25,7 @@ TEST(HudLayout, TheChaseCardsSwapClearOfTheWrongWayPill) {
   ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
   engine::testing::TestWorld world(content);
   world->SetAnimation(&world->AddSystem(std::make_unique<engine::AnimationSystem>()));
+  world->CreateNode("UIManager")->Add<UIManager>();
   auto prefab = world->Assets().Load<engine::Prefab>("prefabs/ui/hud/ingame_page.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* page = world->Instantiate(*prefab);

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/progression/achievements/torvane_achievements.h"
@@ -49,13 +50,20 @@ engine::Vec2 UICoinsFlyer::HalfScreen() {
 }
 
 void UICoinsFlyer::Begin(const CoinsFlyerData& data) {
-  if (engine::Node* run = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
-    gameplayManager = run->Get<TorvaneGameplay>();
-  }
-  if (engine::Node* root = GetWorld().Find("UI")) uiSharedData = root->Get<UISharedData>();
-  if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
   coinsgained = data.coinsGained;
   scoreGained = data.scoreGained;
+  KVX::Core::Requirements required(*this);
+  if (coinsgained >= 1) {
+    engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+    gameplayManager = required(managers ? managers->Get<TorvaneGameplay>() : nullptr,
+                               "TorvaneGameplay on the object tagged \"GameplayManagers\", to take its coins");
+  } else if (scoreGained > 0) {
+    engine::Node* root = GetWorld().Find("UI");
+    UISharedData* shared = root ? root->Get<UISharedData>() : nullptr;
+    uiSharedData = required(shared ? shared : GetWorld().FindFirst<UISharedData>(),
+                            "UISharedData on the object \"UI\", to take its points");
+  }
+  if (!required.Complete()) coinsgained = scoreGained = 0;  // it flies, and credits nothing
   // A flyer launched again may have landed in the middle of a flash.
   flashing = false;
   flashLerp = 0;
@@ -185,13 +193,13 @@ bool UICoinsFlyer::Step(float dt) {
 void UICoinsFlyer::Land() {
   landed = true;
   if (coinsgained >= 1) {
-    if (TorvaneGameplay* run = gameplayManager.Get()) run->CoinsCollected(run->CoinsCollected() + coinsgained);
+    gameplayManager->CoinsCollected(gameplayManager->CoinsCollected() + coinsgained);
     if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) {
       achievements->AchievementEvent(torvane::AchievementType::COINS_MEDIUM, static_cast<float>(coinsgained));
       achievements->AchievementEvent(torvane::AchievementType::COINS_HARD, static_cast<float>(coinsgained));
     }
   } else if (scoreGained > 0) {
-    if (UISharedData* shared = uiSharedData.Get()) shared->AddScore(scoreGained);
+    uiSharedData->AddScore(scoreGained);
   }
   if (reusable) {
     GetNode()->SetActive(false);

@@ -17,6 +17,11 @@ class UITextField;
 /// growing by a quarter, and fade while flying. It runs on the master clock, so it freezes while the game is paused.
 ///
 /// It moves in x and y only: a goal at another z is never reached, so launchers give start and goal the same z.
+///
+/// Collaborators, resolved at each launch: required, the run's `TorvaneGameplay` for a flyer that carries coins and
+/// the `UISharedData` on "UI" for one that carries points (a flyer launched without it reports it, flies and credits
+/// nothing). May be missing: the UI manager (a flyer flown on its own measures a half screen of 1 by 1.5), the time
+/// manager (then the frame's clock) and the achievements (not told, in scenes without the progression managers).
 class UICoinsFlyer : public engine::Component {
   TORVANE_COMPONENT(UICoinsFlyer, engine::Component)
 

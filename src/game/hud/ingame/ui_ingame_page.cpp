@@ -19,6 +19,7 @@
 #include "game/hud/chase/ui_ingame_ranks.h"
 #include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
+#include "game/hud/run_collaborators.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/player/player_kinematics.h"
@@ -161,8 +162,7 @@ float UIIngamePage::MasterTime() const {
 }
 
 float UIIngamePage::UIDelta() const {
-  const UIManager* ui = UIManager::Instance();
-  return ui && ui->UITimeSource() ? ui->UITimeSource()->DeltaTime() : Time().UnscaledDelta();
+  return uiManager->UITimeSource() ? uiManager->UITimeSource()->DeltaTime() : Time().UnscaledDelta();
 }
 
 bool UIIngamePage::TutorialActive() const {
@@ -170,25 +170,16 @@ bool UIIngamePage::TutorialActive() const {
   return tutorial && tutorial->TutorialActive();
 }
 
-bool UIIngamePage::PausePopupOpen() const {
-  const UIManager* ui = UIManager::Instance();
-  return ui && ui->IsPopupInStack(kPausePopup);
-}
+bool UIIngamePage::PausePopupOpen() const { return uiManager->IsPopupInStack(kPausePopup); }
 
-void UIIngamePage::FindRunReferences() {
+PlayerKinematics* UIIngamePage::Car() const { return gameplayManager->Player(); }
+
+bool UIIngamePage::FindRunReferences() {
   engine::World& world = GetWorld();
   if (engine::Node* sounds = world.FindWithTag(Name("Sounds"))) interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
-  if (engine::Node* run = world.FindWithTag(Name("GameplayManagers"))) gameplayManager = run->Get<TorvaneGameplay>();
-  if (!gameplayManager) gameplayManager = TorvaneGameplay::Instance();
-  if (engine::Node* car = world.FindWithTag(Name("Player"))) {
-    player = car;
-    playerKinematics = car->Get<PlayerKinematics>();
-    playerDraftRef = car->Get<PlayerDraft>();
-  }
   uiRoot = UIRoot::Instance();
-  if (engine::Node* root = uiRoot ? uiRoot->GetNode() : world.Find("UI")) uiSharedData = root->Get<UISharedData>();
-  if (!uiSharedData) uiSharedData = world.FindFirst<UISharedData>();
+  return hud::FindRunCollaborators(*this, uiManager, gameplayManager, uiSharedData);
 }
 
 void UIIngamePage::FindChildren() {
@@ -298,11 +289,10 @@ void UIIngamePage::OnCreate() {
 void UIIngamePage::OnEnable() {
   // The page's routines went with it when it was last hidden: no effect runs any more.
   progressEffectPlaying = false;
-  UIManager* ui = UIManager::Instance();
-  if (!ui || !ui->ActivePage() || ui->ActivePage()->GetNode() != GetNode()) return;
+  if (Active() != this) return;
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) fbAdviseDuration = loader->GetFBAdviseDuration();
   if (fbAdviseText) fbAdviseText->GetNode()->SetActive(false);
-  FindRunReferences();
+  if (!FindRunReferences()) return;
 
   if (engine::Node* bar = currentProgressBar.Get()) {
     if (engine::Node* label = bar->FindChild("pointer/CpMeters"))
@@ -318,12 +308,9 @@ void UIIngamePage::OnEnable() {
   if (engine::Node* fill = cpProgressBar.Get()) fill->SetLocalScale(kDefaultScale);
 
   ShowText(meters.Get(), "0");
-  if (const UISharedData* shared = uiSharedData.Get()) {
-    const int metres = static_cast<int>(shared->MaxCheckpointDistance() * TorvaneUtils::ToTorvaneMeters);
-    ShowText(cpDistance.Get(), hud::FormatNumber(metres));
-  }
-  if (const TorvaneGameplay* run = gameplayManager.Get())
-    ShowText(coins.Get(), hud::FormatNumber(run->CoinsCollected()));
+  const int metres = static_cast<int>(uiSharedData->MaxCheckpointDistance() * TorvaneUtils::ToTorvaneMeters);
+  ShowText(cpDistance.Get(), hud::FormatNumber(metres));
+  ShowText(coins.Get(), hud::FormatNumber(gameplayManager->CoinsCollected()));
   ShowText(scoreMultiplier.Get(), hud::Translate("combo") + " 1");
   ShowText(scoreMultiplierStroke.Get(), hud::Translate("combo") + " 1");
   SetActive(comboBar.Get(), false);
@@ -343,9 +330,9 @@ void UIIngamePage::Signal_OnEnter(UIPage* /*page*/) {
   if (TimeManager* time = TimeManager::Instance(); time && time->MasterSource() && time->MasterSource()->IsPaused()) {
     time->MasterSource()->Resume();
   }
-  if (!gameplayManager) FindRunReferences();
+  if (!gameplayManager && !FindRunReferences()) return;
 
-  if (const engine::Camera* camera = UIManager::Instance() ? UIManager::Instance()->UICamera() : nullptr;
+  if (const engine::Camera* camera = uiManager->UICamera();
       camera && camera->Aspect() > kWideScreenRatio && currentProgressBar) {
     currentProgressBar->SetLocalScale(kDefaultScale * kWideScreenBarScale);
     if (engine::ParticleSystem* fx = progressBarFx.Get()) {
@@ -361,12 +348,12 @@ void UIIngamePage::Signal_OnEnter(UIPage* /*page*/) {
   startChangeAlphaTime = -1;
   KeepFlyersReady();
   if (resumeButton) resumeButton->GetNode()->SetActive(false);
-  if (TorvaneGameplay* run = gameplayManager.Get()) run->GetNode()->Send(Name("OnInitGameplayTime"), {}, true);
+  gameplayManager->GetNode()->Send(Name("OnInitGameplayTime"), {}, true);
   ActivateArrowBlink(false, 0);
 
-  const PlayerKinematics* car = playerKinematics.Get();
+  const PlayerKinematics* car = Car();
   if (!car || car->Distance() == 0) {
-    if (UISharedData* shared = uiSharedData.Get()) shared->OnRestartRace();
+    uiSharedData->OnRestartRace();
     ShowText(cpDistance.Get(), "");
     if (engine::Node* fill = cpProgressBar.Get()) fill->SetLocalScale(engine::Vec3(0, 1, 1));
     PlaceProgressPointer();
@@ -391,18 +378,18 @@ void UIIngamePage::Signal_OnEnter(UIPage* /*page*/) {
 }
 
 void UIIngamePage::Signal_OnExit(UIPage* /*page*/) {
+  if (!gameplayManager) return;  // never entered in full: a scene without the run
   DestroyPlayerComboFlyier();
   DestroyLiveNewsFlyer();
   if (UIRoot* root = UIRoot::Instance()) root->ActivateBackground(true);
   if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->DestroyAll();
   SetClockCalm();
   OnDestroyTimeStoppedFlyer();
-  if (TorvaneGameplay* run = gameplayManager.Get()) {
-    if (engine::Node* level = run->GetNode()->Parent()) level->Broadcast(Name("OnReset"));
-  }
+  if (engine::Node* level = gameplayManager->GetNode()->Parent()) level->Broadcast(Name("OnReset"));
 }
 
 void UIIngamePage::OnFrame() {
+  if (!gameplayManager) return;  // not entered (yet): the run's references come with the entry
   UpdateFBAdvise();
   UpdateComboBar(MasterDelta());
   UpdateArrowFade();
@@ -411,16 +398,12 @@ void UIIngamePage::OnFrame() {
 }
 
 void UIIngamePage::OnLateFrame() {
-  if (UISharedData* shared = uiSharedData.Get()) shared->UpdateSharedData();
+  if (!gameplayManager) return;
+  uiSharedData->UpdateSharedData();
   updateTimer -= MasterDelta();
   if (updateTimer < 0) {
     updateTimer = kReadoutInterval;
     RefreshReadouts();
-  }
-  if (engine::Node* tagged = GetWorld().FindWithTag(Name("Player")); tagged && tagged != player.Get()) {
-    player = tagged;
-    playerKinematics = tagged->Get<PlayerKinematics>();
-    playerDraftRef = tagged->Get<PlayerDraft>();
   }
   UpdateWrongDirectionBadge();
 }
@@ -438,16 +421,15 @@ void UIIngamePage::OnAppPause(bool paused) {
 void UIIngamePage::RefreshReadouts() {
   UpdateClock();
   if (!TutorialActive()) UpdateCheckpointProgress();
-  if (const UISharedData* shared = uiSharedData.Get())
-    ShowText(meters.Get(), hud::FormatNumber(shared->InterfaceDistance()));
+  ShowText(meters.Get(), hud::FormatNumber(uiSharedData->InterfaceDistance()));
   if (currentMission) UpdateMissionProgress();
 }
 
 void UIIngamePage::UpdateWrongDirectionBadge() {
   engine::Node* badge = reverseMultiplier.Get();
-  const PlayerKinematics* car = playerKinematics.Get();
+  const PlayerKinematics* car = Car();
   if (!badge || !car) return;
-  const bool special = gameplayManager && gameplayManager->IsSpecialCarActive();
+  const bool special = gameplayManager->IsSpecialCarActive();
   if (car->WrongDirection() && !badge->ActiveSelf() && !special) {
     badge->SetActive(true);
     if (engine::Animation* animation = badge->Get<engine::Animation>()) animation->Play();
@@ -471,7 +453,6 @@ void UIIngamePage::SetClockCalm() {
 
 void UIIngamePage::UpdateClock() {
   const TorvaneGameplay* run = gameplayManager.Get();
-  if (!run) return;
   const float left = run->GameplayTime();
   ShowText(time.Get(), ClockText(left));
   if (TutorialActive() && timeBar) timeBar->SetLocalScale(kDefaultScale);
@@ -512,10 +493,9 @@ void UIIngamePage::UpdateCheckpointProgress() {
     return;
   }
   const UISharedData* shared = uiSharedData.Get();
-  if (!shared) return;
   const int metres = static_cast<int>(shared->CheckpointDistance() * TorvaneUtils::ToTorvaneMeters);
   ShowText(cpDistance.Get(), "-" + hud::FormatNumber(metres));
-  const bool started = gameplayManager && gameplayManager->Gameplaystarted();
+  const bool started = gameplayManager->Gameplaystarted();
   const float fill = CheckpointFill(static_cast<float>(shared->CheckpointDistance()),
                                     static_cast<float>(shared->BaseCheckPointDistance()), started);
   if (engine::Node* bar = cpProgressBar.Get()) bar->SetLocalScale(engine::Vec3(fill, 1, 1));

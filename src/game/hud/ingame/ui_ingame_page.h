@@ -24,7 +24,6 @@ namespace torvane {
 class DriverMission;
 }
 
-class PlayerDraft;
 class PlayerKinematics;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
@@ -33,6 +32,7 @@ class UINineSlice;
 class UIPage;
 class UIRoot;
 class UISharedData;
+class UIManager;
 class UITextField;
 
 /// The heads-up display of a run, on the page "IngamePage": distance, clock and time bar, coins, the slipstream
@@ -43,6 +43,14 @@ class UITextField;
 ///
 /// Readouts refresh every 0.12 s of master time, not every frame. Floating texts use the master clock, so they
 /// freeze while the run is paused.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time the page is entered: the
+/// `UIManager` whose page it is, the run's `TorvaneGameplay` and the `UISharedData` on the object "UI" (an entry may
+/// come before the page's own creation step, when the page is first shown). The player's car changes during a run and
+/// is asked of the run where needed. May be missing: the shell's `UIRoot` (a run without the shell's interface then
+/// keeps the off-game background as it is), the interface sounds (then silent), the time manager (then the page reads
+/// the frame's clock), the tutorial manager (then no tutorial runs), the chase of better scores and the single-run
+/// missions (then neither shows).
 class UIIngamePage : public engine::Component {
   TORVANE_COMPONENT(UIIngamePage, engine::Component)
 
@@ -179,7 +187,9 @@ class UIIngamePage : public engine::Component {
 
  private:
   void FindChildren();
-  void FindRunReferences();
+  /// The UI manager's and the run's references, all or none: false, with the missing ones reported, in a scene wired
+  /// wrong. Until they are found the page's frame steps and its exit do nothing.
+  bool FindRunReferences();
   void RefreshReadouts();
   void UpdateClock();
   void UpdateCheckpointProgress();
@@ -211,12 +221,13 @@ class UIIngamePage : public engine::Component {
   bool PausePopupOpen() const;
   engine::Node* Child(std::string_view path) const;
 
+  /// The run's car now, or null between cars.
+  PlayerKinematics* Car() const;
+
+  engine::Ref<UIManager> uiManager;
   engine::Ref<UIRoot> uiRoot;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<TorvaneGameplay> gameplayManager;
-  engine::Ref<engine::Node> player;
-  engine::Ref<PlayerKinematics> playerKinematics;
-  engine::Ref<PlayerDraft> playerDraftRef;
   engine::Ref<UISharedData> uiSharedData;
 
   engine::Ref<engine::Node> currentProgressBar;

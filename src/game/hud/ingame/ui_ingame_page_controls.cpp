@@ -50,11 +50,10 @@ engine::Routine UIIngamePage::PauseGameTask() {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
   co_await engine::EndOfFrame();
-  if (const UISharedData* shared = uiSharedData.Get())
-    ShowText(meters.Get(), hud::FormatNumber(shared->InterfaceDistance()));
-  if (TorvaneGameplay* run = gameplayManager.Get()) run->ChangeState(GameplayStates::Paused);
+  ShowText(meters.Get(), hud::FormatNumber(uiSharedData->InterfaceDistance()));
+  gameplayManager->ChangeState(GameplayStates::Paused);
   ActivateResumeButton(true);
-  if (UIManager* ui = UIManager::Instance()) ui->PushPopup(kPausePopup, true);
+  uiManager->PushPopup(kPausePopup, true);
   const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial && tutorial->TutorialActiveAndIngame()) {
     if (TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance()) sounds->PauseMusicForced();
@@ -66,10 +65,8 @@ void UIIngamePage::Signal_OnResumeRelease(UIButton* /*button*/) {
   if (TorvaneInterfaceSounds* sounds = interfaceSounds.Get()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
-  if (engine::Node* runNode = GetWorld().FindWithTag(Name("GameplayManagers"))) {
-    if (TorvaneGameplay* run = runNode->Get<TorvaneGameplay>()) run->ChangeState(GameplayStates::Racing);
-  }
+  uiManager->PopPopup();
+  gameplayManager->ChangeState(GameplayStates::Racing);
   const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial && tutorial->TutorialActiveAndIngame()) {
     if (TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance()) sounds->ResumeForced();
@@ -82,7 +79,7 @@ void UIIngamePage::OnBackButtonAction() {
 
 namespace {
 void SendToCar(const TorvaneGameplay* run, const char* message) {
-  if (!run || !run->Player()) return;
+  if (!run->Player()) return;  // between cars
   run->Player()->GetNode()->Send(engine::Name(message), {}, true);
 }
 void ReportTap(TutorialActions action) {
@@ -155,7 +152,7 @@ void UIIngamePage::ApplyArrowAlpha(float alpha) {
 }
 
 void UIIngamePage::UpdateArrowFade() {
-  if (!gameplayManager || !gameplayManager->Gameplaystarted()) return;
+  if (!gameplayManager->Gameplaystarted()) return;
   if (startChangeAlphaTime < 0) startChangeAlphaTime = MasterTime();
   if (currentButtonsAlpha <= finishButtonAlpha) return;
   const float t = std::clamp((MasterTime() - startChangeAlphaTime) / alphaChangingPeriod, 0.0f, 1.0f);

@@ -42,10 +42,9 @@ void DestroyFlyer(engine::Ref<engine::Node>& instance) {
 }  // namespace
 
 engine::Vec3 UIIngamePage::MapRoadPoint(const engine::Vec3& worldPos, bool clampY) const {
-  const UIManager* ui = UIManager::Instance();
-  const engine::Camera* uiCamera = ui ? ui->UICamera() : nullptr;
-  engine::Camera* runCamera = gameplayManager ? gameplayManager->MainCamera() : nullptr;
-  if (!uiCamera || !runCamera) return engine::Vec3(0);
+  const engine::Camera* uiCamera = uiManager->UICamera();
+  engine::Camera* runCamera = gameplayManager->MainCamera();
+  if (!uiCamera || !runCamera) return engine::Vec3(0);  // a scene without cameras draws nothing to place over
   const engine::Vec3 viewport = runCamera->WorldToViewportPoint(worldPos);
   const engine::Vec3 u = uiCamera->ViewportToWorldPoint(engine::Vec3(viewport.x, viewport.y, 0));
   const float w = uiCamera->Aspect() * uiCamera->size;
@@ -108,8 +107,7 @@ engine::Node* UIIngamePage::LaunchCoinsFlyer(const std::shared_ptr<engine::Prefa
 }
 
 void UIIngamePage::OnCoinsForCollision(const engine::Vec3& worldPos, int howManyCoins, bool waterfallEffect) {
-  const int multiplier = gameplayManager ? gameplayManager->MoneyMultiplier() : 1;
-  const int total = howManyCoins * multiplier;
+  const int total = howManyCoins * gameplayManager->MoneyMultiplier();
   CoinsFlyerData data;
   data.text = hud::FormatNumber(total);
   data.initPosition = MapRoadPoint(worldPos, true) + gOffset;
@@ -126,7 +124,6 @@ void UIIngamePage::OnCoinsForCollision(const engine::Vec3& worldPos, int howMany
 
 void UIIngamePage::OnScoreForCollision(const engine::Vec3& worldPos) {
   const UISharedData* shared = uiSharedData.Get();
-  if (!shared) return;
   const int points = shared->scoreForCollision * shared->ScoreDistanceMultiplier();
   CoinsFlyerData data;
   data.text = hud::FormatNumber(points);
@@ -140,8 +137,8 @@ void UIIngamePage::OnScoreForCollision(const engine::Vec3& worldPos) {
 
 void UIIngamePage::StartPlayerComboFlyier(const engine::Vec3& direction) {
   const UISharedData* shared = uiSharedData.Get();
-  const PlayerKinematics* car = playerKinematics.Get();
-  if (!shared || !car || shared->ScoreDistanceMultiplier() <= 0) return;
+  const PlayerKinematics* car = Car();
+  if (!car || shared->ScoreDistanceMultiplier() <= 0) return;
   const engine::Node* body = car->GetNode();
   CoinsFlyerData data;
   data.text = hud::Translate("combo") + " " + std::to_string(shared->ScoreDistanceMultiplier());
@@ -215,8 +212,7 @@ void UIIngamePage::OnLiveNews(float seconds) {
 void UIIngamePage::DestroyLiveNewsFlyer() { DestroyFlyer(liveNewsFlyerRef); }
 
 void UIIngamePage::LaunchTurboFlyer(const std::string& text, const engine::Vec3& offset) {
-  UIManager* ui = UIManager::Instance();
-  UIFlyer* flyer = ui ? ui->PlayFlyer(std::string("SimpleFlyer"), offset + engine::Vec3(0, 1, 0)) : nullptr;
+  UIFlyer* flyer = uiManager->PlayFlyer(std::string("SimpleFlyer"), offset + engine::Vec3(0, 1, 0));
   if (!flyer) return;
   if (UITextField* field = flyer->GetNode()->GetInChildren<UITextField>(true)) {
     field->text = text;
@@ -242,7 +238,7 @@ void UIIngamePage::ActivateSpecialPowerText(bool active, TrasformType type) {
 }
 
 void UIIngamePage::ActivateSpecialVehicleTextForTutorial(bool active) {
-  if (specialCarText && gameplayManager && gameplayManager->IsSpecialCarActive()) {
+  if (specialCarText && gameplayManager->IsSpecialCarActive()) {
     specialCarText->GetNode()->SetActive(active);
   }
 }

@@ -10,6 +10,7 @@
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/player_draft.h"
+#include "game/run/player/player_kinematics.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
 #include "game/ui/text/ui_text_field.h"
@@ -29,7 +30,8 @@ constexpr float kComboFadePerSecond = 2;
 
 void UIIngamePage::UpdateComboBar(float dt) {
   engine::Node* combo = comboBar.Get();
-  const PlayerDraft* draft = playerDraftRef.Get();
+  const PlayerKinematics* car = Car();
+  const PlayerDraft* draft = car ? car->GetNode()->Get<PlayerDraft>() : nullptr;
   if (combo && combo->ActiveInHierarchy() && draft && !draft->DraftUSAActive()) {
     const float full = fullComboBarWidth;
     float w = full * draft->DraftTimer() / std::max(draft->draftDuration, 1e-6f);
@@ -75,7 +77,6 @@ bool UIIngamePage::IsComboBarActive() const { return comboBar && comboBar->Activ
 
 void UIIngamePage::OnScoreMultiplierChange() {
   const UISharedData* shared = uiSharedData.Get();
-  if (!shared) return;
   if (shared->ScoreDistanceMultiplier() <= 0) {
     startComboFadeOut = true;
     return;
@@ -97,9 +98,8 @@ void UIIngamePage::OnScoreMultiplierChange() {
 // ---- coins ----
 
 void UIIngamePage::UpdateIngameCoinsText() {
-  if (!gameplayManager) FindRunReferences();
-  if (const TorvaneGameplay* run = gameplayManager.Get())
-    ShowText(coins.Get(), hud::FormatNumber(run->CoinsCollected()));
+  if (!gameplayManager && !FindRunReferences()) return;
+  ShowText(coins.Get(), hud::FormatNumber(gameplayManager->CoinsCollected()));
   if (engine::Animation* animation = coinsAnim.Get()) {
     animation->Rewind();
     animation->Play();
@@ -131,7 +131,7 @@ void UIIngamePage::SetIndicatorActive(int id, bool active, bool withAnim) {
 }
 
 void UIIngamePage::ResetTurboIndicators() {
-  const int held = gameplayManager ? gameplayManager->TurboCounter() : 0;
+  const int held = gameplayManager->TurboCounter();
   for (int id = 0; id < static_cast<int>(turboIndicators.size()); ++id) SetIndicatorActive(id, held >= id + 1);
   if (turboBarFill) turboBarFill->GetNode()->SetActive(false);
   SetActive(turboBarSpark.Get(), false);

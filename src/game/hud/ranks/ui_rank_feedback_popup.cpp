@@ -172,7 +172,7 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   const PlayerPersistentData* shownProfile = PlayerPersistentData::Instance();
   const UIRoot* shell = UIRoot::Instance();
   const UILevelBar* bar = shell ? shell->LevelBar() : nullptr;
-  shownLevel = bar ? bar->ShownLevel() : shownProfile ? shownProfile->Level() : 1;
+  shownLevel = bar ? bar->ShownLevel() : shownProfile->Level();
   prepaid = false;
   const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
   torvane::ConsumableBonus bonusOfLevel;
@@ -239,9 +239,8 @@ engine::Routine UIRankFeedbackPopup::CloseDelay(float time) {
   if (UIRewardPage* page = UIRewardPage::Active()) page->WillRankUp(false);
   // The diamonds layout credits the level's diamonds, as shown; the bonus layout only the pack it credited.
   if (!isBonusAvailable && !prepaid) {
-    if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-      profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(levelUpDiamonds));
-    }
+    PlayerPersistentData::Instance()->IncrementCurrency(torvane::CurrencyType::SecondCurrency,
+                                                        static_cast<float>(levelUpDiamonds));
   }
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   UIManager* ui = UIManager::Instance();
@@ -296,8 +295,7 @@ void UIRankFeedbackPopup::SendFBMessage() {
   TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (!social) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const std::string message =
-      hud::Translate("facebook_feed_share_rank") + std::to_string(profile ? profile->Level() : 1);
+  const std::string message = hud::Translate("facebook_feed_share_rank") + std::to_string(profile->Level());
   engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
   engine::Ref<UIRankFeedbackPopup> self(this);
   // Only a post that went out uses up the share of this showing: a failed one may be tried again.

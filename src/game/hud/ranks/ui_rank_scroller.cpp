@@ -66,7 +66,7 @@ using torvane::ConsumableType;
 float PlayerRank() {
   if (const TorvaneRankManager* ranks = TorvaneRankManager::Instance()) return ranks->CurrentRank();
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  return profile ? static_cast<float>(profile->Level()) : 1;
+  return static_cast<float>(profile->Level());
 }
 
 bool ShownOnTrack(ConsumableType type) {

@@ -80,7 +80,7 @@ void UIRewardBar::UpdateSpinWheelButton() {
   engine::Node* badge = GetNode()->FindChild("BottomLeftAnchor/SpinWheelButton/Remaining");
   if (!badge) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const int spins = profile ? profile->ExtraSpin() : 0;
+  const int spins = profile->ExtraSpin();
   badge->SetActive(spins > 0);
   if (spins <= 0) return;
   if (engine::Node* label = badge->FindChild("tfRemaining")) {

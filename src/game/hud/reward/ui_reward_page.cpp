@@ -209,10 +209,10 @@ void UIRewardPage::OnEnable() {
 
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
-  const int best = profile ? profile->GetBestMeters() : 0;
-  previousBest = profile ? profile->GetPrevBestMeters() : 0;
+  const int best = profile->GetBestMeters();
+  previousBest = profile->GetPrevBestMeters();
   hasBeenBestScore = best == distance && previousBest != distance;
-  if (profile && uiSharedData) {
+  if (uiSharedData) {
     profile->SetBestScore(std::max(profile->GetBestScore(), uiSharedData->InterfaceDistanceScore()));
   }
 
@@ -225,7 +225,7 @@ void UIRewardPage::OnEnable() {
     mission->missionReward.metersReward = distance;
     const torvane::SingleRunMissionsReward& reward = mission->Reward();
     experienceForMeters = reward.ExpForMeters();
-    willBeRankUp = profile && profile->WillRankUpAfterUpdate(reward.quantity);
+    willBeRankUp = profile->WillRankUpAfterUpdate(reward.quantity);
   } else {
     willBeRankUp = false;
   }
@@ -297,8 +297,7 @@ void UIRewardPage::Signal_OnEnter(UIPage* /*page*/) {
   }
   if (PlayFabManager* cloud = PlayFabManager::Instance(); cloud && uiSharedData) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-    cloud->PostScore(uiSharedData->LastGarageLocationIndex() + 1, uiSharedData->InterfaceDistance(),
-                     profile ? profile->Level() : 1);
+    cloud->PostScore(uiSharedData->LastGarageLocationIndex() + 1, uiSharedData->InterfaceDistance(), profile->Level());
   }
   if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunFinished();
   UpdateMissionPanel(true);
@@ -333,7 +332,7 @@ void UIRewardPage::OfferSkipMission() {
   if (UISkipMissionPopup* skip = popup->GetNode()->Get<UISkipMissionPopup>()) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
     const int multiplier = loader ? loader->GetSkipPopupData("diamonds_to_skip_multiplier", 1) : 1;
-    skip->SetupPopup(step, step == 2 ? (profile ? profile->Level() : 1) * multiplier : 0);
+    skip->SetupPopup(step, step == 2 ? profile->Level() * multiplier : 0);
   }
 }
 
@@ -401,7 +400,7 @@ engine::Routine UIRewardPage::NewRecordPartTwo() {
 engine::Routine UIRewardPage::UpdateBestDistance(float delay) {
   if (delay > 0) co_await engine::Seconds(delay);
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  ShowText(m_pBestMetersText.Get(), hud::FormatNumber(profile ? profile->GetBestMeters() : 0));
+  ShowText(m_pBestMetersText.Get(), hud::FormatNumber(profile->GetBestMeters()));
   co_await engine::Seconds(animationTime);
   if (showFireworks) {
     UIManager* ui = UIManager::Instance();
@@ -461,8 +460,6 @@ void UIRewardPage::UpdateMissionPanelForcePassed() {
 }
 
 void UIRewardPage::CreditRun() {
-  PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
   const int runCoins = gameplayManager ? gameplayManager->CoinsCollected() : 0;
   int experience = 0;
   if (torvane::DriverMission* mission = tierMission; mission && !mission->Done()) {
@@ -494,7 +491,6 @@ UIRewardPage::Earnings UIRewardPage::MissionEarnings() {
 
 void UIRewardPage::Credit(const Earnings& earned) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
   // Everything the run earned goes into the profile now and is saved in one save; the fly-ins, the level bar and
   // the mission panel only show it. A game that dies on this page keeps all of it.
   profile->SetCoins(profile->Coins() + static_cast<float>(earned.coins));
@@ -516,7 +512,7 @@ void UIRewardPage::Credit(const Earnings& earned) {
 void UIRewardPage::PayLevelReward(int level) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
-  if (!profile || !bonuses) return;
+  if (!bonuses) return;
   const std::optional<torvane::ConsumableBonus> bonus = bonuses->GetCurrentConsumableBonus(level);
   if (bonus && bonus->type != torvane::ConsumableType::None && bonus->type != torvane::ConsumableType::OnlyDiamonds) {
     bonuses->TakeConsumableBonusReward(level);

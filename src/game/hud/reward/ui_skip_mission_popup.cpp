@@ -89,7 +89,7 @@ void UISkipMissionPopup::Signal_OnOkRelease(UIButton* /*button*/) {
 void UISkipMissionPopup::Signal_OnSkipButtonRelease(UIButton* /*button*/) {
   Click();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile || !profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost))) {
+  if (!profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost))) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(UIRoot::ShopPopupTypes::Diamonds);
     return;
   }

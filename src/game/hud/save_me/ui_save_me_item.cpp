@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
@@ -66,8 +67,15 @@ void UISaveMeItem::Describe(engine::TypeInfo<UISaveMeItem>& type) {
 }
 
 void UISaveMeItem::OnCreate() {
-  if (engine::Node* run = GetWorld().FindWithTag(Name("GameplayManagers")))
-    gameplayManager = run->Get<TorvaneGameplay>();
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  engine::Node* managers = GetWorld().FindWithTag(Name("GameplayManagers"));
+  TorvaneGameplay* run = required(managers ? managers->Get<TorvaneGameplay>() : nullptr,
+                                  "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    gameplayManager = run;
+  }
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (engine::Node* web = GetNode()->FindChild("tfSkipWeb")) {
@@ -165,13 +173,13 @@ engine::Routine UISaveMeItem::SaveMeAtFrameEnd() {
 }
 
 void UISaveMeItem::DoSaveMe(bool avoidPaying) {
+  if (!gameplayManager) return;  // stood down: a scene without the run or the UI manager
   IsFirstTimeInSession = false;
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  UIManager* ui = UIManager::Instance();
-  TorvaneGameplay* run = gameplayManager ? gameplayManager.Get() : TorvaneGameplay::Instance();
-  const bool affordable = profile && profile->CanAfford(currentCurrency, static_cast<float>(price));
+  UIManager* ui = uiManager.Get();
+  TorvaneGameplay* run = gameplayManager.Get();
+  const bool affordable = profile->CanAfford(currentCurrency, static_cast<float>(price));
   if (!affordable && !avoidPaying) {
-    if (!ui) return;
     ui->PushPopup(kCurrencyPopup, true);
     const int tab = currentCurrency == CurrencyType::SecondCurrency ? 1 : 0;
     if (UIPopup* shop = ui->GetPopup(kCurrencyPopup)) shop->GetNode()->Send(Name("Initialize"), tab);
@@ -180,25 +188,21 @@ void UISaveMeItem::DoSaveMe(bool avoidPaying) {
     }
     return;
   }
-  if (run) {
-    if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
-  }
-  if (!avoidPaying && profile) {
+  if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
+  if (!avoidPaying) {
     profile->BuyItem(currentCurrency, static_cast<float>(price), {});
   }
-  if (run) run->restartFromSaveMe = true;
+  run->restartFromSaveMe = true;
   const auto showHud = [] {
     if (UIRoot* root = UIRoot::Instance()) root->ShowHudPage(true);
   };
   showHud();
-  if (run) run->GetNode()->Send(Name(kContinueMessages[static_cast<size_t>(buttonType)]), seconds, true);
+  run->GetNode()->Send(Name(kContinueMessages[static_cast<size_t>(buttonType)]), seconds, true);
   if (UISaveMePopup* popup = parent ? parent->Get<UISaveMePopup>() : nullptr) popup->OnContinued();
-  if (ui) {
-    ui->PopPopup();
-    if (ui->IsPopupInStack(kSaveMePopup)) {
-      ui->RemovePopupFromStack(kSaveMePopup);
-      showHud();
-    }
+  ui->PopPopup();
+  if (ui->IsPopupInStack(kSaveMePopup)) {
+    ui->RemovePopupFromStack(kSaveMePopup);
+    showHud();
   }
 }
 

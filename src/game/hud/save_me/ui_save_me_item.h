@@ -18,11 +18,16 @@ class SpriteRenderer;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
 class UIButton;
+class UIManager;
 class UITextField;
 
 /// One card of the save-me offer: its price and currency, the seconds it grants, the free-video variant and the
 /// panel naming the next opponent to beat. Its pay button performs the continue, or opens the currency shop when
 /// the player cannot afford it.
+///
+/// Collaborators, from its creation: required, the `UIManager` and the run's `TorvaneGameplay` (a card made without
+/// them reports it and its pay button does nothing); may be missing, the shell's `UIRoot` (then the offer shows the
+/// HUD again itself), the interface sounds, the video services and the chase of better scores.
 class UISaveMeItem : public engine::Component {
   TORVANE_COMPONENT(UISaveMeItem, engine::Component)
 
@@ -87,6 +92,7 @@ class UISaveMeItem : public engine::Component {
  private:
   engine::Routine SaveMeAtFrameEnd();
 
+  engine::Ref<UIManager> uiManager;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   CurrencyType currentCurrency = CurrencyType::FirstCurrency;

@@ -18,6 +18,7 @@
 #include "game/hud/hud_text.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/hud/run_collaborators.h"
 #include "game/hud/save_me/ui_save_me_item.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -117,13 +118,14 @@ void UISaveMePopup::OnCreate() {
 }
 
 void UISaveMePopup::OnEnable() {
-  engine::World& world = GetWorld();
-  if (engine::Node* sounds = world.FindWithTag(Name("Sounds"))) interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  if (engine::Node* run = world.FindWithTag(Name("GameplayManagers"))) gameplayManager = run->Get<TorvaneGameplay>();
-  if (!gameplayManager) gameplayManager = TorvaneGameplay::Instance();
-  if (engine::Node* root = world.Find("UI")) uiSharedData = root->Get<UISharedData>();
-  if (!uiSharedData) uiSharedData = world.FindFirst<UISharedData>();
+  if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
+    interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  FindRunReferences();
   if (!elementsHaveBeenAdded) BuildCards();
+}
+
+bool UISaveMePopup::FindRunReferences() {
+  return hud::FindRunCollaborators(*this, uiManager, gameplayManager, uiSharedData);
 }
 
 void UISaveMePopup::BuildCards() {
@@ -171,10 +173,11 @@ void UISaveMePopup::SetBarScale(float fraction) {
 }
 
 void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
-  if (!gameplayManager) OnEnable();
-  const UIManager* ui = UIManager::Instance();
-  if (finalCameraActive && ui && ui->UICamera()) {
-    const float width = static_cast<float>(ui->baseScreenHeight) * 0.5f / ui->pixelsPerUnit * ui->UICamera()->Aspect();
+  if (!gameplayManager) OnEnable();  // shown before its first enable step
+  if (!gameplayManager) return;
+  if (finalCameraActive && uiManager->UICamera()) {
+    const float width = static_cast<float>(uiManager->baseScreenHeight) * 0.5f / uiManager->pixelsPerUnit *
+                        uiManager->UICamera()->Aspect();
     const engine::Node* car = GetWorld().FindWithTag(Name("Player"));
     const float side = car && car->Position().x < 0 ? width * kSideShare : -width * kSideShare;
     GetNode()->SetLocalPosition(engine::Vec3(side, originalPosition.y, originalPosition.z));
@@ -188,9 +191,8 @@ void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
   for (const SaveMeButtonStruct& card : buttons) SetActive(card.button.Get(), false);
 
   TorvaneGameplay* run = gameplayManager.Get();
-  const float metersLeft = uiSharedData ? uiSharedData->CheckpointDistance() * TorvaneUtils::ToTorvaneMeters : 1e9f;
-  const SaveMeButtonType type =
-      ChooseType(metersLeft, run ? run->helpingHandDistance : 30, run ? run->TurboCounter() : 0);
+  const float metersLeft = uiSharedData->CheckpointDistance() * TorvaneUtils::ToTorvaneMeters;
+  const SaveMeButtonType type = ChooseType(metersLeft, run->helpingHandDistance, run->TurboCounter());
   const int index = static_cast<int>(type);
   if (index >= static_cast<int>(buttons.size())) return;
   engine::Node* card = buttons[index].button.Get();
@@ -201,7 +203,7 @@ void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
   UISaveMeItem* item = currentItem.Get();
   if (!item) return;
 
-  if (!run || run->FirstTimeSaveMeShown()) {
+  if (run->FirstTimeSaveMeShown()) {
     counter = 0;
     item->SetItemValues(coinsValues[index], type, secondsValues[index], torvane::CurrencyType::FirstCurrency);
   } else {
@@ -221,6 +223,7 @@ void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
 void UISaveMePopup::Signal_OnHide(UIPopup* /*popup*/) { DestroyAnimatedTexts(); }
 
 void UISaveMePopup::OnFrame() {
+  if (!gameplayManager) return;  // stood down: a scene without the run
   timer -= MasterDelta(*this);
   SetBarScale(duration > 0 ? timer / duration : 0);
   if (timer < 0) SkipPopup();
@@ -236,6 +239,7 @@ void UISaveMePopup::OnSpacePressed() { Signal_OnGoToOffgame(nullptr); }
 void UISaveMePopup::OnBackButtonAction() { Signal_OnGoToOffgame(nullptr); }
 
 void UISaveMePopup::SkipPopup() {
+  if (!gameplayManager) return;
   if (const std::optional<float> after = AfterDecline(timer, duration)) {
     timer = *after;
     if (engine::Node* bar = timeBar.Get()) {
@@ -250,18 +254,12 @@ void UISaveMePopup::SkipPopup() {
 void UISaveMePopup::EndRun() {
   if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->DestroyAll();
   TorvaneGameplay* run = gameplayManager.Get();
-  if (run) {
-    run->OnChangeCarEvent(engine::Vec3(0));
-    run->ChangeState(GameplayStates::Offgame);
-  }
+  run->OnChangeCarEvent(engine::Vec3(0));
+  run->ChangeState(GameplayStates::Offgame);
   DestroyAnimatedTexts();
-  if (run) {
-    if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
-  }
-  if (UIManager* ui = UIManager::Instance()) {
-    ui->RemovePopupFromStack(kSaveMePopup);
-    ui->PopPopup();
-  }
+  if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
+  uiManager->RemovePopupFromStack(kSaveMePopup);
+  uiManager->PopPopup();
   if (UIRoot* root = UIRoot::Instance()) {
     root->missionPageFromIngameFlag = false;
     root->ActivateBackground(true);
@@ -271,10 +269,8 @@ void UISaveMePopup::EndRun() {
   }
   // A new run's results: whichever way the last reward page was left, this one enters afresh.
   UIRewardPage::alreadyEntered = false;
-  if (UIManager* ui = UIManager::Instance()) {
-    CloseHiddenHud(*ui);
-    ui->GoToPage(kRewardPage);
-  }
+  CloseHiddenHud(*uiManager);
+  uiManager->GoToPage(kRewardPage);
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OnPageChanged(kRewardPage, "");
   }
@@ -283,9 +279,8 @@ void UISaveMePopup::EndRun() {
 }
 
 void UISaveMePopup::OnContinued() {
-  TorvaneGameplay* run = gameplayManager.Get();
-  if (run && !run->FirstTimeSaveMeShown()) ++counter;
-  if (run) run->FirstTimeSaveMeShown(false);
+  if (!gameplayManager->FirstTimeSaveMeShown()) ++counter;
+  gameplayManager->FirstTimeSaveMeShown(false);
 }
 
 void UISaveMePopup::DestroyAnimatedTexts() {
@@ -316,14 +311,14 @@ engine::Node* LaunchMetersFlyer(engine::Component& owner, const std::shared_ptr<
 void UISaveMePopup::OnLaunchBestMetersFlyer() {
   if (bestMeters) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const int best = profile ? profile->GetBestMeters() : 0;
+  const int best = profile->GetBestMeters();
   bestMeters = LaunchMetersFlyer(*this, bestObj, engine::Vec3(-4.8f, -1.5f, 0),
                                  hud::Translate("best_meters") + "  " + hud::FormatNumber(best));
 }
 
 void UISaveMePopup::OnLaunchYourMetersFlyer() {
-  if (yourMeters) return;
-  const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
+  if (yourMeters || !uiSharedData) return;
+  const int distance = uiSharedData->InterfaceDistance();
   yourMeters = LaunchMetersFlyer(*this, metersObj, engine::Vec3(4.8f, -0.8f, 0),
                                  hud::Translate("your_meters") + "  " + hud::FormatNumber(distance));
 }

@@ -18,6 +18,7 @@ class Prefab;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
 class UIButton;
+class UIManager;
 class UIPopup;
 class UIRoot;
 class UISaveMeItem;
@@ -30,6 +31,13 @@ class UISharedData;
 /// than a quarter left, the run ends and "RewardPage" opens. A decline with more left only takes a quarter off.
 ///
 /// Its `UIPopup` must not pause the game: the countdown runs on the master clock.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it is enabled or shown: the
+/// `UIManager` whose popup it is, the run's `TorvaneGameplay` and the `UISharedData` on "UI" (without them the offer
+/// reports what is missing and stands down: no countdown, no card, no end of the run). May be
+/// missing: the shell's `UIRoot` (then the offer hides and shows the page "IngamePage" itself and leaves the
+/// background), the interface sounds, the time manager (then the frame's clock), the configuration (then the
+/// offer's own defaults), the single-run missions, the transition manager and the chase of better scores.
 class UISaveMePopup : public engine::Component {
   TORVANE_COMPONENT(UISaveMePopup, engine::Component)
 
@@ -82,6 +90,9 @@ class UISaveMePopup : public engine::Component {
   std::shared_ptr<engine::Prefab> metersObj;
 
  private:
+  /// The UI manager, the run and its shared data, all or none: false, with what is missing reported, in a scene wired
+  /// wrong.
+  bool FindRunReferences();
   void BuildCards();
   void EndRun();
   void SetBarScale(float fraction);
@@ -98,6 +109,7 @@ class UISaveMePopup : public engine::Component {
   engine::Ref<engine::Node> bestMeters;
   engine::Ref<engine::Node> yourMeters;
   engine::Ref<UIRoot> uiRoot;
+  engine::Ref<UIManager> uiManager;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<UISharedData> uiSharedData;

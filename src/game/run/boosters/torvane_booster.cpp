@@ -144,7 +144,7 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   const CurrencyType currency = booster->priceData.Currency();
   const float price = booster->priceData.Price() * static_cast<float>(quantityBought);
-  const bool affordable = profile && profile->CanAfford(currency, price);
+  const bool affordable = profile->CanAfford(currency, price);
   const bool free = booster->quantity <= 0 && !booster->equipped;
   if (free && (avoidPaying || affordable)) {
     if (IsPack(type)) {

@@ -19,6 +19,7 @@
 #include "game/run/boosters/torvane_booster.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/player/interpolated_time_effects.h"
+#include "game/run/player/player_inputs.h"
 #include "game/run/player/player_kinematics.h"
 #include "game/run/pools/torvane_objects_pool.h"
 #include "game/run/scoring/ui_shared_data.h"
@@ -59,6 +60,7 @@ void TorvaneGameplay::Describe(engine::TypeInfo<TorvaneGameplay>& type) {
       .Handler("ReactivatePlayer", &TorvaneGameplay::ReactivatePlayer)
       .Handler("ResetEnvironment", &TorvaneGameplay::ResetEnvironment)
       .Handler("OnGameover", &TorvaneGameplay::OnGameover)
+      .Handler("OnReset", &TorvaneGameplay::OnReset)
       .Handler("OnSaveMeHelpingHandPressed", &TorvaneGameplay::OnSaveMeHelpingHandPressed)
       .Handler("OnSaveMeBoltPressed", &TorvaneGameplay::OnSaveMeBoltPressed)
       .Handler("OnSaveMeTimePressed", &TorvaneGameplay::OnSaveMeTimePressed)
@@ -233,6 +235,15 @@ void TorvaneGameplay::SwitchToOffgame() {
   BroadcastToLevelAndScenery(engine::Name("OnGameover"));
   if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(false);
   gameState = GameplayStates::Offgame;
+}
+
+void TorvaneGameplay::OnReset() {
+  // The level's reset as the in-run page is left. The run has put its car away by then, and an inactive object hears
+  // no broadcast: the run hands the car and its inputs their share.
+  PlayerKinematics* car = player.Get();
+  if (!car || car->GetNode()->ActiveInHierarchy()) return;  // an active car heard it itself
+  car->OnReset();
+  if (PlayerInputs* inputs = car->Get<PlayerInputs>()) inputs->OnReset();
 }
 
 void TorvaneGameplay::StartReadyGoSequence() {

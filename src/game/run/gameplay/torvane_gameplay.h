@@ -36,6 +36,14 @@ class UISharedData;
 /// broadcasts to the level root and to the scenery root.
 ///
 /// Timers and ratios read -1 while off. Its own timing reads the master time source, so a paused game stands still.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which a scene may lack, and then what they would do
+/// is left undone: the level root above it (broadcasts go nowhere), the player's car (the first one comes with the
+/// location, after this is made; it is replaced at every special vehicle, so others ask `Player`), the in-run page
+/// (only while it is the active page: `UIIngamePage::Active`; a run without it, as in the quick start, shows
+/// nothing), the UI manager, the shared data on "UI", the traffic's managers (a run without traffic), the tutorial
+/// (only the first-run scenes), the sounds (silent), the time manager (then the run's own clocks stand still), the
+/// configuration (then the component's own tuning).
 class TorvaneGameplay : public engine::Component {
   TORVANE_COMPONENT(TorvaneGameplay, engine::Component)
 
@@ -74,6 +82,9 @@ class TorvaneGameplay : public engine::Component {
   void ReactivatePlayer();
   void ResetEnvironment();
   void OnGameover();
+  /// The level's reset when the in-run page is left: passed on to the car put away at the run's end, which no longer
+  /// hears broadcasts.
+  void OnReset();
   void OnSaveMeHelpingHandPressed(int seconds);
   void OnSaveMeBoltPressed(int seconds);
   void OnSaveMeTimePressed(int seconds);
@@ -280,6 +291,9 @@ class TorvaneGameplay : public engine::Component {
   void LeaveTank();
   float SpecialCarSeconds(CarId car) const;
   void EnterSpecialCarByCheat(int carsListIndex, CarId car);
+  /// Asks the in-run page, when it is the active page, to show the time-stopped banner (the car has turned into a
+  /// special vehicle) or to take it down (the car has turned back).
+  void ShowTimeStoppedBanner(bool shown) const;
 
   // Location and car.
   engine::Routine LoadEnvironment(bool preload);

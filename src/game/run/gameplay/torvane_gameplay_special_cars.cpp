@@ -128,6 +128,7 @@ void TorvaneGameplay::OnChangeCarEvent(const engine::Vec3& position) {
   }
   newCar->SetTag(engine::Name("Untagged"));
   ChangePlayerCar(newCar, position);
+  ShowTimeStoppedBanner(toSpecial);
   if (toSpecial) newCar->Send(engine::Name("CompleteJump"), kCompleteJumpDistance);
   if (Flies(left) && !toSpecial) newCar->Send(engine::Name("OnFlyingEnded"));
   if (Flies(specialCarInUse)) {
@@ -164,6 +165,7 @@ void TorvaneGameplay::RandomSpecialCar() {
   }
   vehicle->SetTag(engine::Name("Untagged"));
   ChangePlayerCar(vehicle, oldCar->GetNode()->Position());
+  ShowTimeStoppedBanner(true);
   if (Flies(specialCarInUse)) {
     vehicle->Send(engine::Name("StartFlying"));
     vehicle->Send(engine::Name("FastEndJump"));
@@ -242,6 +244,13 @@ void TorvaneGameplay::EnterSpecialCarByCheat(int carsListIndex, CarId car) {
     sounds->GetNode()->Send(engine::Name("PauseEndingTimeSound"), true);
   }
   ChangePlayerCar(vehicle, oldCar->GetNode()->Position());
+  ShowTimeStoppedBanner(true);
+}
+
+void TorvaneGameplay::ShowTimeStoppedBanner(bool shown) const {
+  UIIngamePage* hud = UIIngamePage::Active();
+  if (!hud) return;  // a run without the in-run page shows no banner
+  hud->GetNode()->Send(engine::Name(shown ? "OnLaunchTimeStoppedFlyer" : "OnDestroyTimeStoppedFlyer"));
 }
 
 void TorvaneGameplay::BigfootCheat() {

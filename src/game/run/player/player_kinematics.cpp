@@ -160,7 +160,7 @@ void PlayerKinematics::ReadUpgrades() {
     return;
   }
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  PlayerData* saved = profile ? profile->GetPlayerData(carId) : nullptr;
+  PlayerData* saved = profile->GetPlayerData(carId);
   int acceleration = record->minAcceleration;
   int speed = record->minMaxSpeed;
   int turbo = record->minTurboSpeed;
@@ -388,9 +388,7 @@ void PlayerKinematics::OnTimeEndedForReal() {
   Send(Name("OnDead"));
   if (engine::Node* camera = CameraNode()) camera->Send(Name("StopShakeCamera"));
   if (TorvaneGameplay* gameplay = GameplayManager()) gameplay->CurrentRunScore(static_cast<int>(distance));
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->SetBestMeters(static_cast<int>(distance * kToTorvaneMeters));
-  }
+  PlayerPersistentData::Instance()->SetBestMeters(static_cast<int>(distance * kToTorvaneMeters));
   isDead = true;
   if (TorvaneGameplay* gameplay = GameplayManager()) gameplay->GetNode()->Send(Name("BackToDefaultCar"));
 }
@@ -494,7 +492,7 @@ void PlayerKinematics::SteerFreely(int s, Vec3 position, Vec3 velocity, float dt
 
 float PlayerKinematics::ForwardChange(float v, float dt) {
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const bool alternativeMode = profile && profile->AlternativeSlipstreamModeActive();
+  const bool alternativeMode = profile->AlternativeSlipstreamModeActive();
   const PlayerDraft* draft = playerDraft.Get();
   float vmax = maxSpeed * kToUnits;
   if ((turboOn || slipstreamOn) && turboRatio >= 0.25f) {

@@ -274,7 +274,7 @@ void PlayerKinematics::FrontHit() {
   const float kept = loader ? loader->GetPlayerSpeedReductionPerHit() : 0.5f;
   if (body) body->SetVelocity(prevVel * kept);
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const PlayerData* saved = profile ? const_cast<PlayerPersistentData*>(profile)->GetPlayerData(carId) : nullptr;
+  const PlayerData* saved = const_cast<PlayerPersistentData*>(profile)->GetPlayerData(carId);
   timeLostForHit = GetDataFromPlayerDataIndex(PlayerDataType::Resistance, saved ? saved->resistance : 0);
   const bool right = currentLane == 0   ? true
                      : currentLane == 4 ? false

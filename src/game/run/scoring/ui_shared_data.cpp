@@ -28,27 +28,22 @@ void UISharedData::Describe(engine::TypeInfo<UISharedData>& type) {
       .Field("maxSlipstreamMultiplier", &UISharedData::maxSlipstreamMultiplier);
 }
 
-void UISharedData::OnCreate() { GetLostReferences(); }
+void UISharedData::OnCreate() { FindRun(); }
 
-void UISharedData::GetLostReferences() {
-  PlayerKinematics* car = playerKinematics.Get();
-  if (!car || !car->GetNode()->ActiveInHierarchy()) {
-    engine::Node* tagged = GetWorld().FindWithTag(engine::Name("Player"));
-    playerKinematics = tagged ? tagged->Get<PlayerKinematics>() : nullptr;
-  }
-  if (!gameplayManager) {
-    engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
-    gameplayManager = managers ? managers->Get<TorvaneGameplay>() : nullptr;
-  }
+void UISharedData::FindRun() {
+  if (gameplayManager) return;
+  engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+  gameplayManager = managers ? managers->Get<TorvaneGameplay>() : nullptr;
 }
 
 void UISharedData::UpdateSharedData() {
-  GetLostReferences();
+  FindRun();
   const TimeManager* time = TimeManager::Instance();
   if (time && time->MasterSource() && time->MasterSource()->IsPaused()) return;
-  PlayerKinematics* car = playerKinematics.Get();
   const TorvaneGameplay* gameplay = gameplayManager.Get();
-  if (!car || !gameplay) return;
+  if (!gameplay) return;
+  const PlayerKinematics* car = gameplay->Player();
+  if (!car) return;  // between cars
   if (!gameplay->Gameplaystarted() && !car->PlayerIsStopping()) return;
   const float d = car->Distance();
   if (d <= 0) return;
@@ -70,7 +65,7 @@ int UISharedData::SpawnCheckpointDistance() const {
 }
 
 void UISharedData::OnRestartRace() {
-  GetLostReferences();
+  FindRun();
   interfaceDistance = 0;
   interfaceDistanceScore = 0;
   scoreDenominator = oldScoreDenominator = 1;
@@ -82,7 +77,7 @@ int UISharedData::ComboCoins(int multiplier, float base, float step, float expon
 }
 
 void UISharedData::IncreaseScoreMultiplier() {
-  GetLostReferences();
+  FindRun();
   TorvaneGameplay* gameplay = gameplayManager.Get();
   if (gameplay && gameplay->CurrentSpecialCar() != torvane::CarId::None) return;
   scoreDistanceMultiplier = std::clamp(scoreDistanceMultiplier + 1, 1, std::max(1, maxSlipstreamMultiplier));

@@ -13,6 +13,10 @@ class TorvaneGameplay;
 ///
 /// Each whole unit of road is scored once, at the multipliers in force as the car passes it. The combo starts every
 /// run at 0, so the distance scores only from the first draft on.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the run's `TorvaneGameplay` may be missing, in a scene
+/// without the run (a flyer flown on its own in tests), and then nothing is counted; it may also come after this
+/// object is made, so it is looked for until found. The player's car is asked of the run, as it changes in a run.
 class UISharedData : public engine::Component {
   TORVANE_COMPONENT(UISharedData, engine::Component)
 
@@ -36,7 +40,8 @@ class UISharedData : public engine::Component {
   void IncCheckpointDistance() { maxCheckpointDistance += baseCheckpointDistance; }
   /// Only on the garage page: remembers the location index for the leaderboards.
   void OnNewGarageLocationChosen(int locationIndex);
-  void GetLostReferences();
+  /// Finds the run once it exists; until then the per-run steps do nothing.
+  void FindRun();
   /// The combo's coins at a multiplier: (base + (multiplier − 1) × step) ^ exponent, to the nearest even integer.
   static int ComboCoins(int multiplier, float base, float step, float exponent);
 
@@ -74,6 +79,5 @@ class UISharedData : public engine::Component {
   int maxCheckpointDistance = 0;
   CurrencyType currentCurrency{};
   int lastGarageLocationIndex = 0;
-  engine::Ref<PlayerKinematics> playerKinematics;
   engine::Ref<TorvaneGameplay> gameplayManager;
 };

@@ -1,8 +1,12 @@
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "game/core/time_manager.h"
+#include "game/hud/ingame/ui_ingame_page.h"
 #include "game/run/pools/torvane_objects_pool.h"
 #include "game/track/level/level_root.h"
+#include "game/traffic/trucks/truck_behaviour.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/manager/ui_page.h"
 #include "run_scene_fixture.h"
 
 #include <cmath>
@@ -171,6 +175,35 @@ TEST_F(Gameplay, LeavingTheTankEarlyFreesTheCentralLane) {
   EXPECT_FALSE(gameplay->TankActivateFlag());
   EXPECT_EQ(gameplay->CurrentSpecialCar(), CarId::None);
   EXPECT_FALSE(gameplay->IsSpecialCarActive());
+}
+
+// The in-run page shows the time-stopped banner for as long as the car is a special vehicle, however it became one.
+TEST_F(Gameplay, TheInRunPageShowsTheTimeStoppedBannerWhileTheCarIsASpecialVehicle) {
+  UIManager* ui = world->CreateNode("UIManager")->Add<UIManager>();
+  engine::Node* page = world->CreateNode("IngamePage");
+  page->Add<UIPage>();
+  UIIngamePage* hud = page->Add<UIIngamePage>();
+  hud->timeStoppedFlyer = world->Assets().Load<engine::Prefab>("prefabs/ui/hud/flyer_time_stopped.xml");
+  ASSERT_NE(hud->timeStoppedFlyer, nullptr);
+  world.Step();
+  ui->GoToPage("IngamePage");
+  world.Step();
+  for (const bool fromBooster : {true, false}) {
+    SCOPED_TRACE(fromBooster ? "the special-car booster" : "a debug shortcut");
+    StartRun();
+    if (fromBooster) {
+      TruckBehaviour::randomTruckFromInAppPage = torvane::TrasformType::Tank;  // the booster shop's choice
+      gameplay->OnEquipBooster(BoosterType::SpecialCar);
+      gameplay->RaceStarted();
+    } else {
+      gameplay->TankCheat();
+    }
+    ASSERT_EQ(gameplay->CurrentSpecialCar(), CarId::Tank);
+    EXPECT_EQ(hud->LiveBanners(), 1);
+    gameplay->OnChangeCarEvent(engine::Vec3(0));
+    world.Step();
+    EXPECT_EQ(hud->LiveBanners(), 0) << "the car turned back";
+  }
 }
 
 TEST_F(Gameplay, ATurboOfNoDurationEndsInItsFirstFrame) {

@@ -3,6 +3,7 @@
 #include "game/run/gameplay/run_quick_start.h"
 #include "game/run/player/player_draft.h"
 #include "game/run/scoring/ui_shared_data.h"
+#include "game/track/level/level_root.h"
 #include "run_scene_fixture.h"
 
 #include <cmath>
@@ -67,6 +68,13 @@ TEST_F(RunScene, ARunGoesFromReadyGoThroughACheckpointToTheTimeOutAndTheCarStops
   EXPECT_FALSE(gameplay->Gameplaystarted());
   ASSERT_TRUE(StepUntil([&] { return gameplay->GameState() == GameplayStates::Offgame; }, 10))
       << "the time-out sign ends and the run closes";
+  // The in-run page's exit resets the level only after the run has put the car away: the car has had its share
+  // already, so the next run's page finds it at the start and starts its readouts afresh.
+  LevelRoot::Instance()->GetNode()->Broadcast(engine::Name("OnReset"));
+  car = Car();
+  EXPECT_EQ(car->Distance(), 0);
+  EXPECT_FALSE(car->PlayerIsDead());
+  EXPECT_FALSE(car->PlayerIsStopping());
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
