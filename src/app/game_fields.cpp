@@ -12,6 +12,7 @@
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_page.h"
+#include "game/hud/save_me/ui_save_me_popup.h"
 #include "game/pages/shop/ui_in_app_page.h"
 #include "game/progression/achievements/torvane_achievements.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
@@ -362,6 +363,18 @@ void AddGameFields() {
   DriverFields::Add("wheelPrizesShown", [](engine::World& world) -> FieldValue {
     const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
     return wheel ? int64_t{wheel->PrizesShown()} : kAbsent;
+  });
+  // The save-me offer's meter flyers (the best distance and this run's), shown or not: its hide removes them.
+  DriverFields::Add("saveMeFlyers", [](engine::World& world) -> FieldValue {
+    std::vector<UISaveMePopup*> offers;
+    world.FindAll(offers, true);
+    int64_t flyers = 0;
+    for (const UISaveMePopup* offer : offers) {
+      for (const engine::Node* child : offer->GetNode()->Children()) {
+        if (child->GetName().ends_with("MetersFlyer")) ++flyers;
+      }
+    }
+    return flyers;
   });
   DriverFields::Add("wheelCarSlices", [](engine::World& world) -> FieldValue {
     const UIWheelPopup* wheel = world.FindFirst<UIWheelPopup>();
