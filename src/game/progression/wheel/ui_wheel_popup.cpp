@@ -252,14 +252,14 @@ void UIWheelPopup::RefreshWheelGraphic() {
   }
 }
 
-int UIWheelPopup::PrizesShown() const {
-  int shown = 0;
+std::vector<const engine::Node*> UIWheelPopup::ShownIcons() const {
+  std::vector<const engine::Node*> shown;
   for (const auto& slice : slices) {
     const engine::Node* icons = slice ? slice->FindChild("icons") : nullptr;
     if (!icons) continue;
     for (const engine::Node* icon : icons->Children()) {
       if (icon->ActiveSelf()) {
-        ++shown;
+        shown.push_back(icon);
         break;
       }
     }
@@ -267,17 +267,14 @@ int UIWheelPopup::PrizesShown() const {
   return shown;
 }
 
+int UIWheelPopup::PrizesShown() const { return static_cast<int>(ShownIcons().size()); }
+
 int UIWheelPopup::CarSlicesShown() const {
-  int cars = 0;
-  for (const auto& slice : slices) {
-    const engine::Node* icons = slice ? slice->FindChild("icons") : nullptr;
-    if (!icons) continue;
-    for (const engine::Node* icon : icons->Children()) {
-      const UIWheelItem* item = icon->ActiveSelf() ? icon->Get<UIWheelItem>() : nullptr;
-      if (item && item->kind == UIWheelItem::WheelItem::Car) ++cars;
-    }
-  }
-  return cars;
+  const std::vector<const engine::Node*> shown = ShownIcons();
+  return static_cast<int>(std::count_if(shown.begin(), shown.end(), [](const engine::Node* icon) {
+    const UIWheelItem* item = icon->Get<UIWheelItem>();
+    return item && item->kind == UIWheelItem::WheelItem::Car;
+  }));
 }
 
 void UIWheelPopup::ShowCarPicture(engine::SpriteRenderer& renderer) {

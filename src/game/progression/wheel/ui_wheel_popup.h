@@ -142,6 +142,8 @@ class UIWheelPopup : public engine::Component {
   int PrizesShown() const;
   /// How many slices show a car now.
   int CarSlicesShown() const;
+  /// The picture each slice shows now.
+  std::vector<const engine::Node*> ShownIcons() const;
   torvane::WheelDraw& Draw() { return draw; }
 
   // Flick input.
