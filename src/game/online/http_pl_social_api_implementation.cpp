@@ -92,6 +92,71 @@ bool RetainsMessage(const std::string& requestBody) {
   return !body || body.Value()["retain"].AsBool(true);
 }
 
+/// The friends of a "get friends" answer, or none when an entry is malformed.
+std::optional<PlSocialApiCallbacksHandler::FriendList> FriendsOf(const engine::Json* data) {
+  const engine::Json::Items* items = ItemsOf(data);
+  if (!items) return std::nullopt;
+  PlSocialApiCallbacksHandler::FriendList list;
+  for (const engine::Json& entry : *items) {
+    if (!entry.IsObject() || !IsText(entry, "user_id")) return std::nullopt;
+    auto [type, networkId] = NetworkOf(entry);
+    list.emplace_back(Text(entry, "user_id"), type, std::move(networkId), Text(entry, "name"));
+  }
+  return list;
+}
+
+/// The rows of a "get scores" answer, or none when an entry is malformed.
+std::optional<PlSocialApiCallbacksHandler::ScoreList> ScoresOf(const engine::Json* data) {
+  const engine::Json::Items* items = ItemsOf(data);
+  if (!items) return std::nullopt;
+  PlSocialApiCallbacksHandler::ScoreList list;
+  for (const engine::Json& entry : *items) {
+    if (!entry.IsObject() || !IsText(entry, "user_id") || !entry["score"].IsInt()) return std::nullopt;
+    auto [type, networkId] = NetworkOf(entry);
+    list.push_back(std::make_shared<PlSocialApiUtils::ScoreData>(Text(entry, "user_id"), Text(entry, "name"),
+                                                                 Text(entry, "country"), entry["score"].AsInt(),
+                                                                 entry["rank"].AsInt(), type, std::move(networkId), 1));
+  }
+  return list;
+}
+
+/// The stored fields of a "retrieve data" answer, or none when an entry is malformed.
+std::optional<PlSocialApiCallbacksHandler::RetrievedList> RetrievedOf(const engine::Json* data) {
+  const engine::Json::Items* items = ItemsOf(data);
+  if (!items) return std::nullopt;
+  PlSocialApiCallbacksHandler::RetrievedList list;
+  for (const engine::Json& entry : *items) {
+    if (!entry.IsObject()) return std::nullopt;
+    std::vector<PlSocialApiUtils::DataToStore> fields;
+    for (const engine::Json& field : entry["data"].GetItems()) {
+      if (!field.IsObject() || !IsText(field, "name")) return std::nullopt;
+      const engine::Json* value = field.Find("value");
+      const std::string name = Text(field, "name");
+      if (!value || value->IsNull()) {
+        fields.emplace_back(name, std::monostate{}, false);
+        continue;
+      }
+      // The reply's own public flags are not trusted: which fields are public is the game's rule.
+      fields.emplace_back(name, StoredValueOf(*value), IsPublicField(name));
+    }
+    list.push_back(std::make_shared<PlSocialApiUtils::RetrievedData>(Text(entry, "user_id"), std::move(fields)));
+  }
+  return list;
+}
+
+/// The messages of a "list notifications" answer, or none when one is malformed.
+std::optional<PlSocialApiCallbacksHandler::NotificationList> NotificationsOf(const engine::Json* data) {
+  const engine::Json::Items* items = ItemsOf(data);
+  if (!items) return std::nullopt;
+  PlSocialApiCallbacksHandler::NotificationList list;
+  for (const engine::Json& entry : *items) {
+    PlSocialApiUtils::ReceivedNotificationPtr message = MessageOf(entry, false);
+    if (!message) return std::nullopt;
+    list.push_back(std::move(message));
+  }
+  return list;
+}
+
 }  // namespace
 
 void HttpPlSocialApiImplementation::UseService(platform::SocialApiService* service) { gService = service; }
@@ -263,65 +328,24 @@ bool HttpPlSocialApiImplementation::HandleSuccessfulResponse(const std::string& 
     return true;
   }
   if (methodPath == METHOD_GET_FRIENDS) {
-    const engine::Json::Items* items = ItemsOf(data);
-    if (!items) return false;
-    PlSocialApiCallbacksHandler::FriendList list;
-    for (const engine::Json& entry : *items) {
-      if (!entry.IsObject() || !IsText(entry, "user_id")) return false;
-      auto [type, networkId] = NetworkOf(entry);
-      list.emplace_back(Text(entry, "user_id"), type, std::move(networkId), Text(entry, "name"));
-    }
-    slots.getFriendsSuccessCallback(list);
-    return true;
+    std::optional<PlSocialApiCallbacksHandler::FriendList> list = FriendsOf(data);
+    if (list) slots.getFriendsSuccessCallback(*list);
+    return list.has_value();
   }
   if (methodPath == METHOD_GET_SCORES) {
-    const engine::Json::Items* items = ItemsOf(data);
-    if (!items) return false;
-    PlSocialApiCallbacksHandler::ScoreList list;
-    for (const engine::Json& entry : *items) {
-      if (!entry.IsObject() || !IsText(entry, "user_id") || !entry["score"].IsInt()) return false;
-      auto [type, networkId] = NetworkOf(entry);
-      list.push_back(std::make_shared<PlSocialApiUtils::ScoreData>(
-          Text(entry, "user_id"), Text(entry, "name"), Text(entry, "country"), entry["score"].AsInt(),
-          entry["rank"].AsInt(), type, std::move(networkId), 1));
-    }
-    slots.getScoresSuccessCallback(list);
-    return true;
+    std::optional<PlSocialApiCallbacksHandler::ScoreList> list = ScoresOf(data);
+    if (list) slots.getScoresSuccessCallback(*list);
+    return list.has_value();
   }
   if (methodPath == METHOD_RETRIEVE_DATA) {
-    const engine::Json::Items* items = ItemsOf(data);
-    if (!items) return false;
-    PlSocialApiCallbacksHandler::RetrievedList list;
-    for (const engine::Json& entry : *items) {
-      if (!entry.IsObject()) return false;
-      std::vector<PlSocialApiUtils::DataToStore> fields;
-      for (const engine::Json& field : entry["data"].GetItems()) {
-        if (!field.IsObject() || !IsText(field, "name")) return false;
-        const engine::Json* value = field.Find("value");
-        const std::string name = Text(field, "name");
-        if (!value || value->IsNull()) {
-          fields.emplace_back(name, std::monostate{}, false);
-          continue;
-        }
-        // The reply's own public flags are not trusted: which fields are public is the game's rule.
-        fields.emplace_back(name, StoredValueOf(*value), IsPublicField(name));
-      }
-      list.push_back(std::make_shared<PlSocialApiUtils::RetrievedData>(Text(entry, "user_id"), std::move(fields)));
-    }
-    slots.getDataSuccessCallback(list);
-    return true;
+    std::optional<PlSocialApiCallbacksHandler::RetrievedList> list = RetrievedOf(data);
+    if (list) slots.getDataSuccessCallback(*list);
+    return list.has_value();
   }
   if (methodPath == METHOD_LIST_NOTIFICATIONS) {
-    const engine::Json::Items* items = ItemsOf(data);
-    if (!items) return false;
-    PlSocialApiCallbacksHandler::NotificationList list;
-    for (const engine::Json& entry : *items) {
-      PlSocialApiUtils::ReceivedNotificationPtr message = MessageOf(entry, false);
-      if (!message) return false;
-      list.push_back(std::move(message));
-    }
-    slots.receiveAllNotificationsSuccessCallback(list);
-    return true;
+    std::optional<PlSocialApiCallbacksHandler::NotificationList> list = NotificationsOf(data);
+    if (list) slots.receiveAllNotificationsSuccessCallback(*list);
+    return list.has_value();
   }
   if (methodPath == METHOD_RETRIEVE_NOTIFICATION) {
     PlSocialApiUtils::ReceivedNotificationPtr message;
