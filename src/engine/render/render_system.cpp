@@ -196,6 +196,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
   view.up = rotation * kUp;
   view.orthographic = camera.orthographic;
   CollectDraws(camera, view, viewProjection);
+  KeepRoomForDraws();
   SortDraws(camera, view, viewProjection);
 
   glFrontFace(GL_CW);
@@ -258,12 +259,36 @@ void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport) {
   }
 }
 
+void RenderSystem::KeepRoomForDraws() {
+  // Every array kept for each draw has room for as many as the list has: a frame with a draw more than any before
+  // (a light that blinks on) then takes nothing from the heap. They grow with the list, which grows by doubling.
+  const size_t room = list_.Items().capacity();
+  keys_.reserve(room);
+  order_.reserve(room);
+  batch_.reserve(room);
+  spans_.reserve(room);
+  depths_.reserve(room);
+  taken_.reserve(room);
+  savedTaken_.reserve(room);
+  still_.reserve(room);
+  holes_.reserve(room);
+  occluders_.reserve(room);
+  pictureAt_.reserve(room);
+  ownerOf_.reserve(room);
+  cacheOf_.reserve(room);
+  gpu_->placedBefore.reserve(room);
+  gpu_->placedNow.reserve(room);
+}
+
 void RenderSystem::CollectDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection) {
   Gpu& gpu = *gpu_;
   const Frustum frustum(viewProjection);
   list_.Clear();
   cacheOf_.clear();
   ownerOf_.clear();
+  // Collected draw by draw: as much room as the list, for the same reason.
+  cacheOf_.reserve(list_.Items().capacity());
+  ownerOf_.reserve(list_.Items().capacity());
   const RenderSettings& settings = *gpu.settings;
   for (Renderer* renderer : renderers_) {
     if (!renderer->IsActiveAndEnabled() || !camera.cullingMask.Contains(renderer->GetNode()->Layer())) continue;
@@ -311,8 +336,6 @@ void RenderSystem::SortDraws(const Camera& camera, const ViewInfo& view, const M
   std::vector<DrawItem>& items = list_.Items();
   keys_.resize(items.size());
   order_.resize(items.size());
-  // A batch may hold every draw: sized with the list, so that no batch grows it in a steady frame.
-  batch_.reserve(order_.capacity());
   for (uint32_t i = 0; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     SortKey& key = keys_[i];

@@ -67,6 +67,7 @@ class RenderSystem final : public WorldSystem {
   void ClearView(const Camera& camera, const glm::ivec4& viewport);
   /// Fills `list_` with what the camera sees, and `ownerOf_` and `cacheOf_` with where each draw comes from.
   void CollectDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection);
+  void KeepRoomForDraws();
   /// Sorts the draws into `order_`, and marks those that stand still.
   void SortDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection);
   void CollectRenderers();

@@ -1,3 +1,4 @@
+#include "allocation_count/counting_allocator.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture_scroller.h"
@@ -363,6 +364,33 @@ TEST_F(Drawing, AMovingObjectsPartsThatDifferInColourAloneShareACallWhereverItGo
     EXPECT_TRUE(Near(image.Pixel(middle - 9, row), Color(fade, 0, 0))) << "frame " << frame;
     EXPECT_TRUE(Near(image.Pixel(middle + 9, row), kBlue)) << "frame " << frame;
   }
+}
+
+// A light that blinks on in a page standing still adds a draw more than any frame before had: the arrays the render
+// system keeps for each draw must already have room for it, or that frame takes from the heap.
+TEST_F(Drawing, ADrawMoreThanAnyFrameBeforeTakesNothingFromTheHeapWhileTheListHasRoom) {
+  AddCamera(Vec3(0, 0, -10));
+  render->JoinStillDraws(false);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->AddBox(Vec3(0), Vec3(0.2f), Color(1, 1, 1, 1));
+  const std::shared_ptr<Material> material = Flat(kRed);
+  auto addBox = [&](float x) {
+    Node* node = world->CreateNode("light");
+    node->SetPosition(Vec3(x, 0, 0));
+    auto* renderer = node->Add<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->materials = {material};
+    return node;
+  };
+  for (int i = 0; i < 20; ++i) addBox(-3.0f + 0.3f * static_cast<float>(i));
+  Node* blinking = addBox(3.2f);
+  blinking->SetActive(false);
+  for (int i = 0; i < 3; ++i) world.Step();
+  blinking->SetActive(true);
+  const uint64_t before = allocation_count::AllocationsOnThisThread();
+  world.Step();
+  EXPECT_EQ(allocation_count::AllocationsOnThisThread() - before, 0u);
+  EXPECT_EQ(render->LastFrame().drawCalls, 21);
 }
 
 TEST_F(Drawing, ParticlesEmitFadeAndClear) {

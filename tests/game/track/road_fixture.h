@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/track/road/neverending_block.h"
@@ -57,7 +58,8 @@ class RoadFixture : public ::testing::Test {
     block->links.push_back(AddLink(root, "Exit", spec.length));
     engine::Node* prop = world->CreateNode("Prop", root);
     prop->Add<NeverendingObject>()->layersMask = 1;
-    world->CreateNode("Lamp", prop);
+    // A part it shows and hides by the block's layer.
+    world->CreateNode("Lamp", prop)->Add<engine::MeshRenderer>();
     return block;
   }
 

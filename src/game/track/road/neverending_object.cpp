@@ -13,11 +13,13 @@ void NeverendingObject::OnMove() {
   const engine::Node* parent = node->Parent();
   const NeverendingBlock* block = parent ? parent->Get<NeverendingBlock>() : nullptr;
   const bool visible = block && block->activeLayer >= 0 && (layersMask & (1 << (block->activeLayer % 32))) != 0;
-  std::vector<engine::Renderer*> renderers;
-  node->GetAllInChildren(renderers);
-  for (engine::Renderer* renderer : renderers) renderer->SetEnabled(visible);
-  std::vector<engine::Collider*> colliders;
-  node->GetAllInChildren(colliders);
-  for (engine::Collider* collider : colliders) collider->SetEnabled(visible);
+  // Found into lists the object keeps: a block is laid ahead of the runner again and again, and takes nothing from
+  // the heap once each list has grown to its object's parts.
+  renderers_.clear();
+  node->GetAllInChildren(renderers_);
+  for (engine::Renderer* renderer : renderers_) renderer->SetEnabled(visible);
+  colliders_.clear();
+  node->GetAllInChildren(colliders_);
+  for (engine::Collider* collider : colliders_) collider->SetEnabled(visible);
   node->Send(engine::Name("ObjectOnMoveAfter"));
 }
