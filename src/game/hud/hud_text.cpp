@@ -7,14 +7,9 @@
 
 namespace hud {
 
-std::string Translate(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
 std::string FormatNumber(int64_t value) {
   if (const UIRoot* root = UIRoot::Instance()) return FormatNumber(value, root->separator);
-  const std::string separator = Translate("num_separator");
+  const std::string separator = LocaleText("num_separator");
   const bool translated = !separator.empty() && separator != "num_separator";
   return FormatNumber(value, translated ? std::string_view(separator) : std::string_view(","));
 }

@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
-/// The texts the HUD and the end of a run write: translations and numbers with the player's thousands separator.
+/// The numbers the HUD and the end of a run write, with the player's thousands separator (texts by their key are
+/// `LocaleText`'s).
 namespace hud {
 
-/// The translation of `key`, or the key itself without translations loaded.
-std::string Translate(std::string_view key);
 /// `value` with the separator of "num_separator" (default ",") between thousands: 12,345.
 std::string FormatNumber(int64_t value);
 /// The same with a given separator.

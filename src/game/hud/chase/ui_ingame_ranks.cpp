@@ -1,4 +1,5 @@
 #include "game/hud/chase/ui_ingame_ranks.h"
+#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/animation/animation.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,7 +17,7 @@ constexpr int kMaxNameChars = 17;
 constexpr const char* kSwapClip = "RankSwap";
 constexpr std::array<const char*, 2> kSlotNames{"focus_rank", "new_rank"};
 
-std::string MetersText(int meters) { return hud::FormatNumber(meters) + " " + hud::Translate("meters_short"); }
+std::string MetersText(int meters) { return hud::FormatNumber(meters) + " " + LocaleText("meters_short"); }
 }  // namespace
 
 void UIIngameRanks::Describe(engine::TypeInfo<UIIngameRanks>& type) {
@@ -51,7 +52,7 @@ void UIIngameRanks::SetRank(Position position, int64_t rank, const std::string& 
                             const std::shared_ptr<engine::Sprite>& picture) {
   Slot& slot = SlotAt(position);
   ShowText(slot.rank.Get(), std::to_string(rank));
-  ShowText(slot.name.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(hud::Translate(name), kMaxNameChars));
+  ShowText(slot.name.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(LocaleText(name), kMaxNameChars));
   ShowText(slot.meters.Get(), MetersText(meters));
   if (engine::SpriteRenderer* avatar = slot.picture.Get()) social::ShowAvatar(*avatar, picture);
 }

@@ -70,11 +70,7 @@ void UICoinsFlyer::Begin(const CoinsFlyerData& data) {
   timeToFlash = -1;
   currentFlashTimer = -1;
   if (UITextField* field = flyierTextfield.Get()) field->color = authoredColor;
-  for (UITextField* field : {flyierTextfield.Get(), flyierStroke.Get()}) {
-    if (!field) continue;
-    field->text = data.text;
-    field->ApplyParameters();
-  }
+  for (UITextField* field : {flyierTextfield.Get(), flyierStroke.Get()}) ShowText(field, data.text);
   state = FlyerState::SCALING;
   GetNode()->SetLocalScale(engine::Vec3(kStartScale));
   scale_speed = data.scaleSpeed;

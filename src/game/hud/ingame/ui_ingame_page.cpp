@@ -202,12 +202,12 @@ void UIIngamePage::FindChildren() {
 
   tutorialBlinkingGO = currentTutorialText;
   if (engine::Node* title = tutorialBlinkingGO.Get()) {
-    ShowText(title->GetInChildren<UITextField>(true), hud::Translate("popup_tutorial_title"));
+    ShowText(title->GetInChildren<UITextField>(true), LocaleText("popup_tutorial_title"));
     title->SetActive(false);
   }
   tapToContinueGO = Child("TapToContinueText");
   if (engine::Node* tap = tapToContinueGO.Get()) {
-    ShowText(tap->Get<UITextField>(), hud::Translate("popup_tutorial_tap"));
+    ShowText(tap->Get<UITextField>(), LocaleText("popup_tutorial_tap"));
     SetActive(tap->FindChild("bg"), false);
     tap->SetActive(false);
   }
@@ -249,8 +249,7 @@ void UIIngamePage::FindChildren() {
   }
   reverseMultiplier = Child("Status/ReverseMultiplier");
   if (engine::Node* badge = reverseMultiplier.Get()) {
-    if (engine::Node* label = badge->FindChild("Label"))
-      ShowText(label->Get<UITextField>(), hud::Translate("wrong_way"));
+    if (engine::Node* label = badge->FindChild("Label")) ShowText(label->Get<UITextField>(), LocaleText("wrong_way"));
     badge->SetActive(false);
   }
 
@@ -296,9 +295,9 @@ void UIIngamePage::OnEnable() {
 
   if (engine::Node* bar = currentProgressBar.Get()) {
     if (engine::Node* label = bar->FindChild("pointer/CpMeters"))
-      ShowText(label->Get<UITextField>(), hud::Translate("meters_short"));
+      ShowText(label->Get<UITextField>(), LocaleText("meters_short"));
   }
-  if (engine::Node* label = Child("Status/Meters")) ShowText(label->Get<UITextField>(), hud::Translate("meters_short"));
+  if (engine::Node* label = Child("Status/Meters")) ShowText(label->Get<UITextField>(), LocaleText("meters_short"));
 
   if (engine::Node* bar = timeBar.Get()) bar->SetLocalScale(kDefaultScale);
   SetActive(redTimeBar.Get(), false);
@@ -311,8 +310,8 @@ void UIIngamePage::OnEnable() {
   const int metres = static_cast<int>(uiSharedData->MaxCheckpointDistance() * TorvaneUtils::ToTorvaneMeters);
   ShowText(cpDistance.Get(), hud::FormatNumber(metres));
   ShowText(coins.Get(), hud::FormatNumber(gameplayManager->CoinsCollected()));
-  ShowText(scoreMultiplier.Get(), hud::Translate("combo") + " 1");
-  ShowText(scoreMultiplierStroke.Get(), hud::Translate("combo") + " 1");
+  ShowText(scoreMultiplier.Get(), LocaleText("combo") + " 1");
+  ShowText(scoreMultiplierStroke.Get(), LocaleText("combo") + " 1");
   SetActive(comboBar.Get(), false);
   if (scoreMultiplier) scoreMultiplier->GetNode()->SetActive(false);
   if (specialCarText) specialCarText->GetNode()->SetActive(false);

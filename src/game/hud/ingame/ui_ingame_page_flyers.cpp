@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -28,11 +29,7 @@ constexpr float kWaterfallSpread = 0.75f;
 
 /// A banner's fixed caption, translated.
 void SetLabel(engine::Node* banner, std::string_view path, std::string_view key) {
-  engine::Node* node = banner->FindChild(path);
-  UITextField* field = node ? node->Get<UITextField>() : nullptr;
-  if (!field) return;
-  field->text = hud::Translate(key);
-  field->ApplyParameters();
+  ShowTextOn(banner->FindChild(path), LocaleText(key));
 }
 
 void DestroyFlyer(engine::Ref<engine::Node>& instance) {
@@ -141,7 +138,7 @@ void UIIngamePage::StartPlayerComboFlyier(const engine::Vec3& direction) {
   if (!car || shared->ScoreDistanceMultiplier() <= 0) return;
   const engine::Node* body = car->GetNode();
   CoinsFlyerData data;
-  data.text = hud::Translate("combo") + " " + std::to_string(shared->ScoreDistanceMultiplier());
+  data.text = LocaleText("combo") + " " + std::to_string(shared->ScoreDistanceMultiplier());
   data.initPosition = MapRoadPoint(body->Position() - 2.5f * body->Forward(), true) + gOffset;
   data.goalPosition = data.initPosition + 2.0f * direction;
   data.timeInIdle = 0.6f;
@@ -159,7 +156,7 @@ void UIIngamePage::DestroyPlayerComboFlyier() { DestroyFlyer(comboPlayerFlyerRef
 void UIIngamePage::OnTutorialPopupShown() { DestroyPlayerComboFlyier(); }
 
 void UIIngamePage::OnPoliceDestroyed() {
-  LaunchTurboFlyer(hud::Translate("police_destroyed"), gOffset + engine::Vec3(0, 1, 0));
+  LaunchTurboFlyer(LocaleText("police_destroyed"), gOffset + engine::Vec3(0, 1, 0));
   CoinsFlyerData data;
   data.text = hud::FormatNumber(100);
   data.initPosition = engine::Vec3(0.2f, 1.2f, 0) + gOffset;
@@ -172,7 +169,7 @@ void UIIngamePage::OnPoliceDestroyed() {
 
 void UIIngamePage::OnTimeSaved(int seconds) {
   CoinsFlyerData data;
-  data.text = hud::Translate("time_saved") + ": " + std::to_string(seconds);
+  data.text = LocaleText("time_saved") + ": " + std::to_string(seconds);
   data.initPosition = engine::Vec3(0, 0.8f, 0) + gOffset;
   data.goalPosition = engine::Vec3(0, 3, 0) + gOffset;
   data.scaleSpeed = 2.5f;
@@ -214,10 +211,7 @@ void UIIngamePage::DestroyLiveNewsFlyer() { DestroyFlyer(liveNewsFlyerRef); }
 void UIIngamePage::LaunchTurboFlyer(const std::string& text, const engine::Vec3& offset) {
   UIFlyer* flyer = uiManager->PlayFlyer(std::string("SimpleFlyer"), offset + engine::Vec3(0, 1, 0));
   if (!flyer) return;
-  if (UITextField* field = flyer->GetNode()->GetInChildren<UITextField>(true)) {
-    field->text = text;
-    field->ApplyParameters();
-  }
+  ShowTextUnder(flyer->GetNode(), text);
 }
 
 void UIIngamePage::ActivateSpecialPowerText(bool active, TrasformType type) {
@@ -226,14 +220,9 @@ void UIIngamePage::ActivateSpecialPowerText(bool active, TrasformType type) {
   }
   if (!active) return;
   const int index = static_cast<int>(type);
-  const std::string text = index >= 0 && index < static_cast<int>(kSpecialPowerTexts.size())
-                               ? hud::Translate(kSpecialPowerTexts[index])
-                               : "";
-  for (UITextField* field : {specialCarText.Get(), specialCarTextKeys.Get()}) {
-    if (!field) continue;
-    field->text = text;
-    field->ApplyParameters();
-  }
+  const std::string text =
+      index >= 0 && index < static_cast<int>(kSpecialPowerTexts.size()) ? LocaleText(kSpecialPowerTexts[index]) : "";
+  for (UITextField* field : {specialCarText.Get(), specialCarTextKeys.Get()}) ShowText(field, text);
   if (specialCarText) specialCarText->GetNode()->SetActive(true);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/animation/animation.h"
 #include "engine/scene/node.h"
 #include "game/audio/torvane_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/ingame/ui_ingame_page.h"
@@ -85,7 +86,7 @@ void UIIngamePage::OnScoreMultiplierChange() {
   SetActive(comboBar.Get(), true);
   comboAlpha = 1;
   ApplyComboAlpha(1);
-  const std::string text = hud::Translate("combo") + " " + std::to_string(shared->ScoreDistanceMultiplier());
+  const std::string text = LocaleText("combo") + " " + std::to_string(shared->ScoreDistanceMultiplier());
   ShowText(scoreMultiplier.Get(), text);
   ShowText(scoreMultiplierStroke.Get(), text);
   if (scoreMultiplier) scoreMultiplier->GetNode()->SetActive(true);
@@ -139,8 +140,8 @@ void UIIngamePage::ResetTurboIndicators() {
 
 void UIIngamePage::OnTurboBonusCollected(int count) {
   if (!TutorialActive()) {
-    if (count == 1) LaunchTurboFlyer(hud::Translate("two_more"), gOffset);
-    if (count == 2) LaunchTurboFlyer(hud::Translate("one_more"), gOffset);
+    if (count == 1) LaunchTurboFlyer(LocaleText("two_more"), gOffset);
+    if (count == 2) LaunchTurboFlyer(LocaleText("one_more"), gOffset);
   }
   SetIndicatorActive(count - 1, true, true);
 }
@@ -250,7 +251,7 @@ void UIIngamePage::StartMissionPassedAnimation() {
 
 void UIIngamePage::ShowFBAdvise(bool logged) {
   if (fbAdviseDuration <= 0 || !fbAdviseText) return;
-  const std::string text = hud::Translate(logged ? "no_friends_ingame" : "not_logged_in_ingame");
+  const std::string text = LocaleText(logged ? "no_friends_ingame" : "not_logged_in_ingame");
   fbAdviseText->GetNode()->SetActive(true);
   ShowText(fbAdviseText.Get(), text);
   ShowText(fbAdviseText2.Get(), text);

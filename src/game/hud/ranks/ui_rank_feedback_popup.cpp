@@ -1,4 +1,5 @@
 #include "game/hud/ranks/ui_rank_feedback_popup.h"
+#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/animation/tween_system.h"
 #include "engine/base/log.h"
@@ -119,8 +120,8 @@ void UIRankFeedbackPopup::OnCreate() {
 }
 
 void UIRankFeedbackPopup::OnEnable() {
-  ShowText(collectButtonText.Get(), hud::Translate("collect"));
-  ShowText(shareButtonText.Get(), hud::Translate("share"));
+  ShowText(collectButtonText.Get(), LocaleText("collect"));
+  ShowText(shareButtonText.Get(), LocaleText("share"));
   if (UIButton* share = shareButton.Get()) {
     share->State(UIButton::StateType::Normal);
     const engine::BoxCollider2D* area = share->GetNode()->Get<engine::BoxCollider2D>();
@@ -183,7 +184,7 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   SetActive(bonusItem.Get(), isBonusAvailable);
   if (isBonusAvailable) {
     ShowText(bonusYouWinText.Get(), "");
-    ShowText(bonusRewardText.Get(), hud::Translate(BonusRewardKey(bonus->type, shownLevel)));
+    ShowText(bonusRewardText.Get(), LocaleText(BonusRewardKey(bonus->type, shownLevel)));
     // A pack without a picture keeps the layout's own.
     const std::string picture = BonusPicturePath(TorvaneConsumableBonusManager::GetConsumableSprite(bonus->type));
     auto loaded = picture.empty() ? engine::Result<std::shared_ptr<engine::Asset>>::Failure("no picture")
@@ -295,7 +296,7 @@ void UIRankFeedbackPopup::SendFBMessage() {
   TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (!social) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const std::string message = hud::Translate("facebook_feed_share_rank") + std::to_string(profile->Level());
+  const std::string message = LocaleText("facebook_feed_share_rank") + std::to_string(profile->Level());
   engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
   engine::Ref<UIRankFeedbackPopup> self(this);
   // Only a post that went out uses up the share of this showing: a failed one may be tried again.

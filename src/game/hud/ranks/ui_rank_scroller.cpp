@@ -8,7 +8,6 @@
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_bar.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/online/pl_social_api_manager.h"
@@ -205,7 +204,7 @@ void UIRankScroller::InitRankScroller(bool popup) {
     playerElement = marker->Get<UIRankPlayer>();
     playerBar = marker->FindChild("Bar");
     if (playerElement) {
-      playerElement->Initialize(nullptr, hud::Translate("rank_bar_player"));
+      playerElement->Initialize(nullptr, LocaleText("rank_bar_player"));
       if (!isPopup) playerElement->StartFX();
     }
   }

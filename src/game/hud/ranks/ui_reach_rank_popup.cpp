@@ -1,4 +1,5 @@
 #include "game/hud/ranks/ui_reach_rank_popup.h"
+#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
@@ -7,7 +8,6 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
-#include "game/hud/hud_text.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -56,11 +56,11 @@ void UIReachRankPopup::OnEnable() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
-  ShowText(tfText1.Get(), hud::Translate("unlock_tier_prefix"));
+  ShowText(tfText1.Get(), LocaleText("unlock_tier_prefix"));
   OnResizeDone(tfText1.Get());
-  ShowText(tfTap.Get(), hud::Translate("popup_tutorial_tap"));
+  ShowText(tfTap.Get(), LocaleText("popup_tutorial_tap"));
   if (engine::Node* label = GetNode()->FindChild("content/OkButton/Label")) {
-    if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("ok");
+    if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = LocaleText("ok");
   }
   closed = false;
 }

@@ -11,7 +11,6 @@
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
 #include "game/hud/hud_nodes.h"
-#include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/environment/torvane_environment.h"
@@ -97,9 +96,9 @@ std::string UINewMissionsPanel::ProgressPrefix(float counter, int goal, bool don
 }
 
 void UINewMissionsPanel::OnCreate() {
-  xpPostfix = hud::Translate("xp_postfix");
+  xpPostfix = LocaleText("xp_postfix");
   if (NewMissionText) {
-    std::string text = hud::Translate("new_mission");
+    std::string text = LocaleText("new_mission");
     if (text.find('_') != std::string::npos) text = "NEW MISSION !";
     text = engine::UpperCase(text);
     ShowText(NewMissionText.Get(), text);
@@ -163,14 +162,14 @@ void UINewMissionsPanel::UpdatePanel(DriverMission* mission) {
 
   if (titleText) {
     titleText->color.a = 1;
-    ShowText(titleText.Get(), hud::Translate("run_goal"));
+    ShowText(titleText.Get(), LocaleText("run_goal"));
   }
   ShowText(descriptionText.Get(), mission->description);
   SetRewardItem(mission, false);
   ShowText(specialText.Get(), "");
   if (engine::Node* diamond = diamondIcon.Get()) {
     diamond->SetActive(mission->DiamondRewardActive());
-    if (mission->DiamondRewardActive()) ShowText(specialText.Get(), hud::Translate("special_mission"));
+    if (mission->DiamondRewardActive()) ShowText(specialText.Get(), LocaleText("special_mission"));
     if (engine::SpriteRenderer* sprite = diamond->Get<engine::SpriteRenderer>()) sprite->SetEnabled(!mission->Done());
   }
 }
@@ -184,7 +183,7 @@ void UINewMissionsPanel::SkipNewMissionAnim() {
 }
 
 void UINewMissionsPanel::SetRewardItem(DriverMission* mission, bool isOnReward) {
-  ShowText(rewardText.Get(), hud::Translate("win"));
+  ShowText(rewardText.Get(), LocaleText("win"));
   SetActive(expRewardItem.Get(), false);
   SetActive(gemsRewardItem.Get(), false);
   SetActive(coinsRewardItem.Get(), false);
@@ -256,7 +255,7 @@ void UINewMissionsPanel::UpdateRewardPanel(DriverMission* mission, bool isOnRewa
   }
   if (!mission) return;
   ShowText(titleText.Get(), mission->description);
-  ShowText(descriptionText.Get(), hud::Translate(mission->Done() ? "mission_completed" : "mission_failed"));
+  ShowText(descriptionText.Get(), LocaleText(mission->Done() ? "mission_completed" : "mission_failed"));
   ShowText(rewardText.Get(), "");
   ShowText(rewardValue.Get(), "");
   ShowText(progressTextPrefix.Get(), "");
@@ -264,7 +263,7 @@ void UINewMissionsPanel::UpdateRewardPanel(DriverMission* mission, bool isOnRewa
   ShowText(specialText.Get(), "");
   const bool diamond = mission->DiamondRewardActive() && mission->Done();
   SetActive(diamondIcon.Get(), diamond);
-  if (mission->DiamondRewardActive()) ShowText(specialText.Get(), hud::Translate("special_mission"));
+  if (mission->DiamondRewardActive()) ShowText(specialText.Get(), LocaleText("special_mission"));
 }
 
 void UINewMissionsPanel::UpdateRewardPanelForcePassed(DriverMission* /*mission*/) {

@@ -1,10 +1,10 @@
 #include "game/hud/reward/ui_reward_bar.h"
+#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/hud/hud_text.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -19,11 +19,7 @@ namespace {
 using engine::Name;
 
 void SetCaption(engine::Node* button, std::string_view key) {
-  engine::Node* caption = button ? button->FindChild("TextField") : nullptr;
-  UITextField* field = caption ? caption->Get<UITextField>() : nullptr;
-  if (!field) return;
-  field->text = hud::Translate(key);
-  field->ApplyParameters();
+  ShowTextOn(button ? button->FindChild("TextField") : nullptr, LocaleText(key));
 }
 
 void StopFlyIns() {
@@ -83,12 +79,7 @@ void UIRewardBar::UpdateSpinWheelButton() {
   const int spins = profile->ExtraSpin();
   badge->SetActive(spins > 0);
   if (spins <= 0) return;
-  if (engine::Node* label = badge->FindChild("tfRemaining")) {
-    if (UITextField* field = label->Get<UITextField>()) {
-      field->text = std::to_string(spins);
-      field->ApplyParameters();
-    }
-  }
+  ShowTextOn(badge->FindChild("tfRemaining"), std::to_string(spins));
 }
 
 void UIRewardBar::RefreshSpinWheelButton() {

@@ -172,15 +172,14 @@ void UIRewardPage::FindReferences() {
 }
 
 void UIRewardPage::SetLabels() {
-  if (engine::Node* title = GetNode()->FindChild("Title"))
-    ShowText(title->Get<UITextField>(), hud::Translate("results"));
-  ShowText(Text("AnimAnchor/Coins/LabelTextField"), hud::Translate("coins"));
-  ShowText(Text("AnimAnchor/Meters/LabelTextField"), hud::Translate("your_meters"));
-  ShowText(Text("AnimAnchor/Meters/BestLabelTextField"), hud::Translate("best_meters"));
-  if (newRecord) ShowText(newRecord->GetInChildren<UITextField>(true), hud::Translate("new_record"));
+  if (engine::Node* title = GetNode()->FindChild("Title")) ShowText(title->Get<UITextField>(), LocaleText("results"));
+  ShowText(Text("AnimAnchor/Coins/LabelTextField"), LocaleText("coins"));
+  ShowText(Text("AnimAnchor/Meters/LabelTextField"), LocaleText("your_meters"));
+  ShowText(Text("AnimAnchor/Meters/BestLabelTextField"), LocaleText("best_meters"));
+  if (newRecord) ShowText(newRecord->GetInChildren<UITextField>(true), LocaleText("new_record"));
   if (shareButton) {
     if (engine::Node* label = shareButton->GetNode()->FindChild("tfTextfield")) {
-      ShowText(label->Get<UITextField>(), hud::Translate("share"));
+      ShowText(label->Get<UITextField>(), LocaleText("share"));
     }
   }
 }
@@ -606,10 +605,10 @@ void UIRewardPage::Signal_SendFBMessage(UIButton* /*button*/) {
     }
     return;
   }
-  std::string meters = hud::Translate("meters");
+  std::string meters = LocaleText("meters");
   std::transform(meters.begin(), meters.end(), meters.begin(), [](unsigned char c) { return std::tolower(c); });
   const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
-  const std::string message = hud::Translate("facebook_feed_distance") + std::to_string(distance) + " " + meters;
+  const std::string message = LocaleText("facebook_feed_distance") + std::to_string(distance) + " " + meters;
   engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
   engine::Ref<UIRewardPage> self(this);
   // Only a story that went out disables Share and greys its icon: a failed one may be tried again.

@@ -1,11 +1,11 @@
 #include "game/hud/reward/ui_skip_mission_popup.h"
+#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/animation/tween_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/ui/manager/ui_manager.h"
@@ -53,12 +53,12 @@ void UISkipMissionPopup::Describe(engine::TypeInfo<UISkipMissionPopup>& type) {
 void UISkipMissionPopup::OnCreate() {
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  ShowText(title_step1.Get(), hud::Translate("skip_popup_title_step1"));
-  ShowText(title_step2.Get(), hud::Translate("skip_popup_title_step2"));
-  ShowText(description_step1.Get(), hud::Translate("skip_popup_text_step1"));
-  ShowText(description_step2.Get(), hud::Translate("skip_popup_text_step2"));
-  ShowText(TextAt(*GetNode(), "content/step1/OkButton/tfTextField"), hud::Translate("skip_popup_upgrade"));
-  ShowText(TextAt(*GetNode(), "content/step2/CancelButton/tfTextField"), hud::Translate("cancel"));
+  ShowText(title_step1.Get(), LocaleText("skip_popup_title_step1"));
+  ShowText(title_step2.Get(), LocaleText("skip_popup_title_step2"));
+  ShowText(description_step1.Get(), LocaleText("skip_popup_text_step1"));
+  ShowText(description_step2.Get(), LocaleText("skip_popup_text_step2"));
+  ShowText(TextAt(*GetNode(), "content/step1/OkButton/tfTextField"), LocaleText("skip_popup_upgrade"));
+  ShowText(TextAt(*GetNode(), "content/step2/CancelButton/tfTextField"), LocaleText("cancel"));
 }
 
 void UISkipMissionPopup::SetupPopup(int step, int buy_cost) {

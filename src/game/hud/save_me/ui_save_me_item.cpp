@@ -1,4 +1,5 @@
 #include "game/hud/save_me/ui_save_me_item.h"
+#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
@@ -79,30 +80,30 @@ void UISaveMeItem::OnCreate() {
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (engine::Node* web = GetNode()->FindChild("tfSkipWeb")) {
-    ShowText(web->Get<UITextField>(), hud::Translate("web_skip_saveme"));
+    ShowText(web->Get<UITextField>(), LocaleText("web_skip_saveme"));
     web->SetActive(false);
   }
   if (skipButton) skipButton->GetNode()->SetActive(true);
   if (tfPrice) tfPrice->onResize.AddTarget(GetNode(), Name("OnResizeDone"));
   if (engine::Node* label = backButton ? backButton->GetNode()->FindChild("Label") : nullptr) {
-    if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("no_thanks");
+    if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = LocaleText("no_thanks");
   }
   if (engine::Node* hint = GetNode()->FindChild("Hint/Text"))
-    ShowText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
+    ShowText(hint->Get<UITextField>(), LocaleText("save_me_hint"));
 }
 
 void UISaveMeItem::OnEnable() {
-  ShowText(tfKeepRunning.Get(), hud::Translate("keep_running"));
+  ShowText(tfKeepRunning.Get(), LocaleText("keep_running"));
   // The first continue of a run may be watched for, while the free-coins video service exists.
   const bool video = TorvaneCoinsService::Instance() != nullptr && IsFirstTimeInSession;
   SetActive(videoNode.Get(), video);
   if (video) {
-    ShowText(freeSaveMeVideoText.Get(), hud::Translate("free_video"));
+    ShowText(freeSaveMeVideoText.Get(), LocaleText("free_video"));
     if (engine::Node* label = videoNode->FindChild("VideoButton/Label")) {
-      if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = hud::Translate("free");
+      if (engine::TextMesh* mesh = label->Get<engine::TextMesh>()) mesh->text = LocaleText("free");
     }
   } else if (engine::Node* hint = GetNode()->FindChild("Hint/Text")) {
-    ShowText(hint->Get<UITextField>(), hud::Translate("save_me_hint"));
+    ShowText(hint->Get<UITextField>(), LocaleText("save_me_hint"));
   }
   if (saveMeButton) saveMeButton->GetNode()->SetActive(!video);
 }
@@ -137,13 +138,13 @@ void UISaveMeItem::SetOpponentValues(bool active, const std::shared_ptr<engine::
   if (!active) return;
   if (engine::SpriteRenderer* icon = fbIconRenderer.Get()) social::ShowAvatar(*icon, opponentIcon);
   ShowText(opponentNameText.Get(), opponentName);
-  ShowText(opponentScoreText.Get(), opponentScore + " " + hud::Translate("meters_short"));
-  ShowText(metersMoreText.Get(), metersToGo + " " + hud::Translate("more_meters"));
+  ShowText(opponentScoreText.Get(), opponentScore + " " + LocaleText("meters_short"));
+  ShowText(metersMoreText.Get(), metersToGo + " " + LocaleText("more_meters"));
   const TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance();
   const char* headline = chase && chase->IsNextOpponentFacebookFriend() ? "beat_score"
                          : chase && chase->IsNextOpponentMe()           ? "beat_your_score"
                                                                         : "beat_non_friend_score";
-  ShowText(beatText.Get(), hud::Translate(headline));
+  ShowText(beatText.Get(), LocaleText(headline));
 }
 
 std::string UISaveMeItem::GetSaveMeParam() const {

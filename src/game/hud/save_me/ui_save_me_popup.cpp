@@ -153,10 +153,7 @@ void UISaveMePopup::BuildCards() {
       // The seconds say what the time offer gives; the other two offers say it in words.
       if (engine::Node* name = card->FindChild("OfferName")) {
         name->SetActive(type != SaveMeButtonType::Time);
-        if (UITextField* field = name->Get<UITextField>()) {
-          field->text = hud::Translate(type == SaveMeButtonType::HelpingHand ? "save_me_hand" : "save_me_bolt");
-          field->ApplyParameters();
-        }
+        ShowTextOn(name, LocaleText(type == SaveMeButtonType::HelpingHand ? "save_me_hand" : "save_me_bolt"));
       }
       for (UIButton* decline : {item->skipButton.Get(), item->backButton.Get()}) {
         if (decline) decline->onReleaseEvent.AddTarget(GetNode(), Name("Signal_OnGoToOffgame"));
@@ -297,12 +294,7 @@ engine::Node* LaunchMetersFlyer(engine::Component& owner, const std::shared_ptr<
   engine::Node* flyer = owner.GetWorld().Instantiate(*prefab, owner.GetNode());
   if (!flyer) return nullptr;
   flyer->SetPosition(at);
-  if (engine::Node* label = flyer->FindChild("TextLabel")) {
-    if (UITextField* field = label->GetInChildren<UITextField>(true)) {
-      field->text = text;
-      field->ApplyParameters();
-    }
-  }
+  ShowTextUnder(flyer->FindChild("TextLabel"), text);
   if (engine::Animation* animation = flyer->Get<engine::Animation>()) animation->Play();
   return flyer;
 }
@@ -313,12 +305,12 @@ void UISaveMePopup::OnLaunchBestMetersFlyer() {
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   const int best = profile->GetBestMeters();
   bestMeters = LaunchMetersFlyer(*this, bestObj, engine::Vec3(-4.8f, -1.5f, 0),
-                                 hud::Translate("best_meters") + "  " + hud::FormatNumber(best));
+                                 LocaleText("best_meters") + "  " + hud::FormatNumber(best));
 }
 
 void UISaveMePopup::OnLaunchYourMetersFlyer() {
   if (yourMeters || !uiSharedData) return;
   const int distance = uiSharedData->InterfaceDistance();
   yourMeters = LaunchMetersFlyer(*this, metersObj, engine::Vec3(4.8f, -0.8f, 0),
-                                 hud::Translate("your_meters") + "  " + hud::FormatNumber(distance));
+                                 LocaleText("your_meters") + "  " + hud::FormatNumber(distance));
 }

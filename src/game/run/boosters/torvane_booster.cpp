@@ -51,12 +51,6 @@ constexpr std::array<BoosterTexts, kTypeCount> kTexts{{
     {{}, {}},
 }};
 
-std::string Translate(std::string_view key) {
-  if (key.empty()) return {};
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
 bool IsPack(BoosterType type) { return type == BoosterType::SurprisePack || type == BoosterType::MultiplePack; }
 
 CurrencyType CurrencyOf(BoosterType type) {
@@ -73,8 +67,8 @@ std::unique_ptr<TorvaneBooster>& Slot() {
 TorvaneBooster::Booster::Booster(TorvaneBooster& manager, BoosterType type, int quantity)
     : type(type),
       name(engine::EnumName(type)),
-      displayedName(Translate(kTexts[static_cast<size_t>(type)].name)),
-      description(Translate(kTexts[static_cast<size_t>(type)].description)),
+      displayedName(LocaleText(kTexts[static_cast<size_t>(type)].name)),
+      description(LocaleText(kTexts[static_cast<size_t>(type)].description)),
       quantity(quantity),
       priceData(GetPriceDataIdFromBoosterType(type), CurrencyOf(type)),
       boosterManager(&manager) {
@@ -179,10 +173,8 @@ bool TorvaneBooster::OnBuyBooster(BoosterType type, int quantityBought, bool avo
     }
     UIPopup* front = ui->FrontPopup();
     engine::Node* field = front ? front->GetNode()->FindChild("content/popupTextField") : nullptr;
-    if (UITextField* text = field ? field->Get<UITextField>() : nullptr) {
-      text->text = Translate("you_already_have") + " " + engine::UpperCase(booster->name) + " " + Translate("boost");
-      text->ApplyParameters();
-    }
+    ShowTextOn(field,
+               LocaleText("you_already_have") + " " + engine::UpperCase(booster->name) + " " + LocaleText("boost"));
   }
   return false;
 }

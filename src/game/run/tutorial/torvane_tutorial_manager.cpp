@@ -39,18 +39,12 @@ constexpr TrafficRequest kFreeDriveTraffic{-150, 8, 20};
 /// A little traffic behind the trucks, so that the road is not empty after the jump.
 constexpr TrafficRequest kTruckTraffic{100, 2, 20};
 
-std::string Locale(std::string_view key) {
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
 /// Sets a popup text, whichever text component its object carries.
 void SetText(engine::Node* root, std::string_view path, const std::string& text) {
   engine::Node* node = root ? root->FindChild(path) : nullptr;
   if (!node) return;
   if (auto* field = node->Get<UITextField>()) {
-    field->text = text;
-    field->ApplyParameters();
+    ShowText(field, text);
   } else if (auto* mesh = node->Get<engine::TextMesh>()) {
     mesh->SetText(text);
   }
@@ -137,9 +131,9 @@ engine::Routine TorvaneTutorialManager::PushInitialPopup() {
   if (!popup) co_return;
   ui->PushPopup(popup, false);
   engine::Node* root = popup->GetNode();
-  SetText(root, "content/popupTitle", Locale("popup_tutorial_warning_title"));
-  SetText(root, "content/popupTextField", Locale("popup_tutorial_warning"));
-  SetText(root, "content/OkButton/Label", Locale("ok"));
+  SetText(root, "content/popupTitle", LocaleText("popup_tutorial_warning_title"));
+  SetText(root, "content/popupTextField", LocaleText("popup_tutorial_warning"));
+  SetText(root, "content/OkButton/Label", LocaleText("ok"));
 }
 
 void TorvaneTutorialManager::OnInputProcessed(TutorialActions type) {
@@ -223,8 +217,8 @@ void TorvaneTutorialManager::ShowTutorialPopup(std::string_view text, std::strin
   if (UIPopup* popup = tutPopup.Get()) {
     popup->pausesGame = false;
     ui->PushPopup(popup, true);
-    SetText(popup->GetNode(), "content/popupTextField", Locale(text));
-    SetText(popup->GetNode(), "content/popupTitle", Locale(titleText.empty() ? "popup_tutorial_title" : titleText));
+    SetText(popup->GetNode(), "content/popupTextField", LocaleText(text));
+    SetText(popup->GetNode(), "content/popupTitle", LocaleText(titleText.empty() ? "popup_tutorial_title" : titleText));
   }
   if (withSlowMotion) {
     inRallenty = true;
