@@ -24,6 +24,11 @@ class UITextField;
 /// The current single-run mission of the location, on the garage and booster pages (the mission to come, with a
 /// new-mission animation the first time a mission is shown for a location) and on the reward page (its result and
 /// reward, which flies into the profile, then the page's second step 2 s later).
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the panel sits on pages of the menus as well as on the
+/// reward page, so it asks for what only the reward page's animation uses when it runs. May be missing: the
+/// single-run missions, the reward fly-ins and the UI manager's active page (a panel shown outside the shell, which
+/// then shows the result without its fly-in), and the celebrations (then none).
 class UINewMissionsPanel : public engine::Component {
   TORVANE_COMPONENT(UINewMissionsPanel, engine::Component)
 

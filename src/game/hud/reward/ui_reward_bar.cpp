@@ -1,10 +1,11 @@
 #include "game/hud/reward/ui_reward_bar.h"
-#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/page_names.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
@@ -22,22 +23,8 @@ void SetCaption(engine::Node* button, std::string_view key) {
   ShowTextOn(button ? button->FindChild("TextField") : nullptr, LocaleText(key));
 }
 
-void StopFlyIns() {
-  UIRoot* root = UIRoot::Instance();
-  if (UIExpAnimation* flyIns = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr) flyIns->DisableFloatingStuff();
-}
-
 /// True while no enter or exit animation runs.
 bool AnimationsIdle() { return UIEnterExitAnimations::activeAnimationsCounter <= 0; }
-
-/// The bar's buttons lead away from the reward page, and only from it. The bar slides out for a few frames after the
-/// page has gone, and a press then would change pages from one that is no longer there: the shared pieces would be
-/// set for the reward page over the one in front.
-bool LeavesFromRewardPage() {
-  const UIManager* ui = UIManager::Instance();
-  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  return ui && ui->ActivePageName() == kRewardPage && !(transitions && transitions->ButtonsCantWork());
-}
 }  // namespace
 
 void UIRewardBar::Describe(engine::TypeInfo<UIRewardBar>& type) {
@@ -62,6 +49,19 @@ UIRewardBar* UIRewardBar::Find() {
 }
 
 void UIRewardBar::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* shell =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  UIExpAnimation* rewards = required(root ? root->GetNode()->Get<UIExpAnimation>() : nullptr,
+                                     "UIExpAnimation (the reward fly-ins) on the object \"UI\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    uiRoot = root;
+    transitions = shell;
+    flyIns = rewards;
+  }
   SetCaption(continueButton.Get(), "btContinue");
   SetCaption(playButton.Get(), "btPlay");
   if (engine::Node* web = GetNode()->FindChild("ContinueButtonWeb")) web->SetActive(false);
@@ -83,9 +83,17 @@ void UIRewardBar::UpdateSpinWheelButton() {
 }
 
 void UIRewardBar::RefreshSpinWheelButton() {
+  if (!uiRoot) return;
   UpdateSpinWheelButton();
-  if (UIRoot* root = UIRoot::Instance())
-    root->SetupWheelButtonBounce(GetNode()->FindChild("BottomLeftAnchor/SpinWheelButton"));
+  uiRoot->SetupWheelButtonBounce(GetNode()->FindChild("BottomLeftAnchor/SpinWheelButton"));
+}
+
+void UIRewardBar::StopFlyIns() { flyIns->DisableFloatingStuff(); }
+
+// The bar slides out for a few frames after the page has gone, and a press then would change pages from one that is
+// no longer there: the shared pieces would be set for the reward page over the one in front.
+bool UIRewardBar::LeavesFromRewardPage() const {
+  return uiManager && uiManager->ActivePageName() == kRewardPage && !transitions->ButtonsCantWork();
 }
 
 void UIRewardBar::Click() {
@@ -110,31 +118,27 @@ void UIRewardBar::Singal_SpinButton(UIButton* /*button*/) {
 }
 
 engine::Routine UIRewardBar::GoToNextPage(std::string nextPage, bool /*fadeOutBg*/) {
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (transitions && transitions->ButtonsCantWork()) co_return;
-  if (transitions) transitions->OnPageExiting(kRewardPage, nextPage);
+  if (!transitions || transitions->ButtonsCantWork()) co_return;
+  transitions->OnPageExiting(kRewardPage, nextPage);
   co_await engine::Until(AnimationsIdle);
-  UIManager* ui = UIManager::Instance();
-  if (!ui) co_return;
+  // The shell lives as long as the bar, which the wait may have outlived.
+  if (!uiManager || !transitions) co_return;
   if (nextPage == kWheelPopup) {
-    ui->PushPopup(nextPage, true);
+    uiManager->PushPopup(nextPage, true);
   } else {
-    ui->GoToPage(nextPage);
+    uiManager->GoToPage(nextPage);
   }
-  if (TorvaneUITransitionManager* after = TorvaneUITransitionManager::Instance())
-    after->OnPageChanged(nextPage, kRewardPage);
-  if (UIRoot* root = UIRoot::Instance()) root->lastPageShown = kStartPage;
+  transitions->OnPageChanged(nextPage, kRewardPage);
+  if (uiRoot) uiRoot->lastPageShown = kStartPage;
 }
 
 engine::Routine UIRewardBar::ChangePage(std::string nextPage) {
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageExiting(kRewardPage, nextPage);
-  }
+  if (!transitions) co_return;
+  transitions->OnPageExiting(kRewardPage, nextPage);
   co_await engine::Until(AnimationsIdle);
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(nextPage);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged(nextPage, kRewardPage);
-  }
+  if (!uiManager || !transitions) co_return;
+  uiManager->GoToPage(nextPage);
+  transitions->OnPageChanged(nextPage, kRewardPage);
 }
 
 engine::Routine UIRewardBar::GoToGaragePage() { return ChangePage(std::string(kGaragePage)); }
@@ -152,11 +156,8 @@ void UIRewardBar::Signal_OnRankingsRelease(UIButton* /*button*/) {
   if (!LeavesFromRewardPage()) return;
   StopFlyIns();
   Click();
-  if (UIRoot* root = UIRoot::Instance()) {
-    const UIManager* ui = UIManager::Instance();
-    const std::string active = ui ? ui->ActivePageName() : std::string();
-    root->lastPageVisited = active;
-    root->lastPageShown = active;
-  }
+  const std::string active = uiManager->ActivePageName();
+  uiRoot->lastPageVisited = active;
+  uiRoot->lastPageShown = active;
   StartRoutine(GoToRankingPage(), Name("GoToRankingPage"));
 }

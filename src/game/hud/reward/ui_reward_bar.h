@@ -10,10 +10,18 @@ namespace engine {
 class Node;
 }
 
+class TorvaneUITransitionManager;
 class UIButton;
+class UIExpAnimation;
+class UIManager;
+class UIRoot;
 
 /// The reward page's bottom bar, on the UI root's child "RewarBottomBar": Play (on to the next page through the UI
 /// root's page advance), the garage, the leaderboards and the prize wheel. The reward page's second step shows it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), required from its creation: the `UIManager`, and on the
+/// object "UI" the shell's `UIRoot`, its `TorvaneUITransitionManager` and the reward fly-ins (`UIExpAnimation`); a bar
+/// without them stands down. May be missing: the interface sounds (then silent).
 class UIRewardBar : public engine::Component {
   TORVANE_COMPONENT(UIRewardBar, engine::Component)
 
@@ -48,4 +56,12 @@ class UIRewardBar : public engine::Component {
  private:
   engine::Routine ChangePage(std::string nextPage);
   void Click();
+  void StopFlyIns();
+  /// The bar's buttons lead away from the reward page, and only from it, while no transition holds them.
+  bool LeavesFromRewardPage() const;
+
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<UIRoot> uiRoot;
+  engine::Ref<TorvaneUITransitionManager> transitions;
+  engine::Ref<UIExpAnimation> flyIns;
 };

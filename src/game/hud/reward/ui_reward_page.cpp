@@ -11,6 +11,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/hud_nodes.h"
@@ -19,6 +20,7 @@
 #include "game/hud/reward/ui_new_missions_panel.h"
 #include "game/hud/reward/ui_reward_bar.h"
 #include "game/hud/reward/ui_skip_mission_popup.h"
+#include "game/hud/run_collaborators.h"
 #include "game/online/http_pl_social_api_implementation.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/play_fab_manager.h"
@@ -69,20 +71,9 @@ float MasterDelta(const engine::Component& component) {
   return time && time->MasterSource() ? time->MasterSource()->DeltaTime() : component.Time().Delta();
 }
 
-bool PopupInFront() {
-  const UIManager* ui = UIManager::Instance();
-  return ui && ui->FrontPopup() != nullptr;
-}
-
 engine::Preferences* PlainPreferences() { return GetAppServices().preferences; }
 
 engine::TweenSystem* Tweens(engine::World& world) { return world.Tweens(); }
-
-/// The reward fly-ins, on the UI root's object.
-UIExpAnimation* FlyIns() {
-  UIRoot* root = UIRoot::Instance();
-  return root ? root->GetNode()->Get<UIExpAnimation>() : nullptr;
-}
 }  // namespace
 
 void UIRewardPage::Describe(engine::TypeInfo<UIRewardPage>& type) {
@@ -143,15 +134,35 @@ void UIRewardPage::OnCreate() {
   skipMissionCounter = prefs && prefs->HasKey(kSkipMissionCounterID) ? prefs->GetInt(kSkipMissionCounterID) : -1;
 }
 
-void UIRewardPage::FindReferences() {
+bool UIRewardPage::PopupInFront() const { return uiManager->FrontPopup() != nullptr; }
+
+bool UIRewardPage::FindReferences() {
   engine::World& world = GetWorld();
-  if (!uiSharedData) {
-    if (engine::Node* root = world.Find("UI")) uiSharedData = root->Get<UISharedData>();
-    if (!uiSharedData) uiSharedData = world.FindFirst<UISharedData>();
-  }
-  if (!gameplayManager) {
-    if (engine::Node* run = world.FindWithTag(Name("GameplayManagers"))) gameplayManager = run->Get<TorvaneGameplay>();
-  }
+  engine::Ref<UIManager> ui;
+  engine::Ref<TorvaneGameplay> run;
+  engine::Ref<UISharedData> shared;
+  const bool runFound = hud::FindRunCollaborators(*this, ui, run, shared);
+  KVX::Core::Requirements required(*this);
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* shell =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  UIExpAnimation* rewards = required(root ? root->GetNode()->Get<UIExpAnimation>() : nullptr,
+                                     "UIExpAnimation (the reward fly-ins) on the object \"UI\"");
+  TorvaneSingleRunMissions* runMissions = required(
+      TorvaneSingleRunMissions::Instance(), "TorvaneSingleRunMissions on the object tagged \"GameplayManagers\"");
+  TorvaneAchievements* progress = required(TorvaneAchievements::Instance(), "TorvaneAchievements");
+  TorvaneConsumableBonusManager* levelBonuses =
+      required(TorvaneConsumableBonusManager::Instance(), "TorvaneConsumableBonusManager");
+  if (!runFound || !required.Complete()) return false;
+  uiManager = ui;
+  gameplayManager = run;
+  uiSharedData = shared;
+  m_pUIRoot = root;
+  transitions = shell;
+  flyIns = rewards;
+  missions = runMissions;
+  achievements = progress;
+  bonuses = levelBonuses;
   if (!interfaceSounds) {
     if (engine::Node* sounds = world.FindWithTag(Name("Sounds")))
       interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
@@ -169,6 +180,7 @@ void UIRewardPage::FindReferences() {
     newRecordInitX = newRecord->LocalPosition().x;
     newRecordInitXKnown = true;
   }
+  return true;
 }
 
 void UIRewardPage::SetLabels() {
@@ -188,11 +200,12 @@ void UIRewardPage::OnEnable() {
   if (AdmobControl* ads = AdmobControl::s_Instance()) ads->ShowInterstitial();
   firstStep = true;
   if (rankPanel) rankPanel->GetNode()->SetActive(true);
-  UIManager* ui = UIManager::Instance();
+  // The page is enabled once at its creation too, to register with the UI manager: only an entry goes on.
+  const UIManager* ui = UIManager::Instance();
   if (!ui || !ui->ActivePage() || ui->ActivePage()->GetNode() != GetNode()) return;
+  if (!FindReferences()) return;
 
-  m_pUIRoot = UIRoot::Instance();
-  if (UIRoot* root = m_pUIRoot.Get()) root->ShowCurrenciesItem(true);
+  m_pUIRoot->ShowCurrenciesItem(true);
   SetActive(GetNode()->FindChild("CenterScreenAnchorWeb"), false);
   if (shareButton) {
     const engine::BoxCollider2D* area = shareButton->GetNode()->Get<engine::BoxCollider2D>();
@@ -203,23 +216,17 @@ void UIRewardPage::OnEnable() {
       icon->SetLocalPosition(engine::Vec3(x, at.y, at.z));
     }
   }
-  FindReferences();
   SetLabels();
 
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
+  const int distance = uiSharedData->InterfaceDistance();
   const int best = profile->GetBestMeters();
   previousBest = profile->GetPrevBestMeters();
   hasBeenBestScore = best == distance && previousBest != distance;
-  if (uiSharedData) {
-    profile->SetBestScore(std::max(profile->GetBestScore(), uiSharedData->InterfaceDistanceScore()));
-  }
+  profile->SetBestScore(std::max(profile->GetBestScore(), uiSharedData->InterfaceDistanceScore()));
 
   int experienceForMeters = 0;
-  tierMission = nullptr;
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
-    tierMission = missions->CurrentTierMission();
-  }
+  tierMission = missions->CurrentTierMission();
   if (torvane::DriverMission* mission = tierMission) {
     mission->missionReward.metersReward = distance;
     const torvane::SingleRunMissionsReward& reward = mission->Reward();
@@ -229,7 +236,7 @@ void UIRewardPage::OnEnable() {
     willBeRankUp = false;
   }
 
-  const int runCoins = gameplayManager ? gameplayManager->CoinsCollected() : 0;
+  const int runCoins = gameplayManager->CoinsCollected();
   if (alreadyEntered) {
     ShowText(m_pCurrentMetersText.Get(), std::to_string(distance));
     ShowText(m_pCoinsText.Get(), std::to_string(runCoins));
@@ -247,39 +254,29 @@ void UIRewardPage::OnEnable() {
     canAnimationBegin = true;
     StartRoutine(ExpRewardDelayed(experienceForMeters, runCoins), Name("ExpRewardDelayed"));
   }
-  if (UIRoot* root = m_pUIRoot.Get()) {
-    root->ShowOffgameBG(true);
-    root->ShowPageBorders(true);
-    root->ShowCommonPageElements({.currencies = true, .levelBar = true});
-    root->ShowPagesMarks(false, 0, 0);
-  }
+  m_pUIRoot->ShowOffgameBG(true);
+  m_pUIRoot->ShowPageBorders(true);
+  m_pUIRoot->ShowCommonPageElements({.currencies = true, .levelBar = true});
+  m_pUIRoot->ShowPagesMarks(false, 0, 0);
   if (GamePlayManager* plays = GamePlayManager::s_Instance()) plays->ShowRate();
 }
 
 engine::Routine UIRewardPage::ExpRewardDelayed(int experience, int runCoins) {
   co_await engine::Seconds(kExpRewardDelay);
   if (experience <= 0) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
-      ui->ActivePage()->GetNode()->Send(Name("StartNewRecordAnimation"));
-    }
+    if (UIPage* active = uiManager->ActivePage()) active->GetNode()->Send(Name("StartNewRecordAnimation"));
   } else {
     // The stars' arrival at the level bar sends "StartNewRecordAnimation".
-    if (UIExpAnimation* flyIns = FlyIns()) {
-      flyIns->StartExpAnimation(experience, experience, MetersNode(), 4, 0, true, true);
-    } else {
-      ShowText(m_pCurrentMetersText.Get(), hud::FormatNumber(uiSharedData ? uiSharedData->InterfaceDistance() : 0));
-      StartNewRecordAnimation();
-    }
+    flyIns->StartExpAnimation(experience, experience, MetersNode(), 4, 0, true, true);
   }
   if (runCoins > 0) {
     // The coins are in the profile since the page's entry: the fly-in shows them.
-    if (UIExpAnimation* flyIns = FlyIns()) {
-      flyIns->StartCoinsAnimation(runCoins, m_pCoinsText ? m_pCoinsText->GetNode() : nullptr, 0.1f, 0.4f);
-    }
+    flyIns->StartCoinsAnimation(runCoins, m_pCoinsText ? m_pCoinsText->GetNode() : nullptr, 0.1f, 0.4f);
   }
 }
 
 void UIRewardPage::Signal_OnEnter(UIPage* /*page*/) {
+  if (!uiManager) return;
   if (m_pCurrentMetersText) m_pCurrentMetersText->GetNode()->SetLocalScale(engine::Vec3(1));
   if (rankPanel && rankPanel->Scroller()) backupScrollerInputLayer = rankPanel->Scroller()->InputLayer();
   if (rankPanel) rankPanel->InitRankScroller(false);
@@ -288,17 +285,17 @@ void UIRewardPage::Signal_OnEnter(UIPage* /*page*/) {
     return;
   }
   if (UIRewardBar* bar = UIRewardBar::Find()) bar->ActivateContinueButton(false);
-  if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && uiSharedData) {
+  if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
     if (const TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) {
       social->PostScore(data->GetLeaderboardId(uiSharedData->LastGarageLocationIndex()),
                         uiSharedData->InterfaceDistance(), HttpPlSocialApiImplementation::GEOIP_COUNTRY);
     }
   }
-  if (PlayFabManager* cloud = PlayFabManager::Instance(); cloud && uiSharedData) {
+  if (PlayFabManager* cloud = PlayFabManager::Instance()) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
     cloud->PostScore(uiSharedData->LastGarageLocationIndex() + 1, uiSharedData->InterfaceDistance(), profile->Level());
   }
-  if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunFinished();
+  achievements->OnRunFinished();
   UpdateMissionPanel(true);
   CreditRun();
   if (!willBeRankUp) OfferSkipMission();
@@ -320,14 +317,9 @@ void UIRewardPage::OfferSkipMission() {
   const int step = SkipOfferStep(skipMissionCounter, firstTime, shownEvery);
   if (step == 0) return;
   if (step == 1 && prefs) prefs->SetInt(kSkipMissionCounterID, 0);
-  UIManager* ui = UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup(kSkipMissionPopup) : nullptr;
+  UIPopup* popup = uiManager->GetPopup(kSkipMissionPopup);
   if (!popup) return;
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(kSkipMissionPopup);
-  } else {
-    ui->PushPopup(popup, false);
-  }
+  transitions->OpenPopup(kSkipMissionPopup);
   if (UISkipMissionPopup* skip = popup->GetNode()->Get<UISkipMissionPopup>()) {
     const PlayerPersistentData* profile = PlayerPersistentData::Instance();
     const int multiplier = loader ? loader->GetSkipPopupData("diamonds_to_skip_multiplier", 1) : 1;
@@ -346,7 +338,7 @@ void UIRewardPage::StartTapClock() {
 
 void UIRewardPage::OnFrame() {
   UIRankScroller* track = rankPanel.Get();
-  if (!track) return;
+  if (!uiManager || !track) return;
   if (track->tapTimer >= 0) {
     if (PopupInFront()) track->tapTimer += MasterDelta(*this);
     if (MasterTime(*this) - track->tapTimer > overTapTime) track->Signal_OnTapScrollBar(nullptr);
@@ -402,8 +394,7 @@ engine::Routine UIRewardPage::UpdateBestDistance(float delay) {
   ShowText(m_pBestMetersText.Get(), hud::FormatNumber(profile->GetBestMeters()));
   co_await engine::Seconds(animationTime);
   if (showFireworks) {
-    UIManager* ui = UIManager::Instance();
-    engine::Node* page = ui && ui->ActivePage() ? ui->ActivePage()->GetNode() : nullptr;
+    engine::Node* page = uiManager->ActivePage() ? uiManager->ActivePage()->GetNode() : nullptr;
     engine::Node* placeholders = page ? page->FindChild("fireworks") : nullptr;
     if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && placeholders) {
       fireworks->StartFireworksEffect(kFireworks, placeholders);
@@ -428,7 +419,7 @@ void UIRewardPage::StopSwitchPanel() {
 void UIRewardPage::StopAllAnimations() {
   showFireworks = false;
   // A fill still to come or under way shows what the profile holds already: the bar shows the profile.
-  if (UIRoot* root = UIRoot::Instance()) {
+  if (UIRoot* root = m_pUIRoot.Get()) {
     if (UILevelBar* bar = root->LevelBar()) bar->StopExperienceLevelAnimation();
   }
   if (engine::TweenSystem* tweens = Tweens(GetWorld())) {
@@ -445,21 +436,19 @@ void UIRewardPage::StopAllAnimations() {
 }
 
 void UIRewardPage::UpdateMissionPanel(bool /*playAnimation*/) {
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
-    tierMission = missions->CurrentTierMission();
-  }
+  if (!missions) return;
+  tierMission = missions->CurrentTierMission();
   if (missionRewardPanel) missionRewardPanel->UpdateRewardPanel(tierMission, true);
 }
 
 void UIRewardPage::UpdateMissionPanelForcePassed() {
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
-    tierMission = missions->CurrentTierMission();
-  }
+  if (!missions) return;
+  tierMission = missions->CurrentTierMission();
   if (missionRewardPanel) missionRewardPanel->UpdateRewardPanelForcePassed(tierMission);
 }
 
 void UIRewardPage::CreditRun() {
-  const int runCoins = gameplayManager ? gameplayManager->CoinsCollected() : 0;
+  const int runCoins = gameplayManager->CoinsCollected();
   int experience = 0;
   if (torvane::DriverMission* mission = tierMission; mission && !mission->Done()) {
     experience = mission->Reward().ExpForMeters();
@@ -481,10 +470,8 @@ UIRewardPage::Earnings UIRewardPage::MissionEarnings() {
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const int diamonds = loader ? static_cast<int>(loader->GetMissionsRewardData("diamonds", -1)) : -1;
   if (diamonds > 0 && mission->DiamondRewardActive()) earned.diamonds = UINewMissionsPanel::kSpecialMissionDiamonds;
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
-    missions->SetRewardTaken(*mission);
-    missions->CountMissionPassed(*mission);
-  }
+  missions->SetRewardTaken(*mission);
+  missions->CountMissionPassed(*mission);
   return earned;
 }
 
@@ -495,10 +482,9 @@ void UIRewardPage::Credit(const Earnings& earned) {
   profile->SetCoins(profile->Coins() + static_cast<float>(earned.coins));
   profile->SetDiamonds(profile->Diamonds() + earned.diamonds);
   // The level bar shows the points times the run's multiplier, as the profile gets them.
-  const int points = earned.experience * (gameplayManager ? gameplayManager->ExperienceMultiplier() : 1);
+  const int points = earned.experience * gameplayManager->ExperienceMultiplier();
   if (points > 0) {
-    UIRoot* root = UIRoot::Instance();
-    if (UILevelBar* bar = root ? root->LevelBar() : nullptr) bar->HoldShownExperience();
+    if (UILevelBar* bar = m_pUIRoot->LevelBar()) bar->HoldShownExperience();
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
     const int levelBefore = profile->Level();
     profile->CreditExperience(points, loader ? loader->GetMaxPlayerLevel() : -1);
@@ -510,8 +496,6 @@ void UIRewardPage::Credit(const Earnings& earned) {
 
 void UIRewardPage::PayLevelReward(int level) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
-  if (!bonuses) return;
   const std::optional<torvane::ConsumableBonus> bonus = bonuses->GetCurrentConsumableBonus(level);
   if (bonus && bonus->type != torvane::ConsumableType::None && bonus->type != torvane::ConsumableType::OnlyDiamonds) {
     bonuses->TakeConsumableBonusReward(level);
@@ -529,6 +513,7 @@ bool UIRewardPage::TakePaidLevelReward(int level) {
 }
 
 void UIRewardPage::GiveMissionSkippedReward() {
+  if (!missions) return;
   // The skip completes the mission after the run: its reward is credited as one reached in the run would be.
   Credit(MissionEarnings());
   UpdateMissionPanel(true);
@@ -546,9 +531,7 @@ void UIRewardPage::RefreshSpinWheelButton() {
 }
 
 void UIRewardPage::HideLoadingPopup() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
-    ui->RemovePopupFromStack(kLoadingPopup);
-  }
+  if (uiManager && uiManager->IsPopupInStack(kLoadingPopup)) uiManager->RemovePopupFromStack(kLoadingPopup);
 }
 
 void UIRewardPage::OnSpacePressed() {
@@ -556,7 +539,7 @@ void UIRewardPage::OnSpacePressed() {
 }
 
 void UIRewardPage::OnBackButtonAction() {
-  if (PopupInFront() || !bottomBar) return;
+  if (!uiManager || PopupInFront() || !bottomBar) return;
   UIRewardBar* bar = bottomBar->Get<UIRewardBar>();
   engine::Node* play = bar ? bar->playButton.Get() : nullptr;
   if (UIButton* button = play ? play->Get<UIButton>() : nullptr) button->onReleaseEvent.Invoke(button);
@@ -565,11 +548,8 @@ void UIRewardPage::OnBackButtonAction() {
 void UIRewardPage::OnPlatformsPopupClosed() { canAnimationBegin = true; }
 
 void UIRewardPage::Signal_OnExit(UIPage* /*page*/) {
-  if (tierMission && tierMission->Done()) {
-    if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
-      missions->EvaluateMissionPassed(*tierMission);
-    }
-  }
+  if (!uiManager) return;
+  if (tierMission && tierMission->Done()) missions->EvaluateMissionPassed(*tierMission);
   if (UIRewardBar* bar = bottomBar ? bottomBar->Get<UIRewardBar>() : nullptr) {
     if (engine::Node* wheel = bar->RewardWheelItem.Get()) {
       const engine::Vec3 at = wheel->LocalPosition();
@@ -578,36 +558,33 @@ void UIRewardPage::Signal_OnExit(UIPage* /*page*/) {
     }
   }
   if (rankPanel) rankPanel->ResetRankScroller();
-  if (UIRoot* root = UIRoot::Instance()) {
-    root->ShowOffgameBG(false);
-    root->ShowPageBorders(false);
-    root->ShowCommonPageElements({});
-  }
+  m_pUIRoot->ShowOffgameBG(false);
+  m_pUIRoot->ShowPageBorders(false);
+  m_pUIRoot->ShowCommonPageElements({});
 }
 
 void UIRewardPage::Signal_OnFBLoginRelease(UIButton* /*button*/) {
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
-  if (!social || social->IsLoggedIn()) return;
-  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
-  social::LogInAndHandOff([](bool) {
-    if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+  if (!uiManager || !social || social->IsLoggedIn()) return;
+  m_pUIRoot->ShowLoadingPopup();
+  // The answer comes later: the shell may be gone by then.
+  social::LogInAndHandOff([root = m_pUIRoot](bool) {
+    if (UIRoot* shell = root.Get()) shell->HideLoadingPopup();
   });
 }
 
 void UIRewardPage::Signal_SendFBMessage(UIButton* /*button*/) {
-  if (willBeRankUp) return;
+  if (willBeRankUp || !uiManager) return;
   TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (!social || !social->IsLoggedIn()) {
-    if (UIRoot* root = UIRoot::Instance()) {
-      root->ShowFBLoginSequence([](bool) {
-        if (UIRoot* shell = UIRoot::Instance()) shell->HideLoadingPopup();
-      });
-    }
+    m_pUIRoot->ShowFBLoginSequence([root = m_pUIRoot](bool) {
+      if (UIRoot* shell = root.Get()) shell->HideLoadingPopup();
+    });
     return;
   }
   std::string meters = LocaleText("meters");
   std::transform(meters.begin(), meters.end(), meters.begin(), [](unsigned char c) { return std::tolower(c); });
-  const int distance = uiSharedData ? uiSharedData->InterfaceDistance() : 0;
+  const int distance = uiSharedData->InterfaceDistance();
   const std::string message = LocaleText("facebook_feed_distance") + std::to_string(distance) + " " + meters;
   engine::Log::Info("SHARE ON FACEBOOK PRESSED - {}", message);
   engine::Ref<UIRewardPage> self(this);

@@ -15,9 +15,15 @@ namespace torvane {
 class DriverMission;
 }
 
+class TorvaneAchievements;
+class TorvaneConsumableBonusManager;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
+class TorvaneSingleRunMissions;
+class TorvaneUITransitionManager;
 class UIButton;
+class UIExpAnimation;
+class UIManager;
 class UINewMissionsPanel;
 class UIPage;
 class UIRankScroller;
@@ -30,6 +36,15 @@ class UITextField;
 /// animation when the run beat the best; the mission's result and the rank track. The first step shows results; the
 /// second (when the mission animation ends, on a tap, or after 5 s) brings in the bottom bar with Play. Only the first
 /// entry after a run animates, posts and offers the skip; later entries show the final values at once.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time the page is entered: the
+/// `UIManager` whose page it is, the run's `TorvaneGameplay` and the `UISharedData` on the object "UI", the shell's
+/// `UIRoot`, its `TorvaneUITransitionManager` and the reward fly-ins (`UIExpAnimation`) on "UI", the single-run
+/// missions on the run's managers, and the achievements and the level-up bonuses of the progression managers; a page
+/// entered without them stands down. May be missing: the configuration loader and the time manager (without the
+/// start-up scene: then the defaults and the frame's clock), the interface sounds (then silent), the celebrations
+/// (then none), the advertising, the rating prompt, the leaderboards, the cloud save and the social network (services
+/// off or absent: then the run is not posted, and sharing is not offered past the login).
 class UIRewardPage : public engine::Component {
   TORVANE_COMPONENT(UIRewardPage, engine::Component)
 
@@ -117,7 +132,9 @@ class UIRewardPage : public engine::Component {
   Earnings MissionEarnings();
   void Credit(const Earnings& earned);
   void PayLevelReward(int level);
-  void FindReferences();
+  /// Resolves the page's collaborators at its entry; false, with the page standing down, when one is missing.
+  bool FindReferences();
+  bool PopupInFront() const;
   void SetLabels();
   engine::Routine ExpRewardDelayed(int experience, int runCoins);
   engine::Routine NewRecordPartTwo();
@@ -129,10 +146,16 @@ class UIRewardPage : public engine::Component {
   engine::Node* MetersNode() const;
 
   engine::Ref<engine::Node> bottomBar;
+  engine::Ref<UIManager> uiManager;
   engine::Ref<UISharedData> uiSharedData;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<UIRoot> m_pUIRoot;
+  engine::Ref<TorvaneUITransitionManager> transitions;
+  engine::Ref<UIExpAnimation> flyIns;
+  engine::Ref<TorvaneSingleRunMissions> missions;
+  engine::Ref<TorvaneAchievements> achievements;
+  engine::Ref<TorvaneConsumableBonusManager> bonuses;
   engine::Ref<UITextField> m_pBestMetersText;
   engine::Ref<UITextField> m_pCurrentMetersText;
   engine::Ref<UITextField> m_pBestMetersLabel;

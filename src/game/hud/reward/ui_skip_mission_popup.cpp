@@ -1,16 +1,16 @@
 #include "game/hud/reward/ui_skip_mission_popup.h"
-#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/animation/tween_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
-#include "game/ui/manager/ui_manager.h"
+#include "game/ui/input/ui_button.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
-#include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -22,16 +22,6 @@ using engine::Name;
 UITextField* TextAt(engine::Node& root, std::string_view path) {
   engine::Node* node = root.FindChild(path);
   return node ? node->Get<UITextField>() : nullptr;
-}
-
-/// Closes the front popup, then runs `then`.
-void ClosePopup(const std::function<void()>& then = {}) {
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->ClosePopup(then);
-    return;
-  }
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
-  if (then) then();
 }
 }  // namespace
 
@@ -51,6 +41,17 @@ void UISkipMissionPopup::Describe(engine::TypeInfo<UISkipMissionPopup>& type) {
 }
 
 void UISkipMissionPopup::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* shell =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  TorvaneSingleRunMissions* runMissions = required(
+      TorvaneSingleRunMissions::Instance(), "TorvaneSingleRunMissions on the object tagged \"GameplayManagers\"");
+  if (required.Complete()) {
+    uiRoot = root;
+    transitions = shell;
+    missions = runMissions;
+  }
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   ShowText(title_step1.Get(), LocaleText("skip_popup_title_step1"));
@@ -62,9 +63,8 @@ void UISkipMissionPopup::OnCreate() {
 }
 
 void UISkipMissionPopup::SetupPopup(int step, int buy_cost) {
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
-    tierMission = missions->CurrentTierMission();
-  }
+  if (!missions) return;
+  tierMission = missions->CurrentTierMission();
   if (Step1Item) Step1Item->SetActive(step == 1);
   if (Step2Item) Step2Item->SetActive(step == 2);
   if (step == 2) {
@@ -78,31 +78,35 @@ void UISkipMissionPopup::Click() {
 }
 
 void UISkipMissionPopup::Signal_OnOkRelease(UIButton* /*button*/) {
+  if (!transitions) return;
   Click();
   if (engine::TweenSystem* tweens = GetWorld().Tweens()) tweens->CancelAll();
   if (UIRewardPage* page = UIRewardPage::Active()) page->StopSwitchPanel();
-  ClosePopup([] {
-    if (UIRoot* root = UIRoot::Instance()) root->OnMissionPageAdvance();
+  // The close animation ends later: the shell may be gone by then.
+  transitions->ClosePopup([root = uiRoot] {
+    if (UIRoot* shell = root.Get()) shell->OnMissionPageAdvance();
   });
 }
 
 void UISkipMissionPopup::Signal_OnSkipButtonRelease(UIButton* /*button*/) {
+  if (!transitions) return;
   Click();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   if (!profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost))) {
-    if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(UIRoot::ShopPopupTypes::Diamonds);
+    uiRoot->ShowWarningPopup(UIRoot::ShopPopupTypes::Diamonds);
     return;
   }
   // Paid first: completing the mission credits its reward and saves, and that save holds the payment with it.
   profile->BuyItem(torvane::CurrencyType::SecondCurrency, static_cast<float>(cost), {});
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) missions->BuyCurrentTierMission();
+  missions->BuyCurrentTierMission();
   UIRewardPage::skipMissionCounter = 0;
-  ClosePopup();
+  transitions->ClosePopup({});
 }
 
 void UISkipMissionPopup::Signal_OnCancelRelease(UIButton* /*button*/) {
+  if (!transitions) return;
   Click();
-  ClosePopup();
+  transitions->ClosePopup({});
 }
 
 void UISkipMissionPopup::OnBackButtonAction() {

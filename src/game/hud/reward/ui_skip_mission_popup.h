@@ -12,11 +12,18 @@ class DriverMission;
 }
 
 class TorvaneInterfaceSounds;
+class TorvaneSingleRunMissions;
+class TorvaneUITransitionManager;
 class UIButton;
+class UIRoot;
 class UITextField;
 
 /// The popup "SkipMissionPopup" after runs that did not finish the mission: step 1 says the car can be improved;
 /// step 2 offers to complete the current mission at once for diamonds. Its `UIPopup` must not pause the game.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), required from its creation: the shell's `UIRoot` and its
+/// `TorvaneUITransitionManager` on the object "UI", and the single-run missions on the run's managers; a popup
+/// without them stands down. May be missing: the interface sounds (then silent).
 class UISkipMissionPopup : public engine::Component {
   TORVANE_COMPONENT(UISkipMissionPopup, engine::Component)
 
@@ -46,6 +53,9 @@ class UISkipMissionPopup : public engine::Component {
  private:
   void Click();
 
+  engine::Ref<UIRoot> uiRoot;
+  engine::Ref<TorvaneUITransitionManager> transitions;
+  engine::Ref<TorvaneSingleRunMissions> missions;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   int cost = 0;
   torvane::DriverMission* tierMission = nullptr;
