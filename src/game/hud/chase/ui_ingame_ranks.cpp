@@ -1,9 +1,9 @@
 #include "game/hud/chase/ui_ingame_ranks.h"
-#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/animation/animation.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/hud_text.h"
 #include "game/online/torvane_pl_social_api_data.h"

@@ -1,5 +1,4 @@
 #include "game/hud/ranks/ui_rank_feedback_popup.h"
-#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/animation/tween_system.h"
 #include "engine/base/log.h"
@@ -9,7 +8,9 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/hud/hud_nodes.h"
 #include "game/hud/hud_text.h"
 #include "game/hud/reward/ui_reward_page.h"
@@ -47,16 +48,10 @@ int ParseInt(const std::string& text) {
   return value;
 }
 
-/// The diamonds a level-up to `level` gives.
-int LevelUpDiamonds(int level) {
-  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
-  return bonuses ? bonuses->GetDiamondsForLevelUp(level) : 0;
-}
-
 using torvane::ConsumableType;
 
-/// The bonus layout's line for a bonus type; for `Other`, what the player's level unlocks.
-std::string BonusRewardKey(ConsumableType type, int level) {
+/// The bonus layout's line for a bonus type, when its type alone says it.
+std::optional<std::string> FixedBonusRewardKey(ConsumableType type) {
   switch (type) {
     case ConsumableType::GemsPack: return "gems_pack";
     case ConsumableType::CoinsPack: return "coins_pack";
@@ -64,19 +59,9 @@ std::string BonusRewardKey(ConsumableType type, int level) {
     case ConsumableType::FreeSpinsPack: return "free_spin_pack";
     case ConsumableType::FuelFreeze: return "fuel_freeze";
     case ConsumableType::Car: return "car_unlocked";
-    case ConsumableType::Other: break;
+    case ConsumableType::Other: return std::nullopt;
     default: return "";
   }
-  TorvaneRankManager* ranks = TorvaneRankManager::Instance();
-  if (!ranks) return "";
-  std::string key;
-  const std::vector<torvane::Unlockable>& items = ranks->UnlockableItems();
-  for (auto item = items.rbegin(); item != items.rend(); ++item) {
-    if (item->rankLevel != level) continue;
-    static constexpr std::array<const char*, 3> kKeys{"tier_unlocked", "car_unlocked", "special_vehicles"};
-    key = kKeys[static_cast<size_t>(item->category)];
-  }
-  return key;
 }
 
 /// The content path of a bonus picture. The bonus manager names the pictures of the progression atlas bare; a bare
@@ -113,6 +98,32 @@ void UIRankFeedbackPopup::Describe(engine::TypeInfo<UIRankFeedbackPopup>& type) 
       .Handler("Signal_OnCollectRelease", &UIRankFeedbackPopup::Signal_OnCollectRelease)
       .Handler("Signal_OnShareRelease", &UIRankFeedbackPopup::Signal_OnShareRelease)
       .Handler("OnBackButtonAction", &UIRankFeedbackPopup::OnBackButtonAction);
+}
+
+int UIRankFeedbackPopup::LevelUpDiamonds(int level) const { return bonuses->GetDiamondsForLevelUp(level); }
+
+std::string UIRankFeedbackPopup::BonusRewardKey(ConsumableType type, int level) const {
+  if (std::optional<std::string> fixed = FixedBonusRewardKey(type)) return *fixed;
+  std::string key;
+  const std::vector<torvane::Unlockable>& items = ranks->UnlockableItems();
+  for (auto item = items.rbegin(); item != items.rend(); ++item) {
+    if (item->rankLevel != level) continue;
+    static constexpr std::array<const char*, 3> kKeys{"tier_unlocked", "car_unlocked", "special_vehicles"};
+    key = kKeys[static_cast<size_t>(item->category)];
+  }
+  return key;
+}
+
+bool UIRankFeedbackPopup::FindCollaborators() {
+  if (bonuses) return true;
+  KVX::Core::Requirements required(*this);
+  TorvaneConsumableBonusManager* levelBonuses =
+      required(TorvaneConsumableBonusManager::Instance(), "TorvaneConsumableBonusManager");
+  TorvaneRankManager* rank = required(TorvaneRankManager::Instance(), "TorvaneRankManager");
+  if (!required.Complete()) return false;
+  bonuses = levelBonuses;
+  ranks = rank;
+  return true;
 }
 
 void UIRankFeedbackPopup::OnCreate() {
@@ -158,6 +169,7 @@ void UIRankFeedbackPopup::setBonusAlpha(float newAlpha) {
 void UIRankFeedbackPopup::StartFireworks() { Fireworks(GetNode()->FindChild("fireworks"), 25); }
 
 void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
+  if (!FindCollaborators()) return;
   pressed = false;
   // The run's earnings are already in the profile: the bar behind the popup shows them, not the run's start.
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
@@ -175,9 +187,8 @@ void UIRankFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
   const UILevelBar* bar = shell ? shell->LevelBar() : nullptr;
   shownLevel = bar ? bar->ShownLevel() : shownProfile->Level();
   prepaid = false;
-  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
-  torvane::ConsumableBonus bonusOfLevel;
-  if (bonuses) bonusOfLevel = bonuses->GetCurrentConsumableBonus(shownLevel).value_or(torvane::ConsumableBonus{});
+  const torvane::ConsumableBonus bonusOfLevel =
+      bonuses->GetCurrentConsumableBonus(shownLevel).value_or(torvane::ConsumableBonus{});
   const torvane::ConsumableBonus* bonus = &bonusOfLevel;
   isBonusAvailable = bonus->type != ConsumableType::None && bonus->type != ConsumableType::OnlyDiamonds;
   SetActive(normalItem.Get(), !isBonusAvailable);
@@ -204,7 +215,7 @@ void UIRankFeedbackPopup::Signal_OnExit(UIPopup* /*popup*/) {
 }
 
 void UIRankFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
-  if (pressed) return;
+  if (pressed || !bonuses) return;
   if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
@@ -221,9 +232,7 @@ void UIRankFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
   // A level a run passed was paid with the run, by the reward page: the popup only shows its reward.
   prepaid = UIRewardPage::TakePaidLevelReward(shownLevel);
   if (isBonusAvailable) {
-    if (TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance(); bonuses && !prepaid) {
-      bonuses->TakeConsumableBonusReward(shownLevel);
-    }
+    if (!prepaid) bonuses->TakeConsumableBonusReward(shownLevel);
     delay = kBonusCloseDelay;
   } else {
     UIRoot* root = UIRoot::Instance();

@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/hud/reward/ui_reward_bar.h"
 #include "game/hud/reward/ui_reward_page.h"
 #include "game/online/pl_social_api_manager.h"
@@ -61,13 +62,6 @@ std::shared_ptr<engine::Sprite> LoadSprite(engine::World& world, const std::stri
 
 using torvane::ConsumableType;
 
-/// The player's rank: level and the part of the next one reached.
-float PlayerRank() {
-  if (const TorvaneRankManager* ranks = TorvaneRankManager::Instance()) return ranks->CurrentRank();
-  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  return static_cast<float>(profile->Level());
-}
-
 bool ShownOnTrack(ConsumableType type) {
   return type != ConsumableType::None && type != ConsumableType::Other && type != ConsumableType::OnlyDiamonds &&
          type != ConsumableType::Car;
@@ -92,7 +86,24 @@ void UIRankScroller::Describe(engine::TypeInfo<UIRankScroller>& type) {
 
 void UIRankScroller::OnCreate() {
   if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) maxLevel = config->GetMaxPlayerLevel();
+  FindCollaborators();
 }
+
+bool UIRankScroller::FindCollaborators() {
+  if (ranks) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  TorvaneRankManager* rank = required(TorvaneRankManager::Instance(), "TorvaneRankManager");
+  TorvaneConsumableBonusManager* levelBonuses =
+      required(TorvaneConsumableBonusManager::Instance(), "TorvaneConsumableBonusManager");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  ranks = rank;
+  bonuses = levelBonuses;
+  return true;
+}
+
+float UIRankScroller::PlayerRank() const { return ranks->CurrentRank(); }
 
 void UIRankScroller::MeasureLevelWidth() {
   if (!baseElementRef) return;
@@ -133,25 +144,23 @@ float UIRankScroller::CurrentRankValue() const {
   // On the reward page the marker rides the level bar's fill while the run's experience flies in.
   const UIRoot* root = UIRoot::Instance();
   const UILevelBar* bar = root ? root->LevelBar() : nullptr;
-  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!bar || !profile) return PlayerRank();
+  if (!bar) return PlayerRank();
   // The profile holds the run's experience already: the marker follows the level and fill the bar shows.
   return bar->ShownRank();
 }
 
 engine::Vec2 UIRankScroller::CameraLocalPoint(const engine::Vec2& screen) const {
-  const UIManager* ui = UIManager::Instance();
-  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  const engine::Camera* camera = uiManager->UICamera();
   return camera ? CameraLocal(camera->ScreenToWorldPoint(engine::Vec3(screen, 0))) : screen;
 }
 
 engine::Vec2 UIRankScroller::CameraLocal(const engine::Vec3& world) const {
-  const UIManager* ui = UIManager::Instance();
-  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  const engine::Camera* camera = uiManager->UICamera();
   return engine::Vec2(camera ? camera->GetNode()->InverseTransformPoint(world) : world);
 }
 
 void UIRankScroller::InitRankScroller(bool popup) {
+  if (!FindCollaborators()) return;
   isPopup = popup;
   for (engine::Ref<engine::Node>& item : scrollerItems) {
     if (engine::Node* node = item.Get()) GetWorld().DestroyNow(node);
@@ -173,8 +182,8 @@ void UIRankScroller::InitRankScroller(bool popup) {
 
   std::set<int> alreadyUsedIndex;
   list->BeginAddElements();
-  if (TorvaneRankManager* manager = TorvaneRankManager::Instance()) {
-    std::vector<torvane::Unlockable>& items = manager->UnlockableItems();
+  {
+    std::vector<torvane::Unlockable>& items = ranks->UnlockableItems();
     for (const torvane::Unlockable& item : items) {
       if (item.rankLevel <= startLevel || item.rankLevel >= endLevel) continue;
       engine::Node* cell = AddItem(unlockableElementRef, RankX(static_cast<float>(item.rankLevel)), 0);
@@ -187,8 +196,7 @@ void UIRankScroller::InitRankScroller(bool popup) {
     // The manager appends afresh on each request: the track leaves the list empty.
     items.clear();
   }
-  const TorvaneConsumableBonusManager* bonuses = TorvaneConsumableBonusManager::Instance();
-  if (const std::vector<torvane::ConsumableBonus>* packs = bonuses ? bonuses->GetConsumableBonusList() : nullptr) {
+  if (const std::vector<torvane::ConsumableBonus>* packs = bonuses->GetConsumableBonusList()) {
     for (const torvane::ConsumableBonus& bonus : *packs) {
       if (!ShownOnTrack(bonus.type) || bonus.level <= startLevel || bonus.level >= endLevel) continue;
       engine::Node* cell = AddItem(bonusConsumableRef, RankX(static_cast<float>(bonus.level)), 0);
@@ -309,6 +317,7 @@ void UIRankScroller::AddFakeFriendsListElements() {
 void UIRankScroller::HideRank() { Signal_OnTapScrollBar(nullptr); }
 
 void UIRankScroller::OnFrame() {
+  if (!ranks) return;
   UpdatePlayerElement();
   HideOutsideWindow();
 }
@@ -362,8 +371,7 @@ void UIRankScroller::GoToSecondStep() {
   } else if (bar) {
     bar->GetNode()->SetActive(true);
   }
-  UIManager* ui = UIManager::Instance();
-  if (UIPage* page = ui ? ui->ActivePage() : nullptr) {
+  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
     page->GetNode()->Send(Name("SetRankPanelVisibility"));
     page->GetNode()->Broadcast(Name("StartEnterExitAnimation"), kNextPageStepEnter);
   }
@@ -373,11 +381,11 @@ void UIRankScroller::GoToSecondStep() {
 }
 
 void UIRankScroller::Signal_OnTapPress(UIButton* button) {
-  if (button) pressPoint = CameraLocalPoint(button->mouseOrTouchPosition);
+  if (button && uiManager) pressPoint = CameraLocalPoint(button->mouseOrTouchPosition);
 }
 
 void UIRankScroller::Signal_OnTapScrollBar(UIButton* button) {
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = uiManager.Get();
   if (!ui) return;
   if (ui->ActivePageName() == kRewardPage) {
     GoToSecondStep();

@@ -16,9 +16,12 @@ class Sprite;
 class SpriteRenderer;
 }  // namespace engine
 
-class UIButton;
-class UIRankPlayer;
 class PlSocialApiManager;
+class TorvaneConsumableBonusManager;
+class TorvaneRankManager;
+class UIButton;
+class UIManager;
+class UIRankPlayer;
 class UIScroller;
 class UITextField;
 
@@ -26,6 +29,14 @@ class UITextField;
 /// level, marking the unlockables, the level-up bonus packs and otherwise the diamonds a level-up gives, with the
 /// player's marker at the exact rank and the friends' pictures at theirs. On the reward page the marker follows the
 /// experience fill and a tap moves the page on; in "RankBarPopup" a tap closes the popup.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), required from its creation or its first building: the
+/// `UIManager` (whose camera
+/// turns touches into the track's space), the rank (`TorvaneRankManager`) and the level-up bonuses
+/// (`TorvaneConsumableBonusManager`); a track without them stands down. May be missing: the configuration loader
+/// (without the start-up scene: then 35 levels), the shell's `UIRoot` and its transitions (a track shown without the
+/// shell: then the marker stands at the profile's rank, the bar below shows itself and the popup closes at once), and
+/// the social network and its data (then no friends).
 class UIRankScroller : public engine::Component {
   TORVANE_COMPONENT(UIRankScroller, engine::Component)
 
@@ -74,7 +85,12 @@ class UIRankScroller : public engine::Component {
   void MeasureLevelWidth();
   void UpdatePlayerElement();
   void HideOutsideWindow();
+  /// Resolves the track's collaborators, at its creation or at its first building, which may come first (its page
+  /// builds it as it enters); false, with the track standing down, when one is missing.
+  bool FindCollaborators();
   float CurrentRankValue() const;
+  /// The player's rank: level and the part of the next one reached.
+  float PlayerRank() const;
   /// A screen point through the interface camera into that camera's local space.
   engine::Vec2 CameraLocalPoint(const engine::Vec2& screen) const;
   /// A world point in the interface camera's local space.
@@ -85,6 +101,9 @@ class UIRankScroller : public engine::Component {
   void AddFriendPicture(float rank, bool increaseLayer, int& sortingOffset,
                         const std::shared_ptr<engine::Sprite>& picture);
 
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<TorvaneRankManager> ranks;
+  engine::Ref<TorvaneConsumableBonusManager> bonuses;
   std::vector<engine::Ref<engine::Node>> scrollerItems;
   engine::Ref<UIRankPlayer> playerElement;
   engine::Ref<engine::Node> playerBar;

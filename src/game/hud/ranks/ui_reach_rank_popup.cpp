@@ -1,11 +1,12 @@
 #include "game/hud/ranks/ui_reach_rank_popup.h"
-#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
@@ -21,15 +22,6 @@ TORVANE_REGISTER(UIReachRankPopup);
 
 namespace {
 using engine::Name;
-
-/// Closes the front popup.
-void ClosePopup() {
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->ClosePopup();
-  } else if (UIManager* ui = UIManager::Instance()) {
-    ui->PopPopup();
-  }
-}
 }  // namespace
 
 void UIReachRankPopup::Describe(engine::TypeInfo<UIReachRankPopup>& type) {
@@ -50,12 +42,30 @@ void UIReachRankPopup::Describe(engine::TypeInfo<UIReachRankPopup>& type) {
       .Handler("OnBackButtonAction", &UIReachRankPopup::OnBackButtonAction);
 }
 
+void UIReachRankPopup::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* shell =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  TorvaneTutorialManager* lessons =
+      required(TorvaneTutorialManager::Instance(), "TorvaneTutorialManager on the object tagged \"GameplayManagers\"");
+  TorvaneFireworks* celebrations = required(TorvaneFireworks::Instance(), "TorvaneFireworks");
+  if (!required.Complete()) return;
+  uiManager = ui;
+  uiRoot = root;
+  transitions = shell;
+  tutorial = lessons;
+  fireworks = celebrations;
+}
+
+void UIReachRankPopup::ClosePopup() { transitions->ClosePopup(); }
+
 void UIReachRankPopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
-  }
+  if (!uiManager) return;
+  transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   ShowText(tfText1.Get(), LocaleText("unlock_tier_prefix"));
   OnResizeDone(tfText1.Get());
   ShowText(tfTap.Get(), LocaleText("popup_tutorial_tap"));
@@ -79,9 +89,7 @@ void UIReachRankPopup::OnResizeDone(UITextField* tf) {
 
 void UIReachRankPopup::StartFireworks() {
   engine::Node* at = GetNode()->FindChild("fireworks");
-  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance(); fireworks && at) {
-    fireworks->StartFireworksEffect(25, at);
-  }
+  if (fireworks && at) fireworks->StartFireworksEffect(25, at);
 }
 
 void UIReachRankPopup::Click() {
@@ -89,7 +97,7 @@ void UIReachRankPopup::Click() {
 }
 
 void UIReachRankPopup::Signal_OnCancelRelease(UIButton* /*button*/) {
-  if (closed) return;
+  if (closed || !uiManager) return;
   Click();
   ClosePopup();
   closed = true;
@@ -98,23 +106,26 @@ void UIReachRankPopup::Signal_OnCancelRelease(UIButton* /*button*/) {
 void UIReachRankPopup::Signal_OnOkRelease(UIButton* /*button*/) {}
 
 void UIReachRankPopup::Signal_OnOkSingleButtonRelease(UIButton* /*button*/) {
-  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
-  if (UIRoot* root = UIRoot::Instance()) root->PauseExperienceBarAnimation(false);
+  if (!uiManager) return;
+  fireworks->ClearFireworks();
+  uiRoot->PauseExperienceBarAnimation(false);
   Click();
   ClosePopup();
 }
 
 void UIReachRankPopup::Signal_OnOkTutorialButtonRelease(UIButton* /*button*/) {
+  if (!uiManager) return;
   Click();
-  if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->ActivateIngameArrows(true);
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  tutorial->ActivateIngameArrows(true);
+  uiManager->PopPopup();
 }
 
 void UIReachRankPopup::Signal_OnHelpButtonRelease(UIButton* /*button*/) {
+  if (!uiManager) return;
   Click();
   const TimeManager* time = TimeManager::Instance();
   if (time && time->MasterSource() && time->MasterSource()->IsPaused()) {
-    if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+    uiManager->PopPopup();
   } else {
     ClosePopup();
   }
@@ -125,8 +136,7 @@ void UIReachRankPopup::Signal_OnShow(UIPopup* /*popup*/) {}
 void UIReachRankPopup::Signal_OnHide(UIPopup* /*popup*/) {}
 
 void UIReachRankPopup::OnBackButtonAction() {
-  const UIManager* ui = UIManager::Instance();
-  if (ui && ui->disableInputs) return;
+  if (!uiManager || uiManager->disableInputs) return;
   for (const char* path : {"BlockButton", "content/CancelButton", "content/OkButton"}) {
     engine::Node* node = GetNode()->FindChild(path);
     UIButton* button = node ? node->Get<UIButton>() : nullptr;

@@ -1,5 +1,4 @@
 #include "game/hud/save_me/ui_save_me_item.h"
-#include "game/config/loader/torvane_data_loader.h"
 
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/collaborators.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"

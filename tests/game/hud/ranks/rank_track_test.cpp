@@ -5,7 +5,9 @@
 #include "game/hud/ranks/ui_rank_feedback_popup.h"
 #include "game/hud/ranks/ui_rank_scroller.h"
 #include "game/pages/garage/ui_garage_page.h"
+#include "game/progression/bonuses/torvane_consumable_bonus_manager.h"
 #include "game/progression/progression_game.h"
+#include "game/progression/rank/torvane_rank_manager.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -82,10 +84,19 @@ class RankTrack : public ::testing::Test {
 
 // The shipped track and cells: each level's bar reaches the next one's, whether the track stands at its design size
 // or is shrunk to fit a 4:3 screen, and it overlaps it by no more than a sliver.
+/// What the track requires of its scene: the UI manager, the rank and the level-up bonuses.
+void GiveTheTrackWhatItRequires(engine::testing::TestWorld& world) {
+  world->CreateNode("UIManager")->Add<UIManager>();
+  engine::Node* progression = world->CreateNode("Progression");
+  progression->Add<TorvaneRankManager>();
+  progression->Add<TorvaneConsumableBonusManager>();
+}
+
 TEST(RankTrackCells, EachLevelsBarMeetsTheNextAtAnyScaleOfTheTrack) {
   const char* content = std::getenv("TORVANE_CONTENT");
   ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
   engine::testing::TestWorld world(content);
+  GiveTheTrackWhatItRequires(world);
   auto prefab = world->Assets().Load<engine::Prefab>("prefabs/ui/hud/rank_track.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = world->Instantiate(*prefab);
@@ -218,6 +229,7 @@ TEST(RankTrackCells, StandInFriendsStandPastTheLevelAndStackWhenClose) {
   const char* content = std::getenv("TORVANE_CONTENT");
   ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
   engine::testing::TestWorld world(content);
+  GiveTheTrackWhatItRequires(world);
   auto prefab = world->Assets().Load<engine::Prefab>("prefabs/ui/hud/rank_track.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = world->Instantiate(*prefab);
