@@ -27,7 +27,8 @@ class UITextField;
 ///
 /// Collaborators, from its creation: required, the `UIManager` and the run's `TorvaneGameplay` (a card made without
 /// them reports it and its pay button does nothing); may be missing, the shell's `UIRoot` (then the offer shows the
-/// HUD again itself), the interface sounds, the video services and the chase of better scores.
+/// HUD again itself), the transition manager (then the offer closes at once), the interface sounds, the video
+/// services and their advertising day counter, and the chase of better scores.
 class UISaveMeItem : public engine::Component {
   TORVANE_COMPONENT(UISaveMeItem, engine::Component)
 

@@ -18,6 +18,11 @@ class ParticleSystem;
 /// booster is remembered (enciphered "boost_" + name := 1) until a run starts, so it comes back equipped after a
 /// restart. The two packs are used up at once: the surprise pack starts the shop's draw, the multiple pack gives and
 /// equips every other booster.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the manager is no component and outlives the scenes it
+/// serves, so it keeps none and asks for each where it uses it. May be missing: the shell's `UIRoot`, the UI manager
+/// and its transitions (outside the menus: then no warning, no "you already have" popup and no currencies refresh),
+/// the celebrations (then none), the level root and the run (before a run: then nothing is handed over).
 class TorvaneBooster {
  public:
   using BoosterType = torvane::BoosterType;

@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -72,6 +73,8 @@ void TorvaneTutorialManager::OnCreate() {
 }
 
 bool TorvaneTutorialManager::TutorialActiveAndIngame() const {
+  // Asked before a tutorial run has started too (the music asks at each of its changes): the UI manager may not have
+  // been resolved yet, and is then looked up.
   const UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
   return tutorialActive && ui && ui->ActivePageName() == kIngamePage;
 }
@@ -80,22 +83,30 @@ bool TorvaneTutorialManager::AvoidSpawnTraffic() const {
   return tutorialActive && (nextTutorial == TutorialType::SingleSlipstream || nextTutorial == TutorialType::Turbo);
 }
 
-void TorvaneTutorialManager::FindReferences() {
-  if (!gameplayManager || !spawnManager) {
-    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
-      gameplayManager = managers->Get<TorvaneGameplay>();
-      spawnManager = managers;
-    }
-  }
-  if (!uiManager) uiManager = UIManager::Instance();
+bool TorvaneTutorialManager::FindReferences() {
   if (!playerKin) {
     engine::Node* car = GetWorld().FindWithTag(engine::Name("Player"));
     playerKin = car ? car->Get<PlayerKinematics>() : nullptr;
   }
+  if (uiManager) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+  TorvaneGameplay* run = required(managers ? managers->Get<TorvaneGameplay>() : nullptr,
+                                  "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  InterpolatedTimeEffects* effects =
+      required(run ? run->GetNode()->Get<InterpolatedTimeEffects>() : nullptr,
+               "InterpolatedTimeEffects, which the run's TorvaneGameplay makes on its object");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  gameplayManager = run;
+  timeEffects = effects;
+  spawnManager = managers;
+  return true;
 }
 
 void TorvaneTutorialManager::Initialize() {
-  FindReferences();
+  if (!FindReferences()) return;
   unskippableTimer = -1;
   freezeControls = false;
   stopped = false;
@@ -126,10 +137,9 @@ void TorvaneTutorialManager::Initialize() {
 
 engine::Routine TorvaneTutorialManager::PushInitialPopup() {
   co_await engine::Seconds(kInitialPopupDelay);
-  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
-  UIPopup* popup = ui ? ui->GetPopup(kInitialTutorialPopup) : nullptr;
+  UIPopup* popup = uiManager ? uiManager->GetPopup(kInitialTutorialPopup) : nullptr;
   if (!popup) co_return;
-  ui->PushPopup(popup, false);
+  uiManager->PushPopup(popup, false);
   engine::Node* root = popup->GetNode();
   SetText(root, "content/popupTitle", LocaleText("popup_tutorial_warning_title"));
   SetText(root, "content/popupTextField", LocaleText("popup_tutorial_warning"));
@@ -137,7 +147,7 @@ engine::Routine TorvaneTutorialManager::PushInitialPopup() {
 }
 
 void TorvaneTutorialManager::OnInputProcessed(TutorialActions type) {
-  if (!tutorialActive) return;
+  if (!tutorialActive || !uiManager) return;
   if (currentTutorial == TutorialType::FreeDrive) {
     if (type == TutorialActions::TapLeft) {
       ++inputSxCounter;
@@ -167,7 +177,7 @@ void TorvaneTutorialManager::EndTutorial() {
 }
 
 void TorvaneTutorialManager::ShowPopup() {
-  if (currentTutorialStep < 0 || currentTutorialStep >= kStepCount) return;
+  if (!uiManager || currentTutorialStep < 0 || currentTutorialStep >= kStepCount) return;
   unskippableTimer = unskippablePopupTime;
   switch (currentTutorialStep) {
     case 0:
@@ -212,25 +222,22 @@ void TorvaneTutorialManager::ShowTutorialPopup(std::string_view text, std::strin
   tutorialActive = true;
   tutorialOnScreen = true;
   FindReferences();
-  UIManager* ui = uiManager.Get();
-  if (!tutPopup && ui) tutPopup = ui->GetPopup(kTutorialPopup);
+  if (!tutPopup) tutPopup = uiManager->GetPopup(kTutorialPopup);
   if (UIPopup* popup = tutPopup.Get()) {
     popup->pausesGame = false;
-    ui->PushPopup(popup, true);
+    uiManager->PushPopup(popup, true);
     SetText(popup->GetNode(), "content/popupTextField", LocaleText(text));
     SetText(popup->GetNode(), "content/popupTitle", LocaleText(titleText.empty() ? "popup_tutorial_title" : titleText));
   }
   if (withSlowMotion) {
     inRallenty = true;
-    if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) {
-      effects->AddInterpEffect(kSlowdownSeconds, 1, kSlowdownFactor);
-    }
+    timeEffects->AddInterpEffect(kSlowdownSeconds, 1, kSlowdownFactor);
     StopRoutine(kPopupPauseRoutine);
     StartRoutine(PauseAfterSlowdown(), kPopupPauseRoutine);
   } else if (KVX::Core::TimeSource* master = Master()) {
     master->Pause();
   }
-  if (ui) ui->GetNode()->Broadcast(engine::Name("OnTutorialPopupShown"));
+  uiManager->GetNode()->Broadcast(engine::Name("OnTutorialPopupShown"));
 }
 
 engine::Routine TorvaneTutorialManager::PauseAfterSlowdown() {
@@ -248,10 +255,9 @@ void TorvaneTutorialManager::UpdateTutorial(float dt) {
 }
 
 void TorvaneTutorialManager::UpdateSkippableTutorialTimer() {
-  if (!tutorialActive || unskippableTimer < 0) return;
-  const UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
-  if (!ui || ui->ActivePageName() != kIngamePage) return;
-  const KVX::Core::TimeSource* uiTime = ui->UITimeSource().get();
+  if (!tutorialActive || unskippableTimer < 0 || !uiManager) return;
+  if (uiManager->ActivePageName() != kIngamePage) return;
+  const KVX::Core::TimeSource* uiTime = uiManager->UITimeSource().get();
   unskippableTimer -= uiTime ? uiTime->DeltaTime() : GetWorld().Time().UnscaledDelta();
   if (unskippableTimer < 0) OnUnskippableTimeEnded();
 }
@@ -282,18 +288,16 @@ int TorvaneTutorialManager::PlayerLane() const {
 }
 
 void TorvaneTutorialManager::GoNextStep() {
+  if (!uiManager) return;
   StopRallenty();
   if (KVX::Core::TimeSource* master = Master(); master && master->IsPaused()) master->Resume();
-  if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) {
-    effects->AddInterpEffect(kSpeedUpSeconds, kSpeedUpFrom, 1);
-  }
+  timeEffects->AddInterpEffect(kSpeedUpSeconds, kSpeedUpFrom, 1);
   currentAction = TutorialActions::None;
   tutorialOnScreen = false;
   ++currentTutorialStep;
   HideTapToContinue();
 
-  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
-  if (ui && tutPopup && ui->IsPopupInStack(tutPopup.Get())) ui->PopPopup();
+  if (tutPopup && uiManager->IsPopupInStack(tutPopup.Get())) uiManager->PopPopup();
   FindReferences();
   switch (currentTutorial) {
     case TutorialType::AvoidFirstCar:
@@ -333,7 +337,7 @@ void TorvaneTutorialManager::GoNextStep() {
         currentTutorialStep = 0;
         tutorialActive = false;
         freezeControls = false;
-        if (gameplayManager) gameplayManager->StartReadyGoSequence();
+        gameplayManager->StartReadyGoSequence();
       }
       break;
     default: break;
@@ -383,8 +387,7 @@ void TorvaneTutorialManager::ActivateIngameArrows(bool value) {
 
 void TorvaneTutorialManager::StopTutorial() {
   stopped = true;
-  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
-  if (ui && ui->PopupsInStack() > 0) ui->PopPopup();
+  if (uiManager && uiManager->PopupsInStack() > 0) uiManager->PopPopup();
   currentAction = TutorialActions::None;
   tutorialOnScreen = false;
   currentTutorialStep = 0;
@@ -395,7 +398,7 @@ void TorvaneTutorialManager::StopRallenty() {
   if (!withSlowMotion) return;
   inRallenty = false;
   StopRoutine(kPopupPauseRoutine);
-  if (InterpolatedTimeEffects* effects = InterpolatedTimeEffects::Instance()) effects->RemoveAllInterpEffects();
+  if (InterpolatedTimeEffects* effects = timeEffects.Get()) effects->RemoveAllInterpEffects();
 }
 
 void TorvaneTutorialManager::Load() { tutorialActive = EncryptedPlayerPrefs::GetInt(kSaveKey, 1) == 1; }

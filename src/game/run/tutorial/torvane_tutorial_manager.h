@@ -11,6 +11,7 @@
 namespace engine {
 class Node;
 }
+class InterpolatedTimeEffects;
 class PlayerKinematics;
 class TorvaneGameplay;
 class UIManager;
@@ -21,6 +22,13 @@ class UIPopup;
 /// dismissed for a second, and then waits for the tap it asks for; the spawn manager places the scripted traffic and
 /// pick-ups of each step. Dismissing the last popup switches the tutorial off for good ("tut_act" = 0 at the next
 /// save) and starts the ready-go sequence of the timed run. Lives on the object tagged "GameplayManagers".
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), required from the start of a tutorial run (`Initialize`):
+/// the `UIManager`, the run's `TorvaneGameplay` beside it and the time effects (`InterpolatedTimeEffects`) the run
+/// makes on its object; a tutorial started without them stands down. The player's car changes during a run and is
+/// found by its tag where needed. May be missing: the shell's `UIRoot` (a run without the shell: then the background
+/// stays as it is), the traffic's spawn manager (a road without traffic: then no scripted traffic), the time manager
+/// (without the start-up scene: then no pause) and the in-run page, which is only there while it is shown.
 class TorvaneTutorialManager : public Manager<TorvaneTutorialManager> {
   TORVANE_COMPONENT(TorvaneTutorialManager, Manager<TorvaneTutorialManager>)
 
@@ -139,7 +147,9 @@ class TorvaneTutorialManager : public Manager<TorvaneTutorialManager> {
       {"popup_tutorial_subtitle5", "popup_tutorial_end"},
   }};
 
-  void FindReferences();
+  /// Resolves the tutorial's collaborators at the start of a tutorial run; false, with the tutorial standing down,
+  /// when one is missing.
+  bool FindReferences();
   void ShowPopup();
   void ShowTutorialPopup(std::string_view text, std::string_view titleText);
   void GoNextStep();
@@ -155,6 +165,7 @@ class TorvaneTutorialManager : public Manager<TorvaneTutorialManager> {
   bool locationAndCarChanged = false;
   engine::Ref<UIManager> uiManager;
   engine::Ref<TorvaneGameplay> gameplayManager;
+  engine::Ref<InterpolatedTimeEffects> timeEffects;
   engine::Ref<engine::Node> spawnManager;
   engine::Ref<PlayerKinematics> playerKin;
   engine::Ref<UIPopup> tutPopup;

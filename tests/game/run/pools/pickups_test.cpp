@@ -3,6 +3,7 @@
 #include "game/run/pools/run_content_fixture.h"
 #include "game/run/triggers/guard_rail_behaviour.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
+#include "game/ui/manager/ui_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,11 @@ TEST_F(GuardRail, TellsTheCarAboutTheMudAndReturnsOnlyOnceTheCarIsMoreThan30Past
 
 TEST(Tutorial, TapsOnOneSideNeverShowThePopupAndTheScriptGuardsItsEnds) {
   engine::testing::TestWorld world;
+  // What a tutorial run requires: the UI manager and the run beside the tutorial.
+  world->CreateNode("UIManager")->Add<UIManager>();
   engine::Node* managers = world->CreateNode("GameplayManagers");
+  managers->SetTag(engine::Name("GameplayManagers"));
+  managers->Add<TorvaneGameplay>();
   auto* tutorial = managers->Add<TorvaneTutorialManager>();
   ASSERT_TRUE(tutorial->TutorialActive()) << "a new player has the tutorial to play";
   tutorial->Initialize();
