@@ -3,6 +3,7 @@
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/hud/chase/ui_ingame_ranks.h"
 #include "game/online/pl_social_api_manager.h"
+#include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/scoring/ui_shared_data.h"
 #include "game/ui/text/ui_text_field.h"
 #include "support/test_world.h"
@@ -102,7 +103,10 @@ TEST(Chase, ARivalsLongNameIsCutAfterSeventeenLettersWithDots) {
 // row goes last.
 TEST(Chase, TheRoadMarkersSortTheLeaderboardRowsInPlaceByRank) {
   engine::testing::TestWorld world;
-  auto* markers = world->CreateNode("GameplayManagers")->Add<TorvaneFBFriendsSpawner>();
+  world->CreateNode("UI")->Add<UISharedData>();
+  engine::Node* managers = world->CreateNode("GameplayManagers");
+  managers->Add<TorvaneGameplay>();
+  auto* markers = managers->Add<TorvaneFBFriendsSpawner>();
   world.Step();
   using PlSocialApiUtils::ScoreData;
   const auto row = [](int64_t score, int64_t rank) {

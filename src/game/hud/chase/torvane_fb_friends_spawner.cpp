@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/online/pl_social_api_manager.h"
@@ -45,9 +46,15 @@ TorvaneFBFriendsSpawner* TorvaneFBFriendsSpawner::Find() {
 }
 
 void TorvaneFBFriendsSpawner::OnBegin() {
-  gameplayManager = GetNode()->Get<TorvaneGameplay>();
-  if (engine::Node* root = GetWorld().Find("UI")) uiSharedData = root->Get<UISharedData>();
-  if (!uiSharedData) uiSharedData = GetWorld().FindFirst<UISharedData>();
+  KVX::Core::Requirements required(*this);
+  TorvaneGameplay* run =
+      required(GetNode()->Get<TorvaneGameplay>(), "TorvaneGameplay beside it, on the run's managers");
+  engine::Node* root = GetWorld().Find("UI");
+  UISharedData* shared = root ? root->Get<UISharedData>() : nullptr;
+  shared = required(shared ? shared : GetWorld().FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
+  if (!required.Complete()) return;
+  gameplayManager = run;
+  uiSharedData = shared;
 }
 
 void TorvaneFBFriendsSpawner::Initialize() {
@@ -89,7 +96,7 @@ void TorvaneFBFriendsSpawner::OnFixedStep() {
   if (!player) player = FindPlayer(GetWorld());
   const TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (!gameplayManager || !gameplayManager->Gameplaystarted() || (tutorial && tutorial->TutorialActive())) return;
-  if (nextFriendDistanceIdx < 0 || !uiSharedData) return;
+  if (nextFriendDistanceIdx < 0) return;
   if (static_cast<float>(uiSharedData->InterfaceDistance()) <= nextFriendDistance - kMarkerLeadMeters) return;
   PlaceFriendMarker("");
   ++nextFriendDistanceIdx;

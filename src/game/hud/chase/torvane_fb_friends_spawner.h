@@ -19,6 +19,11 @@ class UISharedData;
 
 /// Places a marker with an opponent's picture on the road, 200 m ahead of the car, whenever the car comes within
 /// 200 m of a leaderboard score of the chase. On the run's gameplay managers object.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), required from its first step: the run's `TorvaneGameplay`
+/// beside it and the `UISharedData` on the object "UI"; a spawner without them stands down. May be missing: the social
+/// services (offline: then no rows and no markers), the tutorial manager (then no run counts as a tutorial) and the
+/// chase (then the default picture).
 class TorvaneFBFriendsSpawner : public engine::Component {
   TORVANE_COMPONENT(TorvaneFBFriendsSpawner, engine::Component)
 

@@ -26,6 +26,11 @@ class UISharedData;
 /// shows the player's own row at rank 1. One instance, kept across scene loads.
 ///
 /// Offline there are no rows: the widget stays hidden and nothing runs.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the in-run page and its widget are handed over by the page
+/// at its creation. May be missing: the social services, the social network and their data (offline or logged out:
+/// then no rows, the player's row as "you" and no pictures), the UI manager (then no advice on the page), the
+/// tutorial manager (then no run counts as a tutorial) and the road markers.
 class TorvaneIngameHiScoreCheck : public engine::Component {
   TORVANE_COMPONENT(TorvaneIngameHiScoreCheck, engine::Component)
 

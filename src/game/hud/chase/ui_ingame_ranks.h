@@ -20,6 +20,8 @@ class UITextField;
 
 /// The HUD's two-slot rank widget ("Ranks" under "IngamePage"): Focus shows the score to beat, Enter fades in over
 /// it during a swap. The clip "RankSwap" moves the slots and ends with the event `OnRankSwapFinished`.
+///
+/// Collaborators: the chase, told of each swap's end, may be missing (a widget shown on its own: then nobody is told).
 class UIIngameRanks : public engine::Component {
   TORVANE_COMPONENT(UIIngameRanks, engine::Component)
 

@@ -15,6 +15,9 @@ class ParticleSystem;
 /// A pooled effect (a hit's sparks, a wreck's smoke, a pick-up's flourish): placed when asked, it plays its particles
 /// and gives itself back to its pool once they are done, so that whoever asked never tracks it. Without particles it
 /// goes back after two seconds. Its waits run on game time and stand still while the game is paused.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the shared pools may be missing (an effect made on its own:
+/// then it only hides when done).
 class EffectBehaviour : public engine::Component {
   TORVANE_COMPONENT(EffectBehaviour, engine::Component)
 

@@ -18,6 +18,12 @@ class TorvaneGameplay;
 /// brakes toward the player when the player stops, is pulled to the player by a magnet, spins and bobs, and when the
 /// player's car (or a vehicle's special trigger) touches it, it plays its flourish, tells the level "OnBonusCollected"
 /// and goes back to its pool. The spawn manager keeps the active ones in a list and steps them.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): may be missing the spawn manager (pick-ups set on a road
+/// without traffic: then nobody steps them, and leaving its list at disabling is a teardown), the shared pools (then
+/// no collection effect and the pick-up is not given back), the level root (then nobody hears of the collection),
+/// the tutorial manager (then no tutorial) and the time manager (then the frame's clock). The player's car changes
+/// during a run and is found by its tag.
 class BonusBehaviour : public IntrusiveListNode<BonusBehaviour> {
   TORVANE_COMPONENT(BonusBehaviour, IntrusiveListNode<BonusBehaviour>)
 

@@ -14,6 +14,10 @@ class TorvaneGameplay;
 /// Decides along the run which ambient the road streamer builds next, by distance driven, and tells the streamer
 /// with "ChangeAmbient". Stages follow each other in a cycle, each lasting a drawn length; within a stage with
 /// single-ambient bounds the ambient is redrawn by distance. It sits on the object "Track", before the streamer.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): may be missing the player's car (it changes during a run
+/// and is found by its tag), the run's managers (a road shown on its own, in the scenery's tours) and the sounds
+/// (then the ambient's music is not handed over).
 class AmbientController : public engine::Component {
   TORVANE_COMPONENT(AmbientController, engine::Component)
 

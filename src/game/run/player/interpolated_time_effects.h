@@ -9,6 +9,9 @@
 /// Slow motion: bends the master time source's multiplier from one factor to another over a span of its own real
 /// time, one effect after another, shrinking the physics step with it so that physics keeps its steps per real
 /// second. The tutorial slows each popup's scene to a near stop and brings time back with it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the time manager may be missing (without the start-up scene:
+/// then the effects run on a clock of their own that nobody else reads); its teardown guards it.
 class InterpolatedTimeEffects : public Manager<InterpolatedTimeEffects> {
   TORVANE_COMPONENT(InterpolatedTimeEffects, Manager<InterpolatedTimeEffects>)
 

@@ -22,6 +22,11 @@ class TorvaneEnvironment;
 /// rear air lines grow a level. A draft lasts `draftDuration` after it starts; another new car before then chains
 /// it; at its end the combo resets. A hit, the turbo, a special vehicle and the time-out end drafting. In the USA
 /// the central lane gives a draft of its own, started and stopped by the car.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): may be missing, as on a bare road in tests, the run and its
+/// environment (then the combo is not counted), the configuration loader (without the start-up scene: then the
+/// defaults), the tutorial manager (then no tutorial), the level root (then no broadcasts) and the sounds manager
+/// (then silent). The player's car changes during a run and is found by its tag where needed.
 class PlayerDraft : public engine::Component {
   TORVANE_COMPONENT(PlayerDraft, engine::Component)
 

@@ -14,6 +14,9 @@ class PlayerKinematics;
 /// The car's effects: turbo flames, the draft's and the truck-turbo's streaks, shield, magnet, landing burst, mud
 /// dust, asphalt crack, tunnel lights and the body's blink while a power-up runs out. Each effect is a copy of its
 /// template under a placeholder child of the car, made once; messages to the car show and hide them.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): may be missing, as on a bare road in tests, the run's
+/// managers (then no turbo camera), the sounds manager (then silent) and the shared pools (then no sparks).
 class PlayerFx : public engine::Component {
   TORVANE_COMPONENT(PlayerFx, engine::Component)
 

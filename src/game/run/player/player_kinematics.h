@@ -27,6 +27,13 @@ class TorvaneSpawnManager;
 /// with other tuning, drives each special vehicle.
 ///
 /// Its accessors are the run's view of the car.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the car is driven on bare roads as well as in the run (the
+/// track's, the traffic's and its own tests lay one with no run around it), so it keeps none of the run's objects as
+/// required. May be missing: the run's managers and its spawn manager (a car on a bare road: then no run is told of
+/// its hits, checkpoints or end), the level root (then no broadcasts), the shared pools (then no debris or wrecks),
+/// the tutorial manager (then no tutorial), the speech and effect sounds (then silent), the configuration loader and
+/// the time manager (without the start-up scene: then the defaults and the frame's clock).
 class PlayerKinematics : public engine::Component {
   TORVANE_COMPONENT(PlayerKinematics, engine::Component)
 

@@ -16,6 +16,9 @@ class AudioSource;
 class PlayerKinematics;
 
 /// The car's engine loop, pitched by speed, and three one-shot sources for hits and turbo starts.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): may be missing the sounds manager (then silent) and the time
+/// manager (without the start-up scene: then the frame's clock).
 class PlayerSounds : public engine::Component {
   TORVANE_COMPONENT(PlayerSounds, engine::Component)
 

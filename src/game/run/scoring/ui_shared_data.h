@@ -17,6 +17,9 @@ class TorvaneGameplay;
 /// Collaborators (docs/architecture.md, "Collaborators"): the run's `TorvaneGameplay` may be missing, in a scene
 /// without the run (a flyer flown on its own in tests), and then nothing is counted; it may also come after this
 /// object is made, so it is looked for until found. The player's car is asked of the run, as it changes in a run.
+/// Also may be missing: the spawn manager and the configuration loader (then the default checkpoint distance), the
+/// UI manager (a run without the interface: then no page is told), the level root (then no broadcasts) and the time
+/// manager (then the frame's clock).
 class UISharedData : public engine::Component {
   TORVANE_COMPONENT(UISharedData, engine::Component)
 

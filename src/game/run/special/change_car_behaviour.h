@@ -10,6 +10,9 @@ class Node;
 
 /// The trigger on a transform truck: when the player's car, having climbed the ramp, drives into it, the car turns
 /// into the vehicle the truck carries. It fires once per set-up of the truck.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the level root may be missing (a truck set up on its own:
+/// then nobody hears of the change).
 class ChangeCarBehaviour : public engine::Component {
   TORVANE_COMPONENT(ChangeCarBehaviour, engine::Component)
 

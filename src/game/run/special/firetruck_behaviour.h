@@ -13,6 +13,9 @@ class PlayerKinematics;
 
 /// The fire truck special vehicle: a water cannon that the steering buttons turn within a few degrees, and whose
 /// stream knocks out the traffic it reaches. Its siren plays while it is driven.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): may be missing the siren's and the effects' sounds (then
+/// silent; the siren's stop at disabling is a teardown) and the time manager (then the frame's clock).
 class FiretruckBehaviour : public engine::Component {
   TORVANE_COMPONENT(FiretruckBehaviour, engine::Component)
 

@@ -10,7 +10,8 @@ namespace torvane::special {
 /// object or above it; null for anything else (scenery, the road, another vehicle's trigger).
 engine::Node* OpponentAt(engine::Node* hit);
 
-/// Announces a destroyed car to the missions ("OnGenericMissionEvent" from the level root).
+/// Announces a destroyed car to the missions ("OnGenericMissionEvent" from the level root). The level root may be
+/// missing (a special vehicle driven on its own: then nobody hears).
 void ReportDestroyed(int missionType);
 
 }  // namespace torvane::special

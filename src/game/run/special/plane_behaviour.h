@@ -12,6 +12,9 @@ class Node;
 
 /// The plane special vehicle: machine guns that fire in bursts along its lane, and a flight that rises and sinks.
 /// A shot that hits traffic destroys it; one that hits nothing leaves sparks on the road ahead.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): may be missing the speech and effect sounds (then silent),
+/// the shared pools (then no sparks) and the time manager (without the start-up scene: then the frame's clock).
 class PlaneBehaviour : public engine::Component {
   TORVANE_COMPONENT(PlaneBehaviour, engine::Component)
 

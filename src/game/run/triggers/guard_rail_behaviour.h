@@ -12,6 +12,9 @@ class Rigidbody;
 /// A pooled guard-rail piece of the central mud strip. Its trigger tells the player's car ("OnEnterCentralMud",
 /// "OnExitCentralMud") when it drives onto and off the mud; the piece goes back to its pool once the car is more than
 /// `kRecycleBehind` units past it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the shared pools may be missing (a rail made on its own:
+/// then it only hides when passed); the player's car changes during a run and is found by its tag.
 class GuardRailBehaviour : public engine::Component {
   TORVANE_COMPONENT(GuardRailBehaviour, engine::Component)
 
