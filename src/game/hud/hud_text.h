@@ -8,7 +8,8 @@
 /// `LocaleText`'s).
 namespace hud {
 
-/// `value` with the separator of "num_separator" (default ",") between thousands: 12,345.
+/// `value` with the shell's separator between thousands (without the shell, that of "num_separator", by default
+/// ","): 12,345.
 std::string FormatNumber(int64_t value);
 /// The same with a given separator.
 std::string FormatNumber(int64_t value, std::string_view separator);

@@ -380,7 +380,7 @@ void UIIngamePage::Signal_OnExit(UIPage* /*page*/) {
   if (!gameplayManager) return;  // never entered in full: a scene without the run
   DestroyPlayerComboFlyier();
   DestroyLiveNewsFlyer();
-  if (UIRoot* root = UIRoot::Instance()) root->ActivateBackground(true);
+  if (UIRoot* root = uiRoot.Get()) root->ActivateBackground(true);
   if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->DestroyAll();
   SetClockCalm();
   OnDestroyTimeStoppedFlyer();

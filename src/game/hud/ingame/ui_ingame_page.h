@@ -48,9 +48,10 @@ class UITextField;
 /// `UIManager` whose page it is, the run's `TorvaneGameplay` and the `UISharedData` on the object "UI" (an entry may
 /// come before the page's own creation step, when the page is first shown). The player's car changes during a run and
 /// is asked of the run where needed. May be missing: the shell's `UIRoot` (a run without the shell's interface then
-/// keeps the off-game background as it is), the interface sounds (then silent), the time manager (then the page reads
-/// the frame's clock), the tutorial manager (then no tutorial runs), the chase of better scores and the single-run
-/// missions (then neither shows).
+/// keeps the off-game background as it is), the interface sounds, the speech and the music's manager (then silent),
+/// the time manager (then the page reads the frame's clock), the configuration loader (without the start-up scene:
+/// then the defaults), the tutorial manager (then no tutorial runs), the chase of better scores and its road markers
+/// and the single-run missions (then neither shows).
 class UIIngamePage : public engine::Component {
   TORVANE_COMPONENT(UIIngamePage, engine::Component)
 

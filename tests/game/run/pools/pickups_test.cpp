@@ -146,4 +146,25 @@ TEST(Tutorial, TapsOnOneSideNeverShowThePopupAndTheScriptGuardsItsEnds) {
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
+// A scene wired wrong says so: a tutorial run started without the run beside the tutorial names the tutorial and
+// what it lacks, and stands down: taps on both sides then show no popup.
+TEST(Tutorial, StartedWithoutTheRunItNamesWhatIsMissingAndStandsDown) {
+  engine::testing::TestWorld world;
+  world->CreateNode("UIManager")->Add<UIManager>();
+  engine::Node* managers = world->CreateNode("GameplayManagers");
+  managers->SetTag(engine::Name("GameplayManagers"));
+  auto* tutorial = managers->Add<TorvaneTutorialManager>();
+  tutorial->Initialize();
+  ASSERT_FALSE(world.errors.empty());
+  EXPECT_NE(world.errors.front().find("TorvaneTutorialManager"), std::string::npos) << world.errors.front();
+  EXPECT_NE(world.errors.front().find("TorvaneGameplay"), std::string::npos) << world.errors.front();
+
+  using Action = TorvaneTutorialManager::TutorialActions;
+  for (int tap = 0; tap < 4; ++tap) {
+    tutorial->OnInputProcessed(Action::TapLeft);
+    tutorial->OnInputProcessed(Action::TapRight);
+  }
+  EXPECT_FALSE(tutorial->IsTutorialOnScreen());
+}
+
 }  // namespace
