@@ -13,15 +13,10 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/shell/ui_root.h"
-#include "game/ui/text/ui_text_field.h"
 
 #include <memory>
 
 namespace social {
-
-void SetText(engine::Node* root, std::string_view path, const std::string& text) {
-  ShowTextOn(root && !path.empty() ? root->FindChild(path) : root, text);
-}
 
 TorvaneInterfaceSounds* FindInterfaceSounds() {
   engine::World* world = engine::World::Current();

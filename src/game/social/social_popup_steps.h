@@ -14,8 +14,6 @@ class UIButton;
 /// Steps that the social popups share.
 namespace social {
 
-/// Sets the text field at `path` under `root` (itself when empty) and lays it out again; nothing when absent.
-void SetText(engine::Node* root, std::string_view path, const std::string& text);
 /// The interface sound player on the object tagged "Sounds", or null.
 TorvaneInterfaceSounds* FindInterfaceSounds();
 void PlayClick(TorvaneInterfaceSounds* sounds);

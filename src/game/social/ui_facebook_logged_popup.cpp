@@ -70,13 +70,13 @@ bool UIFacebookLoggedPopup::CanBeShown(bool force) {
 void UIFacebookLoggedPopup::OnEnable() {
   uiManager = UIManager::Instance();
   interfaceSounds = social::FindInterfaceSounds();
-  ShowText(title.Get(), social::Translate("invitefriends_reminder_title"));
-  ShowText(description.Get(), social::Translate("invitefriends_reminder_payoff"));
-  ShowText(gettext.Get(), social::Translate("facebook_login_popup_get"));
+  ShowText(title.Get(), LocaleText("invitefriends_reminder_title"));
+  ShowText(description.Get(), LocaleText("invitefriends_reminder_payoff"));
+  ShowText(gettext.Get(), LocaleText("facebook_login_popup_get"));
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   ShowText(quantity.Get(), std::to_string(loader ? loader->GetInviteDiamondsReward() : 1));
-  ShowText(skipButtonText.Get(), social::Translate("skip"));
-  ShowText(inviteButtonText.Get(), social::Translate("invite_button"));
+  ShowText(skipButtonText.Get(), LocaleText("skip"));
+  ShowText(inviteButtonText.Get(), LocaleText("invite_button"));
   loginButton = inviteButtonText ? inviteButtonText->GetNode()->Parent() : nullptr;
 }
 

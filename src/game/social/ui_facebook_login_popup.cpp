@@ -42,19 +42,19 @@ void UIFacebookLoginPopup::OnEnable() {
       transitions->InitializeBackground(background);
     }
   }
-  social::SetText(GetNode(), "content/SkipButton/tfLabel", Upper(social::Translate("later")));
-  social::SetText(GetNode(), "content/LoginButton/tfLabel", social::Translate("login"));
+  ShowTextOn(GetNode()->FindChild("content/SkipButton/tfLabel"), Upper(LocaleText("later")));
+  ShowTextOn(GetNode()->FindChild("content/LoginButton/tfLabel"), LocaleText("login"));
   if (DescriptionTextfield1) {
     ShowText(DescriptionTextfield1.Get(), "");
     ShowText(DescriptionTextfield2.Get(), "");
-    ShowText(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
-    ShowText(GetTextfield.Get(), social::Translate("facebook_login_popup_get"));
+    ShowText(TitleTextfield.Get(), LocaleText("facebook_login_popup_title"));
+    ShowText(GetTextfield.Get(), LocaleText("facebook_login_popup_get"));
   }
   if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
   if (RewardTextfield) {
-    ShowText(DescriptionTextfield1.Get(), social::Translate("facebook_login_popup_description_1"));
-    ShowText(DescriptionTextfield2.Get(), social::Translate("facebook_login_popup_description_2"));
-    ShowText(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
+    ShowText(DescriptionTextfield1.Get(), LocaleText("facebook_login_popup_description_1"));
+    ShowText(DescriptionTextfield2.Get(), LocaleText("facebook_login_popup_description_2"));
+    ShowText(TitleTextfield.Get(), LocaleText("facebook_login_popup_title"));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/social/ui_fb_feedback_popup.h"
 
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
@@ -20,9 +21,9 @@ void UIFBFeedbackPopup::Describe(engine::TypeInfo<UIFBFeedbackPopup>& type) {
 }
 
 void UIFBFeedbackPopup::OnEnable() {
-  if (friendNameText) social::SetText(friendNameText->GetNode(), "", social::Translate("invite_5_thanks"));
-  if (rewardText) social::SetText(rewardText->GetNode(), "", social::Translate("invite_5_comeback"));
-  if (okButtonText) social::SetText(okButtonText->GetNode(), "", social::Translate("ok"));
+  ShowText(friendNameText.Get(), LocaleText("invite_5_thanks"));
+  ShowText(rewardText.Get(), LocaleText("invite_5_comeback"));
+  ShowText(okButtonText.Get(), LocaleText("ok"));
 }
 
 void UIFBFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) { pressed = false; }

@@ -82,7 +82,7 @@ void PrepareRowButton(UIButton& button, engine::Node* popup, const char* labelKe
   button.onReleaseEvent.RemoveTarget(popup);
   button.onReleaseEvent.AddTarget(popup, engine::Name("Signal_OnInviteRelease"));
   button.inputLayer = UIFBFriendsPopup::kRowButtonInputLayer;
-  social::SetText(button.GetNode(), "tfTextfield", social::Translate(labelKey));
+  ShowTextOn(button.GetNode()->FindChild("tfTextfield"), LocaleText(labelKey));
 }
 
 float MasterDelta() {
@@ -204,8 +204,8 @@ void UIFBFriendsPopup::SwitchTab() {
   if (InviteSection) InviteSection->SetActive(invite);
   if (FriendsSection) FriendsSection->SetActive(!invite);
   SetupTitle();
-  ShowText(tfInvite.Get(), social::Translate("invite_tab"));
-  ShowText(tfFriends.Get(), social::Translate("friends_tab"));
+  ShowText(tfInvite.Get(), LocaleText("invite_tab"));
+  ShowText(tfFriends.Get(), LocaleText("friends_tab"));
 
   const int baseOrder = popupBG ? popupBG->sortingOrder : 0;
   auto paint = [baseOrder](UINineSlice* tab, UITextField* label, bool active) {
@@ -235,11 +235,11 @@ void UIFBFriendsPopup::SetupTitle() {
   const bool invite = currentActiveTab == FBPopupTab::Invite;
   if (invite) {
     ShowText(titleInviteText.Get(),
-             invitesLeft > 0 ? social::Translate("invite_title") : Upper(social::Translate("invite_5_comeback")));
+             invitesLeft > 0 ? LocaleText("invite_title") : Upper(LocaleText("invite_5_comeback")));
     UpdateSubtitleInvite();
   } else {
     ShowText(titleGiftText1.Get(), std::to_string(gifts ? gifts->GiftRemaining() : 0));
-    ShowText(titleGiftText2.Get(), social::Translate("friends_title"));
+    ShowText(titleGiftText2.Get(), LocaleText("friends_title"));
   }
   if (TitleGifts) TitleGifts->SetActive(!invite);
   if (TitleInvites) TitleInvites->SetActive(invite);
@@ -264,7 +264,7 @@ void UIFBFriendsPopup::UpdateSubtitleInvite() {
   const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   const int left = gifts ? gifts->InvitesRemaining() : 0;
   ShowText(subtitleInviteText.Get(),
-           left > 0 ? social::Translate("invitefriends_maxremaining") + " " + std::to_string(left) : std::string());
+           left > 0 ? LocaleText("invitefriends_maxremaining") + " " + std::to_string(left) : std::string());
 }
 
 void UIFBFriendsPopup::DestroyScroller() {
@@ -287,7 +287,7 @@ void UIFBFriendsPopup::SetupNoScrollerItem(bool visible, const std::string& text
   engine::Node* item = noScrollerItem.Get();
   if (!item) return;
   item->SetActive(visible);
-  if (visible) social::SetText(item, "", text);
+  if (visible) ShowTextOn(item, text);
 }
 
 void UIFBFriendsPopup::SetupLoadingItem(bool visible) {
@@ -327,7 +327,7 @@ void UIFBFriendsPopup::OnInvitableFriends(const social::InvitableFriendList* fri
   social::InvitableFriendList list = friends ? *friends : social::InvitableFriendList{};
   const bool empty = list.empty();
   StartRoutine(BuildInviteRows(std::move(list)), engine::Name("BuildInviteRows"));
-  SetupNoScrollerItem(empty, social::Translate("no_FB_friends"));
+  SetupNoScrollerItem(empty, LocaleText("no_FB_friends"));
 }
 
 void UIFBFriendsPopup::ShowInvitableFriends_old() {
@@ -349,7 +349,7 @@ void UIFBFriendsPopup::OnInvitableFriendsAtOnce(const social::InvitableFriendLis
   }
   SetupLoadingItem(false);
   if (rankElements.empty()) {
-    SetupNoScrollerItem(true, social::Translate("no_FB_friends"));
+    SetupNoScrollerItem(true, LocaleText("no_FB_friends"));
   } else {
     SetupNoScrollerItem(false, "");
     StartRoutine(SetInvitePictures(), engine::Name("SetInvitePictures"));
@@ -434,7 +434,8 @@ engine::Routine UIFBFriendsPopup::SetInvitePictures() {
 
 void UIFBFriendsPopup::SetupSingleElementForInvite(engine::Node* row, const social::InvitableFriendPtr& invitable) {
   if (!invitable) return;
-  social::SetText(row, "player_name", TorvanePlSocialApiData::TrimStringAtMaxChars(invitable->Name(), kMaxNameChars));
+  ShowTextOn(row->FindChild("player_name"),
+             TorvanePlSocialApiData::TrimStringAtMaxChars(invitable->Name(), kMaxNameChars));
   UIButton* button = RowButton(row);
   const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   const bool invited = gifts && gifts->IsAlreadyInvited(invitable->Name());
@@ -447,7 +448,7 @@ void UIFBFriendsPopup::SetupSingleElementForInvite(engine::Node* row, const soci
     SetActive(node, "icon_tank_gh", false);
     if (invited) button->State(UIButton::StateType::Disabled);
     if (gifts && gifts->IsReInvited(invitable->Name())) {
-      social::SetText(node, "tfTextfield", social::Translate("invitefriends_reinvite"));
+      ShowTextOn(node->FindChild("tfTextfield"), LocaleText("invitefriends_reinvite"));
       SetActive(node, "icon_gem", false);
       SetActive(node, "icon_gem_gh", false);
     }
@@ -528,13 +529,14 @@ void UIFBFriendsPopup::OnFriendsPicturesReady() {
     if (engine::Node* row = friendsElements[i].Get()) SetupSingleElementForFuelShare(row, list[i]);
   }
   SetupLoadingItem(false);
-  SetupNoScrollerItem(list.empty(), social::Translate("no_FB_friends_playing"));
+  SetupNoScrollerItem(list.empty(), LocaleText("no_FB_friends_playing"));
   updateScrollerCulling = true;
 }
 
 void UIFBFriendsPopup::SetupSingleElementForFuelShare(engine::Node* row,
                                                       const PlSocialApiUtils::FriendData& friendData) {
-  social::SetText(row, "player_name", TorvanePlSocialApiData::TrimStringAtMaxChars(friendData.Name(), kMaxNameChars));
+  ShowTextOn(row->FindChild("player_name"),
+             TorvanePlSocialApiData::TrimStringAtMaxChars(friendData.Name(), kMaxNameChars));
   UIButton* button = RowButton(row);
   if (!button) return;
   button->GetNode()->SetActive(true);

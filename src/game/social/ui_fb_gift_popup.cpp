@@ -3,6 +3,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
@@ -54,17 +55,17 @@ void UIFBGiftPopup::Initialize(const std::string& senderId, const std::string& f
                                const social::Picture& friendPicture, bool sendFuel) {
   sendFuelBack = sendFuel;
   friendId = senderId;
-  ShowText(tfTitle.Get(), social::Translate("notification_popup_title"));
+  ShowText(tfTitle.Get(), LocaleText("notification_popup_title"));
   ShowText(tfYellowText.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(friendName, kMaxNameChars) + " " +
-                                   social::Translate("notification_popup_text1"));
+                                   LocaleText("notification_popup_text1"));
   if (engine::SpriteRenderer* renderer = friendPictureRenderer.Get(); renderer && friendPicture) {
     renderer->sprite = friendPicture;
     social::FitAvatar(*renderer);
   }
   if (icon) icon->SetActive(true);
-  ShowText(tfWhiteText.Get(), sendFuel ? social::Translate("notification_popup_text2") : std::string());
+  ShowText(tfWhiteText.Get(), sendFuel ? LocaleText("notification_popup_text2") : std::string());
   ShowText(tfAcceptButtonText.Get(),
-           social::Translate(sendFuel ? "notification_popup_button" : "notification_popup_button_accept"));
+           LocaleText(sendFuel ? "notification_popup_button" : "notification_popup_button_accept"));
 }
 
 void UIFBGiftPopup::Signal_OnAcceptGiftRelease(UIButton* /*button*/) {

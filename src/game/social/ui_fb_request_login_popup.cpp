@@ -1,6 +1,7 @@
 #include "game/social/ui_fb_request_login_popup.h"
 
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
@@ -28,12 +29,12 @@ void UIFBRequestLoginPopup::OnEnable() {
       transitions->InitializeBackground(background);
     }
   }
-  if (loginButton) social::SetText(loginButton->GetNode(), "tfLabel", social::Translate("login"));
-  social::SetText(GetNode(), "content/SkipButton/tfLabel", social::Translate("later"));
-  ShowText(TitleTextfield.Get(), social::Translate("login_facebook_notlogged_title"));
-  ShowText(DescriptionTextfield1.Get(), social::Translate("login_facebook_notlogged_compete"));
-  ShowText(DescriptionTextfield2.Get(), social::Translate("login_facebook_notlogged_fuel"));
-  ShowText(DescriptionTextfield3.Get(), social::Translate("login_facebook_notlogged_diamonds"));
+  if (loginButton) ShowTextOn(loginButton->GetNode()->FindChild("tfLabel"), LocaleText("login"));
+  ShowTextOn(GetNode()->FindChild("content/SkipButton/tfLabel"), LocaleText("later"));
+  ShowText(TitleTextfield.Get(), LocaleText("login_facebook_notlogged_title"));
+  ShowText(DescriptionTextfield1.Get(), LocaleText("login_facebook_notlogged_compete"));
+  ShowText(DescriptionTextfield2.Get(), LocaleText("login_facebook_notlogged_fuel"));
+  ShowText(DescriptionTextfield3.Get(), LocaleText("login_facebook_notlogged_diamonds"));
   if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/social/social_popup_steps.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
@@ -27,13 +28,13 @@ void UIFeedbackPopup::OnCreate() {
 }
 
 void UIFeedbackPopup::OnEnable() {
-  if (okButtonText) social::SetText(okButtonText->GetNode(), "", social::Translate("ok"));
+  ShowText(okButtonText.Get(), LocaleText("ok"));
   if (UIButton* button = shareButton.Get()) button->State(UIButton::StateType::Normal);
 }
 
 void UIFeedbackPopup::SetPopupText(const std::string& title, const std::string& descr) {
-  if (titleText) social::SetText(titleText->GetNode(), "", title);
-  if (descriptionText) social::SetText(descriptionText->GetNode(), "", descr);
+  ShowText(titleText.Get(), title);
+  ShowText(descriptionText.Get(), descr);
 }
 
 void UIFeedbackPopup::SetButtonIcons(bool shareActive, bool facebookActive) {
