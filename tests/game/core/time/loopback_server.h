@@ -15,6 +15,9 @@ namespace torvane::testing {
 class LoopbackServer {
  public:
   LoopbackServer() {
+    // One request a connection, as a time service answers: a connection kept open would hold one of the server's
+    // threads while the client opens the next.
+    http_.Routes().set_keep_alive_max_count(1);
     http_.Routes().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& reply) {
       std::unique_lock lock(http_.Mutex());
       paths_.push_back(request.target);
