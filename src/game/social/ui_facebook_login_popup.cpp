@@ -37,10 +37,9 @@ void UIFacebookLoginPopup::Describe(engine::TypeInfo<UIFacebookLoginPopup>& type
 
 void UIFacebookLoginPopup::OnEnable() {
   interfaceSounds = social::FindInterfaceSounds();
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
-      transitions->InitializeBackground(background);
-    }
+  if (!shell.Resolve(*this)) return;
+  if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
+    shell.transitions->InitializeBackground(background);
   }
   ShowTextOn(GetNode()->FindChild("content/SkipButton/tfLabel"), Upper(LocaleText("later")));
   ShowTextOn(GetNode()->FindChild("content/LoginButton/tfLabel"), LocaleText("login"));
@@ -74,19 +73,22 @@ void UIFacebookLoginPopup::Initialize(int counter) {
 }
 
 void UIFacebookLoginPopup::Signal_OnSkipRelease(UIButton* /*button*/) {
+  if (!shell) return;
   social::PlayClick(interfaceSounds);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+  shell.transitions->ClosePopup();
 }
 
-void UIFacebookLoginPopup::Signal_OnLoginRelease(UIButton* button) { social::HandLoginToActivePage(button); }
+void UIFacebookLoginPopup::Signal_OnLoginRelease(UIButton* button) {
+  if (!shell) return;
+  social::HandLoginToActivePage(*shell.ui, button);
+}
 
 void UIFacebookLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* /*button*/) {
+  if (!shell) return;
   EncryptedPlayerPrefs::SetInt(TorvaneFBLoginPopupManager::kShowFBRewardShowed, 1);
   // Paid up front: the reward stays whatever becomes of the log-in.
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
-  }
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  PlayerPersistentData::Instance()->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
+  shell.ui->PopPopup();
   ShowLoadingPopup();
   engine::Ref<UIFacebookLoginPopup> self(this);
   social::LogInAndHandOff([self](bool) {
@@ -95,11 +97,12 @@ void UIFacebookLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* /*button*/)
 }
 
 void UIFacebookLoginPopup::ShowLoadingPopup() {
-  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
+  if (UIRoot* root = shell.root.Get()) root->ShowLoadingPopup();
 }
 
+// Also the answer of a log-in, which may come once the shell is gone.
 void UIFacebookLoginPopup::HideLoadingPopup() {
-  if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+  if (UIRoot* root = shell.root.Get()) root->HideLoadingPopup();
 }
 
 void UIFacebookLoginPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/SkipButton"); }

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_notification_manager.h"
@@ -134,7 +135,6 @@ auto UIFBFriendsPopup::Current(Step step) {
 // A popup authored active hides itself when it registers, so this may first run at the first showing, after
 // Signal_OnShow has chosen the tab and asked for its list: it leaves the tab alone.
 void UIFBFriendsPopup::OnCreate() {
-  uiManager = UIManager::Instance();
   if (engine::Node* loading = stillLoading.Get()) {
     if (engine::Node* field = loading->FindChild("popupTextField")) stillLoadingText = field->Get<UITextField>();
   }
@@ -152,6 +152,7 @@ void UIFBFriendsPopup::OnFrame() {
 // ---- showing and tabs ----
 
 void UIFBFriendsPopup::Signal_OnShow(UIPopup* /*popup*/) {
+  uiRoot = KVX::Core::Require(*this, UIRoot::Instance(), "UIRoot on the object \"UI\"");
   SetupLoadingItem(true);
   SetupNoScrollerItem(false, "");
   stopInvitePictures = true;
@@ -187,8 +188,8 @@ void UIFBFriendsPopup::Signal_OnTabFriendsRelease(UIButton* /*button*/) {
 }
 
 void UIFBFriendsPopup::Signal_OnCloseRelease(UIButton* button) {
-  UIRoot* root = UIRoot::Instance();
-  UIButton* home = root ? root->HomeButton() : nullptr;
+  if (!uiRoot) return;
+  UIButton* home = uiRoot->HomeButton();
   if (home && home != button && home->State() != UIButton::StateType::Disabled) home->onReleaseEvent.Invoke(home);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
@@ -35,8 +36,13 @@ void UIFBGiftPopup::OnCreate() {
 }
 
 void UIFBGiftPopup::OnEnable() {
-  const UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePageName() == kStartPage) SetBackgroundFade(kStartPageFade, "alpha");
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  if (!required.Complete()) return;
+  uiManager = ui;
+  uiRoot = root;
+  if (ui->ActivePageName() == kStartPage) SetBackgroundFade(kStartPageFade, "alpha");
 }
 
 void UIFBGiftPopup::OnDisable() { SetBackgroundFade(1, ""); }
@@ -69,9 +75,10 @@ void UIFBGiftPopup::Initialize(const std::string& senderId, const std::string& f
 }
 
 void UIFBGiftPopup::Signal_OnAcceptGiftRelease(UIButton* /*button*/) {
+  if (!uiRoot) return;
   social::PlayClick(social::FindInterfaceSounds());
   if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) fuel->SetFuel(fuel->Fuel() + 1);
-  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+  uiRoot->UpdateCurrenciesItem();
   TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   if (!gifts) return;
   if (sendFuelBack) gifts->SendFuelGift(friendId);
