@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/portal/pellora_api_manager.h"
@@ -41,6 +42,9 @@ std::string_view UIHighscoresPopup::TierTitleKey(int tier) {
 }
 
 void UIHighscoresPopup::OnEnable() {
+  engine::Node* hubObject = GetWorld().Find("PelloraAPI");
+  portal = KVX::Core::Require(*this, hubObject ? hubObject->Get<com::pellora::PelloraAPIManager>() : nullptr,
+                              "PelloraAPIManager on the object \"PelloraAPI\"");
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
 }
@@ -55,9 +59,8 @@ void UIHighscoresPopup::OnShow(UIPopup* /*popup*/) {
                   LocaleText(TierTitleKey(tier)));
   }
   if (!garagePage.Get()) {
-    if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* page = ui->GetPage(kGaragePage)) garagePage = page->GetNode()->Get<UIGaragePage>();
-    }
+    UIManager* ui = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
+    if (UIPage* page = ui ? ui->GetPage(kGaragePage) : nullptr) garagePage = page->GetNode()->Get<UIGaragePage>();
   }
   const UIGaragePage* garage = garagePage.Get();
   for (size_t i = 0; i < comingSoonObjects.size(); ++i) {
@@ -72,10 +75,8 @@ void UIHighscoresPopup::OnShow(UIPopup* /*popup*/) {
 }
 
 void UIHighscoresPopup::OpenTier(int tier) {
+  if (!portal) return;
   if (TorvaneInterfaceSounds* sounds = interfaceSounds.Get())
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
-  engine::Node* hubObject = GetWorld().Find("PelloraAPI");
-  auto* manager = hubObject ? hubObject->Get<com::pellora::PelloraAPIManager>() : nullptr;
-  if (!manager) return;
-  manager->ShowHighscores({static_cast<uint32_t>(tier), LocaleText(TierTitleKey(tier))});
+  portal->ShowHighscores({static_cast<uint32_t>(tier), LocaleText(TierTitleKey(tier))});
 }
