@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/core/app/app_services.h"
+#include "game/core/collaborators.h"
 #include "game/core/native/native_bindings.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
@@ -30,7 +31,14 @@ void TorvaneCore::OnCreate() {
 void TorvaneCore::OnBegin() {
   GetWorld().Time().SetTargetFrameRate(kFrameRateTarget);
   KeepScreenOn(true);
-  if (LevelRoot* level = LevelRoot::Instance()) level->Initialize();
+  // Both come with the main scene, the level root before this object and the UI manager after it.
+  KVX::Core::Requirements required(*this);
+  LevelRoot* level = required(LevelRoot::Instance(), "LevelRoot on the object \"LevelRoot\"");
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  if (required.Complete()) {
+    uiManager = ui;
+    level->Initialize();
+  }
   engine::Log::Info("App Version: {}", AndroidUtils::GetVersionName());
   if (engine::Node* text = fpsText.Get()) text->SetActive(false);
 }
@@ -62,7 +70,7 @@ void TorvaneCore::OnAppPause(bool paused) {
 
 void TorvaneCore::PauseRun() {
   // Leaving in the middle of a run brings the player back to the pause popup, never to a running car.
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = uiManager.Get();
   if (!ui || ui->ActivePageName() != kIngamePage || !ui->FrontPopupName().empty()) return;
   if (ui->BringPopupToFront(kPausePopup)) return;
   if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {

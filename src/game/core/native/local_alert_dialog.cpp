@@ -120,7 +120,7 @@ void LocalAlertDialog::OnFrame() {
   if (!answer || Time().FrameCount() <= answerFrame) return;
   const std::string text = fmt::format("{}|{}", kEvent, *answer);
   answer.reset();
-  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->GetNode()->Send("dispatch", text);
+  NativeDispatcher::Instance()->GetNode()->Send("dispatch", text);
 }
 
 TORVANE_REGISTER(LocalAlertDialog);
