@@ -7,6 +7,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/collaborators.h"
 #include "game/services/torvane_coins_service.h"
+#include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -42,7 +43,7 @@ void UIVideoFeedbackPopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   if (!Resolve()) return;
-  transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
+  shell.transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   const TorvaneCoinsService* coins = TorvaneCoinsService::Instance();
   ShowText(tfCoinsAmount.Get(), std::to_string(coins ? coins->FreeCoinsReward() : 0));
   GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
@@ -51,18 +52,9 @@ void UIVideoFeedbackPopup::OnEnable() {
 
 // At the first showing the popup's own show signal comes before this component is enabled.
 bool UIVideoFeedbackPopup::Resolve() {
-  if (uiManager) return true;
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  TorvaneUITransitionManager* foundTransitions =
-      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
-  TorvaneFireworks* foundFireworks =
-      required(TorvaneFireworks::Instance(), "TorvaneFireworks on the object \"TorvaneFireworks\"");
-  if (!required.Complete()) return false;
-  uiManager = ui;
-  transitions = foundTransitions;
-  fireworks = foundFireworks;
-  return true;
+  if (shell && fireworks) return true;
+  fireworks = KVX::Core::Require(*this, TorvaneFireworks::Instance(), "TorvaneFireworks of the main scene");
+  return shell.Resolve(*this) && fireworks;
 }
 
 void UIVideoFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
@@ -88,17 +80,17 @@ void UIVideoFeedbackPopup::Click() {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
 }
 
-void UIVideoFeedbackPopup::Close() { uiManager->PopPopup(); }
+void UIVideoFeedbackPopup::Close() { shell.ui->PopPopup(); }
 
 void UIVideoFeedbackPopup::Signal_OnWatchNowRelease(UIButton* /*button*/) {
-  if (!uiManager) return;
+  if (!shell) return;
   Click();
   Close();
   if (TorvaneCoinsService* coins = TorvaneCoinsService::Instance()) coins->OnFreeCoinsSelected();
 }
 
 void UIVideoFeedbackPopup::Signal_OnCancelRelease(UIButton* /*button*/) {
-  if (!uiManager) return;
+  if (!shell) return;
   Click();
   Close();
 }

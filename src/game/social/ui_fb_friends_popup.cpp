@@ -478,9 +478,8 @@ void UIFBFriendsPopup::Invite(UIButton* button, const social::InvitableFriendPtr
       UIRoot* root = UIRoot::Instance();
       UIExpAnimation* flyer = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr;
       if (flyer && pressed) flyer->StartDiamondsAnimation(diamonds, pressed->GetNode(), kInviteDiamondsCoefficient, 0);
-      if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-        profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(diamonds));
-      }
+      PlayerPersistentData::Instance()->IncrementCurrency(torvane::CurrencyType::SecondCurrency,
+                                                          static_cast<float>(diamonds));
     }
     if (gifts) gifts->AddToInvitedList(recipientId, name);
     UIFBFriendsPopup* popup = self.Get();

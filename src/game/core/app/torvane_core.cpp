@@ -31,14 +31,9 @@ void TorvaneCore::OnCreate() {
 void TorvaneCore::OnBegin() {
   GetWorld().Time().SetTargetFrameRate(kFrameRateTarget);
   KeepScreenOn(true);
-  // Both come with the main scene, the level root before this object and the UI manager after it.
-  KVX::Core::Requirements required(*this);
-  LevelRoot* level = required(LevelRoot::Instance(), "LevelRoot on the object \"LevelRoot\"");
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  if (required.Complete()) {
-    uiManager = ui;
+  // The level root comes before this object in the main scene.
+  if (LevelRoot* level = KVX::Core::Require(*this, LevelRoot::Instance(), "LevelRoot on the object \"LevelRoot\""))
     level->Initialize();
-  }
   engine::Log::Info("App Version: {}", AndroidUtils::GetVersionName());
   if (engine::Node* text = fpsText.Get()) text->SetActive(false);
 }
@@ -70,7 +65,7 @@ void TorvaneCore::OnAppPause(bool paused) {
 
 void TorvaneCore::PauseRun() {
   // Leaving in the middle of a run brings the player back to the pause popup, never to a running car.
-  UIManager* ui = uiManager.Get();
+  UIManager* ui = UIManager::Instance();
   if (!ui || ui->ActivePageName() != kIngamePage || !ui->FrontPopupName().empty()) return;
   if (ui->BringPopupToFront(kPausePopup)) return;
   if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 
 #include <functional>
 #include <string_view>
-
-class UIManager;
 
 /// How the start-up component reaches what lives above the core: the player's profile and the configuration. The
 /// app wires them to `PlayerPersistentData` and `TorvaneDataLoader`; an empty one is skipped.
@@ -28,10 +25,10 @@ void SetAppLinks(AppLinks links);
 /// saves the profile and the cars whenever the application goes to the background or quits, and reloads the
 /// profile when it comes back.
 ///
-/// Collaborators: required, from its first frame, the main scene's `LevelRoot` and `UIManager` (without them the
-/// level is not prepared and a background opens no pause popup; the profile is still loaded and saved). May be
-/// missing: the sound layer (then the device's music is not checked on return) and the run's manager (a background
-/// then pauses nothing).
+/// Collaborators: required, from its first frame, the main scene's `LevelRoot` (without it no level is prepared; the
+/// profile is still loaded and saved). May be missing, asked for at each use: the UI manager and the run's manager
+/// (a scene without the interface, as a circuit's, then pauses nothing in the background) and the sound layer
+/// (then the device's music is not checked on return).
 class TorvaneCore : public engine::Component {
   TORVANE_COMPONENT(TorvaneCore, engine::Component)
 
@@ -56,6 +53,4 @@ class TorvaneCore : public engine::Component {
   /// In a run with nothing in front of it, pauses the run and opens the pause popup.
   void PauseRun();
   engine::Routine CheckMusicAfterFrame();
-
-  engine::Ref<UIManager> uiManager;
 };

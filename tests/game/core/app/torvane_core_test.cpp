@@ -40,12 +40,9 @@ class Core : public ::testing::Test {
 };
 
 TEST_F(Core, LoadsAtCreationAndSavesTheProfileAndTheCarsAtEveryPauseAndAtQuit) {
-  UIManager::ResetInstance();
   std::vector<std::string> lines;
   engine::Log::SetSink([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-  // What the main scene gives it.
-  world->CreateNode("LevelRoot")->Add<LevelRoot>();
-  world->CreateNode("UIManager")->Add<UIManager>();
+  world->CreateNode("LevelRoot")->Add<LevelRoot>();  // as the main scene gives it
   engine::Node* fps = world->CreateNode("fps");
   engine::Node* node = world->CreateNode("Core");
   node->SetActive(false);
