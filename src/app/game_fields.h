@@ -13,7 +13,8 @@ void AddGameFields();
 
 /// The driver's one write: adds coins, diamonds or spins to the loaded profile, saves it and refreshes the currency
 /// bar, so that scripts can reach prices that would otherwise take hours of play. False while no profile is loaded
-/// or for another currency.
+/// or for another currency. The shell's UI root may be missing (a driver scene without the interface): then no bar
+/// is refreshed.
 bool GiveToProfile(std::string_view currency, int64_t amount);
 
 }  // namespace app

@@ -151,7 +151,8 @@ int64_t SumOverPools(const std::function<int64_t(const Pool&, int)>& measure) {
 /// one found deep inside the car's box, or one that was just ahead and is just behind (or the other way) while
 /// sharing the car's lane and height. Bodies that touch are pushed apart or wrecked, so neither happens with a contact.
 /// A special vehicle meets traffic through its trigger alone and may drive through a car that a bump left immune,
-/// so nothing is counted while one drives.
+/// so nothing is counted while one drives. The run's manager may be missing (a scene of the traffic alone): then no
+/// special vehicle is ever counted as driving.
 class PassThroughWatch {
  public:
   void Look() {

@@ -12,7 +12,7 @@ class AudioSource;
 }
 
 /// A scene object's sound: one clip of `soundClips`, chosen at random, placed at the object and played through
-/// the framework's SoundsManager when the object is created.
+/// the framework's SoundsManager when the object is created; without one (a scene of its own), directly.
 class RandomSound : public engine::Component {
   TORVANE_COMPONENT(RandomSound, engine::Component)
 

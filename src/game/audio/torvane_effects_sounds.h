@@ -16,6 +16,9 @@ class Node;
 
 /// Explosions of the run's weapons and hits, on a pool of eight sources of their own (top-level objects
 /// "FxSoundSource_0" to "_7", made and removed with this component). A ninth sound at once is dropped.
+///
+/// Optional, asked for where used: the run's `TorvaneSounds`, which turns the music down under an explosion
+/// (without it the explosion plays at its level over the music), and the sound layer (then it plays directly).
 class TorvaneEffectsSounds : public engine::Component {
   TORVANE_COMPONENT(TorvaneEffectsSounds, engine::Component)
 

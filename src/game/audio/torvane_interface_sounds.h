@@ -15,6 +15,9 @@ class AudioSource;
 /// The sounds of the menus and the interface: clicks and the ready-go calls, counters, panels, the prize wheel,
 /// checkpoints, unlocks, fireworks, the off-game music, a jingle and the time-running-out warning. One-shots share
 /// a pool of 20 sources and are dropped when all play; nothing but the click sounds while the game is paused.
+///
+/// Optional, asked for where used: the sound layer (then the music and the one-shots play directly) and the run's
+/// `TorvaneSounds` (then the off-game music plays at full volume and no in-game music is stopped for a jingle).
 class TorvaneInterfaceSounds : public engine::Component {
   TORVANE_COMPONENT(TorvaneInterfaceSounds, engine::Component)
 

@@ -23,6 +23,10 @@ class PlayerSounds;
 ///
 /// Volumes below are the logical ones (1 full, 0.5 music turned down); each group of sources is heard at its
 /// mix level on top (`musicLevel`, `speechLevel`, `effectsLevel`), so the whole mix stays below full scale.
+///
+/// The sound layer `TorvaneSoundsManager` is optional, asked for where used: the main scene makes it after these
+/// sounds, and a scene of its own (a test's, a tool's) may have none; then the sources play and stop directly, with
+/// no switch.
 class TorvaneSounds : public engine::Component {
   TORVANE_COMPONENT(TorvaneSounds, engine::Component)
 

@@ -3,7 +3,8 @@
 #include "engine/scene/component.h"
 
 /// Keeps the managers placed under its object alive across scene loads, and hangs itself under each new level's root
-/// so that the managers receive the broadcasts sent to the level.
+/// so that the managers receive the broadcasts sent to the level. The level root comes with the main scene: before
+/// it, or in a scene without one, the managers stay at the top.
 class ManagersRoot : public engine::Component {
   TORVANE_COMPONENT(ManagersRoot, engine::Component)
 

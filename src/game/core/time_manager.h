@@ -8,6 +8,8 @@
 
 /// Owns the time sources: the master source that drives the game, and the others (the UI's, the slow motion's),
 /// all advanced once a frame, before any other component's frame step. Pausing the master source pauses the game.
+/// It lives in the start-up scene; the level root that its pause and focus messages go to comes with the main scene
+/// and may be missing (then they go nowhere).
 class TimeManager : public engine::Component {
   TORVANE_COMPONENT(TimeManager, engine::Component)
 

@@ -43,7 +43,6 @@ class EditorPlSocialApiImplementation : public engine::Component, public PlSocia
   void DeleteNotification(const std::string& token, const std::string& messageId) override;
   /// Answers at once with the device's UTC time, or fails at once when a failure is forced.
   void GetUtcTime(const std::string& token) override;
-  void SetCallbacksHandler(PlSocialApiCallbacksHandlerPtr handler) override { callbacksHandler = std::move(handler); }
   /// Does nothing: answers already waiting still come.
   void StopAnyWWWRequest() override {}
 
@@ -58,5 +57,4 @@ class EditorPlSocialApiImplementation : public engine::Component, public PlSocia
   void AnswerStoredData(const std::string& userId);
 
   std::vector<PlSocialApiUtils::ScoreDataPtr> testScores = CannedLeaderboard();
-  PlSocialApiCallbacksHandlerPtr callbacksHandler;
 };

@@ -62,7 +62,6 @@ class HttpPlSocialApiImplementation : public engine::Component, public PlSocialA
   void ReceiveNotification(const std::string& token, const std::string& messageId) override;
   void DeleteNotification(const std::string& token, const std::string& messageId) override;
   void GetUtcTime(const std::string& token) override;
-  void SetCallbacksHandler(PlSocialApiCallbacksHandlerPtr handler) override { callbacksHandler = std::move(handler); }
   void StopAnyWWWRequest() override;
 
   /// Turns a reply into one slot call; public so that tests can feed replies of any shape.
@@ -78,6 +77,4 @@ class HttpPlSocialApiImplementation : public engine::Component, public PlSocialA
   /// Calls the failure slot of the method; an unknown method only logs `unhandledLine` and its path.
   void HandleErrorResponse(const std::string& methodPath, const std::string& requestBody,
                            std::string_view unhandledLine = "Unhandled Error Response for Api Method: ");
-
-  PlSocialApiCallbacksHandlerPtr callbacksHandler;
 };

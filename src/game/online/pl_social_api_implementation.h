@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// How the social API is reached. Every operation returns at once; its outcome arrives only through the callbacks
-/// record, as one success or one failure call.
+/// record, as one success or one failure call. The record is the manager's: a transport only reads its slots, and
+/// before `SetCallbacksHandler` there is none to call.
 class PlSocialApiImplementation {
  public:
   virtual ~PlSocialApiImplementation() = default;
@@ -32,7 +34,11 @@ class PlSocialApiImplementation {
   virtual void ReceiveNotification(const std::string& token, const std::string& messageId) = 0;
   virtual void DeleteNotification(const std::string& token, const std::string& messageId) = 0;
   virtual void GetUtcTime(const std::string& token) = 0;
-  virtual void SetCallbacksHandler(PlSocialApiCallbacksHandlerPtr callbacksHandler) = 0;
+  /// Stores the record.
+  virtual void SetCallbacksHandler(PlSocialApiCallbacksHandlerPtr handler) { callbacksHandler = std::move(handler); }
   /// Stops reading the replies of requests already sent.
   virtual void StopAnyWWWRequest() = 0;
+
+ protected:
+  PlSocialApiCallbacksHandlerPtr callbacksHandler;
 };

@@ -23,6 +23,13 @@ class SpriteRenderer;
 /// the hand-over of a social-network log-in to the cloud backend), token renewal, and the score, friend,
 /// stored-data and mailbox requests, whose last results it keeps for the pages. Every outcome arrives through the
 /// transport's result slots. The rows the in-run chase reads are the cloud backend's current leaderboard rows.
+///
+/// Collaborators, all optional, asked for where they are used: it lives in the start-up scene, whose managers each
+/// stand alone (a test or a tool builds it by itself). Without its data on the same object a gift's sender has no
+/// default picture and no board is matched to a location; without the social network's front every user counts as
+/// logged out of it; without the gifts manager a log-in fetches no gifts; without trusted time the token's age is
+/// read on the device's clock; without the cloud backend the chase's board is not refreshed; without the main
+/// scene's UI manager no loading popup is taken down.
 class PlSocialApiManager : public Manager<PlSocialApiManager> {
   TORVANE_COMPONENT(PlSocialApiManager, Manager<PlSocialApiManager>)
 

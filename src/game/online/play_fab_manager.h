@@ -16,6 +16,10 @@
 /// backend profile's name and avatar, posts each run's distance as its location's statistic with the player's level,
 /// and holds the four locations' leaderboards, from which the pages and the in-run chase take their rows. One for the
 /// whole process; the backend it speaks to is chosen by the app.
+///
+/// Collaborators, optional: the social network's front and the social API of the start-up scene, whose managers
+/// each stand alone. Without the first no social-network account is bound; without the second the login record is
+/// not handed on.
 class PlayFabManager : public SingletonParent<PlayFabManager> {
   TORVANE_COMPONENT(PlayFabManager, SingletonParent<PlayFabManager>)
 

@@ -14,6 +14,10 @@ class UIRoot;
 /// Friends' fuel gifts and invites: sends gifts through the social API's mailbox, shows the pending ones one at a
 /// time in the gift popup (deleting each once shown), counts gifts and invites against their limits per period, and
 /// notices when an invited friend has joined. Every change is saved at once, so the counts survive restarts.
+///
+/// Collaborators, all optional, asked for where they are used: it lives in the start-up scene, whose managers each
+/// stand alone. Without the social API nothing is sent, read or deleted; without the main scene's interface (the
+/// transition manager, the UI manager, the UI root) no popup opens and no button changes, and the gifts wait.
 class TorvaneNotificationManager : public Manager<TorvaneNotificationManager> {
   TORVANE_COMPONENT(TorvaneNotificationManager, Manager<TorvaneNotificationManager>)
 

@@ -42,7 +42,6 @@ class VoidPlSocialApiImplementation : public engine::Component, public PlSocialA
     Fail(&Slots::deleteNotificationFailCallback);
   }
   void GetUtcTime(const std::string&) override { Fail(&Slots::getUtcTimeFailCallback); }
-  void SetCallbacksHandler(PlSocialApiCallbacksHandlerPtr handler) override { callbacksHandler = std::move(handler); }
   void StopAnyWWWRequest() override {}
 
  private:
@@ -50,6 +49,4 @@ class VoidPlSocialApiImplementation : public engine::Component, public PlSocialA
   void Fail(PlSocialApiCallback<> Slots::*failure) const {
     if (callbacksHandler) (callbacksHandler.get()->*failure)();
   }
-
-  PlSocialApiCallbacksHandlerPtr callbacksHandler;
 };

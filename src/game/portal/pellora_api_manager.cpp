@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/core/collaborators.h"
 #include "game/pages/preloader/ui_preloader.h"
 #include "game/portal/js_caller.h"
 #include "game/portal/pellora_api.h"
@@ -64,7 +65,8 @@ void PelloraAPIManager::Describe(engine::TypeInfo<PelloraAPIManager>& type) {
 
 void PelloraAPIManager::OnBegin() {
   engine::Node* hubObject = GetWorld().Find("PelloraAPI");
-  pelloraAPI = hubObject ? hubObject->Get<PelloraAPI>() : nullptr;
+  pelloraAPI = KVX::Core::Require(*this, hubObject ? hubObject->Get<PelloraAPI>() : nullptr,
+                                  "PelloraAPI on the object \"PelloraAPI\"");
   if (!pelloraAPI) return;
   pelloraAPI->HighscoresClosed.Subscribe(
       [this](PelloraAPI& sender, const EventArgs& e) { OnHighscoreClose(sender, e); });

@@ -21,6 +21,10 @@ class EventArgs;
 
 /// The game's side of the portal, on the hub's object: whether the game runs in the portal's page, the embed
 /// variables asked for at start, the four store addresses taken from them, and the portal's highscore tables.
+///
+/// Collaborators: required, from its first frame, the hub `PelloraAPI` on the object "PelloraAPI"; without it the
+/// manager stands down. May be missing: the UI manager, which comes with the main scene, while the embed variables
+/// may come during the start-up scene (then no loader page is told it may go on).
 class PelloraAPIManager : public engine::Component {
   TORVANE_COMPONENT(PelloraAPIManager, engine::Component)
 

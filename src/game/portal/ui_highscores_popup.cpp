@@ -4,6 +4,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/portal/pellora_api_manager.h"
@@ -11,6 +13,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/shell/page_names.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <array>
 #include <string>
@@ -39,22 +42,25 @@ std::string_view UIHighscoresPopup::TierTitleKey(int tier) {
 }
 
 void UIHighscoresPopup::OnEnable() {
+  engine::Node* hubObject = GetWorld().Find("PelloraAPI");
+  portal = KVX::Core::Require(*this, hubObject ? hubObject->Get<com::pellora::PelloraAPIManager>() : nullptr,
+                              "PelloraAPIManager on the object \"PelloraAPI\"");
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
 }
 
 void UIHighscoresPopup::OnShow(UIPopup* /*popup*/) {
   engine::Node* root = GetNode();
-  pages::SetText(root, "content/OkButton", pages::Text("web_back"));
-  pages::SetText(root, "content/title", pages::Text("web_highscores_title"));
-  pages::SetText(root, "content/description", pages::Text("web_highscores_description"));
+  ShowTextUnder(root->FindChild("content/OkButton"), LocaleText("web_back"));
+  ShowTextUnder(root->FindChild("content/title"), LocaleText("web_highscores_title"));
+  ShowTextUnder(root->FindChild("content/description"), LocaleText("web_highscores_description"));
   for (int tier = 1; tier <= 4; ++tier) {
-    pages::SetText(root, "content/location" + std::to_string(tier) + "/tfTextField", pages::Text(TierTitleKey(tier)));
+    ShowTextUnder(root->FindChild("content/location" + std::to_string(tier) + "/tfTextField"),
+                  LocaleText(TierTitleKey(tier)));
   }
   if (!garagePage.Get()) {
-    if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* page = ui->GetPage(kGaragePage)) garagePage = page->GetNode()->Get<UIGaragePage>();
-    }
+    UIManager* ui = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
+    if (UIPage* page = ui ? ui->GetPage(kGaragePage) : nullptr) garagePage = page->GetNode()->Get<UIGaragePage>();
   }
   const UIGaragePage* garage = garagePage.Get();
   for (size_t i = 0; i < comingSoonObjects.size(); ++i) {
@@ -69,10 +75,8 @@ void UIHighscoresPopup::OnShow(UIPopup* /*popup*/) {
 }
 
 void UIHighscoresPopup::OpenTier(int tier) {
+  if (!portal) return;
   if (TorvaneInterfaceSounds* sounds = interfaceSounds.Get())
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
-  engine::Node* hubObject = GetWorld().Find("PelloraAPI");
-  auto* manager = hubObject ? hubObject->Get<com::pellora::PelloraAPIManager>() : nullptr;
-  if (!manager) return;
-  manager->ShowHighscores({static_cast<uint32_t>(tier), pages::Text(TierTitleKey(tier))});
+  portal->ShowHighscores({static_cast<uint32_t>(tier), LocaleText(TierTitleKey(tier))});
 }

@@ -10,9 +10,16 @@ class TorvaneInterfaceSounds;
 class UIButton;
 class UIGaragePage;
 class UIPopup;
+namespace com::pellora {
+class PelloraAPIManager;
+}
 
 /// The popup "HighscoresPopup" of a portal build: one button per location tier, each opening the portal's highscore
 /// table of that tier. A tier whose location is coming soon shows its mark and takes no touches.
+///
+/// Collaborators: required, the portal's `PelloraAPIManager` on the object "PelloraAPI" (from its creation; without
+/// it the tiers open nothing) and the `UIManager` (from each time it is shown, for the garage page, whose coming-soon
+/// locations it marks). May be missing: the interface sounds (then silent).
 class UIHighscoresPopup : public engine::Component {
   TORVANE_COMPONENT(UIHighscoresPopup, engine::Component)
 
@@ -35,4 +42,6 @@ class UIHighscoresPopup : public engine::Component {
 
  private:
   void OpenTier(int tier);
+
+  engine::Ref<com::pellora::PelloraAPIManager> portal;
 };

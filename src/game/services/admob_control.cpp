@@ -215,10 +215,9 @@ void AdmobControl::GrantPendingRewards() {
     Invoke("RequestRewardBasedVideo", kRequestAfterGrantSeconds);
   }
   if (std::exchange(coin, false)) {
-    if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-      profile->IncrementCurrency(PlayerPersistentData::CurrencyType::FirstCurrency, kCoinsPerVideo);
-      profile->Save(true);
-    }
+    PlayerPersistentData* profile = PlayerPersistentData::Instance();
+    profile->IncrementCurrency(PlayerPersistentData::CurrencyType::FirstCurrency, kCoinsPerVideo);
+    profile->Save(true);
     RefreshCurrencyBar();
     Invoke("RequestRewardBasedVideo", kRequestAfterGrantSeconds);
   }

@@ -13,6 +13,11 @@ enum class TypeRewardVideo : int32_t { PlusCoin = 0, PlusLife = 1, SaveMe = 2, P
 /// the interstitial after a run, and the rewarded videos. A reward is never paid inside an event of the service:
 /// the event raises a flag and the reward is paid when the game is back in front (a focus gain, or the service's
 /// own report for ads that do not take the focus).
+///
+/// Collaborators, all optional, asked for when a reward is paid: it lives in the start-up scene, whose managers each
+/// stand alone, and reaches the main scene's interface, which a scene of its own may lack. Without the fuel manager
+/// no fuel is paid; without the UI root the currency bar is not refreshed; without the transition manager the fuel
+/// offer stays open; without the booster shop or the save-me offer their videos pay nothing.
 class AdmobControl : public SingletonParent<AdmobControl> {
   TORVANE_COMPONENT(AdmobControl, SingletonParent<AdmobControl>)
 

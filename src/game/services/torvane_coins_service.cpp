@@ -84,10 +84,8 @@ void TorvaneCoinsService::onCoinsServiceCloseWithoutReward(const std::string& /*
 
 void TorvaneCoinsService::FreeCoinsRewardCallback(bool success) {
   if (!success) return;
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->IncrementCurrency(PlayerPersistentData::CurrencyType::FirstCurrency,
-                               static_cast<float>(coinsRewardPerVideo));
-  }
+  PlayerPersistentData::Instance()->IncrementCurrency(PlayerPersistentData::CurrencyType::FirstCurrency,
+                                                      static_cast<float>(coinsRewardPerVideo));
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   if (TorvaneDaysCounterForAdvertising* days = TorvaneDaysCounterForAdvertising::Instance()) {
     days->OnVideoAdShown(VideoType::FreeCoins);

@@ -9,6 +9,10 @@
 /// The free-coins offers: the video settings of the configuration, which offers are available, and the one-slot
 /// callback of a native video service that answers by message. The video that pays the free coins is the ad
 /// wrapper's coins video, whose grant is its own fixed amount.
+///
+/// Collaborators, all optional: it lives in the start-up scene, whose managers each stand alone. Without the
+/// configuration it keeps its own settings; without the advertising day counter no video counts as shown today;
+/// without the ad wrapper no video starts; without the main scene's UI root the currency bar is not refreshed.
 class TorvaneCoinsService : public Manager<TorvaneCoinsService> {
   TORVANE_COMPONENT(TorvaneCoinsService, Manager<TorvaneCoinsService>)
 

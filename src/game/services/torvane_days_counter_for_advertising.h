@@ -8,6 +8,9 @@
 /// The interstitials and rewarded videos shown per day, kept in the encrypted preferences. A day is a whole 24 hours
 /// counted from the begin of the first session after install, on trusted time; the first session-begin step of a
 /// new day zeroes the counts.
+///
+/// Collaborators: the sessions manager of the start-up scene, optional (the managers there each stand alone):
+/// without it every session begin counts as day 0.
 class TorvaneDaysCounterForAdvertising : public Manager<TorvaneDaysCounterForAdvertising> {
   TORVANE_COMPONENT(TorvaneDaysCounterForAdvertising, Manager<TorvaneDaysCounterForAdvertising>)
 

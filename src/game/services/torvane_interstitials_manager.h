@@ -10,6 +10,11 @@
 /// The configured gate for interstitials: enabled or not, the sessions a new player is spared, a maximum per session
 /// and per day, and the trigger points that may present one, one of them chosen at random per session. It only
 /// answers: nothing presents an interstitial through it.
+///
+/// Collaborators, all optional: it lives in the start-up scene, whose managers each stand alone. Without the
+/// sessions manager no session has passed (so none is presented); without the advertising day counter none counts
+/// as shown today; without the main scene's UI manager no page permits one; without the configuration it keeps
+/// its defaults.
 class TorvaneInterstitialsManager : public Manager<TorvaneInterstitialsManager> {
   TORVANE_COMPONENT(TorvaneInterstitialsManager, Manager<TorvaneInterstitialsManager>)
 

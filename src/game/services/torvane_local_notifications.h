@@ -13,6 +13,10 @@
 /// 5, 7, 15 and 30 days, a note when the fuel freeze ends or the tank is full again, and the daily bonus. All are
 /// scheduled when the game goes to the background or quits and cancelled when it comes back. None fires in the quiet
 /// hours: one due from 22:00 to 06:59 local time moves to 07:00, 30 minutes apart per moved notification.
+///
+/// Collaborators, all optional, asked for at each scheduling: without the start-up scene's fuel manager no fuel
+/// note is scheduled, and without the configuration the freeze's note is not either; without the main scene's
+/// daily bonus manager no daily bonus note is.
 class TorvaneLocalNotifications : public engine::Component {
   TORVANE_COMPONENT(TorvaneLocalNotifications, engine::Component)
 

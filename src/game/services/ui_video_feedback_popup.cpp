@@ -5,7 +5,9 @@
 #include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/services/torvane_coins_service.h"
+#include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
@@ -40,17 +42,24 @@ void UIVideoFeedbackPopup::Describe(engine::TypeInfo<UIVideoFeedbackPopup>& type
 void UIVideoFeedbackPopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance())
-    transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
+  if (!Resolve()) return;
+  shell.transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   const TorvaneCoinsService* coins = TorvaneCoinsService::Instance();
   ShowText(tfCoinsAmount.Get(), std::to_string(coins ? coins->FreeCoinsReward() : 0));
   GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
                        engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeInPopup));
 }
 
+// At the first showing the popup's own show signal comes before this component is enabled.
+bool UIVideoFeedbackPopup::Resolve() {
+  if (shell && fireworks) return true;
+  fireworks = KVX::Core::Require(*this, TorvaneFireworks::Instance(), "TorvaneFireworks of the main scene");
+  return shell.Resolve(*this) && fireworks;
+}
+
 void UIVideoFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) {
-  TorvaneFireworks* fireworks = TorvaneFireworks::Instance();
-  if (engine::Node* placeholders = GetNode()->FindChild("content/fireworks"); fireworks && placeholders)
+  if (!Resolve()) return;
+  if (engine::Node* placeholders = GetNode()->FindChild("content/fireworks"))
     fireworks->StartFireworksEffect(kFireworks, placeholders);
   if (IsActive(okButton.Get())) ShowText(tfOk.Get(), LocaleText("ok"));
   if (IsActive(watchButton.Get())) ShowText(tfWatch.Get(), LocaleText("popup_free_coins_watch_now"));
@@ -71,17 +80,17 @@ void UIVideoFeedbackPopup::Click() {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
 }
 
-void UIVideoFeedbackPopup::Close() {
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
-}
+void UIVideoFeedbackPopup::Close() { shell.ui->PopPopup(); }
 
 void UIVideoFeedbackPopup::Signal_OnWatchNowRelease(UIButton* /*button*/) {
+  if (!shell) return;
   Click();
   Close();
   if (TorvaneCoinsService* coins = TorvaneCoinsService::Instance()) coins->OnFreeCoinsSelected();
 }
 
 void UIVideoFeedbackPopup::Signal_OnCancelRelease(UIButton* /*button*/) {
+  if (!shell) return;
   Click();
   Close();
 }

@@ -2,9 +2,11 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "game/social/social_popup_steps.h"
 
 #include <string>
 
+class TorvaneFireworks;
 class TorvaneInterfaceSounds;
 class UIButton;
 class UIPopup;
@@ -12,6 +14,10 @@ class UITextField;
 
 /// "VideoFeedbackPopup": free coins for a video, with the amount the offer gives. Watch now closes it and starts
 /// the free-coins video; Later only closes it. `SetupPopup` with one button turns it into a plain notice with OK.
+///
+/// Collaborators: required, from each time it is shown, the shell's `social::PopupShell` and the main scene's
+/// `TorvaneFireworks`. May be missing: the start-up scene's coins service (then the amount reads 0 and no video
+/// starts) and the interface sounds (then silent).
 class UIVideoFeedbackPopup : public engine::Component {
   TORVANE_COMPONENT(UIVideoFeedbackPopup, engine::Component)
 
@@ -40,6 +46,11 @@ class UIVideoFeedbackPopup : public engine::Component {
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
 
  private:
+  /// Resolves the required collaborators once; false while one is missing.
+  bool Resolve();
   void Click();
   void Close();
+
+  social::PopupShell shell;
+  engine::Ref<TorvaneFireworks> fireworks;
 };

@@ -3,6 +3,7 @@
 #include "engine/scene/frame_time.h"
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/page_names.h"
@@ -34,6 +35,7 @@ void UIVideoPlaceholderPopup::Present(std::function<void(bool)> done) {
 }
 
 void UIVideoPlaceholderPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   remaining_ = seconds;
   shownSeconds_ = -1;
   ShowText(tfTitle.Get(), LocaleText("video_placeholder_title"));
@@ -42,7 +44,7 @@ void UIVideoPlaceholderPopup::OnEnable() {
 }
 
 void UIVideoPlaceholderPopup::OnFrame() {
-  if (!done_) return;
+  if (!done_ || !uiManager) return;
   // Real time: the video plays on while the game under it is paused.
   remaining_ -= Time().UnscaledDelta();
   if (remaining_ <= 0) {
@@ -59,21 +61,23 @@ void UIVideoPlaceholderPopup::ShowCountdown() {
   ShowText(tfCountdown.Get(), fmt::format("{} {}", LocaleText("video_placeholder_reward_in"), left));
 }
 
-void UIVideoPlaceholderPopup::Signal_OnCloseRelease(UIButton* /*button*/) { Finish(false); }
+void UIVideoPlaceholderPopup::Signal_OnCloseRelease(UIButton* /*button*/) {
+  if (uiManager) Finish(false);
+}
 
-void UIVideoPlaceholderPopup::OnBackButtonAction() { Finish(false); }
+void UIVideoPlaceholderPopup::OnBackButtonAction() {
+  if (uiManager) Finish(false);
+}
 
 void UIVideoPlaceholderPopup::Finish(bool watched) {
   std::function<void(bool)> done = std::move(done_);
   done_ = nullptr;
-  if (UIManager* ui = UIManager::Instance()) {
-    UIPopup* self = GetNode()->Get<UIPopup>();
-    if (self && ui->FrontPopup() == self) {
-      ui->PopPopup();
-    } else if (self) {
-      ui->RemovePopupFromStack(self);
-      GetNode()->SetActive(false);
-    }
+  UIPopup* self = GetNode()->Get<UIPopup>();
+  if (self && uiManager->FrontPopup() == self) {
+    uiManager->PopPopup();
+  } else if (self) {
+    uiManager->RemovePopupFromStack(self);
+    GetNode()->SetActive(false);
   }
   if (done) done(watched);
 }

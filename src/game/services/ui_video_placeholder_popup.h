@@ -6,10 +6,13 @@
 #include <functional>
 
 class UIButton;
+class UIManager;
 class UITextField;
 
 /// The stand-in for a rewarded video where no ads service exists: a popup that says what it is and counts a few
 /// seconds down on real time. Watched to the end it reports a view; closed early, none.
+///
+/// Collaborators: required, from each time it is shown, the `UIManager` whose popup it is.
 class UIVideoPlaceholderPopup : public engine::Component {
   TORVANE_COMPONENT(UIVideoPlaceholderPopup, engine::Component)
 
@@ -33,6 +36,7 @@ class UIVideoPlaceholderPopup : public engine::Component {
   void Finish(bool watched);
   void ShowCountdown();
 
+  engine::Ref<UIManager> uiManager;
   std::function<void(bool)> done_;
   float remaining_ = 0;
   int shownSeconds_ = -1;

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/sprite.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "platform/social_network.h"
 
 #include <algorithm>
@@ -363,8 +364,8 @@ void SdkFacebookImplementation::InviteFriend(const social::InvitableFriendPtr& i
     return;
   }
   platform::SocialAppRequest request;
-  request.message = social::Translate("invite_friend_text");
-  request.title = social::Translate("invite_friend_title");
+  request.message = LocaleText("invite_friend_text");
+  request.title = LocaleText("invite_friend_title");
   request.to = {invitedFriend->Id()};
   network->SendAppRequest(request,
                           [callback = std::move(callback), friendName](const std::optional<engine::Json>& result) {

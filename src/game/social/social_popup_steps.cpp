@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/core/collaborators.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
@@ -12,15 +13,24 @@
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
-#include "game/ui/text/ui_text_field.h"
 
 #include <memory>
 
 namespace social {
 
-void SetText(engine::Node* root, std::string_view path, const std::string& text) {
-  ShowTextOn(root && !path.empty() ? root->FindChild(path) : root, text);
+bool PopupShell::Resolve(const engine::Component& owner) {
+  KVX::Core::Requirements required(owner);
+  UIManager* foundUi = required(UIManager::Instance(), "UIManager");
+  UIRoot* foundRoot = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* foundTransitions =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  if (!required.Complete()) return false;
+  ui = foundUi;
+  root = foundRoot;
+  transitions = foundTransitions;
+  return true;
 }
 
 TorvaneInterfaceSounds* FindInterfaceSounds() {
@@ -50,11 +60,9 @@ void PressButton(engine::Node* root, std::string_view path) {
   if (UIButton* button = node ? node->Get<UIButton>() : nullptr) button->onReleaseEvent.Invoke(button);
 }
 
-void HandLoginToActivePage(UIButton* button) {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  ui->PopPopup();
-  if (UIPage* page = ui->ActivePage()) page->GetNode()->Send(engine::Name("Signal_OnFBLoginRelease"), button);
+void HandLoginToActivePage(UIManager& ui, UIButton* button) {
+  ui.PopPopup();
+  if (UIPage* page = ui.ActivePage()) page->GetNode()->Send(engine::Name("Signal_OnFBLoginRelease"), button);
 }
 
 void HandOffToSocialApi(BoolCallback bound) {

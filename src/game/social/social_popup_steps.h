@@ -6,16 +6,31 @@
 #include <string_view>
 
 namespace engine {
+class Component;
 class Node;
-}
+}  // namespace engine
 class TorvaneInterfaceSounds;
+class TorvaneUITransitionManager;
 class UIButton;
+class UIManager;
+class UIRoot;
 
 /// Steps that the social popups share.
 namespace social {
 
-/// Sets the text field at `path` under `root` (itself when empty) and lays it out again; nothing when absent.
-void SetText(engine::Node* root, std::string_view path, const std::string& text);
+/// The shell's pieces a menu popup works with, which are there wherever a popup is (docs/architecture.md,
+/// "Collaborators"): the UI manager and, on the object "UI", the UI root and the transition manager. A popup
+/// resolves them when it is shown, all or none; until they are resolved it stands down.
+struct PopupShell {
+  engine::Ref<UIManager> ui;
+  engine::Ref<UIRoot> root;
+  engine::Ref<TorvaneUITransitionManager> transitions;
+
+  /// Resolves the three, each missing one reported in `owner`'s name; false, keeping nothing, when one is missing.
+  bool Resolve(const engine::Component& owner);
+  explicit operator bool() const { return ui && root && transitions; }
+};
+
 /// The interface sound player on the object tagged "Sounds", or null.
 TorvaneInterfaceSounds* FindInterfaceSounds();
 void PlayClick(TorvaneInterfaceSounds* sounds);
@@ -25,7 +40,11 @@ void PlaceIconOverButton(engine::Node* icon, engine::Node* button);
 void PressButton(engine::Node* root, std::string_view path);
 /// Pops the front popup at once and sends "Signal_OnFBLoginRelease" with `button` to the active page, whose own
 /// log-in answers it.
-void HandLoginToActivePage(UIButton* button);
+void HandLoginToActivePage(UIManager& ui, UIButton* button);
+/// These steps reach the start-up scene's social services (the social network's front, the social API and its
+/// data, the gifts), which a scene without it lacks: then a log-in or a hand-off answers false and nothing is
+/// posted.
+///
 /// After a social log-in: the user's picture becomes the player's social picture, and the network's token logs in
 /// to the social API, which binds the account on the cloud backend; once bound, the waiting gifts are fetched.
 /// `bound` hears the bind's outcome, once.

@@ -78,7 +78,7 @@ const social::FriendsMap& TorvaneFacebookManager::FriendsDictionary() const {
 }
 bool TorvaneFacebookManager::AreInvitablePicturesReady() const { return implementation->AreInvitablePicturesReady(); }
 std::string TorvaneFacebookManager::AppId() const { return Settings().appId; }
-std::string TorvaneFacebookManager::StoreName() const { return social::Translate("google_store_name"); }
+std::string TorvaneFacebookManager::StoreName() const { return LocaleText("google_store_name"); }
 std::string TorvaneFacebookManager::PictureAddress(const std::string& userId) const {
   const platform::SocialNetwork* network = Settings().network;
   return network ? fmt::format("{}{}/picture?width=58&height=58", network->PictureBaseAddress(), userId)
@@ -201,8 +201,8 @@ void TorvaneFacebookManager::PostFeed(const std::string& toId, const std::string
   }
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const std::string link = loader ? loader->GetFacebookPageLink() : std::string();
-  const std::string linkName = social::Translate("tor_vane");
-  implementation->Feed(toId, link, linkName, social::Translate("facebook_feed_caption"), message,
+  const std::string linkName = LocaleText("tor_vane");
+  implementation->Feed(toId, link, linkName, LocaleText("facebook_feed_caption"), message,
                        Settings().feedPictureAddress, "", linkName, link, "", {}, std::move(callback));
 }
 

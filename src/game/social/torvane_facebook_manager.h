@@ -28,6 +28,10 @@ struct FacebookSettings {
 /// The game's single entry to the social network: whether its client is ready and a user is logged in, log-ins
 /// with a time-out, the user, friends and other users' pictures, feed stories and invites. Operations that need the
 /// network answer at once, without reaching it, while it is not initialised. Persistent; one for the process.
+///
+/// Collaborators, all optional: it lives in the start-up scene, before and between the main scene's. The time
+/// manager (then the watchdogs run on the frame's clock), the UI manager (asked at each log-in for the title page,
+/// which it tells of the outcome when it is shown) and the configuration (then the stories carry no link).
 class TorvaneFacebookManager : public engine::Component {
   TORVANE_COMPONENT(TorvaneFacebookManager, engine::Component)
 

@@ -39,7 +39,6 @@ void OpenPopup(std::string_view name) {
 void TorvaneFBLoginPopupManager::CheckFBPopupCanShow(bool /*gameJustLoaded*/) {
   if (!justEnteredInGarage) return;
   ReadConfiguration();
-  if (!uiManager) uiManager = UIManager::Instance();
 
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (social && social->IsLoggedIn()) {

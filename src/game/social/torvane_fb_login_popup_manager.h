@@ -6,11 +6,16 @@
 #include <string_view>
 
 class UIButton;
-class UIManager;
 
 /// Decides on each return to the garage whether to offer the social log-in, and with which popup; a logged-in
 /// player instead sees, now and then, the reminder to invite friends. The counters live in the enciphered
 /// preferences, so the pacing survives restarts. The very first check starts the daily bonus instead.
+///
+/// Collaborators, all optional, asked for at each decision: it lives in the start-up scene, which the main scene's
+/// interface and progression do not outlive, and a scene of its own may have neither. Without the transition
+/// manager and the UI root the decision is counted and nothing opens; without the daily bonus manager the first
+/// return starts no bonus; without the configuration the pacing keeps its defaults (1, 1, 3); without the social
+/// network's front the player counts as logged out.
 class TorvaneFBLoginPopupManager : public Manager<TorvaneFBLoginPopupManager> {
   TORVANE_COMPONENT(TorvaneFBLoginPopupManager, Manager<TorvaneFBLoginPopupManager>)
 
@@ -47,5 +52,4 @@ class TorvaneFBLoginPopupManager : public Manager<TorvaneFBLoginPopupManager> {
   int counterThreshold = 0;
   int firstTimeShowed = 1;
   int rewardPopupShowed = 1;
-  engine::Ref<UIManager> uiManager;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/io/json.h"
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/core/asserts.h"
 #include "game/core/native/native_bindings.h"
 #include "game/social/torvane_facebook_manager.h"
@@ -27,7 +28,7 @@ void TorvaneFeeds::OnDestroy() {
   if (instance.Get() == this) instance = nullptr;
 }
 
-std::string TorvaneFeeds::StoreName() const { return social::Translate("google_store_name"); }
+std::string TorvaneFeeds::StoreName() const { return LocaleText("google_store_name"); }
 
 std::string TorvaneFeeds::BitLyLink() const { return TorvaneFacebookManager::Settings().bitLyLink; }
 
@@ -39,8 +40,8 @@ void TorvaneFeeds::Init() {
 
 void TorvaneFeeds::ShareFacebookFeed(const std::string& feedMessage) {
   const std::vector<std::pair<std::string, std::string>> params{
-      {"name", social::Translate("tor_vane")},
-      {"caption", social::Translate("feed_caption")},
+      {"name", LocaleText("tor_vane")},
+      {"caption", LocaleText("feed_caption")},
       {"picture", fbFeedPictureLink},
       {"description", feedMessage},
       {"link", fbFeedLink},

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
 #include "game/social/social_popup_steps.h"
@@ -68,15 +69,22 @@ bool UIFacebookLoggedPopup::CanBeShown(bool force) {
 }
 
 void UIFacebookLoggedPopup::OnEnable() {
-  uiManager = UIManager::Instance();
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  TorvaneUITransitionManager* foundTransitions =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    transitions = foundTransitions;
+  }
   interfaceSounds = social::FindInterfaceSounds();
-  ShowText(title.Get(), social::Translate("invitefriends_reminder_title"));
-  ShowText(description.Get(), social::Translate("invitefriends_reminder_payoff"));
-  ShowText(gettext.Get(), social::Translate("facebook_login_popup_get"));
+  ShowText(title.Get(), LocaleText("invitefriends_reminder_title"));
+  ShowText(description.Get(), LocaleText("invitefriends_reminder_payoff"));
+  ShowText(gettext.Get(), LocaleText("facebook_login_popup_get"));
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   ShowText(quantity.Get(), std::to_string(loader ? loader->GetInviteDiamondsReward() : 1));
-  ShowText(skipButtonText.Get(), social::Translate("skip"));
-  ShowText(inviteButtonText.Get(), social::Translate("invite_button"));
+  ShowText(skipButtonText.Get(), LocaleText("skip"));
+  ShowText(inviteButtonText.Get(), LocaleText("invite_button"));
   loginButton = inviteButtonText ? inviteButtonText->GetNode()->Parent() : nullptr;
 }
 
@@ -88,8 +96,9 @@ void UIFacebookLoggedPopup::Signal_OnShow(UIPopup* /*popup*/) {
 }
 
 void UIFacebookLoggedPopup::Signal_OnSkipRelease(UIButton* /*button*/) {
+  if (!transitions) return;
   social::PlayClick(interfaceSounds);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+  transitions->ClosePopup();
 }
 
 void UIFacebookLoggedPopup::Signal_OnInviteRelease(UIButton* /*button*/) {
@@ -102,16 +111,17 @@ void UIFacebookLoggedPopup::GoToFriendsPopup() { StartRoutine(GoToNextPage(std::
 void UIFacebookLoggedPopup::OnBackButtonAction() { Signal_OnSkipRelease(nullptr); }
 
 engine::Routine UIFacebookLoggedPopup::GoToNextPage(std::string nextPage) {
-  UIManager* ui = uiManager.Get();
-  if (!ui) co_return;
-  const std::string current = ui->ActivePageName();
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (transitions) transitions->OnPageExiting(current, nextPage);
+  if (!uiManager) co_return;
+  const std::string current = uiManager->ActivePageName();
+  transitions->OnPageExiting(current, nextPage);
   while (UIEnterExitAnimations::activeAnimationsCounter > 0) co_await engine::NextFrame();
+  // The shell may have gone during the wait, at the end of the scene.
+  UIManager* ui = uiManager.Get();
+  if (!ui || !transitions) co_return;
   // This popup leaves the stack here, which ends this routine at its next wait: finish without one.
   ui->PopPopup();
   ui->PushPopup(nextPage, true);
-  if (transitions) transitions->OnPageChanged(nextPage, current);
+  transitions->OnPageChanged(nextPage, current);
   if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("GoToTab"), kInviteTab);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class TorvaneInterfaceSounds;
+class TorvaneUITransitionManager;
 class UIButton;
 class UIManager;
 class UIPopup;
@@ -20,6 +21,10 @@ class Node;
 
 /// "FacebookLoggedPopup": reminds a logged-in player to invite friends, with the diamonds an invite earns, at most
 /// once per session begin that is more than the configured days after the last showing.
+///
+/// Collaborators: required, from each time it is shown, the `UIManager` and the `TorvaneUITransitionManager` on
+/// "UI". May be missing: the start-up scene's sessions, social network front and configuration (without it the rule
+/// sees no session and nobody logged in, and the reward reads 1) and the interface sounds (then silent).
 class UIFacebookLoggedPopup : public engine::Component {
   TORVANE_COMPONENT(UIFacebookLoggedPopup, engine::Component)
 
@@ -67,6 +72,7 @@ class UIFacebookLoggedPopup : public engine::Component {
 
   inline static KVX::Core::UtcDate lastDayShown;
   engine::Ref<UIManager> uiManager;
+  engine::Ref<TorvaneUITransitionManager> transitions;
   TorvaneInterfaceSounds* interfaceSounds = nullptr;
   engine::Ref<engine::Node> loginButton;
 };

@@ -37,24 +37,23 @@ void UIFacebookLoginPopup::Describe(engine::TypeInfo<UIFacebookLoginPopup>& type
 
 void UIFacebookLoginPopup::OnEnable() {
   interfaceSounds = social::FindInterfaceSounds();
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
-      transitions->InitializeBackground(background);
-    }
+  if (!shell.Resolve(*this)) return;
+  if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
+    shell.transitions->InitializeBackground(background);
   }
-  social::SetText(GetNode(), "content/SkipButton/tfLabel", Upper(social::Translate("later")));
-  social::SetText(GetNode(), "content/LoginButton/tfLabel", social::Translate("login"));
+  ShowTextOn(GetNode()->FindChild("content/SkipButton/tfLabel"), Upper(LocaleText("later")));
+  ShowTextOn(GetNode()->FindChild("content/LoginButton/tfLabel"), LocaleText("login"));
   if (DescriptionTextfield1) {
     ShowText(DescriptionTextfield1.Get(), "");
     ShowText(DescriptionTextfield2.Get(), "");
-    ShowText(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
-    ShowText(GetTextfield.Get(), social::Translate("facebook_login_popup_get"));
+    ShowText(TitleTextfield.Get(), LocaleText("facebook_login_popup_title"));
+    ShowText(GetTextfield.Get(), LocaleText("facebook_login_popup_get"));
   }
   if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
   if (RewardTextfield) {
-    ShowText(DescriptionTextfield1.Get(), social::Translate("facebook_login_popup_description_1"));
-    ShowText(DescriptionTextfield2.Get(), social::Translate("facebook_login_popup_description_2"));
-    ShowText(TitleTextfield.Get(), social::Translate("facebook_login_popup_title"));
+    ShowText(DescriptionTextfield1.Get(), LocaleText("facebook_login_popup_description_1"));
+    ShowText(DescriptionTextfield2.Get(), LocaleText("facebook_login_popup_description_2"));
+    ShowText(TitleTextfield.Get(), LocaleText("facebook_login_popup_title"));
   }
 }
 
@@ -74,19 +73,22 @@ void UIFacebookLoginPopup::Initialize(int counter) {
 }
 
 void UIFacebookLoginPopup::Signal_OnSkipRelease(UIButton* /*button*/) {
+  if (!shell) return;
   social::PlayClick(interfaceSounds);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+  shell.transitions->ClosePopup();
 }
 
-void UIFacebookLoginPopup::Signal_OnLoginRelease(UIButton* button) { social::HandLoginToActivePage(button); }
+void UIFacebookLoginPopup::Signal_OnLoginRelease(UIButton* button) {
+  if (!shell) return;
+  social::HandLoginToActivePage(*shell.ui, button);
+}
 
 void UIFacebookLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* /*button*/) {
+  if (!shell) return;
   EncryptedPlayerPrefs::SetInt(TorvaneFBLoginPopupManager::kShowFBRewardShowed, 1);
   // Paid up front: the reward stays whatever becomes of the log-in.
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
-  }
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  PlayerPersistentData::Instance()->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
+  shell.ui->PopPopup();
   ShowLoadingPopup();
   engine::Ref<UIFacebookLoginPopup> self(this);
   social::LogInAndHandOff([self](bool) {
@@ -95,11 +97,12 @@ void UIFacebookLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* /*button*/)
 }
 
 void UIFacebookLoginPopup::ShowLoadingPopup() {
-  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
+  if (UIRoot* root = shell.root.Get()) root->ShowLoadingPopup();
 }
 
+// Also the answer of a log-in, which may come once the shell is gone.
 void UIFacebookLoginPopup::HideLoadingPopup() {
-  if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+  if (UIRoot* root = shell.root.Get()) root->HideLoadingPopup();
 }
 
 void UIFacebookLoginPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/SkipButton"); }

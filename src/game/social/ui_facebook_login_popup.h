@@ -4,6 +4,7 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/type_info.h"
 #include "game/config/data/currency_type.h"
+#include "game/social/social_popup_steps.h"
 
 class TorvaneInterfaceSounds;
 class UIButton;
@@ -13,6 +14,10 @@ class Node;
 }
 
 /// "FacebookLoginPopup": the log-in offer, plain or with a reward that is paid before the log-in is tried.
+///
+/// Collaborators: required, from each time it is shown, the shell's `social::PopupShell`. May be missing: the
+/// configuration loader (without the start-up scene: then no reward is chosen and none is paid) and the interface
+/// sounds (then silent).
 class UIFacebookLoginPopup : public engine::Component {
   TORVANE_COMPONENT(UIFacebookLoginPopup, engine::Component)
 
@@ -43,6 +48,7 @@ class UIFacebookLoginPopup : public engine::Component {
   engine::Ref<engine::Node> DiamondIcon;
 
  private:
+  social::PopupShell shell;
   TorvaneInterfaceSounds* interfaceSounds = nullptr;
   int rewardValue = 0;
   torvane::CurrencyType rewardCurrency = torvane::CurrencyType::FirstCurrency;

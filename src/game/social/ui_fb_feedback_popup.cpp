@@ -1,5 +1,7 @@
 #include "game/social/ui_fb_feedback_popup.h"
 
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
@@ -20,9 +22,10 @@ void UIFBFeedbackPopup::Describe(engine::TypeInfo<UIFBFeedbackPopup>& type) {
 }
 
 void UIFBFeedbackPopup::OnEnable() {
-  if (friendNameText) social::SetText(friendNameText->GetNode(), "", social::Translate("invite_5_thanks"));
-  if (rewardText) social::SetText(rewardText->GetNode(), "", social::Translate("invite_5_comeback"));
-  if (okButtonText) social::SetText(okButtonText->GetNode(), "", social::Translate("ok"));
+  uiRoot = KVX::Core::Require(*this, UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  ShowText(friendNameText.Get(), LocaleText("invite_5_thanks"));
+  ShowText(rewardText.Get(), LocaleText("invite_5_comeback"));
+  ShowText(okButtonText.Get(), LocaleText("ok"));
 }
 
 void UIFBFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) { pressed = false; }
@@ -30,11 +33,11 @@ void UIFBFeedbackPopup::Signal_OnShow(UIPopup* /*popup*/) { pressed = false; }
 void UIFBFeedbackPopup::Signal_OnExit(UIPopup* /*popup*/) {}
 
 void UIFBFeedbackPopup::Signal_OnCollectRelease(UIButton* /*button*/) {
-  if (pressed) return;
+  if (pressed || !uiRoot) return;
   social::PlayClick(social::FindInterfaceSounds());
   pressed = true;
   if (TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance()) gifts->PopupClosed();
-  if (UIRoot* root = UIRoot::Instance()) root->PauseExperienceBarAnimation(false);
+  uiRoot->PauseExperienceBarAnimation(false);
 }
 
 void UIFBFeedbackPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/CollectButton"); }

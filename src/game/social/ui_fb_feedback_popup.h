@@ -6,9 +6,13 @@
 
 class UIButton;
 class UIPopup;
+class UIRoot;
 class UITextField;
 
 /// "FBFeedbackPopup": thanks for using up the period's invites, with a reminder to come back for more.
+///
+/// Collaborators: required, from each time it is shown, the `UIRoot` on "UI". May be missing: the start-up scene's
+/// gifts manager (then nothing is told of the close).
 class UIFBFeedbackPopup : public engine::Component {
   TORVANE_COMPONENT(UIFBFeedbackPopup, engine::Component)
 
@@ -27,5 +31,6 @@ class UIFBFeedbackPopup : public engine::Component {
   engine::Ref<UITextField> okButtonText;
 
  private:
+  engine::Ref<UIRoot> uiRoot;
   bool pressed = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_notification_manager.h"
@@ -82,7 +83,7 @@ void PrepareRowButton(UIButton& button, engine::Node* popup, const char* labelKe
   button.onReleaseEvent.RemoveTarget(popup);
   button.onReleaseEvent.AddTarget(popup, engine::Name("Signal_OnInviteRelease"));
   button.inputLayer = UIFBFriendsPopup::kRowButtonInputLayer;
-  social::SetText(button.GetNode(), "tfTextfield", social::Translate(labelKey));
+  ShowTextOn(button.GetNode()->FindChild("tfTextfield"), LocaleText(labelKey));
 }
 
 float MasterDelta() {
@@ -134,7 +135,6 @@ auto UIFBFriendsPopup::Current(Step step) {
 // A popup authored active hides itself when it registers, so this may first run at the first showing, after
 // Signal_OnShow has chosen the tab and asked for its list: it leaves the tab alone.
 void UIFBFriendsPopup::OnCreate() {
-  uiManager = UIManager::Instance();
   if (engine::Node* loading = stillLoading.Get()) {
     if (engine::Node* field = loading->FindChild("popupTextField")) stillLoadingText = field->Get<UITextField>();
   }
@@ -152,6 +152,7 @@ void UIFBFriendsPopup::OnFrame() {
 // ---- showing and tabs ----
 
 void UIFBFriendsPopup::Signal_OnShow(UIPopup* /*popup*/) {
+  uiRoot = KVX::Core::Require(*this, UIRoot::Instance(), "UIRoot on the object \"UI\"");
   SetupLoadingItem(true);
   SetupNoScrollerItem(false, "");
   stopInvitePictures = true;
@@ -187,8 +188,8 @@ void UIFBFriendsPopup::Signal_OnTabFriendsRelease(UIButton* /*button*/) {
 }
 
 void UIFBFriendsPopup::Signal_OnCloseRelease(UIButton* button) {
-  UIRoot* root = UIRoot::Instance();
-  UIButton* home = root ? root->HomeButton() : nullptr;
+  if (!uiRoot) return;
+  UIButton* home = uiRoot->HomeButton();
   if (home && home != button && home->State() != UIButton::StateType::Disabled) home->onReleaseEvent.Invoke(home);
 }
 
@@ -204,8 +205,8 @@ void UIFBFriendsPopup::SwitchTab() {
   if (InviteSection) InviteSection->SetActive(invite);
   if (FriendsSection) FriendsSection->SetActive(!invite);
   SetupTitle();
-  ShowText(tfInvite.Get(), social::Translate("invite_tab"));
-  ShowText(tfFriends.Get(), social::Translate("friends_tab"));
+  ShowText(tfInvite.Get(), LocaleText("invite_tab"));
+  ShowText(tfFriends.Get(), LocaleText("friends_tab"));
 
   const int baseOrder = popupBG ? popupBG->sortingOrder : 0;
   auto paint = [baseOrder](UINineSlice* tab, UITextField* label, bool active) {
@@ -235,11 +236,11 @@ void UIFBFriendsPopup::SetupTitle() {
   const bool invite = currentActiveTab == FBPopupTab::Invite;
   if (invite) {
     ShowText(titleInviteText.Get(),
-             invitesLeft > 0 ? social::Translate("invite_title") : Upper(social::Translate("invite_5_comeback")));
+             invitesLeft > 0 ? LocaleText("invite_title") : Upper(LocaleText("invite_5_comeback")));
     UpdateSubtitleInvite();
   } else {
     ShowText(titleGiftText1.Get(), std::to_string(gifts ? gifts->GiftRemaining() : 0));
-    ShowText(titleGiftText2.Get(), social::Translate("friends_title"));
+    ShowText(titleGiftText2.Get(), LocaleText("friends_title"));
   }
   if (TitleGifts) TitleGifts->SetActive(!invite);
   if (TitleInvites) TitleInvites->SetActive(invite);
@@ -264,7 +265,7 @@ void UIFBFriendsPopup::UpdateSubtitleInvite() {
   const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   const int left = gifts ? gifts->InvitesRemaining() : 0;
   ShowText(subtitleInviteText.Get(),
-           left > 0 ? social::Translate("invitefriends_maxremaining") + " " + std::to_string(left) : std::string());
+           left > 0 ? LocaleText("invitefriends_maxremaining") + " " + std::to_string(left) : std::string());
 }
 
 void UIFBFriendsPopup::DestroyScroller() {
@@ -287,7 +288,7 @@ void UIFBFriendsPopup::SetupNoScrollerItem(bool visible, const std::string& text
   engine::Node* item = noScrollerItem.Get();
   if (!item) return;
   item->SetActive(visible);
-  if (visible) social::SetText(item, "", text);
+  if (visible) ShowTextOn(item, text);
 }
 
 void UIFBFriendsPopup::SetupLoadingItem(bool visible) {
@@ -327,7 +328,7 @@ void UIFBFriendsPopup::OnInvitableFriends(const social::InvitableFriendList* fri
   social::InvitableFriendList list = friends ? *friends : social::InvitableFriendList{};
   const bool empty = list.empty();
   StartRoutine(BuildInviteRows(std::move(list)), engine::Name("BuildInviteRows"));
-  SetupNoScrollerItem(empty, social::Translate("no_FB_friends"));
+  SetupNoScrollerItem(empty, LocaleText("no_FB_friends"));
 }
 
 void UIFBFriendsPopup::ShowInvitableFriends_old() {
@@ -349,7 +350,7 @@ void UIFBFriendsPopup::OnInvitableFriendsAtOnce(const social::InvitableFriendLis
   }
   SetupLoadingItem(false);
   if (rankElements.empty()) {
-    SetupNoScrollerItem(true, social::Translate("no_FB_friends"));
+    SetupNoScrollerItem(true, LocaleText("no_FB_friends"));
   } else {
     SetupNoScrollerItem(false, "");
     StartRoutine(SetInvitePictures(), engine::Name("SetInvitePictures"));
@@ -434,7 +435,8 @@ engine::Routine UIFBFriendsPopup::SetInvitePictures() {
 
 void UIFBFriendsPopup::SetupSingleElementForInvite(engine::Node* row, const social::InvitableFriendPtr& invitable) {
   if (!invitable) return;
-  social::SetText(row, "player_name", TorvanePlSocialApiData::TrimStringAtMaxChars(invitable->Name(), kMaxNameChars));
+  ShowTextOn(row->FindChild("player_name"),
+             TorvanePlSocialApiData::TrimStringAtMaxChars(invitable->Name(), kMaxNameChars));
   UIButton* button = RowButton(row);
   const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   const bool invited = gifts && gifts->IsAlreadyInvited(invitable->Name());
@@ -447,7 +449,7 @@ void UIFBFriendsPopup::SetupSingleElementForInvite(engine::Node* row, const soci
     SetActive(node, "icon_tank_gh", false);
     if (invited) button->State(UIButton::StateType::Disabled);
     if (gifts && gifts->IsReInvited(invitable->Name())) {
-      social::SetText(node, "tfTextfield", social::Translate("invitefriends_reinvite"));
+      ShowTextOn(node->FindChild("tfTextfield"), LocaleText("invitefriends_reinvite"));
       SetActive(node, "icon_gem", false);
       SetActive(node, "icon_gem_gh", false);
     }
@@ -476,9 +478,8 @@ void UIFBFriendsPopup::Invite(UIButton* button, const social::InvitableFriendPtr
       UIRoot* root = UIRoot::Instance();
       UIExpAnimation* flyer = root ? root->GetNode()->Get<UIExpAnimation>() : nullptr;
       if (flyer && pressed) flyer->StartDiamondsAnimation(diamonds, pressed->GetNode(), kInviteDiamondsCoefficient, 0);
-      if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-        profile->IncrementCurrency(torvane::CurrencyType::SecondCurrency, static_cast<float>(diamonds));
-      }
+      PlayerPersistentData::Instance()->IncrementCurrency(torvane::CurrencyType::SecondCurrency,
+                                                          static_cast<float>(diamonds));
     }
     if (gifts) gifts->AddToInvitedList(recipientId, name);
     UIFBFriendsPopup* popup = self.Get();
@@ -528,13 +529,14 @@ void UIFBFriendsPopup::OnFriendsPicturesReady() {
     if (engine::Node* row = friendsElements[i].Get()) SetupSingleElementForFuelShare(row, list[i]);
   }
   SetupLoadingItem(false);
-  SetupNoScrollerItem(list.empty(), social::Translate("no_FB_friends_playing"));
+  SetupNoScrollerItem(list.empty(), LocaleText("no_FB_friends_playing"));
   updateScrollerCulling = true;
 }
 
 void UIFBFriendsPopup::SetupSingleElementForFuelShare(engine::Node* row,
                                                       const PlSocialApiUtils::FriendData& friendData) {
-  social::SetText(row, "player_name", TorvanePlSocialApiData::TrimStringAtMaxChars(friendData.Name(), kMaxNameChars));
+  ShowTextOn(row->FindChild("player_name"),
+             TorvanePlSocialApiData::TrimStringAtMaxChars(friendData.Name(), kMaxNameChars));
   UIButton* button = RowButton(row);
   if (!button) return;
   button->GetNode()->SetActive(true);

@@ -17,9 +17,9 @@ class Node;
 class Prefab;
 }  // namespace engine
 class UIButton;
-class UIManager;
 class UINineSlice;
 class UIPopup;
+class UIRoot;
 class UIScroller;
 class UITextField;
 
@@ -28,6 +28,11 @@ class UITextField;
 /// the social API lists them, each of whom may receive one unit of fuel per gift period. Both lists are rebuilt
 /// from nothing at every showing and every tab switch; answers asked for before the last switch or exit are
 /// dropped, so a slow list never lands on the other tab.
+///
+/// Collaborators: required, from each time it is shown, the `UIRoot` on "UI", whose home button its close presses.
+/// May be missing: the start-up scene's social network front, social API and its data, gifts manager, clocks and
+/// configuration (without it the lists come back empty, nothing is sent or paid, and the loading icon turns by the
+/// frame's clock), and the interface sounds (then silent).
 class UIFBFriendsPopup : public engine::Component {
   TORVANE_COMPONENT(UIFBFriendsPopup, engine::Component)
 
@@ -136,7 +141,7 @@ class UIFBFriendsPopup : public engine::Component {
   auto Current(Step step);
 
   engine::Ref<UITextField> stillLoadingText;
-  engine::Ref<UIManager> uiManager;
+  engine::Ref<UIRoot> uiRoot;
   FBPopupTab currentActiveTab = FBPopupTab::Invite;
   std::vector<engine::Ref<engine::Node>> rankElements;
   std::vector<engine::Ref<engine::Node>> friendsElements;

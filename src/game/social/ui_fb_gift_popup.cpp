@@ -3,6 +3,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
@@ -34,8 +36,13 @@ void UIFBGiftPopup::OnCreate() {
 }
 
 void UIFBGiftPopup::OnEnable() {
-  const UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePageName() == kStartPage) SetBackgroundFade(kStartPageFade, "alpha");
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  if (!required.Complete()) return;
+  uiManager = ui;
+  uiRoot = root;
+  if (ui->ActivePageName() == kStartPage) SetBackgroundFade(kStartPageFade, "alpha");
 }
 
 void UIFBGiftPopup::OnDisable() { SetBackgroundFade(1, ""); }
@@ -54,23 +61,24 @@ void UIFBGiftPopup::Initialize(const std::string& senderId, const std::string& f
                                const social::Picture& friendPicture, bool sendFuel) {
   sendFuelBack = sendFuel;
   friendId = senderId;
-  ShowText(tfTitle.Get(), social::Translate("notification_popup_title"));
+  ShowText(tfTitle.Get(), LocaleText("notification_popup_title"));
   ShowText(tfYellowText.Get(), TorvanePlSocialApiData::TrimStringAtMaxChars(friendName, kMaxNameChars) + " " +
-                                   social::Translate("notification_popup_text1"));
+                                   LocaleText("notification_popup_text1"));
   if (engine::SpriteRenderer* renderer = friendPictureRenderer.Get(); renderer && friendPicture) {
     renderer->sprite = friendPicture;
     social::FitAvatar(*renderer);
   }
   if (icon) icon->SetActive(true);
-  ShowText(tfWhiteText.Get(), sendFuel ? social::Translate("notification_popup_text2") : std::string());
+  ShowText(tfWhiteText.Get(), sendFuel ? LocaleText("notification_popup_text2") : std::string());
   ShowText(tfAcceptButtonText.Get(),
-           social::Translate(sendFuel ? "notification_popup_button" : "notification_popup_button_accept"));
+           LocaleText(sendFuel ? "notification_popup_button" : "notification_popup_button_accept"));
 }
 
 void UIFBGiftPopup::Signal_OnAcceptGiftRelease(UIButton* /*button*/) {
+  if (!uiRoot) return;
   social::PlayClick(social::FindInterfaceSounds());
   if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) fuel->SetFuel(fuel->Fuel() + 1);
-  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
+  uiRoot->UpdateCurrenciesItem();
   TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   if (!gifts) return;
   if (sendFuelBack) gifts->SendFuelGift(friendId);

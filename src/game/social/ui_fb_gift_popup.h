@@ -13,10 +13,15 @@ class SpriteRenderer;
 }  // namespace engine
 class UIButton;
 class UIEnterExitAnimations;
+class UIManager;
+class UIRoot;
 class UITextField;
 
 /// "FBGiftReceivedPopup": a unit of fuel from a friend, to accept, and with it one sent back when none went to that
 /// friend in this period. The gifts manager opens it for each pending gift and fills it with `Initialize`.
+///
+/// Collaborators: required, from each time it is shown, the `UIManager` and the `UIRoot` on "UI". May be missing:
+/// the start-up scene's fuel and gifts managers (without it the fuel is not credited and nothing is sent back).
 class UIFBGiftPopup : public engine::Component {
   TORVANE_COMPONENT(UIFBGiftPopup, engine::Component)
 
@@ -46,6 +51,8 @@ class UIFBGiftPopup : public engine::Component {
  private:
   void SetBackgroundFade(float endPoint, const std::string& coordinate);
 
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<UIRoot> uiRoot;
   engine::Ref<engine::SpriteRenderer> friendPictureRenderer;
   std::string friendId;
   bool sendFuelBack = false;

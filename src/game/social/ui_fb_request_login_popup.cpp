@@ -1,6 +1,7 @@
 #include "game/social/ui_fb_request_login_popup.h"
 
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
@@ -23,35 +24,33 @@ void UIFBRequestLoginPopup::Describe(engine::TypeInfo<UIFBRequestLoginPopup>& ty
 
 void UIFBRequestLoginPopup::OnEnable() {
   interfaceSounds = social::FindInterfaceSounds();
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
-      transitions->InitializeBackground(background);
-    }
+  if (!shell.Resolve(*this)) return;
+  if (engine::Node* background = GetNode()->FindChild("background/bg_black_gradient")) {
+    shell.transitions->InitializeBackground(background);
   }
-  if (loginButton) social::SetText(loginButton->GetNode(), "tfLabel", social::Translate("login"));
-  social::SetText(GetNode(), "content/SkipButton/tfLabel", social::Translate("later"));
-  ShowText(TitleTextfield.Get(), social::Translate("login_facebook_notlogged_title"));
-  ShowText(DescriptionTextfield1.Get(), social::Translate("login_facebook_notlogged_compete"));
-  ShowText(DescriptionTextfield2.Get(), social::Translate("login_facebook_notlogged_fuel"));
-  ShowText(DescriptionTextfield3.Get(), social::Translate("login_facebook_notlogged_diamonds"));
+  if (loginButton) ShowTextOn(loginButton->GetNode()->FindChild("tfLabel"), LocaleText("login"));
+  ShowTextOn(GetNode()->FindChild("content/SkipButton/tfLabel"), LocaleText("later"));
+  ShowText(TitleTextfield.Get(), LocaleText("login_facebook_notlogged_title"));
+  ShowText(DescriptionTextfield1.Get(), LocaleText("login_facebook_notlogged_compete"));
+  ShowText(DescriptionTextfield2.Get(), LocaleText("login_facebook_notlogged_fuel"));
+  ShowText(DescriptionTextfield3.Get(), LocaleText("login_facebook_notlogged_diamonds"));
   if (FBIcon && loginButton) social::PlaceIconOverButton(FBIcon.Get(), loginButton->GetNode());
 }
 
 void UIFBRequestLoginPopup::Signal_OnSkipRelease(UIButton* /*button*/) {
+  if (!shell) return;
   social::PlayClick(interfaceSounds);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+  shell.transitions->ClosePopup();
 }
 
 void UIFBRequestLoginPopup::Signal_OnLoginWithRewardRelease(UIButton* button) {
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
-  }
-  UIRoot* root = UIRoot::Instance();
-  if (root) root->UpdateCurrenciesItem();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (!shell) return;
+  PlayerPersistentData::Instance()->IncrementCurrency(rewardCurrency, static_cast<float>(rewardValue));
+  shell.root->UpdateCurrenciesItem();
+  shell.ui->PopPopup();
   // One press, one log-in: the UI root's, which answers the callback that the log-in sequence kept, over any page.
   // Handing the press to the page as well would start a second log-in that takes the first one's answers.
-  if (root) root->ShowFBLogin(button);
+  shell.root->ShowFBLogin(button);
 }
 
 void UIFBRequestLoginPopup::OnBackButtonAction() { social::PressButton(GetNode(), "content/SkipButton"); }

@@ -4,6 +4,7 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/type_info.h"
 #include "game/config/data/currency_type.h"
+#include "game/social/social_popup_steps.h"
 
 class TorvaneInterfaceSounds;
 class UIButton;
@@ -13,6 +14,9 @@ class Node;
 }
 
 /// "FBLoginRequest": what logging in brings, and 5 diamonds for the press, paid whatever the log-in's outcome.
+///
+/// Collaborators: required, from each time it is shown, the shell's `social::PopupShell`. May be missing: the
+/// interface sounds (then silent).
 class UIFBRequestLoginPopup : public engine::Component {
   TORVANE_COMPONENT(UIFBRequestLoginPopup, engine::Component)
 
@@ -34,6 +38,7 @@ class UIFBRequestLoginPopup : public engine::Component {
   engine::Ref<UIButton> loginButton;
 
  private:
+  social::PopupShell shell;
   TorvaneInterfaceSounds* interfaceSounds = nullptr;
   int rewardValue = kRewardDiamonds;
   torvane::CurrencyType rewardCurrency = torvane::CurrencyType::SecondCurrency;

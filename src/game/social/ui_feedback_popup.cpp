@@ -2,6 +2,8 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/social/social_popup_steps.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "game/ui/input/ui_button.h"
@@ -27,13 +29,20 @@ void UIFeedbackPopup::OnCreate() {
 }
 
 void UIFeedbackPopup::OnEnable() {
-  if (okButtonText) social::SetText(okButtonText->GetNode(), "", social::Translate("ok"));
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    uiRoot = root;
+  }
+  ShowText(okButtonText.Get(), LocaleText("ok"));
   if (UIButton* button = shareButton.Get()) button->State(UIButton::StateType::Normal);
 }
 
 void UIFeedbackPopup::SetPopupText(const std::string& title, const std::string& descr) {
-  if (titleText) social::SetText(titleText->GetNode(), "", title);
-  if (descriptionText) social::SetText(descriptionText->GetNode(), "", descr);
+  ShowText(titleText.Get(), title);
+  ShowText(descriptionText.Get(), descr);
 }
 
 void UIFeedbackPopup::SetButtonIcons(bool shareActive, bool facebookActive) {
@@ -42,20 +51,20 @@ void UIFeedbackPopup::SetButtonIcons(bool shareActive, bool facebookActive) {
 }
 
 void UIFeedbackPopup::Signal_OnResumeButtonRelease(UIButton* /*button*/) {
+  if (!uiManager) return;
   social::PlayClick(social::FindInterfaceSounds());
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  uiManager->PopPopup();
 }
 
 void UIFeedbackPopup::Signal_OnShareButtonRelease(UIButton* /*button*/) {
+  if (!uiRoot) return;
   social::PlayClick(social::FindInterfaceSounds());
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (social && social->IsLoggedIn()) {
     SendFBMessage();
     return;
   }
-  UIRoot* root = UIRoot::Instance();
-  if (!root) return;
-  root->ShowFBLoginSequence([self = engine::Ref<UIFeedbackPopup>(this)](bool success) {
+  uiRoot->ShowFBLoginSequence([self = engine::Ref<UIFeedbackPopup>(this)](bool success) {
     if (UIFeedbackPopup* popup = self.Get()) popup->SuccessCallback(success);
   });
 }
@@ -70,8 +79,9 @@ void UIFeedbackPopup::SendFBMessage() {
   });
 }
 
+// The log-in's answer, which may come once the shell is gone.
 void UIFeedbackPopup::SuccessCallback(bool success) {
-  if (UIRoot* root = UIRoot::Instance()) root->HideLoadingPopup();
+  if (UIRoot* root = uiRoot.Get()) root->HideLoadingPopup();
   if (success) SendFBMessage();
 }
 

@@ -6,6 +6,9 @@
 
 #include <string>
 
+class UIManager;
+class UIRoot;
+
 namespace engine {
 class Node;
 }
@@ -14,6 +17,9 @@ class UITextField;
 
 /// A result message with a title, a description, a resume button and a share button that posts a story to the
 /// social network's feed, logging in first when needed; one share per showing.
+///
+/// Collaborators: required, from each time it is shown, the `UIManager` and the `UIRoot` on "UI". May be missing:
+/// the start-up scene's social network front (then nothing is posted).
 class UIFeedbackPopup : public engine::Component {
   TORVANE_COMPONENT(UIFeedbackPopup, engine::Component)
 
@@ -38,4 +44,6 @@ class UIFeedbackPopup : public engine::Component {
 
  private:
   engine::Ref<UIButton> shareButton;
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<UIRoot> uiRoot;
 };

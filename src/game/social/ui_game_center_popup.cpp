@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/core/collaborators.h"
 #include "game/social/social_popup_steps.h"
 #include "game/social/torvane_social.h"
 #include "game/ui/manager/ui_manager.h"
@@ -16,6 +17,7 @@ void UIGameCenterPopup::Describe(engine::TypeInfo<UIGameCenterPopup>& type) {
 }
 
 void UIGameCenterPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   if (!interfaceSounds) interfaceSounds = social::FindInterfaceSounds();
 }
 
@@ -32,6 +34,7 @@ void UIGameCenterPopup::Signal_OnAchievementsRelease(UIButton* /*button*/) {
 }
 
 void UIGameCenterPopup::Signal_OnCloseRelease(UIButton* /*button*/) {
+  if (!uiManager) return;
   social::PlayClick(interfaceSounds.Get());
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  uiManager->PopPopup();
 }

@@ -6,8 +6,12 @@
 
 class TorvaneInterfaceSounds;
 class UIButton;
+class UIManager;
 
 /// A popup with three buttons: the platform's leaderboards, its achievements, and close.
+///
+/// Collaborators: required, from each time it is shown, the `UIManager` whose popup it is. May be missing: the
+/// start-up scene's platform services (then the views open nothing) and the interface sounds (then silent).
 class UIGameCenterPopup : public engine::Component {
   TORVANE_COMPONENT(UIGameCenterPopup, engine::Component)
 
@@ -21,4 +25,7 @@ class UIGameCenterPopup : public engine::Component {
   void Signal_OnCloseRelease(UIButton* button);
 
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+
+ private:
+  engine::Ref<UIManager> uiManager;
 };

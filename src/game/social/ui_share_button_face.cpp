@@ -1,6 +1,7 @@
 #include "game/social/ui_share_button_face.h"
 
 #include "engine/scene/node.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/social/social_popup_steps.h"
 #include "game/social/types/social_types.h"
 #include "game/ui/input/ui_button.h"
@@ -17,7 +18,7 @@ void UIShareButtonFace::Describe(engine::TypeInfo<UIShareButtonFace>& type) {
 UIButton* UIShareButtonFace::Button() const { return GetNode()->Get<UIButton>(); }
 
 void UIShareButtonFace::OnEnable() {
-  if (UITextField* field = label.Get()) social::SetText(field->GetNode(), "", social::Translate("share"));
+  ShowText(label.Get(), LocaleText("share"));
   if (UIButton* button = Button()) button->State(UIButton::StateType::Normal);
   ShowLogo(true);
   social::PlaceIconOverButton(logo.Get(), GetNode());

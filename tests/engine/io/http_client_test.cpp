@@ -1,9 +1,10 @@
 #include "engine/io/http_client.h"
 
+#include "support/loopback_server.h"
+
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,25 +26,26 @@ constexpr size_t kBigReplyBytes = 2 << 20;
 constexpr size_t kHalfBytes = 96 * 1024;
 
 // A server on 127.0.0.1 with a route for each behaviour under test. /stall holds its reply until the test ends.
-class LoopbackServer {
+class BehaviourServer {
  public:
-  explicit LoopbackServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
-      : server_(std::move(server)) {
-    server_->Get("/hello", [this](const httplib::Request&, httplib::Response& reply) {
+  explicit BehaviourServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
+      : http_(std::move(server)) {
+    httplib::Server& routes = http_.Routes();
+    routes.Get("/hello", [this](const httplib::Request&, httplib::Response& reply) {
       ++hits_;
       reply.set_content("hello", "text/plain");
     });
-    server_->Post("/echo", [](const httplib::Request& request, httplib::Response& reply) {
+    routes.Post("/echo", [](const httplib::Request& request, httplib::Response& reply) {
       reply.set_content(request.get_header_value("Content-Type") + "|" + request.body, "text/plain");
     });
-    server_->Get("/missing", [](const httplib::Request&, httplib::Response& reply) {
+    routes.Get("/missing", [](const httplib::Request&, httplib::Response& reply) {
       reply.status = 404;
       reply.set_content("no such page", "text/plain");
     });
-    server_->Get("/big", [](const httplib::Request&, httplib::Response& reply) {
+    routes.Get("/big", [](const httplib::Request&, httplib::Response& reply) {
       reply.set_content(std::string(kBigReplyBytes, 'b'), "application/octet-stream");
     });
-    server_->Get("/big-chunked", [](const httplib::Request&, httplib::Response& reply) {
+    routes.Get("/big-chunked", [](const httplib::Request&, httplib::Response& reply) {
       reply.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
         if (offset >= kBigReplyBytes) {
           sink.done();
@@ -54,59 +56,41 @@ class LoopbackServer {
       });
     });
     // Half the reply at once and the rest only once the test sends it; its size is announced.
-    server_->Get("/halves", [this](const httplib::Request&, httplib::Response& reply) {
-      reply.set_content_provider(
-          2 * kHalfBytes, "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink& sink) {
-            if (offset >= kHalfBytes) {
-              std::unique_lock lock(mutex_);
-              released_.wait_for(lock, std::chrono::seconds(5), [this] { return release_ || secondHalf_; });
-            }
-            const std::string half(kHalfBytes, offset < kHalfBytes ? 'a' : 'z');
-            return sink.write(half.data(), half.size());
-          });
+    routes.Get("/halves", [this](const httplib::Request&, httplib::Response& reply) {
+      reply.set_content_provider(2 * kHalfBytes, "application/octet-stream",
+                                 [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                   if (offset >= kHalfBytes) {
+                                     std::unique_lock lock(http_.Mutex());
+                                     http_.Stall(lock, std::chrono::seconds(5), [this] { return secondHalf_; });
+                                   }
+                                   const std::string half(kHalfBytes, offset < kHalfBytes ? 'a' : 'z');
+                                   return sink.write(half.data(), half.size());
+                                 });
     });
-    server_->Get("/to-file",
-                 [](const httplib::Request&, httplib::Response& reply) { reply.set_redirect("file:///etc/hostname"); });
-    server_->Get("/stall", [this](const httplib::Request&, httplib::Response& reply) {
-      std::unique_lock lock(mutex_);
-      released_.wait_for(lock, std::chrono::seconds(5), [this] { return release_; });
+    routes.Get("/to-file",
+               [](const httplib::Request&, httplib::Response& reply) { reply.set_redirect("file:///etc/hostname"); });
+    routes.Get("/stall", [this](const httplib::Request&, httplib::Response& reply) {
+      std::unique_lock lock(http_.Mutex());
+      http_.Stall(lock, std::chrono::seconds(5));
       reply.set_content("late", "text/plain");
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~LoopbackServer() {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-    server_->stop();
-    thread_.join();
+    http_.Listen();
   }
 
-  std::string Url(std::string_view path, std::string_view scheme = "http") const {
-    return fmt::format("{}://127.0.0.1:{}{}", scheme, port_, path);
-  }
+  std::string Url(std::string_view path, std::string_view scheme = "http") const { return http_.Url(path, scheme); }
   int Hits() const { return hits_; }
   void SendSecondHalf() {
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(http_.Mutex());
       secondHalf_ = true;
     }
-    released_.notify_all();
+    http_.Wake();
   }
 
  private:
-  std::unique_ptr<httplib::Server> server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
   bool secondHalf_ = false;
   std::atomic<int> hits_ = 0;
+  testing::LoopbackServer http_;
 };
 
 // Polls like a game loop until the request is done; records the longest single Poll.
@@ -132,7 +116,7 @@ struct Pump {
 };
 
 TEST(HttpClient, GetsAndPostsOverLoopback) {
-  LoopbackServer server;
+  BehaviourServer server;
   HttpClient client;
   Pump pump;
   HttpHandle get = client.Get(server.Url("/hello"));
@@ -151,7 +135,7 @@ TEST(HttpClient, GetsAndPostsOverLoopback) {
 }
 
 TEST(HttpClient, ReportsFailedRepliesWithStatusAndBody) {
-  LoopbackServer server;
+  BehaviourServer server;
   HttpClient client;
   Pump pump;
   HttpHandle missing = client.Get(server.Url("/missing"));
@@ -180,7 +164,7 @@ TEST(HttpClient, ReportsFailedRepliesWithStatusAndBody) {
 }
 
 TEST(HttpClient, TimesOutAStalledServerWithoutBlockingAFrame) {
-  LoopbackServer server;
+  BehaviourServer server;
   HttpClient client(HttpLimits{.connectTimeoutSeconds = 1, .totalTimeoutSeconds = 0.3});
   Pump pump;
   const auto start = Clock::now();
@@ -194,7 +178,7 @@ TEST(HttpClient, TimesOutAStalledServerWithoutBlockingAFrame) {
 }
 
 TEST(HttpClient, ReportsTheShareOfAReplyReceivedAtEachPollWithoutWaitingForTheRest) {
-  LoopbackServer server;
+  BehaviourServer server;
   HttpClient client;
   HttpHandle halves = client.Get(server.Url("/halves"));
   HttpHandle stalled = client.Get(server.Url("/stall"));
@@ -225,7 +209,7 @@ TEST(HttpClient, ReportsTheShareOfAReplyReceivedAtEachPollWithoutWaitingForTheRe
 }
 
 TEST(HttpClient, RefusesRepliesOverTheSizeCap) {
-  LoopbackServer server;
+  BehaviourServer server;
   Pump pump;
   for (const char* path : {"/big", "/big-chunked"}) {
     SCOPED_TRACE(path);
@@ -244,7 +228,7 @@ TEST(HttpClient, RefusesRepliesOverTheSizeCap) {
 }
 
 TEST(HttpClient, NeverCallsBackAfterAnAbortADroppedHandleOrADeadOwner) {
-  LoopbackServer server;
+  BehaviourServer server;
   HttpClient client;
   Pump pump;
   int calls = 0;
@@ -290,7 +274,7 @@ TEST(HttpClient, NeverCallsBackAfterAnAbortADroppedHandleOrADeadOwner) {
 }
 
 TEST(HttpClient, SpeaksOnlyHttpAndHttps) {
-  LoopbackServer server;
+  BehaviourServer server;
   HttpClient client;
   Pump pump;
   for (const std::string& url :
@@ -323,7 +307,7 @@ TEST(HttpClient, RefusesAServerWhoseCertificateItCannotVerify) {
       key, certificate);
   if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
   {
-    LoopbackServer server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()));
+    BehaviourServer server(std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()));
     HttpClient client;
     Pump pump;
     HttpHandle request = client.Get(server.Url("/hello", "https"));

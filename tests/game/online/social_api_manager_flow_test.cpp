@@ -12,6 +12,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "platform/local_cloud_backend.h"
 #include "platform/scripted_social_network.h"
 #include "scripted_social_api.h"
@@ -401,6 +402,7 @@ TEST_F(SocialApiFlow, AnAnswerToAReadGivenUpForLostShowsNoSecondGiftPopup) {
   uiNode->SetActive(false);
   UIManager* ui = uiNode->Add<UIManager>();
   uiNode->Add<TorvaneUITransitionManager>();
+  world->CreateNode("UI", uiNode)->Add<UIRoot>();  // the gift popup's, as in the main scene
   engine::Node* popupNode = world->CreateNode("FBGiftReceivedPopup", uiNode);
   popupNode->Add<UIPopup>();
   popupNode->Add<UIFBGiftPopup>();

@@ -7,6 +7,7 @@
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "platform/social_api_service.h"
+#include "support/loopback_server.h"
 #include "support/test_world.h"
 
 #include <fmt/format.h>
@@ -14,7 +15,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -37,50 +37,34 @@ class ApiServer {
  public:
   ApiServer() {
     auto handle = [this](const httplib::Request& request, httplib::Response& reply) {
-      std::unique_lock lock(mutex_);
+      std::unique_lock lock(http_.Mutex());
       seen_.push_back({request.method, request.path.substr(4), request.get_header_value("Content-Type"), request.body});
-      if (stall_) released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+      if (stall_) http_.Stall(lock, std::chrono::seconds(10));
       reply.status = status_;
       reply.set_content(reply_, "application/json");
     };
-    server_.Post(R"(/v1/.*)", handle);
-    server_.Get(R"(/v1/.*)", handle);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~ApiServer() {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-    server_.stop();
-    thread_.join();
+    http_.Routes().Post(R"(/v1/.*)", handle);
+    http_.Routes().Get(R"(/v1/.*)", handle);
+    http_.Listen();
   }
   void Answer(std::string reply, int status = 200, bool stall = false) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(http_.Mutex());
     reply_ = std::move(reply);
     status_ = status;
     stall_ = stall;
   }
   std::vector<Seen> Seen_() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(http_.Mutex());
     return seen_;
   }
-  std::string Address() const { return fmt::format("http://127.0.0.1:{}/v1/", port_); }
+  std::string Address() const { return http_.Url("/v1/"); }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
   bool stall_ = false;
   std::vector<Seen> seen_;
   std::string reply_ = R"({"error":"ok"})";
   int status_ = 200;
-  int port_ = 0;
+  engine::testing::LoopbackServer http_;
 };
 
 /// The digest that the system's openssl computes, in lower-case hex.

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-/// The price of a booster: an amount, computed once at construction from the economy, and its currency.
+/// The price of a booster: an amount, computed once at construction from the economy, and its currency. Without
+/// the start-up scene's economy the amount stays as it was.
 class PriceData {
  public:
   using CurrencyType = torvane::CurrencyType;

@@ -5,6 +5,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_data.h"
 #include "game/core/asserts.h"
+#include "game/core/collaborators.h"
 
 #include <cmath>
 #include <limits>
@@ -68,11 +69,9 @@ void TorvaneEconomy::OnCreate() {
   KVX::Core::Asserts::Assert(!instance.Get(), "a second TorvaneEconomy is created");
   instance = this;
   GetNode()->SetPersistent(true);
-  TorvaneDataLoader* config = TorvaneDataLoader::Instance();
-  if (!config) {
-    engine::Log::Error("TorvaneEconomy: no TorvaneDataLoader; every price is 0");
-    return;
-  }
+  // Made before it in the start-up scene; missing, every price is 0.
+  config = KVX::Core::Require(*this, TorvaneDataLoader::Instance(), "TorvaneDataLoader, whose tuning it prices by");
+  if (!config) return;
   avgCoinsForRun = config->GetAvgCoinsForRun();
   avgXPForRun = config->GetAvgXPForRun();
 }
@@ -90,7 +89,6 @@ int TorvaneEconomy::GetCarUpgradeCost(const PlayerData& carData, std::string_vie
     engine::Log::Error("TorvaneEconomy::GetCarUpgradeCost: \"{}\" is no upgradable stat", type);
     return 0;
   }
-  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
   if (!config) return 0;
   const int nextLevel = carData.*stat->level + 1;
   const float multiplier = config->GetCarUpgradeMultiplierData(carData.carId).*stat->multiplier;
@@ -106,7 +104,7 @@ int TorvaneEconomy::GetCarUpgradeCost(const PlayerData& carData, std::string_vie
 int TorvaneEconomy::GetSpecialVehicleUpgradePrice(CarId carId, int level) const {
   float multiplier = 1;
   if (const int index = SpecialVehicleIndex(carId); index >= 0) {
-    if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
+    if (config) {
       const std::vector<float> multipliers = config->GetSpecialCarsUpgradeData();
       // The file's multiplier as it stands. A vehicle the file does not give (-1), or any multiplier below 0, whose
       // powers would swing the price between signs, prices as a garage car does.
@@ -120,20 +118,17 @@ int TorvaneEconomy::GetSpecialVehicleUpgradePrice(CarId carId, int level) const 
 }
 
 float TorvaneEconomy::GetBoostPrice(BoosterType type) const {
-  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
   if (!config) return 0;
   const float value = config->GetBoostPrice(type);
   return HasFixedPrice(type) ? value : static_cast<float>(avgCoinsForRun) * value;
 }
 
 int TorvaneEconomy::GetSaveMeCost(torvane::SaveMeButtonType type) const {
-  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
   if (!config) return 0;
   return ToPrice(config->GetSaveMeData(type)[0] * static_cast<float>(avgCoinsForRun));
 }
 
 TorvaneEconomy::MissionEconomyData TorvaneEconomy::GetMissionData(int index) const {
-  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
   if (!config) return {avgCoinsForRun, avgXPForRun};
   return {avgCoinsForRun + index * config->GetMissionsCostData(), avgXPForRun + index * config->GetMissionsXpData()};
 }

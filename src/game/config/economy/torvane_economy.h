@@ -8,12 +8,17 @@
 
 #include <string_view>
 
+class TorvaneDataLoader;
+
 struct PlayerData;
 
 /// Turns the configuration's average coins and experience of one run into every price of the game: garage upgrades,
 /// special-vehicle upgrades, boosters, save-me offers and missions. Retuning those two averages rescales the whole
 /// economy. Prices are worked out in single-precision floats and rounded up to whole hundreds or fifties as each
 /// rule says; the averages are read once, when the economy is created.
+///
+/// Collaborators: required, from its creation, the start-up scene's configuration loader, made before it; without
+/// it every price is 0.
 class TorvaneEconomy : public engine::Component {
   TORVANE_COMPONENT(TorvaneEconomy, engine::Component)
 
@@ -47,6 +52,7 @@ class TorvaneEconomy : public engine::Component {
   static void ResetForTests() { instance = nullptr; }
 
  private:
+  engine::Ref<TorvaneDataLoader> config;
   int avgCoinsForRun = 0;
   int avgXPForRun = 0;
 

@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/progress_links.h"
+#include "game/core/collaborators.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time/date_time_manager.h"
 
@@ -29,7 +30,13 @@ void TorvaneFuelManager::Describe(engine::TypeInfo<TorvaneFuelManager>& type) {
 void TorvaneFuelManager::OnCreate() {
   RegisterInstance();
   GetNode()->SetPersistent(true);
-  if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
+  // All three come before the fuel in the start-up scene; each one missing is reported, and the tank runs without it.
+  const TorvaneDataLoader* config =
+      KVX::Core::Require(*this, TorvaneDataLoader::Instance(), "TorvaneDataLoader, for the tank's tuning");
+  sessionsManager = KVX::Core::Require(*this, TorvaneSessionsManager::Instance(),
+                                       "TorvaneSessionsManager before the fuel, whose timers refill it");
+  trustedTime = KVX::Core::Require(*this, DateTimeManager::Instance(), "DateTimeManager, for the refill's dates");
+  if (config) {
     maxFuel = config->GetFuelVisibleInBar();
     // The refill divides by its period, and a freeze of no length would never show: keep the built-in ones.
     if (const float minutes = config->GetFuelSingleRefillTime(); minutes > 0) {
@@ -44,24 +51,20 @@ void TorvaneFuelManager::OnCreate() {
       engine::Log::Warning("TorvaneFuelManager: a freeze of {} hours is none; {} hours serve", hours,
                            TotalSeconds(fuelFreezeTime) / 3600);
     }
-  } else {
-    engine::Log::Error("TorvaneFuelManager: no TorvaneDataLoader; the built-in tank serves");
   }
   fuel = EncryptedPlayerPrefs::GetInt(kFuelKey, maxFuel);
   if (fuel < 0) {
     engine::Log::Warning("TorvaneFuelManager: the stored fuel {} is damaged; the tank starts full", fuel);
     fuel = maxFuel;
   }
+  // Without the sessions no refill is ever heard of, and the tank never fills.
   if (TorvaneSessionsManager* sessions = Sessions()) {
     sessions->onSessionEnd.AddTarget(GetNode(), "FuelManagerSessionEnd");
     sessions->onTimerExpired.AddTarget(GetNode(), "OnFuelTimerExpired");
-  } else {
-    // Without it no refill is ever heard of, and the tank never fills.
-    engine::Log::Error("TorvaneFuelManager: no TorvaneSessionsManager before the fuel; nothing refills");
   }
 }
 
-TorvaneSessionsManager* TorvaneFuelManager::Sessions() const { return TorvaneSessionsManager::Instance(); }
+TorvaneSessionsManager* TorvaneFuelManager::Sessions() const { return sessionsManager.Get(); }
 
 void TorvaneFuelManager::SetFuel(int value) {
   fuel = value;
@@ -129,7 +132,7 @@ void TorvaneFuelManager::OnFuelTimerExpired(Timer timer) {
 void TorvaneFuelManager::Refill(const Timer& timer) {
   KVX::Core::UtcDate now;
   bool valid = false;
-  if (const DateTimeManager* time = DateTimeManager::Instance()) {
+  if (const DateTimeManager* time = trustedTime.Get()) {
     time->GetDate(now, valid);
   } else {
     now = KVX::Core::UtcDate::FromTicks(GetWorld().GetWallClock().NowTicks());

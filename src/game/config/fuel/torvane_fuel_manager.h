@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+class DateTimeManager;
+
 /// The fuel that each run costs: units owned, one unit refilled per refill period up to the capacity, and the fuel
 /// freeze, a period in which runs cost nothing. Both periods are persistent timers of the sessions manager ("ff"
 /// refill, "fs" freeze), so they run on while the game is closed, on trusted time.
@@ -13,6 +15,10 @@
 /// Rewards may raise the fuel above the capacity; no unit is refilled while it is at or above it, and a refill never
 /// takes fuel away. A running refill keeps its schedule when fuel is spent or given. The fuel is stored under "f" at
 /// every session end and, once the session has begun, with every profile save.
+///
+/// Collaborators: required, from its creation, the start-up scene's configuration loader, sessions manager and
+/// trusted time, all made before it. Each missing one is reported and the tank goes on without it: the built-in
+/// tuning, no refill at all, or the device's clock for the refill's dates.
 class TorvaneFuelManager : public Manager<TorvaneFuelManager> {
   TORVANE_COMPONENT(TorvaneFuelManager, Manager<TorvaneFuelManager>)
 
@@ -55,6 +61,9 @@ class TorvaneFuelManager : public Manager<TorvaneFuelManager> {
 
  private:
   TorvaneSessionsManager* Sessions() const;
+
+  engine::Ref<TorvaneSessionsManager> sessionsManager;
+  engine::Ref<DateTimeManager> trustedTime;
   void Refill(const Timer& timer);
 
   TimeSpan fuelFillTime = std::chrono::minutes(7);

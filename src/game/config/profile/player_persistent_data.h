@@ -30,6 +30,10 @@ class TorvaneEnvironment;
 /// with what it bought. A save before the first load does nothing, so the defaults never overwrite a save.
 ///
 /// Currency operations check no balance: callers ask CanAfford, then buy, then save. Single-key setters do not flush.
+///
+/// Belonging to no scene, it asks for the managers it works with at each use, and each may be missing: without
+/// trusted time the last valid date stays as it was, and without the sessions (or before the session has begun) a
+/// save stores neither the fuel nor the timers.
 class PlayerPersistentData {
  public:
   using PlayerData = ::PlayerData;

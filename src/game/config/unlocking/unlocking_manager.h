@@ -13,7 +13,8 @@
 /// the player's rank reached them, their prices and duration upgrade levels; and, after a purchase, how many of the
 /// next transform trucks carry the vehicle just bought. Saved with the profile, which loads and saves it.
 ///
-/// A vehicle the configuration leaves out stays locked and is never offered.
+/// A vehicle the configuration leaves out stays locked and is never offered. Without the start-up scene's configuration
+/// loader (it belongs to no scene and asks for it when it starts) the built-in special vehicles serve.
 class UnlockingManager {
  public:
   using CarId = torvane::CarId;

@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/core/app/app_services.h"
+#include "game/core/collaborators.h"
 #include "game/core/native/native_bindings.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/track/level/level_root.h"
@@ -30,7 +31,9 @@ void TorvaneCore::OnCreate() {
 void TorvaneCore::OnBegin() {
   GetWorld().Time().SetTargetFrameRate(kFrameRateTarget);
   KeepScreenOn(true);
-  if (LevelRoot* level = LevelRoot::Instance()) level->Initialize();
+  // The level root comes before this object in the main scene.
+  if (LevelRoot* level = KVX::Core::Require(*this, LevelRoot::Instance(), "LevelRoot on the object \"LevelRoot\""))
+    level->Initialize();
   engine::Log::Info("App Version: {}", AndroidUtils::GetVersionName());
   if (engine::Node* text = fpsText.Get()) text->SetActive(false);
 }

@@ -24,6 +24,11 @@ void SetAppLinks(AppLinks links);
 /// awake in the foreground, prepares the level root, makes sure the configuration is parsed from the first frame,
 /// saves the profile and the cars whenever the application goes to the background or quits, and reloads the
 /// profile when it comes back.
+///
+/// Collaborators: required, from its first frame, the main scene's `LevelRoot` (without it no level is prepared; the
+/// profile is still loaded and saved). May be missing, asked for at each use: the UI manager and the run's manager
+/// (a scene without the interface, as a circuit's, then pauses nothing in the background) and the sound layer
+/// (then the device's music is not checked on return).
 class TorvaneCore : public engine::Component {
   TORVANE_COMPONENT(TorvaneCore, engine::Component)
 

@@ -42,12 +42,7 @@ void LocalAlertDialog::Draw(const platform::AlertRequest& request) {
   if (engine::Node* title = root->FindChild("Title")) {
     if (auto* mesh = title->Get<engine::TextMesh>()) mesh->SetText(request.title);
   }
-  if (engine::Node* message = root->FindChild("Message")) {
-    if (auto* field = message->Get<UITextField>()) {
-      field->text = request.message;
-      field->ApplyParameters();
-    }
-  }
+  ShowTextOn(root->FindChild("Message"), request.message);
   std::vector<std::string> labels{request.button};
   labels.insert(labels.end(), request.otherButtons.begin(), request.otherButtons.end());
   engine::Node* row = root->FindChild("Buttons");
@@ -125,7 +120,7 @@ void LocalAlertDialog::OnFrame() {
   if (!answer || Time().FrameCount() <= answerFrame) return;
   const std::string text = fmt::format("{}|{}", kEvent, *answer);
   answer.reset();
-  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->GetNode()->Send("dispatch", text);
+  NativeDispatcher::Instance()->GetNode()->Send("dispatch", text);
 }
 
 TORVANE_REGISTER(LocalAlertDialog);

@@ -14,6 +14,8 @@
 ///
 /// With a UI manager the alert is drawn as the popup `kPrefab` on top of the popup stack, the title and message
 /// filled in and one button per choice (the main one first) that chooses its text; without one it is only kept.
+/// The UI manager is optional, asked for where used: it comes with the main scene only. The native dispatcher makes
+/// itself on first use.
 class LocalAlertDialog : public engine::Component {
   TORVANE_COMPONENT(LocalAlertDialog, engine::Component)
 

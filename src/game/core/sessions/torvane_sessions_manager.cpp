@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/asserts.h"
+#include "game/core/collaborators.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time/date_time_manager.h"
 
@@ -44,6 +45,8 @@ void TorvaneSessionsManager::Describe(engine::TypeInfo<TorvaneSessionsManager>& 
 void TorvaneSessionsManager::OnCreate() {
   RegisterInstance();
   GetNode()->SetPersistent(true);
+  // Made before this manager in the start-up scene. Missing, the sessions run on the device's clock, as unvalidated.
+  trustedTime = KVX::Core::Require(*this, DateTimeManager::Instance(), "DateTimeManager of the start-up scene");
   firstUnpause = true;
   sessionGuard = false;
   sessionHasBegun = false;
@@ -85,7 +88,7 @@ int64_t TorvaneSessionsManager::TickCount() const {
 }
 
 void TorvaneSessionsManager::TrustedNow(UtcDate& now, bool& valid) const {
-  if (const DateTimeManager* time = DateTimeManager::Instance()) {
+  if (const DateTimeManager* time = trustedTime.Get()) {
     time->GetDate(now, valid);
     return;
   }
@@ -111,9 +114,8 @@ void TorvaneSessionsManager::BeginSession() {
     currentSessionBegin = lastSessionEnd;
   }
 
-  DateTimeManager* time = DateTimeManager::Instance();
+  DateTimeManager* time = trustedTime.Get();
   if (!time) {
-    engine::Log::Error("TorvaneSessionsManager: no DateTimeManager; the session begins on the device clock");
     UtcDate now;
     bool valid = false;
     TrustedNow(now, valid);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class DateTimeManager;
+
 /// Cuts the application's life into sessions and keeps named countdown timers that run on while it is closed or in
 /// the background. A session begins at start-up (once trusted time has answered) and at every return to the
 /// foreground, and ends at every trip to the background and at quit. Each begin advances every timer by the time
@@ -18,6 +20,9 @@
 /// Stored in the enciphered preferences: "fl" (first launch), "fld"/"fldv", "lsbd"/"lsbdv", "lsed"/"lsedv" (first
 /// session, last begin and last end with their validity), "session_counter_key", and the timers ("tc", then "tid",
 /// "ted", "tet", "trt" with the index).
+///
+/// Collaborators: required, from its creation, the start-up scene's `DateTimeManager`, made before it (missing, the
+/// sessions are reported and run on the device's clock, as unvalidated).
 class TorvaneSessionsManager : public Manager<TorvaneSessionsManager> {
   TORVANE_COMPONENT(TorvaneSessionsManager, Manager<TorvaneSessionsManager>)
 
@@ -74,6 +79,7 @@ class TorvaneSessionsManager : public Manager<TorvaneSessionsManager> {
   KVX::Core::Signal onTimerExpired = KVX::Core::Signal::Create<Timer>("TorvaneSessionsManager::Timer");
 
  private:
+  engine::Ref<DateTimeManager> trustedTime;
   void BeginSession();
   void FinishFirstBegin(UtcDate date, bool valid);
   void StartSession();

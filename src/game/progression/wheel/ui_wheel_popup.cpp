@@ -876,7 +876,7 @@ void UIWheelFeedbackPopup::Signal_OnShareRelease(UIButton*) {
   }
   engine::Ref<UIWheelFeedbackPopup> self(this);
   // One share per showing, whether the post went through or not.
-  social::ShareOnFeed(social::Translate("facebook_feed_share_wheel"), [self](bool) {
+  social::ShareOnFeed(LocaleText("facebook_feed_share_wheel"), [self](bool) {
     UIWheelFeedbackPopup* popup = self.Get();
     engine::Node* share = popup ? popup->GetNode()->FindChild("content/ShareButton") : nullptr;
     if (UIButton* button = share ? share->Get<UIButton>() : nullptr) button->State(UIButton::StateType::Disabled);

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "game/core/asserts.h"
+#include "game/core/collaborators.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/online/torvane_pl_social_api_data.h"
 #include "game/social/google_plus/google_plus_adapters.h"
@@ -45,6 +46,15 @@ void GooglePlusManager::OnCreate() {
   KVX::Core::Asserts::Assert(!instance, "a second Google+ manager");
   instance = this;
   GetNode()->SetPersistent(true);
+  KVX::Core::Requirements required(*this);
+  PlSocialApiManager* api =
+      required(PlSocialApiManager::Instance(), "PlSocialApiManager on the object \"SocialApi\" of the start-up scene");
+  TorvanePlSocialApiData* data = required(TorvanePlSocialApiData::Instance(),
+                                          "TorvanePlSocialApiData on the object \"SocialApi\" of the start-up scene");
+  if (required.Complete()) {
+    socialApi = api;
+    socialApiData = data;
+  }
   SetImplementation();
   RegisterCallbacks();
 }
@@ -87,11 +97,16 @@ void GooglePlusManager::TriggerCallback(const std::function<void(bool)>& callbac
 // ---- the log-in chain ----
 
 void GooglePlusManager::Login(std::function<void(bool)> callback) {
+  if (!socialApi) {
+    TriggerCallback(callback, false);
+    return;
+  }
   managerCallbacks.loginCallback = std::move(callback);
   if (implementation) implementation->Login();
 }
 
 void GooglePlusManager::OnLoginCompleted(bool success) {
+  if (!socialApi) return;
   auto chain = std::make_shared<LoginChain>();
   chain->login = success;
   RequestUserData([this, chain](bool userData) {
@@ -100,11 +115,10 @@ void GooglePlusManager::OnLoginCompleted(bool success) {
       chain->token = token;
       RequestUserPicture([this, chain](bool picture) {
         const bool result = chain->login && chain->userData && chain->token;
+        // Both live beside this manager, in the start-up scene, and go with it.
         if (result) {
-          if (picture) {
-            if (TorvanePlSocialApiData* data = TorvanePlSocialApiData::Instance()) data->OnGooglePlusPictureAvailable();
-          }
-          if (PlSocialApiManager* api = PlSocialApiManager::Instance()) api->LoginWithGoogle(accessToken);
+          if (picture) socialApiData->OnGooglePlusPictureAvailable();
+          socialApi->LoginWithGoogle(accessToken);
         }
         engine::Log::Info("Google+ log-in {}", result ? "succeeded" : "failed");
         FinalizeLogin(result);

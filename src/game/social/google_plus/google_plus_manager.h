@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+class PlSocialApiManager;
+class TorvanePlSocialApiData;
+
 /// The callbacks of the requests in progress, one of each kind; a second request of a kind replaces the first's.
 struct GooglePlusManagerCallbacksContainer {
   std::function<void(bool)> loginCallback;
@@ -26,6 +29,9 @@ struct GooglePlusManagerCallbacksContainer {
 /// The front of the Google+ sign-in: a log-in runs the whole chain (log-in, user, token, own picture) and hands the
 /// token to the publisher's social API; other users' pictures are fetched on request into a bounded cache. Persistent;
 /// one for the process. Its adapter sits on its own object, where the Android side's answers arrive as messages.
+///
+/// Collaborators: required, from its creation, the social API's manager and data on "SocialApi", which the start-up
+/// scene makes before it; without them it stands down (a log-in answers false).
 class GooglePlusManager : public engine::Component {
   TORVANE_COMPONENT(GooglePlusManager, engine::Component)
 
@@ -81,6 +87,8 @@ class GooglePlusManager : public engine::Component {
   void FilePicture(const std::string& userId, social::Picture picture);
 
   inline static engine::Ref<GooglePlusManager> instance;
+  engine::Ref<PlSocialApiManager> socialApi;
+  engine::Ref<TorvanePlSocialApiData> socialApiData;
   GooglePlusImplementation* implementation = nullptr;
   GooglePlusManagerCallbacksContainer managerCallbacks;
   bool isLoggedIn = false;

@@ -5,7 +5,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
-#include "game/config/loader/torvane_data_loader.h"
 #include "game/social/torvane_facebook_manager.h"
 #include "platform/social_network.h"
 
@@ -76,8 +75,6 @@ void FetchPicture(const std::string& address, std::function<void(const FetchedPi
                           if (done) done(fetched);
                         });
 }
-
-std::string Translate(std::string_view key) { return LocaleText(key); }
 
 const std::string* FindFriend(const FriendsMap& friends, const std::string& id) {
   auto found = std::find_if(friends.begin(), friends.end(), [&](const auto& entry) { return entry.first == id; });

@@ -45,9 +45,6 @@ struct FetchedPicture {
 /// `done` runs once, later. Without a client it fails at once.
 void FetchPicture(const std::string& address, std::function<void(const FetchedPicture&)> done);
 
-/// The text of a key in the player's language; the key itself without a loader.
-std::string Translate(std::string_view key);
-
 /// The user's friends, id to name, in the order each id was first added.
 using FriendsMap = std::vector<std::pair<std::string, std::string>>;
 

@@ -14,6 +14,9 @@ class PlayerKinematics;
 /// its follow state, the camera stands at a pose behind a pivot (0, 0, z of the car): a source offset where it stands
 /// and a target offset it looks at. It eases between fixed poses for the shop, turbo and end-of-run views and shakes
 /// on request. Others drive it only by messages.
+///
+/// Collaborators: the configuration loader, optional (without the start-up scene the slideshow, turbo and final views
+/// keep their scene values).
 class FollowCharacter : public engine::Component {
   TORVANE_COMPONENT(FollowCharacter, engine::Component)
 

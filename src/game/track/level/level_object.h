@@ -11,6 +11,9 @@ class LevelCell;
 }
 
 /// An object that the level's spatial index knows, by its world bounds, category and level layers.
+///
+/// The level root that indexes it is asked for at its initialisation (which that root runs); an object initialised
+/// without one, or before the root has built its cells, is in no cell.
 class LevelObject : public engine::Component {
   TORVANE_COMPONENT(LevelObject, engine::Component)
 

@@ -13,6 +13,8 @@ class LevelObject;
 
 /// The root component of the loaded gameplay scene: the parent under which the run places its objects, the top of
 /// the tree to which the run and the clocks broadcast, and the keeper of a quad-tree index of its level objects.
+///
+/// The racing manager is optional: a level without a circuit (the endless road) has none, and then no track is built.
 class LevelRoot : public engine::Component {
   TORVANE_COMPONENT(LevelRoot, engine::Component)
 

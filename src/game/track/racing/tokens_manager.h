@@ -14,6 +14,8 @@ class TrackBranch;
 
 /// Finds the token or tokens under a world position, walking the token graph breadth first from a start token (or
 /// from what the level's index finds there), next links before previous links.
+///
+/// The level root is optional, asked for at each search without a start: without one such a search finds nothing.
 class TokensManager : public engine::Component {
   TORVANE_COMPONENT(TokensManager, engine::Component)
 

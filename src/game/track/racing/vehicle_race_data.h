@@ -8,6 +8,8 @@ class VehicleTrackData;
 
 /// One competitor's race: laps and their times from the master time source, its net finish-line crossings and
 /// its rank among the `RacingManager`'s vehicles (1 leads).
+///
+/// The time manager is optional: without the start-up scene it reads the frame's clock.
 class VehicleRaceData : public engine::Component {
   TORVANE_COMPONENT(VehicleRaceData, engine::Component)
 

@@ -20,6 +20,9 @@ class PlayerKinematics;
 /// The news helicopter: flies in from behind, films from 20 ahead of the player over an outer lane for
 /// `followingDuration` seconds, then hangs for `exitingDuration` and vanishes. It leaves early while following when
 /// police are active, the player stops, or the player drives a tank, fire truck, UFO or plane.
+///
+/// Optional, asked for where used: the sound layer and the run's sounds (then it is silent and the music is not turned
+/// down) and the configuration loader (then the scene's tuning).
 class HelicopterBehaviour : public engine::Component {
   TORVANE_COMPONENT(HelicopterBehaviour, engine::Component)
 

@@ -14,6 +14,8 @@ class TorvaneSpawnManager;
 
 /// The tank's turret: a tap on a side swings it `goalRotation` degrees that way and, once aligned, fires one shell at
 /// the traffic ahead on that side (`TorvaneSpawnManager::ShotNearestTrafficVehicle`); then it swings back.
+///
+/// The run's sounds and the effects sounds are optional, asked for where used: without them the tank is silent.
 class TankBehaviour : public engine::Component {
   TORVANE_COMPONENT(TankBehaviour, engine::Component)
 

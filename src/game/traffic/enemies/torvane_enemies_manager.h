@@ -14,6 +14,8 @@ class PlayerKinematics;
 /// Decides, by the player's run distance, when police come (one car ahead or three from behind) and when the news
 /// helicopter comes. It places nothing: "ActivateBadGuy" with an `EnemyData` goes out from the level root and the
 /// spawn manager takes the objects from the pool. Police and helicopter report back by message.
+///
+/// The tutorial manager is optional, asked for at each check: without it no tutorial holds the enemies back.
 class TorvaneEnemiesManager : public engine::Component {
   TORVANE_COMPONENT(TorvaneEnemiesManager, engine::Component)
 

@@ -17,6 +17,9 @@ class PlayerKinematics;
 /// The static obstacles of two locations, scheduled by the player's z: in New York stretches of road works close one
 /// lane (two big coin pick-ups, then a barrier every 14); in the USA a central guard rail (start, middles every 49,
 /// end) closes the middle lane, with gaps between rails. Each piece is placed by the spawn manager.
+///
+/// The spawn manager beside it places what it decides on; it is asked for at each placement and may be missing (a
+/// test's road without the traffic), and then nothing is placed.
 class TrackObstaclesManager : public engine::Component {
   TORVANE_COMPONENT(TrackObstaclesManager, engine::Component)
 
@@ -70,6 +73,9 @@ class TrackObstaclesManager : public engine::Component {
 
 /// A wooden road-works barrier: slows the player's car that hits it, breaks and goes back to its pool; it is
 /// recycled too once the car is 30 past it.
+///
+/// Optional, asked for where used: the objects pool (then a passed or hit barrier is hidden, with no splinters), the
+/// run's manager and sounds, and the level root that hears a hit.
 class RoadWorkBehaviour : public engine::Component {
   TORVANE_COMPONENT(RoadWorkBehaviour, engine::Component)
 

@@ -11,6 +11,8 @@ class Collider;
 }
 
 /// The UFO's wobble: a slow roll and pitch and a bob, from the time since creation.
+///
+/// The run's sounds are optional: without them the saucer is silent.
 class UfoBehaviour : public engine::Component {
   TORVANE_COMPONENT(UfoBehaviour, engine::Component)
 

@@ -28,6 +28,14 @@ class TorvaneSpawnManager;
 ///
 /// The second half (opponent_contacts.cpp) is what the car does when touched: a nudge, a push into the next lane, a
 /// swerve, or its destruction with coins, mission events and achievements, and its side of every special weapon.
+///
+/// Collaborators, all optional and asked for where used (docs/architecture.md, "Collaborators"): a car may drive a road
+/// of its own, without the traffic's managers, as the traffic's tests build it. The run's manager and environment on
+/// the object tagged "GameplayManagers" (without them no lane runs the wrong way, no car turns, and a destroyed car
+/// credits nothing), the objects pool (then a car knocked away is hidden rather than returned, with no explosion), the
+/// effects and the run's sounds (then silent), the single-run missions and the tutorial manager (then neither hears of
+/// it), the configuration loader (then the scene's drive and no coins for a crash) and the level root (then its
+/// messages to the level go nowhere).
 class OpponentKinematics : public IntrusiveListNode<OpponentKinematics> {
   TORVANE_COMPONENT(OpponentKinematics, IntrusiveListNode<OpponentKinematics>)
 

@@ -30,6 +30,9 @@ class TorvaneEnvironment;
 /// it off the road once `CanBeDestroyed`.
 ///
 /// Distances are dz = police z - player z (positive ahead); speeds handed to the kinematics are km/h.
+///
+/// The sounds are optional, asked for where used: the sound layer for the siren and the run's sounds for the calls; a
+/// road without them is silent.
 class PoliceBehaviour : public engine::Component {
   TORVANE_COMPONENT(PoliceBehaviour, engine::Component)
 

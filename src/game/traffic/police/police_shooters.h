@@ -12,6 +12,8 @@ class PoliceBehaviour;
 
 /// The muzzle flash and the shot clock that both shooters share. They act only while their police car holds station
 /// ahead of the player.
+///
+/// The effects sounds are optional: without them a shot is silent.
 class PoliceShooterBase : public engine::Component {
   TORVANE_COMPONENT(PoliceShooterBase, engine::Component)
 

@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/run/environment/torvane_environment.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -122,6 +123,8 @@ TorvaneSpawnManager::~TorvaneSpawnManager() = default;
 
 void TorvaneSpawnManager::OnCreate() {
   instance = this;
+  objectsPool = KVX::Core::Require(*this, GetNode()->Get<TorvaneObjectsPool>(),
+                                   "TorvaneObjectsPool on its own object, as the traffic's managers prefab has it");
   random.seed(static_cast<std::mt19937::result_type>(GetWorld().GetRandom().Next()));
   if (const TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) {
     checkpointDistance = loader->GetCheckpointDistance();
@@ -202,7 +205,7 @@ void TorvaneSpawnManager::OnGameover() {
 
 void TorvaneSpawnManager::PlayerIsResurrected() {
   lastPositionSpawn += kResurrectSpacing;
-  TorvaneObjectsPool* pool = TorvaneObjectsPool::Instance();
+  TorvaneObjectsPool* pool = objectsPool.Get();
   if (pool) pool->NotifyDestroyingExplosion(nullptr);
   for (size_t i = opponents.size(); i-- > 0;) {
     engine::Node* object = opponents[i].Get();
@@ -447,7 +450,7 @@ void TorvaneSpawnManager::DropTruckEntry(float due) {
 }
 
 engine::Node* TorvaneSpawnManager::TakeFromPool(ObjectType type) {
-  TorvaneObjectsPool* pool = TorvaneObjectsPool::Instance();
+  TorvaneObjectsPool* pool = objectsPool.Get();
   engine::Node* object = pool ? pool->RequestObject(type) : nullptr;
   if (!object) engine::Log::Error("spawn manager: the pool gave no {}", engine::EnumName(type));
   return object;
@@ -646,14 +649,14 @@ void TorvaneSpawnManager::ReturnToPool(size_t index) {
   if (!object) return;
   if (lastOpponentSpawn && lastOpponentSpawn->GetNode() == object) lastOpponentSpawn = nullptr;
   if (!object->ActiveSelf()) return;
-  if (TorvaneObjectsPool* pool = TorvaneObjectsPool::Instance()) {
+  if (TorvaneObjectsPool* pool = objectsPool.Get()) {
     pool->ReleaseEffectsUnder(object);
     pool->NotifyDestroyingParent(object, TypeOf(object));
   }
 }
 
 void TorvaneSpawnManager::DestroyAllObjects() {
-  TorvaneObjectsPool* pool = TorvaneObjectsPool::Instance();
+  TorvaneObjectsPool* pool = objectsPool.Get();
   if (pool) pool->NotifyDestroyingExplosion(nullptr);
   for (size_t i = opponents.size(); i-- > 0;) ReturnToPool(i);
   lastOpponentSpawn = nullptr;

@@ -24,6 +24,7 @@ class OpponentKinematics;
 class PlayerKinematics;
 class TorvaneEnvironment;
 class TorvaneGameplay;
+class TorvaneObjectsPool;
 
 /// Fills the road ahead of the player, on the object tagged "GameplayManagers". Driven by the player's run distance
 /// it works through a schedule of records (traffic, trucks, pick-ups, checkpoints), picks one object per spawn chance
@@ -31,6 +32,12 @@ class TorvaneGameplay;
 /// player has passed it and gives it back a few objects per frame. It steps every opponent car and pick-up through
 /// the lists they link themselves into, places the enemies and obstacles others decide on, relays their messages to
 /// the traffic it owns, and deals the transform trucks' special vehicles.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `TorvaneObjectsPool` on
+/// its own object; without it nothing is placed (each request is reported) and the helicopter is only hidden. May be
+/// missing: the run's manager, environment and obstacles beside it (a road of the traffic alone, as the traffic's
+/// tests build), the time manager (then the frame's clock), the configuration loader (then the built-in distances),
+/// the tutorial manager (then no tutorial timer runs) and the UI manager.
 class TorvaneSpawnManager : public engine::Component {
   TORVANE_COMPONENT(TorvaneSpawnManager, engine::Component)
 
@@ -178,6 +185,7 @@ class TorvaneSpawnManager : public engine::Component {
 
   inline static engine::Ref<TorvaneSpawnManager> instance;
 
+  engine::Ref<TorvaneObjectsPool> objectsPool;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneEnvironment> environmentManager;
   engine::Ref<TrackObstaclesManager> trackObstaclesManager;

@@ -24,6 +24,8 @@ class PlayerKinematics;
 /// Makes a pooled traffic vehicle a truck with a ramp: a player's car settled in the truck's lane and closing within
 /// `distanceCheck` is handed the jump (`PlayerKinematics::OnTruckEnter`). A transform truck also carries the model of
 /// a special vehicle. The same component shows one special vehicle on the special-vehicles page.
+///
+/// The run's sounds are optional: without them the turbo truck's call is not heard.
 class TruckBehaviour : public engine::Component {
   TORVANE_COMPONENT(TruckBehaviour, engine::Component)
 

@@ -6,6 +6,7 @@
 #include "game/core/native/native_bindings.h"
 #include "game/core/time_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
+#include "game/track/level/level_root.h"
 #include "game/ui/manager/ui_manager.h"
 #include "platform/local_device.h"
 #include "support/test_world.h"
@@ -41,6 +42,7 @@ class Core : public ::testing::Test {
 TEST_F(Core, LoadsAtCreationAndSavesTheProfileAndTheCarsAtEveryPauseAndAtQuit) {
   std::vector<std::string> lines;
   engine::Log::SetSink([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  world->CreateNode("LevelRoot")->Add<LevelRoot>();  // as the main scene gives it
   engine::Node* fps = world->CreateNode("fps");
   engine::Node* node = world->CreateNode("Core");
   node->SetActive(false);
@@ -92,6 +94,7 @@ TEST_F(Core, ABackgroundDuringARunPausesItAndOpensThePausePopupOnlyWithNothingIn
   engine::Node* managers = world->CreateNode("Gameplay");
   managers->SetTag(engine::Name("GameplayManagers"));
   TorvaneGameplay* gameplay = managers->Add<TorvaneGameplay>();
+  world->CreateNode("LevelRoot")->Add<LevelRoot>();
   world->CreateNode("Core")->Add<TorvaneCore>();
   world.Step();
   gameplay->ChangeState(torvane::GameplayStates::Racing);

@@ -261,6 +261,7 @@ TEST(SessionsManager, AProfileSaveKeepsTheTimersAndTheEndSoThatACrashLosesNoTime
   Sessions game;
   TorvaneSessionsManager::ResetInstance();
   game.root = game.world->CreateNode("Managers");
+  game.world->CreateNode("DateTime", game.root)->Add<DateTimeManager>();
   game.sessions = game.world->CreateNode("Sessions", game.root)->Add<TorvaneSessionsManager>();
   game.sessions->SetTimer("fs", Seconds(600), true);
   game.sessions->StoreTimersAndSessionEnd();

@@ -1,110 +1,61 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <fmt/format.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/loopback_server.h"
 
-#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace torvane::testing {
 
-/// A one-thread HTTP server on 127.0.0.1 that gives every request the same canned answer, or holds it without an
-/// answer until the client gives up. Records the paths asked for.
+/// A server on 127.0.0.1 that gives every request the same canned answer, or holds it without an answer until the
+/// client gives up or the test ends. Records the paths asked for, with their queries.
 class LoopbackServer {
  public:
   LoopbackServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
-    listen(listener_, 16);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~LoopbackServer() {
-    stop_ = true;
-    thread_.join();
-    close(listener_);
+    // One request a connection, as a time service answers: a connection kept open would hold one of the server's
+    // threads while the client opens the next.
+    http_.Routes().set_keep_alive_max_count(1);
+    http_.Routes().Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& reply) {
+      std::unique_lock lock(http_.Mutex());
+      paths_.push_back(request.target);
+      if (stall_) {
+        http_.Stall(lock, std::chrono::seconds(30));
+        return;
+      }
+      reply.status = status_;
+      reply.set_content(body_, "text/plain");
+    });
+    http_.Listen();
   }
 
   void Answer(std::string body, int status = 200) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(http_.Mutex());
     body_ = std::move(body);
     status_ = status;
     stall_ = false;
   }
-  void Stall() { stall_ = true; }
+  void Stall() {
+    std::lock_guard lock(http_.Mutex());
+    stall_ = true;
+  }
 
   /// The base address, ending in "/".
-  std::string Url() const { return fmt::format("http://127.0.0.1:{}/", port_); }
-  std::vector<std::string> Paths() const {
-    std::lock_guard lock(mutex_);
+  std::string Url() const { return http_.Url("/"); }
+  std::vector<std::string> Paths() {
+    std::lock_guard lock(http_.Mutex());
     return paths_;
   }
-  size_t Hits() const { return Paths().size(); }
+  size_t Hits() { return Paths().size(); }
 
  private:
-  void Serve() {
-    while (!stop_) {
-      pollfd waiting{listener_, POLLIN, 0};
-      if (poll(&waiting, 1, 20) <= 0) continue;
-      const int client = accept(listener_, nullptr, nullptr);
-      if (client < 0) continue;
-      Handle(client);
-      close(client);
-    }
-  }
-
-  void Handle(int client) {
-    std::string request;
-    char buffer[2048];
-    while (request.find("\r\n\r\n") == std::string::npos && !stop_) {
-      pollfd readable{client, POLLIN, 0};
-      if (poll(&readable, 1, 20) <= 0) continue;
-      const ssize_t got = recv(client, buffer, sizeof buffer, 0);
-      if (got <= 0) return;
-      request.append(buffer, static_cast<size_t>(got));
-    }
-    const size_t pathStart = request.find(' ') + 1;
-    std::string reply;
-    {
-      std::lock_guard lock(mutex_);
-      paths_.push_back(request.substr(pathStart, request.find(' ', pathStart) - pathStart));
-      reply = fmt::format("HTTP/1.1 {} Status\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}", status_,
-                          body_.size(), body_);
-    }
-    if (stall_) {
-      // Until the client hangs up or the test ends.
-      while (!stop_) {
-        pollfd closed{client, POLLIN, 0};
-        if (poll(&closed, 1, 20) > 0 && recv(client, buffer, sizeof buffer, 0) <= 0) return;
-      }
-      return;
-    }
-    send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stop_ = false;
-  std::atomic<bool> stall_ = false;
-  mutable std::mutex mutex_;
   std::string body_;
   int status_ = 200;
+  bool stall_ = false;
   std::vector<std::string> paths_;
+  engine::testing::LoopbackServer http_;
 };
 
 }  // namespace torvane::testing

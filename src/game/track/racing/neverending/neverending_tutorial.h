@@ -12,6 +12,10 @@ class NeverendingPlayer;
 /// The framework's scripted start of a run, on the runner's object: the track places its sequences of blocks first
 /// (the placement side), and the tutorial follows the runner through them (the course side), announcing each
 /// sequence's start and end. Whether it is still to be played is the plain device preference "tutorialActive".
+///
+/// Optional, asked for where used: the never-ending track (then nobody hears that the sequences are placed or the
+/// tutorial is over), the level root (then a death restarts nothing) and the legacy screen UIManager_OLD (with its fade
+/// overlay a restart happens behind the fade, without it at once).
 class NeverendingTutorial : public engine::Component {
   TORVANE_COMPONENT(NeverendingTutorial, engine::Component)
 

@@ -12,6 +12,9 @@ class VehiclesManager;
 /// The racing chase camera, a state of the camera's state machine: it rides behind a car known to the
 /// `VehiclesManager`, takes a little of its pitch and roll, swings wide and pulls back with speed, turns toward the
 /// road when the car turns away from it, shakes on request, and comes in front of anything between it and the car.
+///
+/// Collaborators, optional and asked for at each step: the vehicles' manager (a car it does not hold is not followed)
+/// and the time manager (without it nothing counts as paused).
 class FollowVehicleClassic : public engine::Component {
   TORVANE_COMPONENT(FollowVehicleClassic, engine::Component)
 

@@ -7,6 +7,9 @@ class VehicleTrackData;
 
 /// Puts a racing car that has fallen behind its best place on this lap (or whose driver pressed R) back on the
 /// circuit at that place, a little right of the centre line, launched at 80 km/h, behind a screen fade.
+///
+/// The legacy screen UIManager_OLD is optional, asked for where used: with its fade overlay the car is placed behind
+/// the fade, without it at once.
 class VehicleRespawner : public engine::Component {
   TORVANE_COMPONENT(VehicleRespawner, engine::Component)
 

@@ -17,6 +17,8 @@ class VehiclePhysics;
 /// each keyed to a share of the engine's rev range up to its limit. Set up once by the car's physics when the car's
 /// object carries this component; from then on every frame sets the wheels' loops by the car's speed and the engine
 /// layers by the revs, each layer loudest at its own point of the range and pitched around it.
+///
+/// The framework's SoundsManager is optional, asked for where used: without one the layers play directly.
 class VehicleSounds : public engine::Component {
   TORVANE_COMPONENT(VehicleSounds, engine::Component)
 

@@ -14,6 +14,8 @@ class VehiclePhysicsSimple;
 /// An early lane-change driver over the framework's simple vehicle: it feeds the vehicle a fixed pedal and
 /// steering, keeps a forward speed that recovers after a collision, and moves between the five lanes one at a time
 /// as left and right are held, turning back only toward the lane it came from.
+///
+/// The time manager is optional: without the start-up scene it reads the frame's clock.
 class PlayerDrive : public engine::Component {
   TORVANE_COMPONENT(PlayerDrive, engine::Component)
 

@@ -31,6 +31,9 @@ class VehicleTrackData;
 /// and differentials, magic-formula tyres, brakes and wings, with an automatic gearbox, clutch and traction control.
 /// Every number comes from its vehicle file, read at its first frame; a file that cannot be read, or that lacks a
 /// part, is logged with its name and the car is not simulated.
+///
+/// Optional, asked for where used: the time manager (without the start-up scene the frame's clock) and the vehicles'
+/// manager, which it joins when it starts simulating and leaves when destroyed (without one it is listed nowhere).
 class VehiclePhysics : public KVX::Racing::IVehiclePhysics {
   TORVANE_COMPONENT(VehiclePhysics, KVX::Racing::IVehiclePhysics)
 
