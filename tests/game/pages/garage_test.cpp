@@ -6,6 +6,7 @@
 #include "game/run/player/player_game_data.h"
 #include "game/track/camera/follow_character.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 using CurrencyType = torvane::CurrencyType;
 
 /// The garage page with the parts of its scene that the purchases and upgrades touch: four stat rows of ten cells,
-/// the price panels, Play, the lot panels, and five cars per set.
+/// the price panels, Play, the lot panels, and five cars per set; beside it the UI manager that the page requires.
 class GarageGame : public ProfileGame {
  public:
   using ProfileGame::ProfileGame;
@@ -28,6 +29,7 @@ class GarageGame : public ProfileGame {
     return *garage;
   }
   void Build() {
+    if (!UIManager::Instance()) world->CreateNode("UIManager")->Add<UIManager>();
     engine::Node* page = world->CreateNode("GaragePage", root);
     for (int row = 1; row <= 4; ++row) {
       const std::string path = "LeftCenterAnchor/InfoPanel/StatsPanel/CarInfoItem" + std::to_string(row);

@@ -7,7 +7,6 @@
 #include "game/pages/common/page_services.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
 #include "game/ui/input/ui_button.h"
-#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <fmt/format.h>
@@ -118,8 +117,7 @@ void UICurrencyShopItem::SetQuantityText(const std::string& quantity, float bonu
   }
   int value = 0;
   std::from_chars(quantity.data(), quantity.data() + quantity.size(), value);
-  const std::string text =
-      UIRoot::Instance() ? UIRoot::Instance()->FormatTextNumber(value) : pages::FormatNumber(value);
+  const std::string text = pages::FormatNumber(value);
   if (itemType == ShopPopupTypes::Fuel && tfFuelQuantity) {
     tfFuelQuantity->GetNode()->SetActive(true);
     Write(tfFuelQuantity.Get(), text);

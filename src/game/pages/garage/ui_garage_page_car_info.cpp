@@ -56,10 +56,7 @@ bool UIGaragePage::SetUnavailable() const {
 void UIGaragePage::FillCarInfo(bool carChanged) {
   if (!initialized) return;
   if (carChanged) {
-    if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-        transitions && transitions->isInTransition) {
-      return;
-    }
+    if (pages::InTransition()) return;
     ClearSteppers();
   }
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
