@@ -5,6 +5,7 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
@@ -46,15 +47,22 @@ void TorvaneDailyBonusManager::Describe(engine::TypeInfo<TorvaneDailyBonusManage
 
 void TorvaneDailyBonusManager::OnCreate() {
   // Not registered: every request finds the manager by search.
+  KVX::Core::Requirements required(*this);
+  TorvaneSessionsManager* session =
+      required(TorvaneSessionsManager::Instance(), "TorvaneSessionsManager of the start-up scene");
+  TorvaneDataLoader* loader = required(TorvaneDataLoader::Instance(), "TorvaneDataLoader of the start-up scene");
+  TorvaneFuelManager* tank = required(TorvaneFuelManager::Instance(), "TorvaneFuelManager of the start-up scene");
+  if (!required.Complete()) return;
+  sessions = session;
+  config = loader;
+  fuel = tank;
   SetupDailyBonus(false);
-  if (TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance()) {
-    sessions->onSessionBegin.AddTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
-  }
+  sessions->onSessionBegin.AddTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
 }
 
 void TorvaneDailyBonusManager::OnDestroy() {
-  if (TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance()) {
-    sessions->onSessionBegin.RemoveTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
+  if (TorvaneSessionsManager* session = sessions.Get()) {
+    session->onSessionBegin.RemoveTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
   }
   UnregisterInstance();
 }
@@ -62,7 +70,6 @@ void TorvaneDailyBonusManager::OnDestroy() {
 void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() { SetupDailyBonus(false); }
 
 void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
-  const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
   if (!sessions) return;
   const UtcDate sessionBegin = sessions->GetCurrentSessionBegin();
   if (!initialized) Initialize();
@@ -116,11 +123,9 @@ void TorvaneDailyBonusManager::RequestPopup() const {
 }
 
 void TorvaneDailyBonusManager::Initialize() {
+  if (!sessions) return;
   bonusList.clear();
-  if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
-    for (int id = 0; id < config->GetActiveDailyBonusesNumber(); ++id)
-      bonusList.push_back(config->GetBonusDataById(id));
-  }
+  for (int id = 0; id < config->GetActiveDailyBonusesNumber(); ++id) bonusList.push_back(config->GetBonusDataById(id));
   if (bonusList.size() < static_cast<size_t>(MaxDailyBonusDays)) {
     engine::Log::Warning("TorvaneDailyBonusManager: the daily bonus lists {} days of {}; the missing days pay nothing",
                          bonusList.size(), MaxDailyBonusDays);
@@ -155,7 +160,6 @@ void TorvaneDailyBonusManager::Initialize() {
 void TorvaneDailyBonusManager::SetupAvailableDailyBonusCars() {
   carAvailableForReward.clear();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
   for (int tier = 0; tier < torvane::kLocationCount; ++tier) {
     if (profile->IsParkingLotLocked(tier)) continue;
     const CarId car = torvane::LocationCar(tier, torvane::kRankLockedCarIndex);
@@ -166,6 +170,7 @@ void TorvaneDailyBonusManager::SetupAvailableDailyBonusCars() {
 }
 
 void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optional<DailyBonusData> misteryReward) {
+  if (!sessions) return;
   if (!initialized) Initialize();
   if (misteryReward) {
     rewardItem = *misteryReward;
@@ -179,19 +184,12 @@ void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optio
     rewardItem = bonusList[static_cast<size_t>(index)];
   }
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   switch (rewardItem.bonusType) {
-    case DailyBonus::Coin:
-      if (profile) profile->SetCoins(profile->Coins() + static_cast<float>(rewardItem.quantity));
-      break;
-    case DailyBonus::Diamond:
-      if (profile) profile->SetDiamonds(profile->Diamonds() + rewardItem.quantity);
-      break;
-    case DailyBonus::Fuel:
-      if (fuel) fuel->SetFuel(fuel->Fuel() + rewardItem.quantity);
-      break;
+    case DailyBonus::Coin: profile->SetCoins(profile->Coins() + static_cast<float>(rewardItem.quantity)); break;
+    case DailyBonus::Diamond: profile->SetDiamonds(profile->Diamonds() + rewardItem.quantity); break;
+    case DailyBonus::Fuel: fuel->SetFuel(fuel->Fuel() + rewardItem.quantity); break;
     case DailyBonus::ExtraSpin:
-      if (profile) profile->SetExtraSpin(profile->ExtraSpin() + rewardItem.quantity);
+      profile->SetExtraSpin(profile->ExtraSpin() + rewardItem.quantity);
       if (UIRoot* root = UIRoot::Instance()) root->CanSpinWheelButtonBounce(true);
       break;
     case DailyBonus::Boost:
@@ -204,7 +202,7 @@ void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optio
       EncryptedPlayerPrefs::SetString(kNextBoosterKey, "");
       break;
     case DailyBonus::SpecialCar: {
-      auto* record = profile && nextCarToWin != CarId::None ? profile->GetPlayerData(nextCarToWin) : nullptr;
+      auto* record = nextCarToWin != CarId::None ? profile->GetPlayerData(nextCarToWin) : nullptr;
       if (record) {
         UIGaragePage::lastWonCarId = nextCarToWin;
         record->UnlockCar();
