@@ -163,6 +163,24 @@ TEST(DailyBonus, ThePopupPaysTodayOnceHoweverOftenItShows) {
   EXPECT_EQ(game.daily->DaysInARow(), 2);
 }
 
+// A scene wired wrong says so: the daily popup shown without a UI manager names itself and what it lacks, once, and
+// stands down: the day is not paid.
+TEST(DailyBonusPopup, ShownWithoutAUIManagerItNamesWhatIsMissingAndPaysNothing) {
+  ProgressionGame game;
+  game.StartAll();
+  game.AwayHours(24);
+  ASSERT_TRUE(game.world.errors.empty()) << game.world.errors.front();
+  const float before = game.Profile().Coins();
+  UIDailyBonusPopup* popup = game.world->CreateNode("DailyBonusPopup", game.root)->Add<UIDailyBonusPopup>();
+  game.Step(1);
+  popup->OnShow(nullptr);
+  const std::vector<std::string>& errors = game.world.errors;
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().find("UIDailyBonusPopup"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("UIManager"), std::string::npos) << errors.front();
+  EXPECT_EQ(game.Profile().Coins(), before);
+}
+
 TEST(DailyBonus, DamagedSavedValuesGiveDefaults) {
   ProgressionGame game;
   game.StartAll();

@@ -75,15 +75,21 @@ void UICurrencyBarItem::OnCreate() {
       interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   }
   Show(LinksBarItem, false);
+  Resolve();
+}
+
+bool UICurrencyBarItem::Resolve() {
+  if (uiManager) return true;
   KVX::Core::Requirements required(*this);
   UIManager* ui = required(UIManager::Instance(), "UIManager");
   UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\" above the bar");
   TorvaneUITransitionManager* pageChanges =
       required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
-  if (!required.Complete()) return;
+  if (!required.Complete()) return false;
   uiManager = ui;
   uiRoot = root;
   transitions = pageChanges;
+  return true;
 }
 
 void UICurrencyBarItem::OnFrame() {
@@ -95,7 +101,7 @@ void UICurrencyBarItem::OnFrame() {
 }
 
 void UICurrencyBarItem::OnShowBar() {
-  if (!uiManager) return;
+  if (!Resolve()) return;
   const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   fuelSaverActive = fuel && fuel->IsFuelFreezeActive();
   engine::Node* self = GetNode();
@@ -152,7 +158,7 @@ void UICurrencyBarItem::SetFuelVisibility(bool visible) {
 
 void UICurrencyBarItem::SetFuelValue() {
   engine::Node* bar = fuelBar.Get();
-  if (!bar || !uiManager) return;
+  if (!bar || !Resolve()) return;
   const TorvaneFuelManager* manager = TorvaneFuelManager::Instance();
   const int fuel = manager ? manager->Fuel() : 0;
   lastFuelShown = fuel;
@@ -170,7 +176,7 @@ void UICurrencyBarItem::SetFuelValue() {
 }
 
 void UICurrencyBarItem::UpdateTotalCoinsValue() {
-  if (!uiManager) return;
+  if (!Resolve()) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   pages::SetText(GetNode(), "CoinsItem/ValueTextField", uiRoot->FormatTextNumber(static_cast<int>(profile->Coins())));
 }
@@ -217,12 +223,12 @@ bool UICurrencyBarItem::ShopCanOpenHere() const {
   // The shop closes only by the home button, which brings back the popup it was opened over when it knows one: over
   // any other popup (a gift, a log-in request, an offer) the shop would be left with nowhere to go. That popup is
   // answered first.
-  const std::string front = uiManager->FrontPopupName();
+  const std::string front = uiManager ? uiManager->FrontPopupName() : std::string();
   return front.empty() || front == kCurrencyPopup || UIHomeButton::ShopReturnsTo(front);
 }
 
 void UICurrencyBarItem::Signal_OnCoinsReleased(UIButton*) {
-  if (!uiManager) return;
+  if (!Resolve()) return;
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyCoin();
   if (transitions->isInTransition) return;
   if (uiManager->IsPopupInStack(kNoMoreSpinsPopup)) return;
@@ -232,7 +238,7 @@ void UICurrencyBarItem::Signal_OnCoinsReleased(UIButton*) {
 }
 
 void UICurrencyBarItem::Signal_OnFuelReleased(UIButton*) {
-  if (!uiManager) return;
+  if (!Resolve()) return;
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyFuel();
   if (transitions->isInTransition) return;
   if (!ShopCanOpenHere()) return;
@@ -243,7 +249,8 @@ void UICurrencyBarItem::Signal_OnFuelReleased(UIButton*) {
 engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupTypes tab) {
   // A page change or a popup's close that runs (the way home from the wheel, a question leaving) settles first where
   // the shop opens: opened in the middle of it, the shop would come up over a popup on its way out, and without the
-  // home button that leads back from it.
+  // home button that leads back from it. The UI root may start it before the bar's first showing, which creates it.
+  if (!Resolve()) co_return;
   bool waited = false;
   while (transitions && transitions->HoldsInput()) {
     waited = true;

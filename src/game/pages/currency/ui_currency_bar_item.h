@@ -22,7 +22,8 @@ class UITextField;
 /// a running fuel freeze switches the bar to its freeze look with the freeze's remaining time. Its "+" buttons open
 /// the currency shop on the Money or the Fuel tab through `GoToNextPage`, which the UI root also starts.
 ///
-/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager`, and the
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or the first use of it,
+/// whichever comes first (the UI root may open the shop through it before it was first shown): the `UIManager`, and the
 /// `UIRoot` and `TorvaneUITransitionManager` of the object "UI" it hangs under; without them it stands down. May be
 /// missing: the fuel manager (a scene without the start-up scene's services: the bar then shows an empty tank), the
 /// configuration (then `fuelBarElementsNum` cells) and the interface sounds (then silent).
@@ -84,6 +85,8 @@ class UICurrencyBarItem : public engine::Component {
   float elementScaleX = 1;
 
  private:
+  /// Resolves the required collaborators, once; false while one is missing.
+  bool Resolve();
   engine::Ref<UIRoot> uiRoot;
   engine::Ref<TorvaneUITransitionManager> transitions;
   void BuildCells();

@@ -78,11 +78,9 @@ void UICurrencyPopup::OnCreate() {
   UIManager* ui = required(UIManager::Instance(), "UIManager");
   TorvaneUITransitionManager* pageChanges =
       required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
-  TorvaneFuelManager* tank = required(TorvaneFuelManager::Instance(), "TorvaneFuelManager of the start-up scene");
   if (!required.Complete()) return;
   uiManager = ui;
   transitions = pageChanges;
-  fuelManager = tank;
   transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
 }
 
@@ -222,13 +220,14 @@ void UICurrencyPopup::BuyCoins(int index) {
 
 void UICurrencyPopup::BuyFuel(int index) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   const size_t k = static_cast<size_t>(index);
   const int price = static_cast<int>(tempFuelPrice[k]);
-  if (!profile->CanAfford(CurrencyType::SecondCurrency, static_cast<float>(price))) {
+  if (!fuel || !profile->CanAfford(CurrencyType::SecondCurrency, static_cast<float>(price))) {
     pages::ShowNotEnough(static_cast<int>(ShopPopupTypes::Diamonds));
     return;
   }
-  fuelManager->SetFuel(fuelManager->Fuel() + tempFuelQuantity[k]);
+  fuel->SetFuel(fuel->Fuel() + tempFuelQuantity[k]);
   profile->BuyItem(CurrencyType::SecondCurrency, static_cast<float>(price), {});
   // Saved at once, fuel and diamonds together, so that a crash cannot keep one without the other.
   profile->Save(true);
@@ -237,12 +236,13 @@ void UICurrencyPopup::BuyFuel(int index) {
 
 void UICurrencyPopup::BuyFreeze(int index) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   const int price = static_cast<int>(tempFuelPrice[static_cast<size_t>(index)]);
-  if (!profile->CanAfford(CurrencyType::SecondCurrency, static_cast<float>(price))) {
+  if (!fuel || !profile->CanAfford(CurrencyType::SecondCurrency, static_cast<float>(price))) {
     pages::ShowNotEnough(static_cast<int>(ShopPopupTypes::Diamonds));
     return;
   }
-  fuelManager->StartFuelFreeze();
+  fuel->StartFuelFreeze();
   profile->BuyItem(CurrencyType::SecondCurrency, static_cast<float>(price), {});
   profile->Save(true);
   if (UICurrencyShopItem* item = items[static_cast<size_t>(index)].Get()) {

@@ -10,7 +10,6 @@
 namespace engine {
 class Node;
 }
-class TorvaneFuelManager;
 class TorvaneInterfaceSounds;
 class TorvaneUITransitionManager;
 class UIButton;
@@ -22,12 +21,12 @@ class UIPopup;
 /// on the Fuel tab (fuel for diamonds, the sixth a fuel freeze). Opened by the currency bar's routine, which sends
 /// "Initialize" with the tab; closed by the home button ("OnExitCurrencyPopup").
 ///
-/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager`, the
-/// `TorvaneUITransitionManager` of the object "UI" and the start-up scene's `TorvaneFuelManager`; without them its
-/// buttons do nothing. May be missing: the shell's `UIRoot` (a shop shown without the shell's interface: numbers are
-/// then grouped by the shared formatting, a lack of diamonds opens no warning and the bar is not refreshed), the
-/// configuration (then the tables it is made with), the coins service and the ad wrapper (then the free coins show
-/// the configured reward and a press plays no video).
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` and the
+/// `TorvaneUITransitionManager` of the object "UI"; without them its buttons do nothing. May be missing: the shell's
+/// `UIRoot` (a shop shown without the shell's interface: numbers are then grouped by the shared formatting, a lack of
+/// diamonds opens no warning and the bar is not refreshed); the start-up scene's configuration, fuel manager, coins
+/// service and ad wrapper (the main scene loaded without the start-up scene: the shop then shows the tables it is
+/// made with, sells no fuel, shows the configured free coins and plays no video).
 class UICurrencyPopup : public engine::Component {
   TORVANE_COMPONENT(UICurrencyPopup, engine::Component)
 
@@ -77,7 +76,6 @@ class UICurrencyPopup : public engine::Component {
 
   engine::Ref<UIManager> uiManager;
   engine::Ref<TorvaneUITransitionManager> transitions;
-  engine::Ref<TorvaneFuelManager> fuelManager;
   ShopPopupTypes currentPopupType = ShopPopupTypes::Money;
   ShopPopupTypes lastPopupType = ShopPopupTypes::None;
 };

@@ -129,10 +129,8 @@ bool UIGaragePage::Resolve() {
   if (uiManager) return true;
   KVX::Core::Requirements required(*this);
   UIManager* ui = required(UIManager::Instance(), "UIManager");
-  TorvaneFuelManager* tank = required(TorvaneFuelManager::Instance(), "TorvaneFuelManager of the start-up scene");
   if (!required.Complete()) return false;
   uiManager = ui;
-  fuelManager = tank;
   return true;
 }
 
@@ -286,13 +284,15 @@ void UIGaragePage::ShowChosenSet() {
 }
 
 void UIGaragePage::ShowWhatWaits() {
+  const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+  const bool fuelLeft = fuel && fuel->Fuel() >= 1;
   if (TorvaneFBLoginPopupManager* pacing = TorvaneFBLoginPopupManager::Instance()) {
-    if (uiManager->FrontPopup() == nullptr && fuelManager->Fuel() >= 1) pacing->CheckFBPopupCanShow(true);
+    if (uiManager->FrontPopup() == nullptr && fuelLeft) pacing->CheckFBPopupCanShow(true);
     pacing->justEnteredInGarage = false;
   }
   if (showParkingLotUnlockedPopup && uiManager->FrontPopup() == nullptr) ShowTierUnlockedPopup();
   if (showCarUnlockedPopup && uiManager->FrontPopup() == nullptr) ShowCarUnlockedPopup();
-  if (uiManager->FrontPopup() == nullptr && fuelManager->Fuel() >= 1) CheckForAdvicePopup();
+  if (uiManager->FrontPopup() == nullptr && fuelLeft) CheckForAdvicePopup();
   EaseToSelected();
   if (engine::Node* bar = ButtonsBar()) bar->Send(engine::Name("UpdateBarStatus"));
   OpenMissionPanelDelayed();

@@ -16,7 +16,6 @@ class Camera;
 class Node;
 }  // namespace engine
 class TorvaneEnvironment;
-class TorvaneFuelManager;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
 class UIButton;
@@ -38,9 +37,10 @@ class UITextField;
 /// (Play, the run's start, the restart and the reach-rank advice).
 ///
 /// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first entry, whichever
-/// comes first (the pause popup's restart may come before either): the `UIManager` and the start-up scene's
-/// `TorvaneFuelManager`; without them the page stands down. May be missing: the shell's `UIRoot` and
-/// `TorvaneUITransitionManager` (a page shown without the shell's interface: its shared pieces and lights are then
+/// comes first (the pause popup's restart may come before either): the `UIManager`; without it the page stands
+/// down. May be missing: the start-up scene's fuel manager (the main scene loaded without the start-up scene: Play
+/// then finds no fuel and offers the gift, the refill or the shop, and no offer waits on entry), the shell's `UIRoot`
+/// and `TorvaneUITransitionManager` (a page shown without the shell's interface: its shared pieces and lights are then
 /// left as they are, and no page change is seen), the run's managers on the object tagged "GameplayManagers" (the
 /// run, the location, the tutorial and the missions: a page without the run shows the sets but starts nothing and
 /// shows no mission), the main camera (then the view is left as it is), the log-in pacing, the social API and the
@@ -261,5 +261,4 @@ class UIGaragePage : public engine::Component {
   engine::Ref<TorvaneEnvironment> environment;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<UIManager> uiManager;
-  engine::Ref<TorvaneFuelManager> fuelManager;
 };

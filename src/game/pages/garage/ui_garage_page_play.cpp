@@ -59,8 +59,8 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
       front->GetNode()->Send(engine::Name("Initialize"), engine::Arg::Of(*record));
     return;
   }
-  TorvaneFuelManager* fuel = fuelManager.Get();
-  const bool hasFuel = fuel->Fuel() > 0 || fuel->IsFuelFreezeActive();
+  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+  const bool hasFuel = fuel && (fuel->Fuel() > 0 || fuel->IsFuelFreezeActive());
   if (!hasFuel) {
     const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
     if (profile->FirstTimeFuelFinished() && loader && loader->GetFirstFuelGiftEnabled()) {

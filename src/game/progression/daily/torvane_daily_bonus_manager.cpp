@@ -5,7 +5,6 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
@@ -47,22 +46,15 @@ void TorvaneDailyBonusManager::Describe(engine::TypeInfo<TorvaneDailyBonusManage
 
 void TorvaneDailyBonusManager::OnCreate() {
   // Not registered: every request finds the manager by search.
-  KVX::Core::Requirements required(*this);
-  TorvaneSessionsManager* session =
-      required(TorvaneSessionsManager::Instance(), "TorvaneSessionsManager of the start-up scene");
-  TorvaneDataLoader* loader = required(TorvaneDataLoader::Instance(), "TorvaneDataLoader of the start-up scene");
-  TorvaneFuelManager* tank = required(TorvaneFuelManager::Instance(), "TorvaneFuelManager of the start-up scene");
-  if (!required.Complete()) return;
-  sessions = session;
-  config = loader;
-  fuel = tank;
   SetupDailyBonus(false);
-  sessions->onSessionBegin.AddTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
+  if (TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance()) {
+    sessions->onSessionBegin.AddTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
+  }
 }
 
 void TorvaneDailyBonusManager::OnDestroy() {
-  if (TorvaneSessionsManager* session = sessions.Get()) {
-    session->onSessionBegin.RemoveTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
+  if (TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance()) {
+    sessions->onSessionBegin.RemoveTarget(GetNode(), engine::Name("OnDailyBonusSessionBegin"));
   }
   UnregisterInstance();
 }
@@ -70,6 +62,7 @@ void TorvaneDailyBonusManager::OnDestroy() {
 void TorvaneDailyBonusManager::OnDailyBonusSessionBegin() { SetupDailyBonus(false); }
 
 void TorvaneDailyBonusManager::SetupDailyBonus(bool forceDailyBonus) {
+  const TorvaneSessionsManager* sessions = TorvaneSessionsManager::Instance();
   if (!sessions) return;
   const UtcDate sessionBegin = sessions->GetCurrentSessionBegin();
   if (!initialized) Initialize();
@@ -123,9 +116,11 @@ void TorvaneDailyBonusManager::RequestPopup() const {
 }
 
 void TorvaneDailyBonusManager::Initialize() {
-  if (!sessions) return;
   bonusList.clear();
-  for (int id = 0; id < config->GetActiveDailyBonusesNumber(); ++id) bonusList.push_back(config->GetBonusDataById(id));
+  if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
+    for (int id = 0; id < config->GetActiveDailyBonusesNumber(); ++id)
+      bonusList.push_back(config->GetBonusDataById(id));
+  }
   if (bonusList.size() < static_cast<size_t>(MaxDailyBonusDays)) {
     engine::Log::Warning("TorvaneDailyBonusManager: the daily bonus lists {} days of {}; the missing days pay nothing",
                          bonusList.size(), MaxDailyBonusDays);
@@ -170,7 +165,6 @@ void TorvaneDailyBonusManager::SetupAvailableDailyBonusCars() {
 }
 
 void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optional<DailyBonusData> misteryReward) {
-  if (!sessions) return;
   if (!initialized) Initialize();
   if (misteryReward) {
     rewardItem = *misteryReward;
@@ -184,10 +178,13 @@ void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optio
     rewardItem = bonusList[static_cast<size_t>(index)];
   }
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   switch (rewardItem.bonusType) {
     case DailyBonus::Coin: profile->SetCoins(profile->Coins() + static_cast<float>(rewardItem.quantity)); break;
     case DailyBonus::Diamond: profile->SetDiamonds(profile->Diamonds() + rewardItem.quantity); break;
-    case DailyBonus::Fuel: fuel->SetFuel(fuel->Fuel() + rewardItem.quantity); break;
+    case DailyBonus::Fuel:
+      if (fuel) fuel->SetFuel(fuel->Fuel() + rewardItem.quantity);
+      break;
     case DailyBonus::ExtraSpin:
       profile->SetExtraSpin(profile->ExtraSpin() + rewardItem.quantity);
       if (UIRoot* root = UIRoot::Instance()) root->CanSpinWheelButtonBounce(true);

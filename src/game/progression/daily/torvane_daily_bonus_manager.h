@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/scene/ref.h"
 #include "game/core/manager.h"
 #include "game/core/time/utc_date.h"
 #include "game/progression/types/daily_bonus.h"
@@ -11,20 +10,16 @@
 #include <string_view>
 #include <vector>
 
-class TorvaneDataLoader;
-class TorvaneFuelManager;
-class TorvaneSessionsManager;
-
 /// The daily bonus: once per counted day (24 hours from the session begin at which the last day was counted) it
 /// advances a five-day streak or breaks it, raises the flags that make the UI root open the daily popup or the
 /// streak buy-back, and credits a day's reward when the popup asks. The streak lives in the encrypted store.
 ///
-/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the start-up scene's
-/// `TorvaneSessionsManager`, `TorvaneDataLoader` and `TorvaneFuelManager`; without them it stands down and counts
-/// no day. May be missing, as the main scene makes them after it: the shell's `UIRoot`, the `UIManager` and the
-/// `TorvaneUITransitionManager` (a scene without the interface, as the progression's own tests build: the popups are
-/// then only flagged, never opened, and the currency bar not refreshed); and the start-up scene's gift mailbox
-/// (then no gift count is reset).
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which may be missing. The start-up scene's sessions,
+/// configuration, fuel and gift mailbox: the main scene loaded without the start-up scene has none, and then no day
+/// is counted, the list of days is empty, a fuel day pays nothing and no gift count is reset. The shell's `UIRoot`,
+/// the `UIManager` and the `TorvaneUITransitionManager`, which the main scene makes after this manager (and which a
+/// scene without the interface lacks): the popups are then only flagged, never opened, and the currency bar is not
+/// refreshed.
 class TorvaneDailyBonusManager : public Manager<TorvaneDailyBonusManager> {
   TORVANE_COMPONENT(TorvaneDailyBonusManager, Manager<TorvaneDailyBonusManager>)
 
@@ -93,10 +88,6 @@ class TorvaneDailyBonusManager : public Manager<TorvaneDailyBonusManager> {
 
  private:
   void RequestPopup() const;
-
-  engine::Ref<TorvaneSessionsManager> sessions;
-  engine::Ref<TorvaneDataLoader> config;
-  engine::Ref<TorvaneFuelManager> fuel;
 
   DailyBonusData rewardItem;
   std::vector<DailyBonusData> bonusList;

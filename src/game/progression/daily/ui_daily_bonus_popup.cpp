@@ -358,11 +358,12 @@ bool UIDailyBonusSequencePopup::Resolve() {
   UIManager* ui = required(UIManager::Instance(), "UIManager");
   TorvaneDailyBonusManager* manager =
       required(TorvaneDailyBonusManager::Instance(), "TorvaneDailyBonusManager on the object \"Progression\"");
-  const TorvaneDataLoader* config = required(TorvaneDataLoader::Instance(), "TorvaneDataLoader of the start-up scene");
   if (!required.Complete()) return false;
   uiManager = ui;
   daily = manager;
-  buyStreakBonusCost = std::max(0, config->GetRecoverStreakCost());
+  if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
+    buyStreakBonusCost = std::max(0, config->GetRecoverStreakCost());
+  }
   return true;
 }
 

@@ -103,9 +103,10 @@ class UIDailyBonusPopup : public engine::Component {
 /// the day. It shows the days that were left of the cycle and the car of the cycle's car day.
 ///
 /// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first showing,
-/// whichever comes first: the `UIManager`, the main scene's `TorvaneDailyBonusManager` and the configuration (the
-/// price); without them it stands down. May be missing: the shell's `UIRoot` (then no car picture from the daily
-/// popup) and `TorvaneUITransitionManager` (then the daily popup does not follow), and the interface sounds.
+/// whichever comes first: the `UIManager` and the main scene's `TorvaneDailyBonusManager`; without them it stands
+/// down. May be missing: the start-up scene's configuration (the main scene loaded without it: the price is then
+/// `buyStreakBonusCost` as made), the shell's `UIRoot` (then no car picture from the daily popup) and
+/// `TorvaneUITransitionManager` (then the daily popup does not follow), and the interface sounds.
 class UIDailyBonusSequencePopup : public engine::Component {
   TORVANE_COMPONENT(UIDailyBonusSequencePopup, engine::Component)
 

@@ -56,21 +56,22 @@ void UIFuelGiftPopup::Describe(engine::TypeInfo<UIFuelGiftPopup>& type) {
 void UIFuelGiftPopup::OnCreate() {
   KVX::Core::Requirements required(*this);
   UIManager* ui = required(UIManager::Instance(), "UIManager");
-  TorvaneDataLoader* loader = required(TorvaneDataLoader::Instance(), "TorvaneDataLoader of the start-up scene");
-  TorvaneFuelManager* tank = required(TorvaneFuelManager::Instance(), "TorvaneFuelManager of the start-up scene");
   TorvaneFireworks* celebrations = required(TorvaneFireworks::Instance(), "TorvaneFireworks of the main scene");
   if (!required.Complete()) return;
   uiManager = ui;
-  config = loader;
-  fuel = tank;
   fireworks = celebrations;
+}
+
+int UIFuelGiftPopup::Gift() {
+  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
+  return config ? config->GetFirstFuelGift() : 0;
 }
 
 void UIFuelGiftPopup::OnEnable() {
   if (!uiManager) return;
   SetText(GetNode(), "content/tfTitle", LocaleText("fuel_gift_title"));
   SetText(GetNode(), "content/tfDescription", LocaleText("fuel_gift_description"));
-  SetText(GetNode(), "content/tfAmount", "+" + std::to_string(config->GetFirstFuelGift()));
+  SetText(GetNode(), "content/tfAmount", "+" + std::to_string(Gift()));
   SetText(GetNode(), "content/ResumeButton/tfLabel", LocaleText("collect"));
 }
 
@@ -81,7 +82,7 @@ void UIFuelGiftPopup::StartFireworks() {
 void UIFuelGiftPopup::Signal_OnOkSingleButtonRelease(UIButton*) {
   if (!uiManager) return;
   PlayerPersistentData::Instance()->SaveFirstTimeFuelFinished();
-  fuel->SetFuel(fuel->Fuel() + config->GetFirstFuelGift());
+  if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) fuel->SetFuel(fuel->Fuel() + Gift());
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   Click();
   Close(*uiManager);

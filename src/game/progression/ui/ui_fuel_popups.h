@@ -4,20 +4,18 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/routine.h"
 
-class TorvaneDataLoader;
 class TorvaneFireworks;
-class TorvaneFuelManager;
 class UIButton;
 class UIManager;
 
 /// The one-time fuel gift that answers the first empty tank ("FuelGiftPopup"): collecting it adds the configured
 /// fuel, past the capacity if need be, and it is never offered again.
 ///
-/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager`, the start-up
-/// scene's `TorvaneDataLoader` and `TorvaneFuelManager`, and the main scene's `TorvaneFireworks`; without them it
-/// stands down. May be missing: the shell's `UIRoot` and `TorvaneUITransitionManager` (a popup looked at without the
-/// shell's interface: the currency bar is then not refreshed and the popup closes at once) and the interface sounds
-/// (then silent).
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` and the main
+/// scene's `TorvaneFireworks`; without them it stands down. May be missing: the start-up scene's configuration and
+/// fuel manager (the main scene loaded without the start-up scene: the gift is then 0 and paid nowhere), the shell's
+/// `UIRoot` and `TorvaneUITransitionManager` (a popup looked at without the shell's interface: the currency bar is
+/// then not refreshed and the popup closes at once) and the interface sounds (then silent).
 class UIFuelGiftPopup : public engine::Component {
   TORVANE_COMPONENT(UIFuelGiftPopup, engine::Component)
 
@@ -31,9 +29,9 @@ class UIFuelGiftPopup : public engine::Component {
   void OnBackButtonAction();
 
  private:
+  /// The configured gift; none without the configuration.
+  static int Gift();
   engine::Ref<UIManager> uiManager;
-  engine::Ref<TorvaneDataLoader> config;
-  engine::Ref<TorvaneFuelManager> fuel;
   engine::Ref<TorvaneFireworks> fireworks;
 };
 

@@ -128,7 +128,6 @@ bool UIWheelPopup::FindParts() {
   if (partsFound) return true;
   KVX::Core::Requirements required(*this);
   UIManager* ui = required(UIManager::Instance(), "UIManager");
-  const TorvaneDataLoader* config = required(TorvaneDataLoader::Instance(), "TorvaneDataLoader of the start-up scene");
   if (!required.Complete()) return false;
   uiManager = ui;
   partsFound = true;
@@ -174,9 +173,11 @@ bool UIWheelPopup::FindParts() {
   if (engine::Node* found = node->FindChild("content/texts/tfSpins")) spinRemainingText = found->Get<UITextField>();
   if (engine::Node* found = node->FindChild("content/SpinButton")) spinButton = found->Get<UIButton>();
   if (engine::Node* found = node->FindChild("content/ExtraSpinButton")) extraSpinButton = found->Get<UIButton>();
-  const auto extra = config->GetExtraSpinData();
-  extraSpinGained = std::max(1, extra[0]);
-  extraSpinCost = std::max(0, extra[1]);
+  if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
+    const auto extra = config->GetExtraSpinData();
+    extraSpinGained = std::max(1, extra[0]);
+    extraSpinCost = std::max(0, extra[1]);
+  }
   SetText(node, "content/texts/tfTitle", LocaleText("spin_and_win"));
   SetText(node, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
   SetText(node, "content/texts/tfStill", LocaleText("still"));

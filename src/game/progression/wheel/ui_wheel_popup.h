@@ -36,8 +36,9 @@ class UIWheelArrow;
 /// "content/texts/tfSpins" (the spins left), "content/SpinButton", "content/ExtraSpinButton", "content/fireworks".
 ///
 /// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first showing,
-/// whichever comes first: the `UIManager` and the start-up scene's `TorvaneDataLoader`; without them the wheel finds
-/// none of its parts and stands down. May be missing: the shell's `UIRoot` and `TorvaneUITransitionManager` (a wheel
+/// whichever comes first: the `UIManager`; without it the wheel finds none of its parts and stands down. May be
+/// missing: the start-up scene's configuration (the main scene loaded without it: the extra spins keep the price
+/// and count the wheel is made with), the shell's `UIRoot` and `TorvaneUITransitionManager` (a wheel
 /// looked at without the shell's interface: its shared pieces are then left as they are, the announcement is pushed
 /// over the wheel, and no offer follows the last spin), the main scene's fireworks (then none), the music, the sounds
 /// and the interface sounds (then silent or at their level), and the time manager (then the frame's clock).
