@@ -40,12 +40,6 @@ void ShowField(UITextField* field, bool visible) {
   if (field) field->GetNode()->SetActive(visible);
 }
 
-void WriteField(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 }  // namespace
 
 void UICurrencyBarItem::Describe(engine::TypeInfo<UICurrencyBarItem>& type) {
@@ -169,7 +163,7 @@ void UICurrencyBarItem::SetFuelValue() {
     pages::SetActive(cell, "empty", fuel < i);
     pages::SetActive(cell, "full", fuel >= i);
   }
-  WriteField(tfFuelValue.Get(), "+" + uiRoot->FormatTextNumber(fuel - cells));
+  ShowText(tfFuelValue.Get(), "+" + uiRoot->FormatTextNumber(fuel - cells));
   ShowField(tfFuelValue.Get(), fuel > cells);
   ShowField(tfFuelTime.Get(), fuel < cells);
   UpdateFuelText();
@@ -187,7 +181,7 @@ void UICurrencyBarItem::UpdateFuelText() {
   const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   const float seconds = fuel ? fuel->RemainingFuelTimerNextSlot() : 0;
   const std::string text = KVX::Core::StringUtils::MillisecondsToTime(seconds, false);
-  if (field->text != text) WriteField(field, text);
+  if (field->text != text) ShowText(field, text);
 }
 
 void UICurrencyBarItem::RefreshTimeData() {
@@ -203,7 +197,7 @@ void UICurrencyBarItem::RefreshTimeData() {
     const std::string text = FormatFreezeTime(seconds);
     UITextField* field = timer->Get<UITextField>();
     if (!field) field = timer->GetInChildren<UITextField>();
-    if (field && field->text != text) WriteField(field, text);
+    if (field && field->text != text) ShowText(field, text);
   }
   UpdateFuelText();
 }

@@ -27,12 +27,6 @@ void Show(engine::Node* node, bool visible) {
   if (node) node->SetActive(visible);
 }
 
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 bool FreezeRunning() {
   const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   return fuel && fuel->IsFuelFreezeActive();
@@ -112,7 +106,7 @@ void UICurrencyShopItem::SetQuantityText(const std::string& quantity, float bonu
   UITextField* field = tfQuantity.Get();
   if (!field) return;
   if (quantity.empty()) {
-    if (field->GetNode()->ActiveInHierarchy()) Write(field, "-");
+    if (field->GetNode()->ActiveInHierarchy()) ShowText(field, "-");
     return;
   }
   int value = 0;
@@ -120,17 +114,17 @@ void UICurrencyShopItem::SetQuantityText(const std::string& quantity, float bonu
   const std::string text = pages::FormatNumber(value);
   if (itemType == ShopPopupTypes::Fuel && tfFuelQuantity) {
     tfFuelQuantity->GetNode()->SetActive(true);
-    Write(tfFuelQuantity.Get(), text);
+    ShowText(tfFuelQuantity.Get(), text);
     field->GetNode()->SetActive(false);
   } else {
     field->GetNode()->SetActive(true);
-    Write(field, text);
+    ShowText(field, text);
   }
   if (UITextField* old = tfOldQuantity.Get()) {
     old->GetNode()->SetActive(bonus > 0);
     const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
     const bool percent = bonus > 0 && config && config->GetShowShopPerc(shopType);
-    Write(old, percent ? fmt::format("+{}%", static_cast<int>(bonus)) : std::string());
+    ShowText(old, percent ? fmt::format("+{}%", static_cast<int>(bonus)) : std::string());
   }
   Show(redStripe.Get(), false);
 }
@@ -138,7 +132,7 @@ void UICurrencyShopItem::SetQuantityText(const std::string& quantity, float bonu
 void UICurrencyShopItem::SetPriceText(const std::string& price) {
   LookUpChildren();
   UITextField* field = tfPrice.Get();
-  if (field && field->GetNode()->ActiveInHierarchy()) Write(field, price);
+  if (field && field->GetNode()->ActiveInHierarchy()) ShowText(field, price);
 }
 
 void UICurrencyShopItem::SetFreezeState(bool active) {
@@ -160,14 +154,14 @@ void UICurrencyShopItem::SetFreezeState(bool active) {
   if (showingRunningFreeze) {
     if (button) button->State(UIButton::StateType::Disabled);
     if (UITextField* time = tfFuelFreezeTime.Get()) time->GetNode()->SetActive(true);
-    Write(tfFuelFreezeText.Get(), pages::Text("currency_bought_freeze"));
+    ShowText(tfFuelFreezeText.Get(), pages::Text("currency_bought_freeze"));
   } else {
     if (button) button->State(UIButton::StateType::Normal);
     if (UITextField* time = tfFuelFreezeTime.Get()) time->GetNode()->SetActive(false);
     const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
     const float hours = config ? config->GetFuelFreezeTime() : 0;
-    Write(tfFuelFreezeText.Get(), pages::Text("currency_buy_freeze_prefix") + " " + pages::ShortNumber(hours) + " " +
-                                      pages::Text("currency_buy_freeze_postfix"));
+    ShowText(tfFuelFreezeText.Get(), pages::Text("currency_buy_freeze_prefix") + " " + pages::ShortNumber(hours) + " " +
+                                         pages::Text("currency_buy_freeze_postfix"));
   }
 }
 
@@ -208,5 +202,5 @@ void UICurrencyShopItem::OnFrame() {
   if (!time || !fuel || !time->GetNode()->ActiveInHierarchy()) return;
   const std::string text =
       UICurrencyBarItem::FormatFreezeTime(std::chrono::duration<double>(fuel->FuelFreezeTimer()).count());
-  if (time->text != text) Write(time, text);
+  if (time->text != text) ShowText(time, text);
 }

@@ -26,12 +26,8 @@
 using namespace garage_detail;
 
 void UIGaragePage::SetTitle() {
-  if (UITextField* title = titleField.Get()) {
-    std::string text = garageTitles[static_cast<size_t>(std::clamp(currentSetIndex, 0, kSetCount - 1))];
-    text = engine::UpperCase(text);
-    title->text = text;
-    title->ApplyParameters();
-  }
+  ShowText(titleField.Get(),
+           engine::UpperCase(garageTitles[static_cast<size_t>(std::clamp(currentSetIndex, 0, kSetCount - 1))]));
 }
 
 void UIGaragePage::SetupParkingLot() {

@@ -251,13 +251,9 @@ void UIGaragePage::ShowAdvicePopup() {
   pages::OpenPopup(kReachRankPopup);
   UIPopup* front = uiManager->FrontPopup();
   if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {
-    if (UITextField* level = reach->tfLevelText.Get()) {
-      level->text = pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]);
-      level->ApplyParameters();
-    }
-    if (UITextField* text = reach->tfText2.Get()) {
-      text->text = pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)];
-      text->ApplyParameters();
-    }
+    ShowText(reach->tfLevelText.Get(),
+             pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]));
+    ShowText(reach->tfText2.Get(),
+             pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)]);
   }
 }

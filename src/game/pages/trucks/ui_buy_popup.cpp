@@ -26,12 +26,6 @@ UITextField* FieldAt(engine::Node* root, std::string_view path) {
   return node ? node->Get<UITextField>() : nullptr;
 }
 
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 torvane::TrasformType KindOf(torvane::CarId car) {
   using torvane::CarId;
   using torvane::TrasformType;
@@ -75,7 +69,7 @@ void UIBuyPopup::OnCreate() {
 }
 
 void UIBuyPopup::OnBegin() {
-  Write(MaxedOutText.Get(), pages::Text("maxed"));
+  ShowText(MaxedOutText.Get(), pages::Text("maxed"));
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   UpdatePopupStatus();
@@ -105,8 +99,8 @@ void UIBuyPopup::UpdatePopupStatus() {
   engine::Node* self = GetNode();
   pages::SetActive(self, "BuyPanel/BuyButton/Currency/coin", buyCarCurrency == CurrencyType::FirstCurrency);
   pages::SetActive(self, "BuyPanel/BuyButton/Currency/diamond", buyCarCurrency == CurrencyType::SecondCurrency);
-  Write(nameText.Get(), TorvaneGameplay::GetCarLocalizedStr(data->type));
-  Write(shortDescrText.Get(), TorvaneGameplay::GetCarLocalizedDescrStr(KindOf(data->type)));
+  ShowText(nameText.Get(), TorvaneGameplay::GetCarLocalizedStr(data->type));
+  ShowText(shortDescrText.Get(), TorvaneGameplay::GetCarLocalizedDescrStr(KindOf(data->type)));
   pages::SetText(self, "BuyPanel/buyTextField", pages::Text("buy_for"));
   pages::SetText(self, "UpgradePanel/tfTextLabel", pages::Text("duration"));
   if (UITrucksPage* page = Page()) page->SetupLockedPanel(*data);
@@ -114,13 +108,13 @@ void UIBuyPopup::UpdatePopupStatus() {
 
   if (!data->locked) {
     pages::SetActive(self, "UpgradePanel", true);
-    Write(upgradeButtonText.Get(), pages::FormatNumber(data->upgradeCost()));
+    ShowText(upgradeButtonText.Get(), pages::FormatNumber(data->upgradeCost()));
     FillDurationBar(data->level, 0, UITrucksPage::kMaxDurationLevel, false);
     pages::SetActive(self, "descrTextField2", false);
     return;
   }
   pages::SetActive(self, "UpgradePanel", false);
-  Write(buyButtonText.Get(), pages::FormatNumber(data->cost));
+  ShowText(buyButtonText.Get(), pages::FormatNumber(data->cost));
   pages::SetActive(self, "descrTextField2", true);
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   std::string offer;
@@ -165,7 +159,7 @@ void UIBuyPopup::FillDurationBar(int value, int minValue, int maxValue, bool for
     if (button) button->SetActive(true);
     return;
   }
-  Write(upgradeButtonText.Get(), "");
+  ShowText(upgradeButtonText.Get(), "");
   if (button) button->SetActive(false);
   if (maxed) maxed->GetNode()->SetActive(true);
 }

@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kFireworksCount = 25;
 
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 }  // namespace
 
 void UITrucksAdvisePopup::Describe(engine::TypeInfo<UITrucksAdvisePopup>& type) {
@@ -65,9 +59,9 @@ void UITrucksAdvisePopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
-  Write(tfTextBig.Get(), pages::Text("you_know"));
-  Write(tfTextSmall.Get(), pages::Text("trucks_advise"));
-  Write(tfTap.Get(), pages::Text("popup_tutorial_tap"));
+  ShowText(tfTextBig.Get(), pages::Text("you_know"));
+  ShowText(tfTextSmall.Get(), pages::Text("trucks_advise"));
+  ShowText(tfTap.Get(), pages::Text("popup_tutorial_tap"));
   closed = false;
 }
 

@@ -46,12 +46,6 @@ constexpr float kScaleProbeShift = 3;
 constexpr float kDragThreshold = 0.001f;
 constexpr float kScrollerMaxSpeed = 20;
 
-void WriteText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 }  // namespace
 
 void UITrucksPage::Describe(engine::TypeInfo<UITrucksPage>& type) {
@@ -131,9 +125,9 @@ void UITrucksPage::OnFrame() {
 
 void UITrucksPage::Signal_OnEnter(UIPage*) {
   if (!FindReferences()) return;
-  WriteText(tfGarageGenericDescr.Get(), pages::Text("special_bottom_descr"));
-  WriteText(OrTextBuyButtons.Get(), pages::Text("or"));
-  WriteText(OrText.Get(), pages::Text("or"));
+  ShowText(tfGarageGenericDescr.Get(), pages::Text("special_bottom_descr"));
+  ShowText(OrTextBuyButtons.Get(), pages::Text("or"));
+  ShowText(OrText.Get(), pages::Text("or"));
   pages::SetText(GetNode(), "AnchorBottomRight/PlayButton/TextField", pages::Text("garage"));
   pages::ShowOffgameBG(true);
 
