@@ -5,6 +5,8 @@
 #include "game/pages/currency/ui_currency_popup.h"
 #include "game/pages/currency/ui_currency_shop_item.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <fmt/format.h>
@@ -19,7 +21,12 @@ class CurrencyShopGame : public torvane::testing::ProfileGame {
  public:
   using torvane::testing::ProfileGame::ProfileGame;
 
+  /// The shop with what it requires of the main scene, the UI manager and the shell's page changes, but not the
+  /// shell itself.
   UICurrencyPopup* MakeShop() {
+    engine::Node* ui = world->CreateNode("UIManager");
+    ui->Add<UIManager>();
+    ui->Add<TorvaneUITransitionManager>();
     engine::Node* node = world->CreateNode("CurrencyPopup");
     node->SetActive(false);
     engine::Node* content = world->CreateNode("content", node);

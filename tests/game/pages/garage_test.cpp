@@ -6,9 +6,13 @@
 #include "game/run/player/player_game_data.h"
 #include "game/track/camera/follow_character.h"
 #include "game/ui/input/ui_button.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace torvane::testing {
 namespace {
@@ -16,7 +20,7 @@ namespace {
 using CurrencyType = torvane::CurrencyType;
 
 /// The garage page with the parts of its scene that the purchases and upgrades touch: four stat rows of ten cells,
-/// the price panels, Play, the lot panels, and five cars per set.
+/// the price panels, Play, the lot panels, and five cars per set; beside it the UI manager that the page requires.
 class GarageGame : public ProfileGame {
  public:
   using ProfileGame::ProfileGame;
@@ -27,7 +31,8 @@ class GarageGame : public ProfileGame {
     garage->Signal_OnEnter(nullptr);
     return *garage;
   }
-  void Build() {
+  void Build(bool withUiManager = true) {
+    if (withUiManager && !UIManager::Instance()) world->CreateNode("UIManager")->Add<UIManager>();
     engine::Node* page = world->CreateNode("GaragePage", root);
     for (int row = 1; row <= 4; ++row) {
       const std::string path = "LeftCenterAnchor/InfoPanel/StatsPanel/CarInfoItem" + std::to_string(row);
@@ -95,6 +100,22 @@ TEST(Garage, LeavingGivesTheRunCameraItsOwnViewThoughThePageCameToLifeOnItsFirst
   game.garage->Signal_OnExit(nullptr);
   EXPECT_EQ(camera->fieldOfView, follow->CurrentFov());
   EXPECT_EQ(camera->fieldOfView, runView) << "the booster page would see the car through the garage's lens";
+}
+
+// A scene wired wrong says so: the garage made and entered without a UI manager names itself and what it lacks,
+// once, and stands down: the entry shows no set.
+TEST(Garage, MadeWithoutAUIManagerItNamesWhatIsMissingAndStandsDown) {
+  GarageGame game;
+  game.Start();
+  ASSERT_TRUE(game.world.errors.empty()) << game.world.errors.front();
+  game.Build(false);
+  game.garage->Signal_OnEnter(nullptr);
+  game.garage->Signal_OnPlayRelease(nullptr);
+  const std::vector<std::string>& errors = game.world.errors;
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().find("UIGaragePage"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("UIManager"), std::string::npos) << errors.front();
+  EXPECT_EQ(game.garage->CurrentSetIndex(), -1) << "not entered";
 }
 
 TEST(Garage, AnUpgradeIsChargedOnceAndSurvivesAKillWithTheCarItBought) {

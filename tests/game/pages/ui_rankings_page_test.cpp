@@ -1,6 +1,7 @@
 #include "game/pages/rankings/ui_rankings_page.h"
 #include "engine/scene/node.h"
 #include "game/config/profile/profile_game.h"
+#include "game/ui/manager/ui_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,12 @@ TEST(RankingsNames, AreCutOnlyPastTwentyFiveCharacters) {
   EXPECT_EQ(UIRankingsPage::TrimName(""), "");
 }
 
-/// The save game with a leaderboards page that has its empty-board note but no list.
+/// The save game with a leaderboards page that has its empty-board note but no list, and the UI manager it requires.
 class RankingsPage : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Start();
+    game.world->CreateNode("UIManager")->Add<UIManager>();
     engine::Node* node = game.world->CreateNode("RankingsPage");
     node->SetActive(false);
     empty = game.world->CreateNode("tfEmpty", game.world->CreateNode("Scroller", node));

@@ -5,6 +5,7 @@
 #include "game/config/profile/profile_game.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/traffic/trucks/truck_behaviour.h"
+#include "game/ui/manager/ui_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@ namespace {
 using torvane::CurrencyType;
 using torvane::TrasformType;
 
-/// The save game with a special-vehicles page holding the lock panel, its padlocks and the buy buttons.
+/// The save game with a special-vehicles page holding the lock panel, its padlocks and the buy buttons, beside the
+/// UI manager that the page requires.
 class TrucksPage : public ::testing::Test {
  public:
   void SetUp() override {
     game.Start();
+    game.world->CreateNode("UIManager")->Add<UIManager>();
     engine::Node* node = game.world->CreateNode("TrucksPage");
     node->SetActive(false);
     engine::Node* lock = game.world->CreateNode("LockPanel", node);

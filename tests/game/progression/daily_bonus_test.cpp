@@ -7,6 +7,7 @@
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/types/location_cars.h"
 #include "game/progression/wheel/wheel_draw.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ TEST(DailyBonus, TheStreakBoughtBackIsWrittenWithItsDiamondsAndSurvivesAKill) {
   }
   game.AwayHours(72);
   ASSERT_TRUE(game.daily->DailyBonusSequencePopupHasToShow());
+  game.world->CreateNode("UIManager")->Add<UIManager>();
   auto* offer = game.world->CreateNode("DailyBonusSequencePopup", game.root)->Add<UIDailyBonusSequencePopup>();
   game.Step(1);
   game.Profile().SetDiamonds(offer->buyStreakBonusCost + 2);
@@ -145,6 +147,7 @@ TEST(DailyBonus, ThePopupPaysTodayOnceHoweverOftenItShows) {
   game.StartAll();
   game.AwayHours(24);
   const float before = game.Profile().Coins();
+  game.world->CreateNode("UIManager")->Add<UIManager>();
   UIDailyBonusPopup* popup = game.world->CreateNode("DailyBonusPopup", game.root)->Add<UIDailyBonusPopup>();
   game.Step(1);  // shown once as it becomes active
   const float paid = game.Profile().Coins();
@@ -158,6 +161,24 @@ TEST(DailyBonus, ThePopupPaysTodayOnceHoweverOftenItShows) {
   popup->OnShow(nullptr);
   EXPECT_EQ(game.Profile().Coins(), paid) << "day 2 pays fuel";
   EXPECT_EQ(game.daily->DaysInARow(), 2);
+}
+
+// A scene wired wrong says so: the daily popup shown without a UI manager names itself and what it lacks, once, and
+// stands down: the day is not paid.
+TEST(DailyBonusPopup, ShownWithoutAUIManagerItNamesWhatIsMissingAndPaysNothing) {
+  ProgressionGame game;
+  game.StartAll();
+  game.AwayHours(24);
+  ASSERT_TRUE(game.world.errors.empty()) << game.world.errors.front();
+  const float before = game.Profile().Coins();
+  UIDailyBonusPopup* popup = game.world->CreateNode("DailyBonusPopup", game.root)->Add<UIDailyBonusPopup>();
+  game.Step(1);
+  popup->OnShow(nullptr);
+  const std::vector<std::string>& errors = game.world.errors;
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().find("UIDailyBonusPopup"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("UIManager"), std::string::npos) << errors.front();
+  EXPECT_EQ(game.Profile().Coins(), before);
 }
 
 TEST(DailyBonus, DamagedSavedValuesGiveDefaults) {
@@ -181,6 +202,7 @@ TEST(DailyBonusPopup, EachCellShowsItsStateAndTheMysteryDayRevealsItsPrize) {
   ProgressionGame game(TunedConfiguration(
       {{R"(<reward type="Diamond" quantity="5"/>)", plain}, {R"(<reward type="SpecialCar" quantity="1"/>)", plain}}));
   game.StartAll();
+  game.world->CreateNode("UIManager")->Add<UIManager>();
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);
@@ -230,6 +252,7 @@ TEST(DailyBonusSequencePopup, ItSaysTheDaysThatWereLeftAndShowsThePricesCurrency
   }
   game.AwayHours(48);
   ASSERT_TRUE(game.daily->DailyBonusSequencePopupHasToShow());
+  game.world->CreateNode("UIManager")->Add<UIManager>();
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_sequence_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);

@@ -6,6 +6,7 @@
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/progression/weekly/torvane_weekly_challenges.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -212,6 +213,7 @@ class RankUpPopups {
 TEST(LevelBar, AFillShowsPointsTheProfileHoldsWithAPopupForEachLevelAndChangesNothing) {
   ProgressionGame game;
   game.StartAll();
+  game.world->CreateNode("UIManager", game.root)->Add<UIManager>();
   UILevelBar* bar = game.world->CreateNode("LevelBar", game.root)->Add<UILevelBar>();
   game.Step(1);
   RankUpPopups popups;
@@ -247,6 +249,7 @@ TEST(LevelBar, AFillShowsPointsTheProfileHoldsWithAPopupForEachLevelAndChangesNo
 TEST(FuelRefillPopup, EachTextComesFromItsKey) {
   ProgressionGame game;
   game.StartAll();
+  game.world->CreateNode("UIManager", game.root)->Add<UIManager>();
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/fuel_refill_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);
@@ -270,6 +273,7 @@ TEST(FuelRefillPopup, EachTextComesFromItsKey) {
 TEST(LevelBar, AtTheTopLevelNeitherAnUpdateNorAFillChangesTheProfileOrTheBar) {
   ProgressionGame game;
   game.StartAll();
+  game.world->CreateNode("UIManager", game.root)->Add<UIManager>();
   engine::Node* node = game.world->CreateNode("LevelBar", game.root);
   auto field = [&](const char* name) { return game.world->CreateNode(name, node)->Add<UITextField>(); };
   UITextField* level = field("tfLevelValue");
@@ -306,6 +310,7 @@ TEST(LevelBar, AtTheTopLevelNeitherAnUpdateNorAFillChangesTheProfileOrTheBar) {
 TEST(LevelBar, CreditStopsAtTheMaximumLevelAndStoppingAFillShowsTheProfile) {
   ProgressionGame game;
   game.StartAll();
+  game.world->CreateNode("UIManager", game.root)->Add<UIManager>();
   UILevelBar* bar = game.world->CreateNode("LevelBar", game.root)->Add<UILevelBar>();
   game.Step(1);
   RankUpPopups popups;

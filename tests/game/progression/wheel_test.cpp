@@ -4,6 +4,7 @@
 #include "game/core/finite_state_machine.h"
 #include "game/progression/wheel/ui_wheel_active_element.h"
 #include "game/progression/wheel/ui_wheel_arrow.h"
+#include "game/ui/manager/ui_manager.h"
 
 #include "engine/animation/tween_system.h"
 #include "engine/physics/physics_2d.h"
@@ -21,11 +22,12 @@ using testing::TunedConfiguration;
 
 /// The popup over a wheel built as the shipped one is: a heavy wheel on a motor hinge with 24 pegs on its rim at
 /// 15n + 2 degrees clockwise from up, and a light arrow hung from its head above them, its short blade reaching just
-/// past the pegs' path.
+/// past the pegs' path. Beside it, the UI manager it requires.
 struct WheelGame : ProgressionGame {
   using ProgressionGame::ProgressionGame;
   UIWheelPopup* Open() {
     StartAll();
+    world->CreateNode("UIManager")->Add<UIManager>();
     world->SetPhysics2D(&world->AddSystem(std::make_unique<engine::Physics2D>(*world)));
     tweens = &world->AddSystem(std::make_unique<engine::TweenSystem>());
     world->SetTweens(tweens);

@@ -6,6 +6,7 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/pages/common/page_services.h"
 #include "game/services/analytic_controller.h"
@@ -39,17 +40,6 @@ void ShowField(UITextField* field, bool visible) {
   if (field) field->GetNode()->SetActive(visible);
 }
 
-void WriteField(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
-std::string FormatNumber(int value) {
-  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
-  return pages::FormatNumber(value);
-}
-
 }  // namespace
 
 void UICurrencyBarItem::Describe(engine::TypeInfo<UICurrencyBarItem>& type) {
@@ -79,10 +69,25 @@ void UICurrencyBarItem::OnCreate() {
       interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   }
   Show(LinksBarItem, false);
-  uiManager = UIManager::Instance();
+  Resolve();
+}
+
+bool UICurrencyBarItem::Resolve() {
+  if (uiManager) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\" above the bar");
+  TorvaneUITransitionManager* pageChanges =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  uiRoot = root;
+  transitions = pageChanges;
+  return true;
 }
 
 void UICurrencyBarItem::OnFrame() {
+  if (!uiManager) return;
   // The tank refills and runs are paid while the bar shows: the cells follow the fuel, whoever changed it.
   const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   if (fuel && fuel->Fuel() != lastFuelShown) SetFuelValue();
@@ -90,6 +95,7 @@ void UICurrencyBarItem::OnFrame() {
 }
 
 void UICurrencyBarItem::OnShowBar() {
+  if (!Resolve()) return;
   const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   fuelSaverActive = fuel && fuel->IsFuelFreezeActive();
   engine::Node* self = GetNode();
@@ -146,7 +152,7 @@ void UICurrencyBarItem::SetFuelVisibility(bool visible) {
 
 void UICurrencyBarItem::SetFuelValue() {
   engine::Node* bar = fuelBar.Get();
-  if (!bar) return;
+  if (!bar || !Resolve()) return;
   const TorvaneFuelManager* manager = TorvaneFuelManager::Instance();
   const int fuel = manager ? manager->Fuel() : 0;
   lastFuelShown = fuel;
@@ -157,16 +163,16 @@ void UICurrencyBarItem::SetFuelValue() {
     pages::SetActive(cell, "empty", fuel < i);
     pages::SetActive(cell, "full", fuel >= i);
   }
-  WriteField(tfFuelValue.Get(), "+" + FormatNumber(fuel - cells));
+  ShowText(tfFuelValue.Get(), "+" + uiRoot->FormatTextNumber(fuel - cells));
   ShowField(tfFuelValue.Get(), fuel > cells);
   ShowField(tfFuelTime.Get(), fuel < cells);
   UpdateFuelText();
 }
 
 void UICurrencyBarItem::UpdateTotalCoinsValue() {
+  if (!Resolve()) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
-  pages::SetText(GetNode(), "CoinsItem/ValueTextField", FormatNumber(static_cast<int>(profile->Coins())));
+  pages::SetText(GetNode(), "CoinsItem/ValueTextField", uiRoot->FormatTextNumber(static_cast<int>(profile->Coins())));
 }
 
 void UICurrencyBarItem::UpdateFuelText() {
@@ -175,7 +181,7 @@ void UICurrencyBarItem::UpdateFuelText() {
   const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   const float seconds = fuel ? fuel->RemainingFuelTimerNextSlot() : 0;
   const std::string text = KVX::Core::StringUtils::MillisecondsToTime(seconds, false);
-  if (field->text != text) WriteField(field, text);
+  if (field->text != text) ShowText(field, text);
 }
 
 void UICurrencyBarItem::RefreshTimeData() {
@@ -191,7 +197,7 @@ void UICurrencyBarItem::RefreshTimeData() {
     const std::string text = FormatFreezeTime(seconds);
     UITextField* field = timer->Get<UITextField>();
     if (!field) field = timer->GetInChildren<UITextField>();
-    if (field && field->text != text) WriteField(field, text);
+    if (field && field->text != text) ShowText(field, text);
   }
   UpdateFuelText();
 }
@@ -211,25 +217,24 @@ bool UICurrencyBarItem::ShopCanOpenHere() const {
   // The shop closes only by the home button, which brings back the popup it was opened over when it knows one: over
   // any other popup (a gift, a log-in request, an offer) the shop would be left with nowhere to go. That popup is
   // answered first.
-  const UIManager* ui = uiManager.Get();
-  const std::string front = ui ? ui->FrontPopupName() : std::string();
+  const std::string front = uiManager ? uiManager->FrontPopupName() : std::string();
   return front.empty() || front == kCurrencyPopup || UIHomeButton::ShopReturnsTo(front);
 }
 
 void UICurrencyBarItem::Signal_OnCoinsReleased(UIButton*) {
+  if (!Resolve()) return;
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyCoin();
-  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (transitions && transitions->isInTransition) return;
-  if (uiManager && uiManager->IsPopupInStack(kNoMoreSpinsPopup)) return;
+  if (transitions->isInTransition) return;
+  if (uiManager->IsPopupInStack(kNoMoreSpinsPopup)) return;
   if (!ShopCanOpenHere()) return;
   pages::Click();
   StartRoutine(GoToNextPage(std::string(kCurrencyPopup), ShopPopupTypes::Money));
 }
 
 void UICurrencyBarItem::Signal_OnFuelReleased(UIButton*) {
+  if (!Resolve()) return;
   if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogBuyFuel();
-  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (transitions && transitions->isInTransition) return;
+  if (transitions->isInTransition) return;
   if (!ShopCanOpenHere()) return;
   pages::Click();
   StartRoutine(GoToNextPage(std::string(kCurrencyPopup), ShopPopupTypes::Fuel));
@@ -238,14 +243,14 @@ void UICurrencyBarItem::Signal_OnFuelReleased(UIButton*) {
 engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupTypes tab) {
   // A page change or a popup's close that runs (the way home from the wheel, a question leaving) settles first where
   // the shop opens: opened in the middle of it, the shop would come up over a popup on its way out, and without the
-  // home button that leads back from it.
+  // home button that leads back from it. The UI root may start it before the bar's first showing, which creates it.
+  if (!Resolve()) co_return;
   bool waited = false;
-  while (const TorvaneUITransitionManager* running = TorvaneUITransitionManager::Instance()) {
-    if (!running->HoldsInput()) break;
+  while (transitions && transitions->HoldsInput()) {
     waited = true;
     co_await engine::NextFrame();
   }
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = uiManager.Get();
   if (!ui || (waited && !ShopCanOpenHere())) co_return;
   if (UIPage* page = ui->ActivePage()) page->GetNode()->Broadcast(engine::Name("ResetAnimationsCounter"));
   std::string current = ui->ActivePageName();
@@ -268,11 +273,12 @@ engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupT
     const std::string& name = front->GetNode()->GetName();
     if (name == kWheelPopup || name == kOptionsPopup || name == kFBFriendsPopup) current = name;
   }
-  if (UIRoot* root = UIRoot::Instance()) root->lastPageBeforePopup = current;
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
+  uiRoot->lastPageBeforePopup = current;
   const engine::Ref<UIPopup> frontBefore(ui->FrontPopup());
-  if (transitions) transitions->OnPageExiting(current, nextPage);
+  transitions->OnPageExiting(current, nextPage);
   while (UIEnterExitAnimations::activeAnimationsCounter > 0) co_await engine::NextFrame();
+  // The routine may outlive the shell's pieces at a scene's end.
+  if (!uiManager || !transitions) co_return;
 
   // A popup that came up while the exit ran (a friend's gift arriving with the log-in) keeps the front: the shop
   // opens beneath it and shows once it is answered. Opened over it, the shop hid the gift that holds the home button
@@ -281,6 +287,6 @@ engine::Routine UICurrencyBarItem::GoToNextPage(std::string nextPage, ShopPopupT
   const engine::Ref<UIPopup> newcomer(frontNow != frontBefore.Get() ? frontNow : nullptr);
   ui->PushPopup(nextPage, true);
   if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("Initialize"), tab);
-  if (transitions) transitions->OnPageChanged(nextPage, current);
+  transitions->OnPageChanged(nextPage, current);
   if (UIPopup* arrived = newcomer.Get(); arrived && ui->IsPopupInStack(arrived)) ui->BringPopupToFront(arrived);
 }

@@ -12,13 +12,21 @@ class Node;
 }
 class TorvaneInterfaceSounds;
 class UIButton;
+class TorvaneUITransitionManager;
 class UIManager;
+class UIRoot;
 class UITextField;
 
 /// The currency bar "CurrencyBar" at the top of the menu pages: coins, diamonds and fuel. Fuel is a row of cells, one
 /// per unit of the configured capacity, with the time to the next unit and a "+" label for fuel above the capacity;
 /// a running fuel freeze switches the bar to its freeze look with the freeze's remaining time. Its "+" buttons open
 /// the currency shop on the Money or the Fuel tab through `GoToNextPage`, which the UI root also starts.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or the first use of it,
+/// whichever comes first (the UI root may open the shop through it before it was first shown): the `UIManager`, and the
+/// `UIRoot` and `TorvaneUITransitionManager` of the object "UI" it hangs under; without them it stands down. May be
+/// missing: the fuel manager (a scene without the start-up scene's services: the bar then shows an empty tank), the
+/// configuration (then `fuelBarElementsNum` cells) and the interface sounds (then silent).
 class UICurrencyBarItem : public engine::Component {
   TORVANE_COMPONENT(UICurrencyBarItem, engine::Component)
 
@@ -77,6 +85,10 @@ class UICurrencyBarItem : public engine::Component {
   float elementScaleX = 1;
 
  private:
+  /// Resolves the required collaborators, once; false while one is missing.
+  bool Resolve();
+  engine::Ref<UIRoot> uiRoot;
+  engine::Ref<TorvaneUITransitionManager> transitions;
   void BuildCells();
   int lastFuelShown = -1;
   void ShowLook(bool freeze);

@@ -7,6 +7,7 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/currency/ui_currency_shop_item.h"
@@ -30,15 +31,6 @@ namespace {
 
 using torvane::CurrencyType;
 using torvane::ShopPopupTypes;
-
-std::string FormatNumber(int value) {
-  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
-  return pages::FormatNumber(value);
-}
-
-void NotEnoughDiamonds() {
-  if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(ShopPopupTypes::Diamonds);
-}
 
 // Shops list their rows cheapest first; the popup shows the dearest first.
 template <class Quantity, class Price>
@@ -81,9 +73,15 @@ void UICurrencyPopup::OnCreate() {
     engine::Node* item = GetNode()->FindChild(fmt::format("content/ShopItem{}", i + 1));
     items[static_cast<size_t>(i)] = item ? item->Get<UICurrencyShopItem>() : nullptr;
   }
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance())
-    transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   ReadTables();
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  TorvaneUITransitionManager* pageChanges =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  if (!required.Complete()) return;
+  uiManager = ui;
+  transitions = pageChanges;
+  transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
 }
 
 void UICurrencyPopup::ReadTables() {
@@ -177,6 +175,7 @@ int UICurrencyPopup::IndexOf(const UICurrencyShopItem* item) const {
 }
 
 void UICurrencyPopup::Signal_OnAddCurrencyRelease(UIButton* button) {
+  if (!uiManager) return;
   pages::Click();
   engine::Node* parent = button ? button->GetNode()->Parent() : nullptr;
   UICurrencyShopItem* item = parent ? parent->Get<UICurrencyShopItem>() : nullptr;
@@ -205,7 +204,7 @@ void UICurrencyPopup::BuyCoins(int index) {
   const size_t k = static_cast<size_t>(index);
   const float price = tempMoneyPrice[k];
   if (!profile->CanAfford(CurrencyType::SecondCurrency, price)) {
-    NotEnoughDiamonds();
+    pages::ShowNotEnough(static_cast<int>(ShopPopupTypes::Diamonds));
     return;
   }
   {
@@ -216,7 +215,7 @@ void UICurrencyPopup::BuyCoins(int index) {
     profile->IncrementCurrency(CurrencyType::SecondCurrency, -std::trunc(price));
   }
   profile->Save(true);
-  ShowFeedbackPopup(FormatNumber(tempMoneyQuantity[k]) + " " + pages::Text("coins"));
+  ShowFeedbackPopup(pages::FormatNumber(tempMoneyQuantity[k]) + " " + pages::Text("coins"));
 }
 
 void UICurrencyPopup::BuyFuel(int index) {
@@ -225,14 +224,14 @@ void UICurrencyPopup::BuyFuel(int index) {
   const size_t k = static_cast<size_t>(index);
   const int price = static_cast<int>(tempFuelPrice[k]);
   if (!fuel || !profile->CanAfford(CurrencyType::SecondCurrency, static_cast<float>(price))) {
-    NotEnoughDiamonds();
+    pages::ShowNotEnough(static_cast<int>(ShopPopupTypes::Diamonds));
     return;
   }
   fuel->SetFuel(fuel->Fuel() + tempFuelQuantity[k]);
   profile->BuyItem(CurrencyType::SecondCurrency, static_cast<float>(price), {});
   // Saved at once, fuel and diamonds together, so that a crash cannot keep one without the other.
   profile->Save(true);
-  ShowFeedbackPopup(FormatNumber(tempFuelQuantity[k]) + " " + pages::Text("fuel"));
+  ShowFeedbackPopup(pages::FormatNumber(tempFuelQuantity[k]) + " " + pages::Text("fuel"));
 }
 
 void UICurrencyPopup::BuyFreeze(int index) {
@@ -240,7 +239,7 @@ void UICurrencyPopup::BuyFreeze(int index) {
   TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   const int price = static_cast<int>(tempFuelPrice[static_cast<size_t>(index)]);
   if (!fuel || !profile->CanAfford(CurrencyType::SecondCurrency, static_cast<float>(price))) {
-    NotEnoughDiamonds();
+    pages::ShowNotEnough(static_cast<int>(ShopPopupTypes::Diamonds));
     return;
   }
   fuel->StartFuelFreeze();
@@ -248,30 +247,25 @@ void UICurrencyPopup::BuyFreeze(int index) {
   profile->Save(true);
   if (UICurrencyShopItem* item = items[static_cast<size_t>(index)].Get()) {
     item->SetItemType(ShopPopupTypes::FuelFreeze);
-    item->SetTypeText("", FormatNumber(price), ShopPopupTypes::FuelFreeze, 0);
+    item->SetTypeText("", pages::FormatNumber(price), ShopPopupTypes::FuelFreeze, 0);
   }
   ShowFeedbackPopup(pages::Text("fuel_freeze"));
 }
 
 void UICurrencyPopup::ShowFeedbackPopup(const std::string& text) {
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(kSingleButtonPopup);
-  } else if (UIManager* ui = UIManager::Instance()) {
-    ui->PushPopup(kSingleButtonPopup, true);
-  }
-  UIManager* ui = UIManager::Instance();
-  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  if (!uiManager) return;
+  transitions->OpenPopup(kSingleButtonPopup);
+  UIPopup* front = uiManager->FrontPopup();
   if (!front) return;
   pages::SetText(front->GetNode(), "content/popupTextField", pages::Text("you_bought") + " " + text);
   pages::SetActive(front->GetNode(), "content/OkButton", true);
 }
 
 void UICurrencyPopup::OnExitCurrencyPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  if (UIPopup* front = ui->FrontPopup()) front->pausesGame = false;
-  ui->PopPopup();
-  ui->GetNode()->Broadcast(engine::Name("OnCurrencyPopupClosed"));
+  if (!uiManager) return;
+  if (UIPopup* front = uiManager->FrontPopup()) front->pausesGame = false;
+  uiManager->PopPopup();
+  uiManager->GetNode()->Broadcast(engine::Name("OnCurrencyPopupClosed"));
 }
 
 void UICurrencyPopup::RefreshVideoButton() {

@@ -11,13 +11,22 @@ namespace engine {
 class Node;
 }
 class TorvaneInterfaceSounds;
+class TorvaneUITransitionManager;
 class UIButton;
 class UICurrencyShopItem;
+class UIManager;
 class UIPopup;
 
 /// The currency shop "CurrencyPopup": six packs on the Money tab (coins for diamonds, the sixth free for a video) or
 /// on the Fuel tab (fuel for diamonds, the sixth a fuel freeze). Opened by the currency bar's routine, which sends
 /// "Initialize" with the tab; closed by the home button ("OnExitCurrencyPopup").
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` and the
+/// `TorvaneUITransitionManager` of the object "UI"; without them its buttons do nothing. May be missing: the shell's
+/// `UIRoot` (a shop shown without the shell's interface: numbers are then grouped by the shared formatting, a lack of
+/// diamonds opens no warning and the bar is not refreshed); the start-up scene's configuration, fuel manager, coins
+/// service and ad wrapper (the main scene loaded without the start-up scene: the shop then shows the tables it is
+/// made with, sells no fuel, shows the configured free coins and plays no video).
 class UICurrencyPopup : public engine::Component {
   TORVANE_COMPONENT(UICurrencyPopup, engine::Component)
 
@@ -65,6 +74,8 @@ class UICurrencyPopup : public engine::Component {
   void BuyFuel(int index);
   void BuyFreeze(int index);
 
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<TorvaneUITransitionManager> transitions;
   ShopPopupTypes currentPopupType = ShopPopupTypes::Money;
   ShopPopupTypes lastPopupType = ShopPopupTypes::None;
 };

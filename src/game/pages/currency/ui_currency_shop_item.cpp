@@ -7,7 +7,6 @@
 #include "game/pages/common/page_services.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
 #include "game/ui/input/ui_button.h"
-#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <fmt/format.h>
@@ -26,12 +25,6 @@ UITextField* FieldAt(engine::Node* root, std::string_view path) {
 
 void Show(engine::Node* node, bool visible) {
   if (node) node->SetActive(visible);
-}
-
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
 }
 
 bool FreezeRunning() {
@@ -113,26 +106,25 @@ void UICurrencyShopItem::SetQuantityText(const std::string& quantity, float bonu
   UITextField* field = tfQuantity.Get();
   if (!field) return;
   if (quantity.empty()) {
-    if (field->GetNode()->ActiveInHierarchy()) Write(field, "-");
+    if (field->GetNode()->ActiveInHierarchy()) ShowText(field, "-");
     return;
   }
   int value = 0;
   std::from_chars(quantity.data(), quantity.data() + quantity.size(), value);
-  const std::string text =
-      UIRoot::Instance() ? UIRoot::Instance()->FormatTextNumber(value) : pages::FormatNumber(value);
+  const std::string text = pages::FormatNumber(value);
   if (itemType == ShopPopupTypes::Fuel && tfFuelQuantity) {
     tfFuelQuantity->GetNode()->SetActive(true);
-    Write(tfFuelQuantity.Get(), text);
+    ShowText(tfFuelQuantity.Get(), text);
     field->GetNode()->SetActive(false);
   } else {
     field->GetNode()->SetActive(true);
-    Write(field, text);
+    ShowText(field, text);
   }
   if (UITextField* old = tfOldQuantity.Get()) {
     old->GetNode()->SetActive(bonus > 0);
     const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
     const bool percent = bonus > 0 && config && config->GetShowShopPerc(shopType);
-    Write(old, percent ? fmt::format("+{}%", static_cast<int>(bonus)) : std::string());
+    ShowText(old, percent ? fmt::format("+{}%", static_cast<int>(bonus)) : std::string());
   }
   Show(redStripe.Get(), false);
 }
@@ -140,7 +132,7 @@ void UICurrencyShopItem::SetQuantityText(const std::string& quantity, float bonu
 void UICurrencyShopItem::SetPriceText(const std::string& price) {
   LookUpChildren();
   UITextField* field = tfPrice.Get();
-  if (field && field->GetNode()->ActiveInHierarchy()) Write(field, price);
+  if (field && field->GetNode()->ActiveInHierarchy()) ShowText(field, price);
 }
 
 void UICurrencyShopItem::SetFreezeState(bool active) {
@@ -162,14 +154,14 @@ void UICurrencyShopItem::SetFreezeState(bool active) {
   if (showingRunningFreeze) {
     if (button) button->State(UIButton::StateType::Disabled);
     if (UITextField* time = tfFuelFreezeTime.Get()) time->GetNode()->SetActive(true);
-    Write(tfFuelFreezeText.Get(), pages::Text("currency_bought_freeze"));
+    ShowText(tfFuelFreezeText.Get(), pages::Text("currency_bought_freeze"));
   } else {
     if (button) button->State(UIButton::StateType::Normal);
     if (UITextField* time = tfFuelFreezeTime.Get()) time->GetNode()->SetActive(false);
     const TorvaneDataLoader* config = TorvaneDataLoader::Existing();
     const float hours = config ? config->GetFuelFreezeTime() : 0;
-    Write(tfFuelFreezeText.Get(), pages::Text("currency_buy_freeze_prefix") + " " + pages::ShortNumber(hours) + " " +
-                                      pages::Text("currency_buy_freeze_postfix"));
+    ShowText(tfFuelFreezeText.Get(), pages::Text("currency_buy_freeze_prefix") + " " + pages::ShortNumber(hours) + " " +
+                                         pages::Text("currency_buy_freeze_postfix"));
   }
 }
 
@@ -210,5 +202,5 @@ void UICurrencyShopItem::OnFrame() {
   if (!time || !fuel || !time->GetNode()->ActiveInHierarchy()) return;
   const std::string text =
       UICurrencyBarItem::FormatFreezeTime(std::chrono::duration<double>(fuel->FuelFreezeTimer()).count());
-  if (time->text != text) Write(time, text);
+  if (time->text != text) ShowText(time, text);
 }

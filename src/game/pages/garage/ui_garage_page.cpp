@@ -9,6 +9,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/core/finite_state_machine.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
@@ -124,7 +125,17 @@ int UIGaragePage::SelectedCarIndex() const {
   return std::clamp(categorySelectedCar[static_cast<size_t>(set)], 0, kCarsPerSet - 1);
 }
 
+bool UIGaragePage::Resolve() {
+  if (uiManager) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  return true;
+}
+
 void UIGaragePage::OnCreate() {
+  Resolve();
   pages::LinkPurchases();
   // The follow camera's own preset, not the camera's present view: the page may be created by its first entry,
   // after that entry has narrowed the view, and the run would then start from the garage's view.
@@ -192,12 +203,10 @@ void UIGaragePage::CheckForLastCarUnlockedTracking(const std::vector<CarId>&) {}
 
 // ---- entering and leaving ----
 
-engine::Node* UIGaragePage::ButtonsBar() const {
-  UIManager* ui = UIManager::Instance();
-  return ui ? ui->GetNode()->FindChild("UI/ButtonsBar") : nullptr;
-}
+engine::Node* UIGaragePage::ButtonsBar() const { return uiManager->GetNode()->FindChild("UI/ButtonsBar"); }
 
 void UIGaragePage::Signal_OnEnter(UIPage*) {
+  if (!Resolve()) return;
   PrepareStage();
   RestoreSelection();
   ShowChosenSet();
@@ -275,16 +284,15 @@ void UIGaragePage::ShowChosenSet() {
 }
 
 void UIGaragePage::ShowWhatWaits() {
-  UIManager* ui = UIManager::Instance();
-  TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+  const TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
+  const bool fuelLeft = fuel && fuel->Fuel() >= 1;
   if (TorvaneFBLoginPopupManager* pacing = TorvaneFBLoginPopupManager::Instance()) {
-    if ((!ui || ui->FrontPopup() == nullptr) && fuel && fuel->Fuel() >= 1) pacing->CheckFBPopupCanShow(true);
+    if (uiManager->FrontPopup() == nullptr && fuelLeft) pacing->CheckFBPopupCanShow(true);
     pacing->justEnteredInGarage = false;
   }
-  const bool noPopup = !ui || ui->FrontPopup() == nullptr;
-  if (showParkingLotUnlockedPopup && noPopup) ShowTierUnlockedPopup();
-  if (showCarUnlockedPopup && (!ui || ui->FrontPopup() == nullptr)) ShowCarUnlockedPopup();
-  if ((!ui || ui->FrontPopup() == nullptr) && fuel && fuel->Fuel() >= 1) CheckForAdvicePopup();
+  if (showParkingLotUnlockedPopup && uiManager->FrontPopup() == nullptr) ShowTierUnlockedPopup();
+  if (showCarUnlockedPopup && uiManager->FrontPopup() == nullptr) ShowCarUnlockedPopup();
+  if (uiManager->FrontPopup() == nullptr && fuelLeft) CheckForAdvicePopup();
   EaseToSelected();
   if (engine::Node* bar = ButtonsBar()) bar->Send(engine::Name("UpdateBarStatus"));
   OpenMissionPanelDelayed();
@@ -311,9 +319,8 @@ void UIGaragePage::Signal_OnExit(UIPage*) {
 }
 
 void UIGaragePage::OnAppPause(bool paused) {
-  const UIManager* ui = UIManager::Instance();
   // Only the page in front asks.
-  if (paused || !ui || ui->ActivePage() != GetNode()->Get<UIPage>()) return;
+  if (paused || !uiManager || uiManager->ActivePage() != GetNode()->Get<UIPage>()) return;
   if (TorvaneGameplay* run = gameplay.Get(); run && run->checkForDailyBonusAfterPause) pages::ShowDailyBonusPopup();
 }
 
@@ -335,7 +342,7 @@ void UIGaragePage::OnRefreshRentedCars() {
 }
 
 void UIGaragePage::Signal_OnTrucksPageRelease(UIButton*) {
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(kTrucksPage);
+  if (Resolve()) uiManager->GoToPage(kTrucksPage);
 }
 
 void UIGaragePage::Signal_OnFBLoginRelease(UIButton*) {
@@ -349,14 +356,13 @@ void UIGaragePage::Signal_OnFBLoginRelease(UIButton*) {
 }
 
 void UIGaragePage::HideLoadingPopup() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
-    ui->RemovePopupFromStack(kLoadingPopup);
-  }
+  if (uiManager && uiManager->IsPopupInStack(kLoadingPopup)) uiManager->RemovePopupFromStack(kLoadingPopup);
 }
 
 // ---- each frame ----
 
 void UIGaragePage::OnFrame() {
+  if (!uiManager) return;
   UpdateMissionPanel();
   UpdateCarScales();
   UpdateScroller();
@@ -383,7 +389,7 @@ void UIGaragePage::UpdateMissionPanel() {
   if (TimeManager* time = TimeManager::Instance(); time && time->MasterSource())
     now = time->MasterSource()->TotalTime();
   if (now - openMissionStart <= kWaitTime) return;
-  if (UIManager* ui = UIManager::Instance(); ui && ui->PopupsInStack() > 0) {
+  if (uiManager->PopupsInStack() > 0) {
     OpenMissionPanelDelayed();
     return;
   }

@@ -19,6 +19,7 @@ class TorvaneEnvironment;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
 class UIButton;
+class UIManager;
 class UINewMissionsPanel;
 class PlayerGameData;
 class UIPage;
@@ -34,6 +35,17 @@ class UITextField;
 /// mission panel), ui_garage_page_carousel.cpp (sets, car choice, drag and car sizes), ui_garage_page_car_info.cpp
 /// (the car display), ui_garage_page_purchases.cpp (cars, upgrades and parking lots) and ui_garage_page_play.cpp
 /// (Play, the run's start, the restart and the reach-rank advice).
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first entry, whichever
+/// comes first (the pause popup's restart may come before either): the `UIManager`; without it the page stands
+/// down. May be missing: the start-up scene's fuel manager (the main scene loaded without the start-up scene: Play
+/// then finds no fuel and offers the gift, the refill or the shop, and no offer waits on entry), the shell's `UIRoot`
+/// and `TorvaneUITransitionManager` (a page shown without the shell's interface: its shared pieces and lights are then
+/// left as they are, and no page change is seen), the run's managers on the object tagged "GameplayManagers" (the
+/// run, the location, the tutorial and the missions: a page without the run shows the sets but starts nothing and
+/// shows no mission), the main camera (then the view is left as it is), the log-in pacing, the social API and the
+/// ad wrapper (a scene without the start-up scene's services: then no offer, no leaderboard fetch and no ads), the
+/// time manager (then the frame's clock) and the sounds (then silent).
 class UIGaragePage : public engine::Component {
   TORVANE_COMPONENT(UIGaragePage, engine::Component)
 
@@ -58,6 +70,8 @@ class UIGaragePage : public engine::Component {
   inline static CarId lastWonCarId = CarId::None;
 
   void OnCreate();
+  /// Resolves the required collaborators, once; false while one is missing.
+  bool Resolve();
   void OnFrame();
   void OnDisable();
   void OnAppPause(bool paused);
@@ -246,4 +260,5 @@ class UIGaragePage : public engine::Component {
   engine::Ref<TorvaneGameplay> gameplay;
   engine::Ref<TorvaneEnvironment> environment;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+  engine::Ref<UIManager> uiManager;
 };

@@ -56,10 +56,7 @@ bool UIGaragePage::SetUnavailable() const {
 void UIGaragePage::FillCarInfo(bool carChanged) {
   if (!initialized) return;
   if (carChanged) {
-    if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-        transitions && transitions->isInTransition) {
-      return;
-    }
+    if (pages::InTransition()) return;
     ClearSteppers();
   }
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
@@ -104,21 +101,17 @@ void UIGaragePage::FillCarInfo(bool carChanged) {
         // A car sold for coins waits for its level; only a diamond price can be paid before it, and the sentence
         // that offers the diamond price would misname a coin price. Its numbers are plain decimals.
         const std::string cost = std::to_string(record->cost);
-        unlock->text = record->currency == CurrencyType::FirstCurrency
-                           ? pages::Text("unlock_tier_prefix") + " " + level + " " + pages::Text("and_buy_it_for") +
-                                 " " + cost + " " + pages::Text("coins")
-                           : pages::Text("buy_for") + " " + cost + " " + pages::Text("diamonds") + " " +
-                                 pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " + level + " " +
-                                 pages::Text("buy_with_coins_postfix");
-        unlock->ApplyParameters();
+        ShowText(unlock, record->currency == CurrencyType::FirstCurrency
+                             ? pages::Text("unlock_tier_prefix") + " " + level + " " + pages::Text("and_buy_it_for") +
+                                   " " + cost + " " + pages::Text("coins")
+                             : pages::Text("buy_for") + " " + cost + " " + pages::Text("diamonds") + " " +
+                                   pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " + level + " " +
+                                   pages::Text("buy_with_coins_postfix"));
       }
     }
     if (UITextField* buy = buyCarText.Get()) {
       buy->GetNode()->SetActive(!record->locked && !record->owned);
-      if (!record->locked && !record->owned) {
-        buy->text = pages::Text("buy_car");
-        buy->ApplyParameters();
-      }
+      if (!record->locked && !record->owned) ShowText(buy, pages::Text("buy_car"));
     }
   }
 }

@@ -26,12 +26,8 @@
 using namespace garage_detail;
 
 void UIGaragePage::SetTitle() {
-  if (UITextField* title = titleField.Get()) {
-    std::string text = garageTitles[static_cast<size_t>(std::clamp(currentSetIndex, 0, kSetCount - 1))];
-    text = engine::UpperCase(text);
-    title->text = text;
-    title->ApplyParameters();
-  }
+  ShowText(titleField.Get(),
+           engine::UpperCase(garageTitles[static_cast<size_t>(std::clamp(currentSetIndex, 0, kSetCount - 1))]));
 }
 
 void UIGaragePage::SetupParkingLot() {
@@ -93,12 +89,12 @@ void UIGaragePage::OnLocationReleased(int location) {
 }
 
 void UIGaragePage::OnLeftArrowReleased() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != kGaragePage) return;
+  if (!uiManager || uiManager->ActivePageName() != kGaragePage) return;
   ShowSet(currentSetIndex <= 0 ? kSetCount - 1 : currentSetIndex - 1, true);
 }
 
 void UIGaragePage::OnRightArrowReleased() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != kGaragePage) return;
+  if (!uiManager || uiManager->ActivePageName() != kGaragePage) return;
   ShowSet(currentSetIndex >= kSetCount - 1 ? 0 : currentSetIndex + 1, true);
 }
 
@@ -200,14 +196,10 @@ void UIGaragePage::UpdateCarScales() {
 }
 
 void UIGaragePage::UpdateScroller() {
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-      transitions && transitions->isInTransition) {
-    return;
-  }
+  if (pages::InTransition()) return;
   UIScroller* scroller = ScrollerOf(currentSetIndex);
   if (!scroller) return;
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->FrontPopup()) scroller->IsDragging(false);
+  if (uiManager->FrontPopup()) scroller->IsDragging(false);
   const int s = std::abs(scroller->snapX());
   const float w = scroller->snapSpace().x;
   if (scroller->IsDragging()) {

@@ -34,16 +34,16 @@ using namespace garage_detail;
 
 void UIGaragePage::OnSpacePressed() {
   UIButton* play = playButton.Get();
-  UIManager* ui = UIManager::Instance();
   // A key reaches Play only when a tap could.
-  if (!play || play->State() == UIButton::StateType::Disabled || !ui || ui->disableInputs || ui->FrontPopup() ||
-      playPending) {
+  if (!play || play->State() == UIButton::StateType::Disabled || !uiManager || uiManager->disableInputs ||
+      uiManager->FrontPopup() || playPending) {
     return;
   }
   Signal_OnPlayRelease(play);
 }
 
 void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
+  if (!Resolve()) return;
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   profile->SaveCars();
   if (UINewMissionsPanel* panel = missionPanel.Get()) panel->SkipNewMissionAnim();
@@ -55,9 +55,8 @@ void UIGaragePage::Signal_OnPlayRelease(UIButton* button) {
   if (!record->owned) {
     lastButton = button;
     pages::OpenPopup(kBuyConfirmPopup);
-    if (UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
-      ui->FrontPopup()->GetNode()->Send(engine::Name("Initialize"), engine::Arg::Of(*record));
-    }
+    if (UIPopup* front = uiManager->FrontPopup())
+      front->GetNode()->Send(engine::Name("Initialize"), engine::Arg::Of(*record));
     return;
   }
   TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
@@ -186,22 +185,21 @@ void UIGaragePage::StartPlayImmediately() {
 }
 
 void UIGaragePage::RestartSession() {
+  if (!Resolve()) return;
   if (TorvaneSounds* sounds = TorvaneSounds::Instance()) sounds->StopSpeech();
   if (!initialized) Initialize();
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
-    if (auto* ingame = ui->ActivePage()->GetNode()->Get<UIIngamePage>()) ingame->DestroyLiveNewsFlyer();
+  if (UIPage* active = uiManager->ActivePage()) {
+    if (auto* ingame = active->GetNode()->Get<UIIngamePage>()) ingame->DestroyLiveNewsFlyer();
   }
   if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
     if (auto* enemies = managers->Get<TorvaneEnemiesManager>()) enemies->ResetForRestart();
   }
-  if (UIManager* ui = UIManager::Instance()) {
-    if (auto* flyers = ui->GetActiveFlyers(std::string("SimpleFlyer"))) {
-      for (UIFlyer* flyer = flyers->Head(); flyer;) {
-        UIFlyer* next = flyer->next.Get();
-        flyer->onEnd.RemoveAllTargets();
-        flyer->Stop();
-        flyer = next;
-      }
+  if (auto* flyers = uiManager->GetActiveFlyers(std::string("SimpleFlyer"))) {
+    for (UIFlyer* flyer = flyers->Head(); flyer;) {
+      UIFlyer* next = flyer->next.Get();
+      flyer->onEnd.RemoveAllTargets();
+      flyer->Stop();
+      flyer = next;
     }
   }
   TorvaneGameplay* run = gameplay.Get();
@@ -242,6 +240,7 @@ void UIGaragePage::CheckForAdvicePopup() {
 }
 
 void UIGaragePage::ShowAdvicePopup() {
+  if (!Resolve()) return;
   if (!canShowReachRankAdvise || nextTiersIndex < 0 ||
       nextTiersIndex >= static_cast<int>(playerLevelToUnlockTiers.size())) {
     return;
@@ -250,16 +249,11 @@ void UIGaragePage::ShowAdvicePopup() {
   garageEnteredTimes = -1;
   EncryptedPlayerPrefs::SetInt("csc_advise", garageEnteredTimes);
   pages::OpenPopup(kReachRankPopup);
-  UIManager* ui = UIManager::Instance();
-  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  UIPopup* front = uiManager->FrontPopup();
   if (UIReachRankPopup* reach = front ? front->GetNode()->Get<UIReachRankPopup>() : nullptr) {
-    if (UITextField* level = reach->tfLevelText.Get()) {
-      level->text = pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]);
-      level->ApplyParameters();
-    }
-    if (UITextField* text = reach->tfText2.Get()) {
-      text->text = pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)];
-      text->ApplyParameters();
-    }
+    ShowText(reach->tfLevelText.Get(),
+             pages::ShortNumber(playerLevelToUnlockTiers[static_cast<size_t>(nextTiersIndex)]));
+    ShowText(reach->tfText2.Get(),
+             pages::Text("reach_lvl_tounlock") + " " + garageTitles[static_cast<size_t>(nextTiersIndex)]);
   }
 }

@@ -201,10 +201,10 @@ void UIGaragePage::UnlockCarsByXP() {
 }
 
 void UIGaragePage::ShowCarUnlockedPopup() {
+  if (!Resolve()) return;
   showCarUnlockedPopup = false;
   pages::OpenBuyPopup(pages::Text("popup_amazing"), pages::Text("popup_unlocked_car"));
-  UIManager* ui = UIManager::Instance();
-  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  UIPopup* front = uiManager->FrontPopup();
   if (front && front->GetNode()->GetName() == kSingleButtonFeedbackPopup) {
     if (UIBuyFeedbackPopup* feedback = front->GetNode()->Get<UIBuyFeedbackPopup>()) {
       feedback->SetBoughtItem(PlayerPersistentData::ItemBought::Car);
@@ -272,11 +272,11 @@ void UIGaragePage::UnlockParkingLotsByXP() {
 }
 
 void UIGaragePage::ShowTierUnlockedPopup() {
+  if (!Resolve()) return;
   showParkingLotUnlockedPopup = false;
   const std::string title = garageTitles[static_cast<size_t>(std::clamp(currentSetIndex, 0, kSetCount - 1))];
   pages::OpenBuyPopup(pages::Text("popup_amazing"), title + " " + pages::Text("parkinglot_unlocked"));
-  UIManager* ui = UIManager::Instance();
-  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  UIPopup* front = uiManager->FrontPopup();
   if (front && front->GetNode()->GetName() == kSingleButtonFeedbackPopup) {
     if (UIBuyFeedbackPopup* feedback = front->GetNode()->Get<UIBuyFeedbackPopup>()) {
       feedback->SetBoughtItem(PlayerPersistentData::ItemBought::ParkingLot);

@@ -16,6 +16,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/run/game_enums.h"
@@ -54,11 +55,6 @@ constexpr Tab kTabs[] = {
     {"TopCenterButtons/ToggleData/MonthlyButton", "monthly"}, {"TopCenterButtons/ToggleData/WeeklyButton", "weekly"},
 };
 
-std::string Grouped(int64_t value) {
-  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(static_cast<int>(value));
-  return pages::FormatNumber(static_cast<int>(value));
-}
-
 UIButton* ButtonAt(engine::Node* root, std::string_view path) {
   engine::Node* node = root->FindChild(path);
   return node ? node->Get<UIButton>() : nullptr;
@@ -93,7 +89,17 @@ void UIRankingsPage::Describe(engine::TypeInfo<UIRankingsPage>& type) {
       .Handler("ResetPageBeforeFriendsPopup", &UIRankingsPage::ResetPageBeforeFriendsPopup);
 }
 
+bool UIRankingsPage::Resolve() {
+  if (uiManager) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  return true;
+}
+
 void UIRankingsPage::OnCreate() {
+  Resolve();
   engine::Node* self = GetNode();
   if (engine::Node* node = self->FindChild("Scroller/RankingScroller")) scroller = node->Get<UIScroller>();
   if (engine::Node* node = self->FindChild("TopCenterButtons/ToggleData")) toggleData = node->Get<UIToggleButton>();
@@ -117,6 +123,7 @@ void UIRankingsPage::OnEnable() {
 }
 
 void UIRankingsPage::OnFrame() {
+  if (!uiManager) return;
   ClipRows();
   if (firstFrameDone) return;
   firstFrameDone = true;
@@ -142,21 +149,18 @@ void UIRankingsPage::SelectTabs() {
 // ---- entering and leaving ----
 
 void UIRankingsPage::Signal_OnEnter(UIPage*) {
+  if (!Resolve()) return;
   pageShown = true;
   currentLocation = std::clamp(RankingsPageWorldId, 0, kLocationCount - 1);
   if (engine::Node* panel = loginPanel.Get()) panel->SetActive(false);
-  if (UIRoot* root = UIRoot::Instance()) {
-    root->ShowOffgameBG(true);
-    root->ShowUpperPageBorders(true);
-    root->ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
-  }
+  pages::ShowOffgameBG(true);
+  pages::ShowUpperPageBorders(true);
+  pages::ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
   DestroyRows();
   RequestScores();
   ResetIcons();
   if (!garagePage) {
-    if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* garage = ui->GetPage(kGaragePage)) garagePage = garage->GetNode()->Get<UIGaragePage>();
-    }
+    if (UIPage* garage = uiManager->GetPage(kGaragePage)) garagePage = garage->GetNode()->Get<UIGaragePage>();
   }
   for (size_t i = 0; i < comingSoonObjects.size(); ++i) {
     engine::Node* marker = comingSoonObjects[i].Get();
@@ -175,11 +179,9 @@ void UIRankingsPage::Signal_OnExit(UIPage*) {
   pageShown = false;
   ++requestSerial;
   if (PlSocialApiManager* social = PlSocialApiManager::Instance()) social->StopAnyRequest();
-  if (UIRoot* root = UIRoot::Instance()) {
-    root->ShowOffgameBG(false);
-    root->ShowPageBorders(false);
-    root->ShowCommonPageElements({});
-  }
+  pages::ShowOffgameBG(false);
+  pages::ShowPageBorders(false);
+  pages::ShowCommonPageElements({});
 }
 
 // ---- tabs ----
@@ -263,12 +265,11 @@ void UIRankingsPage::ResetIcons() {
 // ---- requests ----
 
 void UIRankingsPage::RequestScores() {
+  if (!uiManager) return;
   if (PlSocialApiManager* social = PlSocialApiManager::Instance()) social->StopAnyRequest();
   const uint32_t serial = ++requestSerial;
-  UIManager* ui = UIManager::Instance();
-  if (ui && !ui->IsPopupInStack(kLoadingPopup)) {
-    ui->PushPopup(kLoadingPopup, true);
-    if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), std::string());
+  if (!uiManager->IsPopupInStack(kLoadingPopup)) {
+    ShowLoadingPopup();
     DestroyRows();
   }
   if (PlSocialApiManager* social = PlSocialApiManager::Instance()) {
@@ -325,8 +326,7 @@ void UIRankingsPage::OnRankingsAvailable(const std::map<std::string, int32_t>&) 
 void UIRankingsPage::OnRankingsAnswer(uint32_t serial, const std::vector<RankingRow>& rows) {
   // An answer to an older request, or one that comes after the page was left, changes nothing.
   if (serial != requestSerial || !pageShown) return;
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup))
-    ui->RemovePopupFromStack(kLoadingPopup);
+  HideLoadingPopup();
   DestroyRows();
   BuildRows(rows);
   if (engine::Node* empty = GetNode()->FindChild("Scroller/tfEmpty")) {
@@ -336,24 +336,22 @@ void UIRankingsPage::OnRankingsAnswer(uint32_t serial, const std::vector<Ranking
 }
 
 void UIRankingsPage::ShowLoadingPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui || ui->IsPopupInStack(kLoadingPopup)) return;
-  ui->PushPopup(kLoadingPopup, true);
-  if (UIPopup* front = ui->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), std::string());
+  if (!uiManager || uiManager->IsPopupInStack(kLoadingPopup)) return;
+  uiManager->PushPopup(kLoadingPopup, true);
+  if (UIPopup* front = uiManager->FrontPopup()) front->GetNode()->Send(engine::Name("SetText"), std::string());
 }
 
 void UIRankingsPage::HideLoadingPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack(kLoadingPopup)) ui->RemovePopupFromStack(kLoadingPopup);
+  if (uiManager && uiManager->IsPopupInStack(kLoadingPopup)) uiManager->RemovePopupFromStack(kLoadingPopup);
 }
 
 void UIRankingsPage::OnBackButtonAction() {
+  if (!uiManager) return;
   if (PlSocialApiManager* social = PlSocialApiManager::Instance()) social->StopAnyRequest();
   ++requestSerial;
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack(kLoadingPopup)) {
-    UIPopup* front = ui->FrontPopup();
-    if (front && front->GetNode()->GetName() == kLoadingPopup) ui->PopPopup();
+  if (uiManager->IsPopupInStack(kLoadingPopup)) {
+    UIPopup* front = uiManager->FrontPopup();
+    if (front && front->GetNode()->GetName() == kLoadingPopup) uiManager->PopPopup();
   }
   DestroyRows();
 }
@@ -423,8 +421,8 @@ void UIRankingsPage::FillRow(engine::Node* row, const RankingRow& data) {
   pages::SetText(row, "player_name", TrimName(data.name));
   pages::SetText(row, "player_level", std::to_string(data.level));
   pages::SetText(row, "player_level/stroke", std::to_string(data.level));
-  pages::SetText(row, "best_meters", Grouped(data.score));
-  pages::SetText(row, "position/best_meters", Grouped(data.rank));
+  pages::SetText(row, "best_meters", pages::FormatNumber(static_cast<int>(data.score)));
+  pages::SetText(row, "position/best_meters", pages::FormatNumber(data.rank));
   const bool own = data.id == kLocalPlayerId;
   pages::SetActive(row, "backgrounds/bg_you", own);
   pages::SetActive(row, "backgrounds/bg_normal", !own);

@@ -19,6 +19,7 @@ class SpriteRenderer;
 class TorvaneInterfaceSounds;
 class UIButton;
 class UIGaragePage;
+class UIManager;
 class UIPage;
 class UIScroller;
 class UITextField;
@@ -41,6 +42,12 @@ struct RankingRow {
 /// level, picture, metres), the player's own row marked. Four location icons switch the location; two tab groups
 /// choose the area and the period of the request. A loading popup covers the page while it waits; an answer that
 /// arrives after the page was left is ignored.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first entry, whichever
+/// comes first: the `UIManager`; without it the page stands down. May be missing: the shell's `UIRoot` (a page
+/// shown without the shell's interface: its shared pieces are then left as they are), the start-up scene's social
+/// API, its data and the cloud backend (a scene without the start-up scene: the board is then the device's own best,
+/// without pictures), the social networks (then default pictures) and the interface sounds (then silent).
 class UIRankingsPage : public engine::Component {
   TORVANE_COMPONENT(UIRankingsPage, engine::Component)
 
@@ -106,6 +113,8 @@ class UIRankingsPage : public engine::Component {
   engine::Ref<engine::Node> scrollerMask;
 
  private:
+  /// Resolves the required collaborators, once; false while one is missing.
+  bool Resolve();
   void DestroyRows();
   void BuildRows(const std::vector<RankingRow>& rows);
   /// Shows only the rows whose middle lies within the scroller's window, with a little margin.
@@ -125,6 +134,7 @@ class UIRankingsPage : public engine::Component {
   engine::Ref<UIScroller> scroller;
   engine::Ref<UIToggleButton> toggleData;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+  engine::Ref<UIManager> uiManager;
   engine::Ref<UIGaragePage> garagePage;
   std::vector<engine::Ref<engine::Node>> rankElements;
   int currentLocation = 0;

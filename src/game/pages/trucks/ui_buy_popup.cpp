@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/trucks/ui_trucks_page.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -12,7 +13,6 @@
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/page_names.h"
-#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <fmt/format.h>
@@ -24,17 +24,6 @@ namespace {
 UITextField* FieldAt(engine::Node* root, std::string_view path) {
   engine::Node* node = root->FindChild(path);
   return node ? node->Get<UITextField>() : nullptr;
-}
-
-std::string Grouped(int value) {
-  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
-  return pages::FormatNumber(value);
-}
-
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
 }
 
 torvane::TrasformType KindOf(torvane::CarId car) {
@@ -61,7 +50,17 @@ void UIBuyPopup::Describe(engine::TypeInfo<UIBuyPopup>& type) {
       .Handler("Signal_OnInfoReleased", &UIBuyPopup::Signal_OnInfoReleased);
 }
 
+bool UIBuyPopup::Resolve() {
+  if (uiManager) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  return true;
+}
+
 void UIBuyPopup::OnCreate() {
+  Resolve();
   engine::Node* self = GetNode();
   nameText = FieldAt(self, "nameTextField");
   shortDescrText = FieldAt(self, "descrTextField");
@@ -70,22 +69,21 @@ void UIBuyPopup::OnCreate() {
 }
 
 void UIBuyPopup::OnBegin() {
-  Write(MaxedOutText.Get(), pages::Text("maxed"));
+  ShowText(MaxedOutText.Get(), pages::Text("maxed"));
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
   UpdatePopupStatus();
 }
 
 UITrucksPage* UIBuyPopup::Page() const {
-  UIManager* ui = UIManager::Instance();
-  UIPage* page = ui ? ui->ActivePage() : nullptr;
-  if (page) {
+  if (UIPage* page = uiManager->ActivePage()) {
     if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) return trucks;
   }
   return GetNode()->GetInParent<UITrucksPage>();
 }
 
 void UIBuyPopup::FillData(bool carChanged) {
+  if (!Resolve()) return;
   if (carChanged) {
     if (UITrucksPage* page = Page()) page->ClearSteppers();
   }
@@ -93,6 +91,7 @@ void UIBuyPopup::FillData(bool carChanged) {
 }
 
 void UIBuyPopup::UpdatePopupStatus() {
+  if (!Resolve()) return;
   const UnlockingManager::SpecialCarData* data = UnlockingManager::Instance()->GetSpecialCarData(specialCarIndex);
   if (!data) return;
   currSpecialCarData = *data;
@@ -100,8 +99,8 @@ void UIBuyPopup::UpdatePopupStatus() {
   engine::Node* self = GetNode();
   pages::SetActive(self, "BuyPanel/BuyButton/Currency/coin", buyCarCurrency == CurrencyType::FirstCurrency);
   pages::SetActive(self, "BuyPanel/BuyButton/Currency/diamond", buyCarCurrency == CurrencyType::SecondCurrency);
-  Write(nameText.Get(), TorvaneGameplay::GetCarLocalizedStr(data->type));
-  Write(shortDescrText.Get(), TorvaneGameplay::GetCarLocalizedDescrStr(KindOf(data->type)));
+  ShowText(nameText.Get(), TorvaneGameplay::GetCarLocalizedStr(data->type));
+  ShowText(shortDescrText.Get(), TorvaneGameplay::GetCarLocalizedDescrStr(KindOf(data->type)));
   pages::SetText(self, "BuyPanel/buyTextField", pages::Text("buy_for"));
   pages::SetText(self, "UpgradePanel/tfTextLabel", pages::Text("duration"));
   if (UITrucksPage* page = Page()) page->SetupLockedPanel(*data);
@@ -109,13 +108,13 @@ void UIBuyPopup::UpdatePopupStatus() {
 
   if (!data->locked) {
     pages::SetActive(self, "UpgradePanel", true);
-    Write(upgradeButtonText.Get(), Grouped(data->upgradeCost()));
+    ShowText(upgradeButtonText.Get(), pages::FormatNumber(data->upgradeCost()));
     FillDurationBar(data->level, 0, UITrucksPage::kMaxDurationLevel, false);
     pages::SetActive(self, "descrTextField2", false);
     return;
   }
   pages::SetActive(self, "UpgradePanel", false);
-  Write(buyButtonText.Get(), Grouped(data->cost));
+  ShowText(buyButtonText.Get(), pages::FormatNumber(data->cost));
   pages::SetActive(self, "descrTextField2", true);
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   std::string offer;
@@ -160,32 +159,34 @@ void UIBuyPopup::FillDurationBar(int value, int minValue, int maxValue, bool for
     if (button) button->SetActive(true);
     return;
   }
-  Write(upgradeButtonText.Get(), "");
+  ShowText(upgradeButtonText.Get(), "");
   if (button) button->SetActive(false);
   if (maxed) maxed->GetNode()->SetActive(true);
 }
 
 void UIBuyPopup::Signal_OnBuyReleased(UIButton*) {
+  if (!Resolve()) return;
   if (UITrucksPage* page = Page()) page->OnBuyPressed(static_cast<int>(specialCarIndex), truckRef.Get());
   UpdatePopupStatus();
 }
 
 void UIBuyPopup::Signal_OnBuyAlternativeReleased(UIButton*) {
+  if (!Resolve()) return;
   if (UITrucksPage* page = Page()) page->OnBuyAlternativePressed(static_cast<int>(specialCarIndex), truckRef.Get());
   UpdatePopupStatus();
 }
 
 void UIBuyPopup::Signal_OnUpdateReleased(UIButton*) {
+  if (!Resolve()) return;
   if (UITrucksPage* page = Page()) page->OnMoreDurationPressed(static_cast<int>(specialCarIndex));
   UpdatePopupStatus();
 }
 
 void UIBuyPopup::Signal_OnInfoReleased(UIButton*) {
+  if (!Resolve()) return;
   pages::Click();
   pages::OpenPopup(kSingleButtonPopup);
-  UIManager* ui = UIManager::Instance();
-  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
-  if (front)
+  if (UIPopup* front = uiManager->FrontPopup())
     pages::SetText(front->GetNode(), "content/popupTextField",
                    TorvaneGameplay::GetCarLocalizedLongDescrStr(currSpecialCarData.type));
 }

@@ -13,12 +13,17 @@ class Node;
 }
 class TorvaneInterfaceSounds;
 class UIButton;
+class UIManager;
 class UITextField;
 class UITrucksPage;
 
 /// The information panel of the special-vehicles page (not a popup): the selected vehicle's name and description,
 /// its prices while it is locked, and its duration bar with the upgrade price once it is owned. Its buttons forward
 /// to the page and then redraw the panel from the vehicle's record.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or the page's first use of it,
+/// whichever comes first: the `UIManager`; without it the panel draws nothing and its buttons do nothing. May be
+/// missing: the interface sounds (then silent).
 class UIBuyPopup : public engine::Component {
   TORVANE_COMPONENT(UIBuyPopup, engine::Component)
 
@@ -47,6 +52,9 @@ class UIBuyPopup : public engine::Component {
   engine::Ref<UITextField> MaxedOutText;
 
  private:
+  /// Resolves the required collaborators, once; false while one is missing.
+  bool Resolve();
+  engine::Ref<UIManager> uiManager;
   UITrucksPage* Page() const;
 
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;

@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_fireworks.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/pages/common/page_services.h"
 #include "game/run/tutorial/torvane_tutorial_manager.h"
@@ -18,12 +19,6 @@ TORVANE_REGISTER(UITrucksAdvisePopup);
 namespace {
 
 constexpr int kFireworksCount = 25;
-
-void Write(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
 
 }  // namespace
 
@@ -42,43 +37,63 @@ void UITrucksAdvisePopup::Describe(engine::TypeInfo<UITrucksAdvisePopup>& type) 
       .Handler("OnBackButtonAction", &UITrucksAdvisePopup::OnBackButtonAction);
 }
 
+void UITrucksAdvisePopup::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* pageChanges =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  TorvaneFireworks* celebrations = required(TorvaneFireworks::Instance(), "TorvaneFireworks of the main scene");
+  TorvaneTutorialManager* lessons =
+      required(TorvaneTutorialManager::Instance(), "TorvaneTutorialManager on the object tagged \"GameplayManagers\"");
+  if (!required.Complete()) return;
+  uiManager = ui;
+  uiRoot = root;
+  transitions = pageChanges;
+  fireworks = celebrations;
+  tutorial = lessons;
+}
+
 void UITrucksAdvisePopup::OnEnable() {
+  if (!uiManager) return;
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance())
-    transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
-  Write(tfTextBig.Get(), pages::Text("you_know"));
-  Write(tfTextSmall.Get(), pages::Text("trucks_advise"));
-  Write(tfTap.Get(), pages::Text("popup_tutorial_tap"));
+  transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
+  ShowText(tfTextBig.Get(), pages::Text("you_know"));
+  ShowText(tfTextSmall.Get(), pages::Text("trucks_advise"));
+  ShowText(tfTap.Get(), pages::Text("popup_tutorial_tap"));
   closed = false;
 }
 
 void UITrucksAdvisePopup::Signal_OnCancelRelease(UIButton*) {
-  if (closed) return;
+  if (closed || !uiManager) return;
   pages::Click();
   pages::ClosePopup();
   closed = true;
 }
 
 void UITrucksAdvisePopup::Signal_OnOkSingleButtonRelease(UIButton*) {
-  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
-  if (UIRoot* root = UIRoot::Instance()) root->PauseExperienceBarAnimation(false);
+  if (!uiManager) return;
+  fireworks->ClearFireworks();
+  uiRoot->PauseExperienceBarAnimation(false);
   pages::Click();
   pages::ClosePopup();
 }
 
 void UITrucksAdvisePopup::Signal_OnOkTutorialButtonRelease(UIButton*) {
+  if (!uiManager) return;
   pages::Click();
-  if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->ActivateIngameArrows(true);
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  tutorial->ActivateIngameArrows(true);
+  uiManager->PopPopup();
 }
 
 void UITrucksAdvisePopup::Signal_OnHelpButtonRelease(UIButton*) {
+  if (!uiManager) return;
   pages::Click();
   TimeManager* time = TimeManager::Instance();
   const bool paused = time && time->MasterSource() && time->MasterSource()->IsPaused();
   if (paused) {
-    if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+    uiManager->PopPopup();
   } else {
     pages::ClosePopup();
   }
@@ -89,13 +104,11 @@ void UITrucksAdvisePopup::Signal_OnShow(UIPopup*) {}
 void UITrucksAdvisePopup::Signal_OnHide(UIPopup*) {}
 
 void UITrucksAdvisePopup::StartFireworks() {
-  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance())
-    fireworks->StartFireworksEffect(kFireworksCount, GetNode()->FindChild("fireworks"));
+  if (fireworks) fireworks->StartFireworksEffect(kFireworksCount, GetNode()->FindChild("fireworks"));
 }
 
 void UITrucksAdvisePopup::OnBackButtonAction() {
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->disableInputs) return;
+  if (!uiManager || uiManager->disableInputs) return;
   for (const char* path : {"BlockButton", "Blocker", "content/CancelButton", "content/OkButton"}) {
     engine::Node* node = GetNode()->FindChild(path);
     UIButton* button = node ? node->Get<UIButton>() : nullptr;

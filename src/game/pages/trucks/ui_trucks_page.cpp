@@ -9,6 +9,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/finite_state_machine.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/time_manager.h"
@@ -44,12 +45,6 @@ constexpr float kScaleSlope = 1.2f;
 constexpr float kScaleProbeShift = 3;
 constexpr float kDragThreshold = 0.001f;
 constexpr float kScrollerMaxSpeed = 20;
-
-void WriteText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
 
 }  // namespace
 
@@ -90,9 +85,13 @@ void UITrucksPage::OnCreate() {
   DeactivateWebArrows();
 }
 
-void UITrucksPage::FindReferences() {
+bool UITrucksPage::FindReferences() {
   // The page's enter signal can come before this component's own creation step, so both look the pieces up.
-  if (referencesFound) return;
+  if (referencesFound) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  if (!required.Complete()) return false;
+  uiManager = ui;
   referencesFound = true;
   engine::Node* self = GetNode();
   if (engine::Node* scroller = self->FindChild("AnchorCenter/VehiclesScroller")) {
@@ -108,9 +107,11 @@ void UITrucksPage::FindReferences() {
     gameplayManager = managers->Get<TorvaneGameplay>();
   if (engine::Node* sounds = world.FindWithTag(engine::Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  return true;
 }
 
 void UITrucksPage::OnFrame() {
+  if (!uiManager) return;
   UpdateCarScroller();
   UpdateVehiclesPositionScale();
   if (invisibleButtonsTimer >= 0) {
@@ -123,13 +124,12 @@ void UITrucksPage::OnFrame() {
 // ---- entering and leaving ----
 
 void UITrucksPage::Signal_OnEnter(UIPage*) {
-  FindReferences();
-  WriteText(tfGarageGenericDescr.Get(), pages::Text("special_bottom_descr"));
-  WriteText(OrTextBuyButtons.Get(), pages::Text("or"));
-  WriteText(OrText.Get(), pages::Text("or"));
+  if (!FindReferences()) return;
+  ShowText(tfGarageGenericDescr.Get(), pages::Text("special_bottom_descr"));
+  ShowText(OrTextBuyButtons.Get(), pages::Text("or"));
+  ShowText(OrText.Get(), pages::Text("or"));
   pages::SetText(GetNode(), "AnchorBottomRight/PlayButton/TextField", pages::Text("garage"));
-  UIRoot* root = UIRoot::Instance();
-  if (root) root->ShowOffgameBG(true);
+  pages::ShowOffgameBG(true);
 
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   profile->LoadSpecialCarSelection();
@@ -154,13 +154,12 @@ void UITrucksPage::Signal_OnEnter(UIPage*) {
       cameraTaken = true;
     }
   }
-  if (root) {
-    root->CreateUICamera();
-    root->ActivateBackground(true);
-    root->ShowOffgameBG(true);
-    root->ShowPageBorders(true);
-    root->ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
-  }
+  UIRoot* root = UIRoot::Instance();
+  if (root) root->CreateUICamera();
+  pages::ActivateBackground(true);
+  pages::ShowOffgameBG(true);
+  pages::ShowPageBorders(true);
+  pages::ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true, .buttonsBar = true});
   if (engine::Node* lock = lockItem.Get()) lock->SetActive(false);
   if (engine::Node* buttons = buyButtons.Get()) buttons->SetActive(false);
 
@@ -188,6 +187,7 @@ void UITrucksPage::OnBegin() {
 }
 
 void UITrucksPage::Signal_OnExit(UIPage*) {
+  if (!uiManager) return;
   DestroyCopies();
   PlayerPersistentData::Instance()->SaveSpecialCarSelection(currentSpecialCarSelected);
   if (engine::Node* camera = cameraManager.Get()) {
@@ -198,10 +198,8 @@ void UITrucksPage::Signal_OnExit(UIPage*) {
     }
   }
   cameraTaken = false;
-  if (UIRoot* root = UIRoot::Instance()) {
-    root->ShowPageBorders(false);
-    root->ShowCommonPageElements({});
-  }
+  pages::ShowPageBorders(false);
+  pages::ShowCommonPageElements({});
 }
 
 void UITrucksPage::OnDisable() {
@@ -350,8 +348,9 @@ void UITrucksPage::OnMoveSelectedCarLeft() { StepSelection(-1); }
 void UITrucksPage::OnMoveSelectedCarRight() { StepSelection(1); }
 
 void UITrucksPage::Signal_OnPlayRelease(UIButton*) {
+  if (!uiManager) return;
   pages::Click();
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(kGaragePage);
+  uiManager->GoToPage(kGaragePage);
 }
 
 void UITrucksPage::Signal_OnCarSelectedChange(UIButton*) {
@@ -359,9 +358,7 @@ void UITrucksPage::Signal_OnCarSelectedChange(UIButton*) {
   FillCarInfo();
 }
 
-void UITrucksPage::FillCarInfo() {
-  if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
-}
+void UITrucksPage::FillCarInfo() { pages::UpdateCurrenciesItem(); }
 
 void UITrucksPage::OnRefreshRentedCars() {
   if (GetNode()->ActiveInHierarchy()) FillCarInfo();

@@ -18,6 +18,7 @@ class Prefab;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
 class UIButton;
+class UIManager;
 class UIPage;
 class UIScroller;
 class UITextField;
@@ -30,6 +31,12 @@ class UITextField;
 /// A purchase is checked again when it is charged: the padlock animation of an early purchase takes 1.5 s, during
 /// which another purchase may have spent the money or bought the vehicle. Leaving the page during the animation
 /// charges nothing and restores the buy button.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first entry, whichever
+/// comes first: the `UIManager`; without it the page stands down. May be missing: the shell's `UIRoot` (a page
+/// shown without the shell's interface: its shared pieces, the unlock news and the warnings are then left out), the
+/// run's `TorvaneGameplay` and the main camera (a scene without the run: the stage then keeps the camera it has), the
+/// interface sounds (then silent) and the time manager (then the frame's clock).
 class UITrucksPage : public engine::Component {
   TORVANE_COMPONENT(UITrucksPage, engine::Component)
 
@@ -117,7 +124,8 @@ class UITrucksPage : public engine::Component {
   float maxScale = 0.9f;
 
  private:
-  void FindReferences();
+  /// Resolves the required collaborators and the page's pieces, once; false while one is missing.
+  bool FindReferences();
   void InitScroller();
   void DestroyCopies();
   void UpdateVehiclesPositionScale();
@@ -135,6 +143,7 @@ class UITrucksPage : public engine::Component {
   engine::Ref<engine::Node> cameraManager;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
+  engine::Ref<UIManager> uiManager;
   std::vector<engine::Ref<engine::Node>> m_kElementsEffects;
   int m_eOldCarID = -1;
   int currentSpecialCarSelected = 0;

@@ -25,11 +25,6 @@ void Show(engine::Node* node, bool visible) {
   if (node) node->SetActive(visible);
 }
 
-std::string Grouped(int value) {
-  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
-  return pages::FormatNumber(value);
-}
-
 void ShowCurrencyIcons(engine::Node* root, std::string_view prefix, CurrencyType currency) {
   pages::SetActive(root, fmt::format("{}coin", prefix), currency == CurrencyType::FirstCurrency);
   pages::SetActive(root, fmt::format("{}diamond", prefix), currency == CurrencyType::SecondCurrency);
@@ -38,12 +33,12 @@ void ShowCurrencyIcons(engine::Node* root, std::string_view prefix, CurrencyType
 }  // namespace
 
 void UITrucksPage::ShowNotEnough(CurrencyType currency) {
-  if (UIRoot* root = UIRoot::Instance())
-    root->ShowWarningPopup(currency == CurrencyType::SecondCurrency ? UIRoot::ShopPopupTypes::Diamonds
-                                                                    : UIRoot::ShopPopupTypes::Money);
+  pages::ShowNotEnough(static_cast<int>(currency == CurrencyType::SecondCurrency ? UIRoot::ShopPopupTypes::Diamonds
+                                                                                 : UIRoot::ShopPopupTypes::Money));
 }
 
 void UITrucksPage::SetupLockedPanel(const SpecialCarData& data) {
+  if (!uiManager) return;
   engine::Node* lock = lockItem.Get();
   engine::Node* buttons = buyButtons.Get();
   if (data.canBeBought) {
@@ -70,21 +65,22 @@ void UITrucksPage::SetupLockedPanel(const SpecialCarData& data) {
     ShowCurrencyIcons(lock, "BuyPanelLocked/PurchaseButton/", data.currency);
     // An alternative price of -1 is not offered.
     pages::SetActive(lock, "PurchaseButtonCoins", data.alternativeCost >= 0);
-    pages::SetText(lock, "PurchaseButtonCoins/tfTextfield", Grouped(data.alternativeCost));
+    pages::SetText(lock, "PurchaseButtonCoins/tfTextfield", pages::FormatNumber(data.alternativeCost));
   } else if (buttons && buttons->ActiveSelf()) {
     if (engine::Node* alternative = buyAlternative.Get()) {
       alternative->SetActive(data.alternativeCost >= 0);
-      pages::SetText(alternative, "PriceTextField", Grouped(data.alternativeCost));
+      pages::SetText(alternative, "PriceTextField", pages::FormatNumber(data.alternativeCost));
       ShowCurrencyIcons(alternative, "Currency/", data.alternativeCurrency);
     }
     if (engine::Node* normal = buyNormal.Get()) {
-      pages::SetText(normal, "PriceTextField", Grouped(data.cost));
+      pages::SetText(normal, "PriceTextField", pages::FormatNumber(data.cost));
       ShowCurrencyIcons(normal, "Currency/", data.currency);
     }
   }
 }
 
 void UITrucksPage::OnBuyPressed(int carType, engine::Node* truckRef) {
+  if (!uiManager) return;
   pages::Click();
   // The padlock is opening for a purchase already under way: that one pays.
   if (lockAnimPlaying) return;
@@ -153,6 +149,7 @@ void UITrucksPage::CompletePurchase(const SpecialCarData& data, int carType, eng
 }
 
 void UITrucksPage::OnBuyAlternativePressed(int carType, engine::Node* truckRef) {
+  if (!uiManager) return;
   pages::Click();
   if (lockAnimPlaying) return;
   SpecialCarData* data = UnlockingManager::Instance()->GetSpecialCarData(static_cast<TrasformType>(carType));
@@ -173,6 +170,7 @@ void UITrucksPage::OnBuyAlternativePressed(int carType, engine::Node* truckRef) 
 }
 
 void UITrucksPage::OnMoreDurationPressed(int carType) {
+  if (!uiManager) return;
   pages::Click();
   SpecialCarData* data = UnlockingManager::Instance()->GetSpecialCarData(static_cast<TrasformType>(carType));
   if (!data || data->locked || data->level >= kMaxDurationLevel) return;

@@ -38,6 +38,9 @@ struct Achievement {
 /// The player's long-term achievements. Reports add to a counter per achievement; one that reaches its threshold
 /// is done. While a run is on, progress of unfinished achievements is held back and handed over when it ends.
 /// One per process, on an object that survives scene loads.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the platform's achievements service may be missing (a scene
+/// without the start-up scene's services: progress is then counted and saved, and reported nowhere).
 class TorvaneAchievements : public Manager<TorvaneAchievements> {
   TORVANE_COMPONENT(TorvaneAchievements, Manager<TorvaneAchievements>)
 

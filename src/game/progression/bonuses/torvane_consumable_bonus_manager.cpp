@@ -8,6 +8,7 @@
 #include "game/config/profile/progress_links.h"
 #include "game/config/unlocking/unlocking_manager.h"
 #include "game/core/app/app_services.h"
+#include "game/core/collaborators.h"
 #include "game/progression/rank/torvane_rank_manager.h"
 #include "game/ui/shell/ui_root.h"
 
@@ -47,6 +48,7 @@ void TorvaneConsumableBonusManager::Describe(engine::TypeInfo<TorvaneConsumableB
 
 void TorvaneConsumableBonusManager::OnCreate() {
   RegisterInstance();
+  rank = KVX::Core::Require(*this, TorvaneRankManager::Instance(), "TorvaneRankManager on the object \"Progression\"");
   GetProgressLinks().onSpecialVehicleBought = [](int level) {
     if (TorvaneConsumableBonusManager* bonuses = Instance()) bonuses->OnSpecialVehicleBought(level);
   };
@@ -112,8 +114,9 @@ void TorvaneConsumableBonusManager::TakeConsumableBonusReward() {
 }
 
 void TorvaneConsumableBonusManager::TakeConsumableBonusReward(int level) {
+  if (!rank) return;
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const std::optional<ConsumableBonus> bonus = profile ? GetCurrentConsumableBonus(level) : std::nullopt;
+  const std::optional<ConsumableBonus> bonus = GetCurrentConsumableBonus(level);
   if (!bonus) return;
   engine::Log::Info("TakeConsumableBonusReward {}", engine::EnumName(bonus->type));
   TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
@@ -131,16 +134,15 @@ void TorvaneConsumableBonusManager::TakeConsumableBonusReward(int level) {
     case ConsumableType::FuelFreeze:
       if (fuel) fuel->StartFuelFreeze();
       break;
-    case ConsumableType::Other:
-      if (TorvaneRankManager* rank = TorvaneRankManager::Instance()) {
-        const auto& items = rank->UnlockableItems();
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-          if (it->category != torvane::Unlockable::Category::Car || it->rankLevel != level) continue;
-          if (auto* car = profile->GetPlayerData(profile->GetCarLockedId(level))) car->UnlockCar();
-          break;
-        }
+    case ConsumableType::Other: {
+      const auto& items = rank->UnlockableItems();
+      for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->category != torvane::Unlockable::Category::Car || it->rankLevel != level) continue;
+        if (auto* car = profile->GetPlayerData(profile->GetCarLockedId(level))) car->UnlockCar();
+        break;
       }
       break;
+    }
     default: break;
   }
   ++globalCounter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/ref.h"
 #include "game/core/manager.h"
 #include "game/progression/types/consumable_bonus.h"
 
@@ -8,8 +9,15 @@
 #include <string>
 #include <vector>
 
+class TorvaneRankManager;
+
 /// The bonus that each level-up grants (coins, diamonds, fuel, spins, a fuel freeze, or diamonds in place of an
 /// item the player already owns), from the configuration's level bonuses.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `TorvaneRankManager` made
+/// before it on the object "Progression"; without it no bonus is paid. May be missing: the start-up scene's
+/// configuration and fuel manager (the main scene loaded without the start-up scene: there are then no bonuses, and
+/// a fuel pack or freeze pays nothing) and the shell's `UIRoot` (then the currency bar is not refreshed).
 class TorvaneConsumableBonusManager : public Manager<TorvaneConsumableBonusManager> {
   TORVANE_COMPONENT(TorvaneConsumableBonusManager, Manager<TorvaneConsumableBonusManager>)
 
@@ -45,6 +53,7 @@ class TorvaneConsumableBonusManager : public Manager<TorvaneConsumableBonusManag
   void LoadConsumables(int count);
 
  private:
+  engine::Ref<TorvaneRankManager> rank;
   bool initialized = false;
   std::vector<ConsumableBonus> bonusList;
   int diamondsForLevelUpStart = 1;

@@ -155,7 +155,6 @@ void TorvaneDailyBonusManager::Initialize() {
 void TorvaneDailyBonusManager::SetupAvailableDailyBonusCars() {
   carAvailableForReward.clear();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
   for (int tier = 0; tier < torvane::kLocationCount; ++tier) {
     if (profile->IsParkingLotLocked(tier)) continue;
     const CarId car = torvane::LocationCar(tier, torvane::kRankLockedCarIndex);
@@ -181,17 +180,13 @@ void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optio
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
   TorvaneFuelManager* fuel = TorvaneFuelManager::Instance();
   switch (rewardItem.bonusType) {
-    case DailyBonus::Coin:
-      if (profile) profile->SetCoins(profile->Coins() + static_cast<float>(rewardItem.quantity));
-      break;
-    case DailyBonus::Diamond:
-      if (profile) profile->SetDiamonds(profile->Diamonds() + rewardItem.quantity);
-      break;
+    case DailyBonus::Coin: profile->SetCoins(profile->Coins() + static_cast<float>(rewardItem.quantity)); break;
+    case DailyBonus::Diamond: profile->SetDiamonds(profile->Diamonds() + rewardItem.quantity); break;
     case DailyBonus::Fuel:
       if (fuel) fuel->SetFuel(fuel->Fuel() + rewardItem.quantity);
       break;
     case DailyBonus::ExtraSpin:
-      if (profile) profile->SetExtraSpin(profile->ExtraSpin() + rewardItem.quantity);
+      profile->SetExtraSpin(profile->ExtraSpin() + rewardItem.quantity);
       if (UIRoot* root = UIRoot::Instance()) root->CanSpinWheelButtonBounce(true);
       break;
     case DailyBonus::Boost:
@@ -204,7 +199,7 @@ void TorvaneDailyBonusManager::AssignDailyBonusReward(int daysInaRow, std::optio
       EncryptedPlayerPrefs::SetString(kNextBoosterKey, "");
       break;
     case DailyBonus::SpecialCar: {
-      auto* record = profile && nextCarToWin != CarId::None ? profile->GetPlayerData(nextCarToWin) : nullptr;
+      auto* record = nextCarToWin != CarId::None ? profile->GetPlayerData(nextCarToWin) : nullptr;
       if (record) {
         UIGaragePage::lastWonCarId = nextCarToWin;
         record->UnlockCar();

@@ -13,6 +13,13 @@
 /// The daily bonus: once per counted day (24 hours from the session begin at which the last day was counted) it
 /// advances a five-day streak or breaks it, raises the flags that make the UI root open the daily popup or the
 /// streak buy-back, and credits a day's reward when the popup asks. The streak lives in the encrypted store.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which may be missing. The start-up scene's sessions,
+/// configuration, fuel and gift mailbox: the main scene loaded without the start-up scene has none, and then no day
+/// is counted, the list of days is empty, a fuel day pays nothing and no gift count is reset. The shell's `UIRoot`,
+/// the `UIManager` and the `TorvaneUITransitionManager`, which the main scene makes after this manager (and which a
+/// scene without the interface lacks): the popups are then only flagged, never opened, and the currency bar is not
+/// refreshed.
 class TorvaneDailyBonusManager : public Manager<TorvaneDailyBonusManager> {
   TORVANE_COMPONENT(TorvaneDailyBonusManager, Manager<TorvaneDailyBonusManager>)
 

@@ -12,6 +12,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/progression/achievements/torvane_achievements.h"
@@ -30,7 +31,6 @@
 
 using torvane::DailyBonus;
 using torvane::DailyBonusData;
-using torvane::MissionText;
 
 namespace {
 
@@ -43,15 +43,8 @@ const std::vector<std::string> kDefaultBoosterIcons = {"sprites/ui.json#icon_bol
                                                        "sprites/ui.json#icon_car",  "sprites/ui.json#icon_coin",
                                                        "sprites/ui.json#icon_star", "sprites/ui.json#icon_clock"};
 
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
-
 void SetText(engine::Node* node, std::string_view path, const std::string& text) {
-  engine::Node* child = node ? node->FindChild(path) : nullptr;
-  SetText(child ? child->Get<UITextField>() : nullptr, text);
+  ShowTextOn(node ? node->FindChild(path) : nullptr, text);
 }
 
 void Click() {
@@ -104,7 +97,20 @@ void UIDailyBonusPopup::Describe(engine::TypeInfo<UIDailyBonusPopup>& type) {
       .Handler("OnBackButtonAction", &UIDailyBonusPopup::OnBackButtonAction);
 }
 
+bool UIDailyBonusPopup::Resolve() {
+  if (uiManager) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  TorvaneDailyBonusManager* manager =
+      required(TorvaneDailyBonusManager::Instance(), "TorvaneDailyBonusManager on the object \"Progression\"");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  daily = manager;
+  return true;
+}
+
 void UIDailyBonusPopup::OnCreate() {
+  Resolve();
   if (dailyBonusIcons.size() < kDefaultDayIcons.size()) dailyBonusIcons = kDefaultDayIcons;
   if (boosterIcons.size() < kDefaultBoosterIcons.size()) boosterIcons = kDefaultBoosterIcons;
   for (int day = 0; day < 5; ++day) {
@@ -126,11 +132,10 @@ UIDailyBonusDay* UIDailyBonusPopup::Day(int index) const {
 
 void UIDailyBonusPopup::SetCollectVisible(bool visible) {
   if (engine::Node* collect = GetNode()->FindChild("content/CollectButton")) collect->SetActive(visible);
-  if (visible) SetText(GetNode(), "content/CollectButton/tfLabel", MissionText("collect"));
+  if (visible) SetText(GetNode(), "content/CollectButton/tfLabel", LocaleText("collect"));
 }
 
 std::string UIDailyBonusPopup::GetCarSprite() const {
-  const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   const std::string picture = daily ? torvane::CarPicturePath(daily->CurrentRewardCar()) : std::string();
   return picture.empty() ? dailyBonusIcons[9] : picture;
 }
@@ -143,7 +148,6 @@ std::pair<std::string, float> UIDailyBonusPopup::DayIcon(const DailyBonusData& d
     case DailyBonus::Fuel: return {dailyBonusIcons[q <= 2 ? 1 : 6], 1.0f};
     case DailyBonus::ExtraSpin: return {dailyBonusIcons[q <= 1 ? 2 : 7], 1.0f};
     case DailyBonus::Boost: {
-      const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
       const size_t booster = daily ? static_cast<size_t>(daily->CurrentRewardBooster()) : 0;
       return {boosterIcons[std::min(booster, boosterIcons.size() - 1)], 1.0f};
     }
@@ -171,14 +175,13 @@ void UIDailyBonusPopup::SetDayIcon(engine::SpriteRenderer* renderer, const Daily
 void UIDailyBonusPopup::OnEnable() { OnShow(nullptr); }
 
 void UIDailyBonusPopup::OnShow(UIPopup*) {
+  if (!Resolve()) return;
   closeTimer = -1;
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
   SetCollectVisible(true);
-  SetText(GetNode(), "content/tfTitle", MissionText("daily_bonus_title"));
-  SetText(GetNode(), "content/tfSubtitle", MissionText("daily_bonus_descr"));
+  SetText(GetNode(), "content/tfTitle", LocaleText("daily_bonus_title"));
+  SetText(GetNode(), "content/tfSubtitle", LocaleText("daily_bonus_descr"));
 
-  TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
-  if (!daily) return;
   const int today = std::clamp(daily->DaysInARow(), 1, 5);
   // A second show of the same day keeps the mystery prize that was drawn and paid.
   const bool keepMystery = daily->TodayPaid() && currentDayIdx == today - 1 && misteryReward.has_value();
@@ -194,10 +197,10 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
     // A day to come: white day, yellow prize; today: white day, black prize; a day passed: yellow, yellow.
     if (UITextField* label = day->Field("tfDay")) label->color = i < today ? kYellow : kWhite;
     if (UITextField* label = day->Field("tfPrize")) label->color = isToday ? kBlack : kYellow;
-    SetText(day->Field("tfDay"), isToday ? std::string() : MissionText("day") + " " + std::to_string(i));
-    SetText(day->Field("tfToday"), isToday ? MissionText("today") : std::string());
+    ShowText(day->Field("tfDay"), isToday ? std::string() : LocaleText("day") + " " + std::to_string(i));
+    ShowText(day->Field("tfToday"), isToday ? LocaleText("today") : std::string());
     const bool hidePrize = i < today || !entry || entry->bonusType == DailyBonus::Mistery;
-    SetText(day->Field("tfPrize"), hidePrize ? std::string() : torvane::FormatMissionNumber(entry->quantity));
+    ShowText(day->Field("tfPrize"), hidePrize ? std::string() : torvane::FormatMissionNumber(entry->quantity));
     if (engine::Node* node = day->Child("passed")) node->SetActive(i < today);
     if (engine::Node* node = day->Child("today")) node->SetActive(isToday);
     if (engine::Node* node = day->Child("normal")) node->SetActive(!isToday);
@@ -238,12 +241,12 @@ void UIDailyBonusPopup::OnShow(UIPopup*) {
   if (!daily->TodayPaid()) {
     daily->AssignDailyBonusReward(currentDayIdx, misteryReward);
     daily->MarkTodayPaid();
-    PlayerPersistentData* profile = PlayerPersistentData::Instance();
-    if (profile) profile->Save(true);
+    PlayerPersistentData::Instance()->Save(true);
   }
 }
 
 void UIDailyBonusPopup::OnFrame() {
+  if (!uiManager) return;
   const KVX::Core::TimeSource* master = Master();
   // The popup never pauses the game, but may open over a paused one: the reveal then runs on real time.
   const float masterDt = master ? master->DeltaTime() : 0.0f;
@@ -260,7 +263,7 @@ void UIDailyBonusPopup::OnFrame() {
         alphaValue = 0;
         if (misteryReward) {
           SetDayIcon(renderer, *misteryReward, true);
-          SetText(day ? day->Field("tfPrize") : nullptr, std::to_string(misteryReward->quantity));
+          ShowText(day ? day->Field("tfPrize") : nullptr, std::to_string(misteryReward->quantity));
         }
         alphaFade = 1;
       } else if (alphaValue >= 1) {
@@ -274,13 +277,12 @@ void UIDailyBonusPopup::OnFrame() {
   }
   const float now = master ? master->TotalTime() : 0;
   if (closeTimer > 0 && now >= closeTimer) {
-    UIManager* ui = UIManager::Instance();
-    if (ui && ui->FrontPopup() == GetNode()->Get<UIPopup>()) {
+    if (uiManager->FrontPopup() == GetNode()->Get<UIPopup>()) {
       closeTimer = -1;
       if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
         transitions->ClosePopup();
       } else {
-        ui->PopPopup();
+        uiManager->PopPopup();
       }
     }
   }
@@ -350,13 +352,25 @@ void UIDailyBonusSequencePopup::Describe(engine::TypeInfo<UIDailyBonusSequencePo
       .Handler("OnBackButtonAction", &UIDailyBonusSequencePopup::OnBackButtonAction);
 }
 
-void UIDailyBonusSequencePopup::OnCreate() {
+bool UIDailyBonusSequencePopup::Resolve() {
+  if (uiManager) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  TorvaneDailyBonusManager* manager =
+      required(TorvaneDailyBonusManager::Instance(), "TorvaneDailyBonusManager on the object \"Progression\"");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  daily = manager;
   if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
     buyStreakBonusCost = std::max(0, config->GetRecoverStreakCost());
   }
+  return true;
 }
 
+void UIDailyBonusSequencePopup::OnCreate() { Resolve(); }
+
 void UIDailyBonusSequencePopup::Signal_OnEnter(UIPopup*) {
+  if (!Resolve()) return;
   if (!dailyBonusPopup) {
     if (const UIRoot* root = UIRoot::Instance()) {
       if (engine::Node* daily = root->GetNode()->FindChild("DailyBonusPopup")) {
@@ -364,14 +378,13 @@ void UIDailyBonusSequencePopup::Signal_OnEnter(UIPopup*) {
       }
     }
   }
-  const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   engine::Node* node = GetNode();
-  SetText(node, "content/tfTitle", MissionText("streak_bonus_title"));
-  SetText(node, "content/tfDescription", MissionText("streak_bonus_description"));
-  SetText(node, "content/tfSave", MissionText("streak_bonus_buy_text1"));
-  SetText(node, "content/tfDaysLeftPrefix", MissionText("streak_bonus_buy_text2"));
-  SetText(node, "content/tfDaysLeft", std::to_string(daily ? daily->DaysRemaining() : 0));
-  SetText(node, "content/tfDaysLeftPostfix", MissionText("streak_bonus_buy_text3"));
+  SetText(node, "content/tfTitle", LocaleText("streak_bonus_title"));
+  SetText(node, "content/tfDescription", LocaleText("streak_bonus_description"));
+  SetText(node, "content/tfSave", LocaleText("streak_bonus_buy_text1"));
+  SetText(node, "content/tfDaysLeftPrefix", LocaleText("streak_bonus_buy_text2"));
+  SetText(node, "content/tfDaysLeft", std::to_string(daily->DaysRemaining()));
+  SetText(node, "content/tfDaysLeftPostfix", LocaleText("streak_bonus_buy_text3"));
   SetText(node, "content/content/BuyButton/tfTextfield", std::to_string(buyStreakBonusCost));
   if (engine::Node* coin = node->FindChild("content/content/BuyButton/coin")) {
     coin->SetActive(currency == torvane::CurrencyType::FirstCurrency);
@@ -379,7 +392,7 @@ void UIDailyBonusSequencePopup::Signal_OnEnter(UIPopup*) {
   if (engine::Node* diamond = node->FindChild("content/content/BuyButton/diamond")) {
     diamond->SetActive(currency == torvane::CurrencyType::SecondCurrency);
   }
-  SetText(node, "content/content/OkButton/TextField", MissionText("skip"));
+  SetText(node, "content/content/OkButton/TextField", LocaleText("skip"));
   engine::Node* icon = node->FindChild("content/icon");
   engine::SpriteRenderer* picture = icon ? icon->Get<engine::SpriteRenderer>() : nullptr;
   if (const UIDailyBonusPopup* popup = dailyBonusPopup.Get(); popup && picture) {
@@ -391,20 +404,21 @@ void UIDailyBonusSequencePopup::Signal_OnEnter(UIPopup*) {
 }
 
 void UIDailyBonusSequencePopup::Signal_OnOkButtonRelease(UIButton*) {
+  if (!uiManager) return;
   Click();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  uiManager->PopPopup();
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup(kDailyBonusPopup);
   }
 }
 
 void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
+  if (!uiManager) return;
   Click();
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
   if (!profile->CanAfford(currency, static_cast<float>(buyStreakBonusCost))) {
-    if (UIManager* ui = UIManager::Instance(); ui && ui->GetPopup(kCurrencyPopup)) {
-      ui->PushPopup(kCurrencyPopup, true);
+    if (uiManager->GetPopup(kCurrencyPopup)) {
+      uiManager->PushPopup(kCurrencyPopup, true);
       if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
         transitions->OnPageChanged(kCurrencyPopup, kDailyBonusSequencePopup);
       }
@@ -416,10 +430,10 @@ void UIDailyBonusSequencePopup::Signal_OnBuyButtonRelease(UIButton* button) {
     EncryptedPlayerPrefs::SaveHold hold;
     profile->IncrementCurrency(currency, -static_cast<float>(buyStreakBonusCost));
     if (button) button->State(UIButton::StateType::Disabled);
-    if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->RestoreDailyBonusStreak();
+    daily->RestoreDailyBonusStreak();
   }
   EncryptedPlayerPrefs::Save();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  uiManager->PopPopup();
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup(kDailyBonusPopup);
   }

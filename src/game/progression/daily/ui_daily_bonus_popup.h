@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+class TorvaneDailyBonusManager;
 class UIButton;
+class UIManager;
 class UIPopup;
 class UITextField;
 
@@ -34,6 +36,13 @@ class UIDailyBonusDay : public engine::Component {
 
 /// The daily bonus popup ("DailyBonusPopup"): five days in a row, today's highlighted and paid as the popup shows
 /// (once per counted day), a mystery day revealed after a moment, and Collect, after which it closes by itself.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first showing,
+/// whichever comes first: the `UIManager` and the main scene's `TorvaneDailyBonusManager`; without them it stands
+/// down. May be missing: the main scene's fireworks (a popup shown without the main scene's celebrations: then none),
+/// the shell's `UIRoot` and `TorvaneUITransitionManager` (a popup shown without the shell's interface: the spin
+/// button is then not refreshed and the popup closes at once), the interface sounds (then silent) and the time
+/// manager (then the reveal and the close run on real time, and the close waits for a master clock).
 class UIDailyBonusPopup : public engine::Component {
   TORVANE_COMPONENT(UIDailyBonusPopup, engine::Component)
 
@@ -71,12 +80,16 @@ class UIDailyBonusPopup : public engine::Component {
   const std::optional<DailyBonusData>& MisteryReward() const { return misteryReward; }
 
  private:
+  /// Resolves the required collaborators, once; false while one is missing.
+  bool Resolve();
   void Collect(bool fromButton);
   /// Today's card pulses until the day is collected; only its own tween is stopped, never another part's.
   void PulseToday(bool on);
   void SetCollectVisible(bool visible);
   UIDailyBonusDay* Day(int index) const;
 
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<TorvaneDailyBonusManager> daily;
   std::array<engine::Ref<UIDailyBonusDay>, 5> days;
   int currentDayIdx = -1;
   std::optional<DailyBonusData> misteryReward;
@@ -88,6 +101,12 @@ class UIDailyBonusPopup : public engine::Component {
 
 /// The streak buy-back ("DailyBonusSequencePopup"): a broken streak can be bought back before the daily popup pays
 /// the day. It shows the days that were left of the cycle and the car of the cycle's car day.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first showing,
+/// whichever comes first: the `UIManager` and the main scene's `TorvaneDailyBonusManager`; without them it stands
+/// down. May be missing: the start-up scene's configuration (the main scene loaded without it: the price is then
+/// `buyStreakBonusCost` as made), the shell's `UIRoot` (then no car picture from the daily popup) and
+/// `TorvaneUITransitionManager` (then the daily popup does not follow), and the interface sounds.
 class UIDailyBonusSequencePopup : public engine::Component {
   TORVANE_COMPONENT(UIDailyBonusSequencePopup, engine::Component)
 
@@ -107,5 +126,8 @@ class UIDailyBonusSequencePopup : public engine::Component {
   torvane::CurrencyType currency = torvane::CurrencyType::SecondCurrency;
 
  private:
+  bool Resolve();
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<TorvaneDailyBonusManager> daily;
   engine::Ref<UIDailyBonusPopup> dailyBonusPopup;
 };

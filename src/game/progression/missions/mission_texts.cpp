@@ -11,8 +11,7 @@ std::string MissionText(std::string_view key) {
   if (const size_t plus = key.find('+'); plus != std::string_view::npos) {
     return MissionText(key.substr(0, plus)) + " " + MissionText(key.substr(plus + 1));
   }
-  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
-  return config ? config->GetLocaleString(key) : std::string(key);
+  return LocaleText(key);
 }
 
 std::string FormatMissionNumber(int64_t number) {

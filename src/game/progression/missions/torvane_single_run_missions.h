@@ -25,6 +25,12 @@ struct Achievement;
 /// The single-run missions: the catalogue, four slots (one per location, in the location order Europe, Asia, NY,
 /// USA), the in-run counting of the current location's mission, and its reward and evaluation after the run. It sits
 /// on the gameplay managers' object, where the run's broadcasts through the level root reach it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which may be missing: the run's `TorvaneGameplay` and
+/// the location beside it, the tutorial manager (then no run counts as the tutorial's), the achievements and the
+/// shared run data (a run without the main scene's progression managers or the shell: then neither is told), the
+/// interstitial gate (a scene without the start-up scene's services: then no advert follows a mission) and the
+/// `UIManager` (then no page hears of a new or a skipped mission).
 class TorvaneSingleRunMissions : public Manager<TorvaneSingleRunMissions> {
   TORVANE_COMPONENT(TorvaneSingleRunMissions, Manager<TorvaneSingleRunMissions>)
 

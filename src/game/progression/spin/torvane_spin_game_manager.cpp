@@ -26,7 +26,6 @@ constexpr std::array<std::array<Outcome, 4>, 3> kOutcomes{{
 
 void TorvaneSpinGameManager::SpinGameReward(SpinPrizes prize) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
   const int draw = torvane_detail::PlatformRandom().Range(0, 4);
   const Outcome& outcome = kOutcomes[static_cast<size_t>(prize)][static_cast<size_t>(draw)];
   profile->SetExtraSpin(profile->ExtraSpin() + outcome.spins);

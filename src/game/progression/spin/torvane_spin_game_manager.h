@@ -5,6 +5,9 @@
 #include <cstdint>
 
 /// A small prize game of three prize sizes; nothing in the game calls it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the start-up scene's fuel manager may be missing (the main
+/// scene loaded without the start-up scene: a prize's fuel is then not paid).
 class TorvaneSpinGameManager : public Manager<TorvaneSpinGameManager> {
   TORVANE_COMPONENT(TorvaneSpinGameManager, Manager<TorvaneSpinGameManager>)
 

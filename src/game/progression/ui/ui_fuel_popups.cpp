@@ -6,7 +6,7 @@
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
-#include "game/progression/missions/mission_texts.h"
+#include "game/core/collaborators.h"
 #include "game/services/admob_control.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -15,16 +15,10 @@
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
-using torvane::MissionText;
-
 namespace {
 
 void SetText(engine::Node* node, std::string_view path, const std::string& text) {
-  engine::Node* child = node ? node->FindChild(path) : nullptr;
-  if (UITextField* field = child ? child->Get<UITextField>() : nullptr) {
-    field->text = text;
-    field->ApplyParameters();
-  }
+  ShowTextOn(node ? node->FindChild(path) : nullptr, text);
 }
 
 void Click() {
@@ -33,17 +27,17 @@ void Click() {
   }
 }
 
-void Close() {
+/// Through the shell's page changes, which tween it out; at once without the shell.
+void Close(UIManager& ui) {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->ClosePopup();
-  } else if (UIManager* ui = UIManager::Instance()) {
-    ui->PopPopup();
+  } else {
+    ui.PopPopup();
   }
 }
 
-void PressIfEnabled(engine::Node* popup, std::string_view path) {
-  const UIManager* ui = UIManager::Instance();
-  if (ui && ui->disableInputs) return;
+void PressIfEnabled(const UIManager& ui, engine::Node* popup, std::string_view path) {
+  if (ui.disableInputs) return;
   engine::Node* node = popup->FindChild(path);
   UIButton* button = node ? node->Get<UIButton>() : nullptr;
   if (button && button->State() != UIButton::StateType::Disabled) button->onReleaseEvent.Invoke(button);
@@ -59,34 +53,44 @@ void UIFuelGiftPopup::Describe(engine::TypeInfo<UIFuelGiftPopup>& type) {
       .Handler("OnBackButtonAction", &UIFuelGiftPopup::OnBackButtonAction);
 }
 
-void UIFuelGiftPopup::OnEnable() {
-  SetText(GetNode(), "content/tfTitle", MissionText("fuel_gift_title"));
+void UIFuelGiftPopup::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  TorvaneFireworks* celebrations = required(TorvaneFireworks::Instance(), "TorvaneFireworks of the main scene");
+  if (!required.Complete()) return;
+  uiManager = ui;
+  fireworks = celebrations;
+}
+
+int UIFuelGiftPopup::Gift() {
   const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
-  const int gift = config ? config->GetFirstFuelGift() : 0;
-  SetText(GetNode(), "content/tfDescription", MissionText("fuel_gift_description"));
-  SetText(GetNode(), "content/tfAmount", "+" + std::to_string(gift));
-  SetText(GetNode(), "content/ResumeButton/tfLabel", MissionText("collect"));
+  return config ? config->GetFirstFuelGift() : 0;
+}
+
+void UIFuelGiftPopup::OnEnable() {
+  if (!uiManager) return;
+  SetText(GetNode(), "content/tfTitle", LocaleText("fuel_gift_title"));
+  SetText(GetNode(), "content/tfDescription", LocaleText("fuel_gift_description"));
+  SetText(GetNode(), "content/tfAmount", "+" + std::to_string(Gift()));
+  SetText(GetNode(), "content/ResumeButton/tfLabel", LocaleText("collect"));
 }
 
 void UIFuelGiftPopup::StartFireworks() {
-  if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) {
-    fireworks->StartFireworksEffect(25, GetNode()->FindChild("fireworks"));
-  }
+  if (fireworks) fireworks->StartFireworksEffect(25, GetNode()->FindChild("fireworks"));
 }
 
 void UIFuelGiftPopup::Signal_OnOkSingleButtonRelease(UIButton*) {
-  PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  const TorvaneDataLoader* config = TorvaneDataLoader::Instance();
-  if (profile) profile->SaveFirstTimeFuelFinished();
-  if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance(); fuel && config) {
-    fuel->SetFuel(fuel->Fuel() + config->GetFirstFuelGift());
-  }
+  if (!uiManager) return;
+  PlayerPersistentData::Instance()->SaveFirstTimeFuelFinished();
+  if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance()) fuel->SetFuel(fuel->Fuel() + Gift());
   if (UIRoot* root = UIRoot::Instance()) root->UpdateCurrenciesItem();
   Click();
-  Close();
+  Close(*uiManager);
 }
 
-void UIFuelGiftPopup::OnBackButtonAction() { PressIfEnabled(GetNode(), "content/ResumeButton"); }
+void UIFuelGiftPopup::OnBackButtonAction() {
+  if (uiManager) PressIfEnabled(*uiManager, GetNode(), "content/ResumeButton");
+}
 
 // ---- refill ----
 
@@ -97,13 +101,15 @@ void UIFuelRefillPopup::Describe(engine::TypeInfo<UIFuelRefillPopup>& type) {
       .Handler("OnBackButtonAction", &UIFuelRefillPopup::OnBackButtonAction);
 }
 
+void UIFuelRefillPopup::OnCreate() { uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager"); }
+
 void UIFuelRefillPopup::OnEnable() {
-  SetText(GetNode(), "content/tfTitle", MissionText("not_enough_fuel"));
-  SetText(GetNode(), "content/tfDescription1", MissionText("watch_video"));
-  SetText(GetNode(), "content/tfDescription2", MissionText("get_free_fuel"));
-  SetText(GetNode(), "content/tfDescription3", MissionText("or"));
-  SetText(GetNode(), "content/ShopButton/tfLabel", MissionText("buy_fuel"));
-  SetText(GetNode(), "content/VideoButton/tfLabel", MissionText("free"));
+  SetText(GetNode(), "content/tfTitle", LocaleText("not_enough_fuel"));
+  SetText(GetNode(), "content/tfDescription1", LocaleText("watch_video"));
+  SetText(GetNode(), "content/tfDescription2", LocaleText("get_free_fuel"));
+  SetText(GetNode(), "content/tfDescription3", LocaleText("or"));
+  SetText(GetNode(), "content/ShopButton/tfLabel", LocaleText("buy_fuel"));
+  SetText(GetNode(), "content/VideoButton/tfLabel", LocaleText("free"));
 }
 
 void UIFuelRefillPopup::Signal_OnWatchVideoRelease(UIButton*) {
@@ -113,18 +119,24 @@ void UIFuelRefillPopup::Signal_OnWatchVideoRelease(UIButton*) {
 }
 
 void UIFuelRefillPopup::Signal_OnGoToShopRelease(UIButton*) {
+  if (!uiManager) return;
   Click();
   StartRoutine(AfterPopupClosed(), engine::Name("AfterPopupClosed"));
 }
 
 engine::Routine UIFuelRefillPopup::AfterPopupClosed() {
   while (UIEnterExitAnimations::activeAnimationsCounter > 0) co_await engine::NextFrame();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (!uiManager) co_return;  // the scene is ending
+  uiManager->PopPopup();
   if (UIRoot* root = UIRoot::Instance()) root->OpenCurrencyPopup(torvane::ShopPopupTypes::Fuel);
 }
 
-void UIFuelRefillPopup::Signal_OnTapOutside(UIButton*) { Close(); }
-void UIFuelRefillPopup::OnBackButtonAction() { Close(); }
+void UIFuelRefillPopup::Signal_OnTapOutside(UIButton*) {
+  if (uiManager) Close(*uiManager);
+}
+void UIFuelRefillPopup::OnBackButtonAction() {
+  if (uiManager) Close(*uiManager);
+}
 
 TORVANE_REGISTER(UIFuelGiftPopup);
 TORVANE_REGISTER(UIFuelRefillPopup);

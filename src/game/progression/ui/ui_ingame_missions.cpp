@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/core/time_manager.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
@@ -17,15 +18,7 @@
 #include <charconv>
 #include <cmath>
 
-using torvane::MissionText;
-
 namespace {
-
-void SetText(UITextField* field, const std::string& text) {
-  if (!field) return;
-  field->text = text;
-  field->ApplyParameters();
-}
 
 UITextField* FieldOf(engine::Node* row, std::string_view child) {
   engine::Node* node = row ? row->FindChild(child) : nullptr;
@@ -81,7 +74,7 @@ void UIIngameMissionsAnimation::Initialize() {
     engine::Node* row = missionRows[i].Get();
     if (!row) continue;
     row->SetLocalPosition(engine::Vec3(0, 0.55f - 0.55f * static_cast<float>(i), 0));
-    SetText(FieldOf(row, "tfDescription"), " ");
+    ShowText(FieldOf(row, "tfDescription"), " ");
     Show(row, "tfValue", false);
     Show(row, "icon_mission_completed", false);
     Show(row, "NewsBadge", false);
@@ -93,15 +86,15 @@ void UIIngameMissionsAnimation::Initialize() {
   engine::Node* row = missionRows[0].Get();
   if (!mission || !row) return;
   const bool completed = mission->IsPassed() || mission->JustPassed() || mission->Done();
-  SetText(FieldOf(row, "tfDescription"), mission->description);
-  SetText(FieldOf(row, "tfValue"), torvane::FormatMissionNumber(static_cast<int64_t>(std::floor(mission->Counter()))) +
-                                       "/" + torvane::FormatMissionNumber(mission->checkCounter));
+  ShowText(FieldOf(row, "tfDescription"), mission->description);
+  ShowText(FieldOf(row, "tfValue"), torvane::FormatMissionNumber(static_cast<int64_t>(std::floor(mission->Counter()))) +
+                                        "/" + torvane::FormatMissionNumber(mission->checkCounter));
   Show(row, "tfValue", !completed);
   Show(row, "icon_mission_completed", completed);
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   const bool fresh = daily && daily->NewsBadgdesActive();
   Show(row, "NewsBadge", fresh);
-  if (fresh) SetText(FieldOf(row, "NewsBadge/tfText"), MissionText("mission_new"));
+  if (fresh) ShowText(FieldOf(row, "NewsBadge/tfText"), LocaleText("mission_new"));
   rowsToShow = 1;
 }
 
@@ -159,8 +152,8 @@ void UIMissionsPanelPopup::OnEnable() {
   const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
   const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
   if (!mission) return;
-  SetText(titleText.Get(), MissionText("run_goal"));
-  SetText(descriptionText.Get(), mission->description);
+  ShowText(titleText.Get(), LocaleText("run_goal"));
+  ShowText(descriptionText.Get(), mission->description);
   // The HUD's counter, as the player saw it; a text that is no number counts as 0.
   int shown = 0;
   const UIManager* ui = UIManager::Instance();
@@ -175,13 +168,13 @@ void UIMissionsPanelPopup::OnEnable() {
     }
   }
   if (mission->Done()) {
-    SetText(progressTextPrefix.Get(), " ");
-    SetText(progressTextGoal.Get(), " ");
-    SetText(progressTextPostfix.Get(), " ");
+    ShowText(progressTextPrefix.Get(), " ");
+    ShowText(progressTextGoal.Get(), " ");
+    ShowText(progressTextPostfix.Get(), " ");
   } else {
-    SetText(progressTextPrefix.Get(), "[ " + std::to_string(shown) + " / ");
-    SetText(progressTextGoal.Get(), std::to_string(mission->checkCounter));
-    SetText(progressTextPostfix.Get(), "]");
+    ShowText(progressTextPrefix.Get(), "[ " + std::to_string(shown) + " / ");
+    ShowText(progressTextGoal.Get(), std::to_string(mission->checkCounter));
+    ShowText(progressTextPostfix.Get(), "]");
     if (UITextField* goal = progressTextGoal.Get()) {
       const float width = goal->GetTextBounds().Width();
       if (UITextField* postfix = progressTextPostfix.Get()) {
@@ -198,7 +191,7 @@ void UIMissionsPanelPopup::OnEnable() {
   }
   if (engine::Node* icon = iconMissionCompleted.Get()) icon->SetActive(mission->Done());
   if (engine::Node* icon = iconDiamond.Get()) icon->SetActive(mission->DiamondRewardActive());
-  SetText(specialText.Get(), mission->DiamondRewardActive() ? MissionText("special_mission") : std::string(" "));
+  ShowText(specialText.Get(), mission->DiamondRewardActive() ? LocaleText("special_mission") : std::string(" "));
 }
 
 TORVANE_REGISTER(UIIngameMissionsAnimation);

@@ -12,6 +12,11 @@ class UITextField;
 /// "tfValue", "icon_mission_completed" and "NewsBadge" (with its text "tfText"). The HUD page binds `Initialize` and
 /// `StartIngameMissionAnimation` to its entry and `StopIngameMissionAnimation` to its exit. It animates its own rows
 /// only: stopping it touches no other animation. Starting it marks the day's new missions as seen.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which may be missing: the run's single-run missions
+/// (a run without them shows no row), the daily bonus manager (a run without the main scene's progression managers:
+/// no new-missions badge), the tutorial manager (then the rows always slide) and the time manager (then the frame's
+/// clock).
 class UIIngameMissionsAnimation : public engine::Component {
   TORVANE_COMPONENT(UIIngameMissionsAnimation, engine::Component)
 
@@ -46,6 +51,9 @@ class UIIngameMissionsAnimation : public engine::Component {
 
 /// The run-goal box of the pause screen ("UIMissionsPanelPopup"): the current mission, its progress in the run and
 /// its diamond bonus.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), both of which may be missing: the run's single-run missions
+/// (then the box is left as it is) and the UI manager's in-run page (a box shown without the HUD counts from 0).
 class UIMissionsPanelPopup : public engine::Component {
   TORVANE_COMPONENT(UIMissionsPanelPopup, engine::Component)
 

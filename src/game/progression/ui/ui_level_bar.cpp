@@ -6,6 +6,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/config/profile/progress_links.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/time_manager.h"
 #include "game/hud/reward/ui_reward_page.h"
@@ -54,6 +55,7 @@ void UILevelBar::Describe(engine::TypeInfo<UILevelBar>& type) {
 }
 
 void UILevelBar::OnCreate() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   engine::Node* node = GetNode();
   if (!levelText.Get()) {
     if (engine::Node* child = node->FindChild("tfLevelValue")) levelText = child->Get<UITextField>();
@@ -134,15 +136,10 @@ void UILevelBar::SetLevelText() {
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (!profile) return;
   const bool shown = ShowsOtherThanProfile();
-  if (UITextField* level = levelText.Get()) {
-    level->text = std::to_string(shown ? shownLevel : profile->Level());
-    level->ApplyParameters();
-  }
-  if (UITextField* points = pointsText.Get()) {
-    points->text = shown ? Formatted(shownExperience) + "/" + Formatted(ShownThreshold())
-                         : Formatted(profile->Experience()) + "/" + Formatted(profile->NextExperienceLevelThreshold());
-    points->ApplyParameters();
-  }
+  ShowText(levelText.Get(), std::to_string(shown ? shownLevel : profile->Level()));
+  ShowText(pointsText.Get(),
+           shown ? Formatted(shownExperience) + "/" + Formatted(ShownThreshold())
+                 : Formatted(profile->Experience()) + "/" + Formatted(profile->NextExperienceLevelThreshold()));
 }
 
 void UILevelBar::Redraw() {
@@ -251,11 +248,8 @@ void UILevelBar::OnFrame() {
     animatedExperienceValue += dt * animatedExperienceSpeed * totalBarWidth;
     const float width = std::clamp(animatedExperienceValue, 0.0f, totalBarWidth);
     SetFillWidth(width);
-    if (UITextField* points = pointsText.Get()) {
-      points->text = Formatted(static_cast<int>(width / totalBarWidth * static_cast<float>(threshold))) + "/" +
-                     Formatted(threshold);
-      points->ApplyParameters();
-    }
+    ShowText(pointsText.Get(), Formatted(static_cast<int>(width / totalBarWidth * static_cast<float>(threshold))) +
+                                   "/" + Formatted(threshold));
     // Points that fill the level to its end pass it, as the profile's own count does.
     if (animatedExperienceValue > totalBarWidth && currentExperienceGained + shownExperience >= threshold) {
       currentExperienceGained -= threshold - shownExperience;
@@ -303,8 +297,8 @@ void UILevelBar::UpdateAvatarPicture() {
 void UILevelBar::UpdateFacebookButtonText(bool) { UpdateAvatarPicture(); }
 
 void UILevelBar::Signal_OnLevelBarClicked(UIButton*) {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
+  UIManager* ui = uiManager.Get();
+  if (!ui) return;  // stood down: the scene lacks its UI manager
   if (const UIPopup* front = ui->FrontPopup(); front && front->GetNode()->GetName() == kWheelPopup) {
     if (const UIWheelPopup* wheel = front->GetNode()->Get<UIWheelPopup>(); wheel && wheel->IsSpinning()) return;
   }
@@ -313,12 +307,7 @@ void UILevelBar::Signal_OnLevelBarClicked(UIButton*) {
   UIPopup* rankPopup = ui->GetPopup(kRankBarPopup);
   if (!transitions || !rankPopup) return;
   transitions->OpenPopup(kRankBarPopup);
-  if (engine::Node* title = rankPopup->GetNode()->FindChild("content/popupTitle")) {
-    if (UITextField* field = title->Get<UITextField>()) {
-      field->text = torvane::MissionText("rank_bar_title");
-      field->ApplyParameters();
-    }
-  }
+  ShowTextOn(rankPopup->GetNode()->FindChild("content/popupTitle"), LocaleText("rank_bar_title"));
   rankPopup->GetNode()->Broadcast(engine::Name("InitRankScroller"), true);
 }
 

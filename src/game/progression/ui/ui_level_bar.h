@@ -4,6 +4,7 @@
 #include "engine/scene/ref.h"
 
 class UIButton;
+class UIManager;
 class UINineSlice;
 class UITextField;
 
@@ -14,6 +15,11 @@ class UITextField;
 /// The scene names its pieces, or they are found as "tfLevelValue", "tfCompleteLevel", "Bar/bar_top_bg" (the full
 /// bar), "Bar/bar_green_bg" (the fill) and "FxStars2D" (the level-up stars). The fill is a nine-slice or a sliced
 /// sprite that grows from its left edge.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` (the bar's
+/// tap stands down without it). May be missing: the shell's `TorvaneUITransitionManager` (a bar looked at without the
+/// shell's interface: a tap then opens nothing), the configuration (then no maximum level), the social API's data
+/// (then the default picture) and the time manager (then the frame's clock).
 class UILevelBar : public engine::Component {
   TORVANE_COMPONENT(UILevelBar, engine::Component)
 
@@ -86,4 +92,5 @@ class UILevelBar : public engine::Component {
   int shownLevel = 1;
   int shownExperience = 0;
   float fillLeftEdge = 0;
+  engine::Ref<UIManager> uiManager;
 };

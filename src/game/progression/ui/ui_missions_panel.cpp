@@ -80,14 +80,8 @@ void UIMissionsPanel::StartPanelAnimation(int type) {
     engine::Log::Error("Mission completed error: no active mission found -> {}", type);
     return;
   }
-  if (UITextField* title = titleText.Get()) {
-    title->text = torvane::MissionText("mission_completed");
-    title->ApplyParameters();
-  }
-  if (UITextField* text = missionText.Get()) {
-    text->text = mission->description;
-    text->ApplyParameters();
-  }
+  ShowText(titleText.Get(), LocaleText("mission_completed"));
+  ShowText(missionText.Get(), mission->description);
 }
 
 void UIMissionsPanel::OnFrame() {

@@ -10,6 +10,11 @@ class UITextField;
 
 /// The panel that drops in during a run to announce a completed mission ("UI/MissionsPanel"). Completions queue
 /// up; each is shown once the previous one has gone back.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which may be missing: the UI manager (a panel
+/// shown on its own: it then slides over whatever shows, and keeps the layout it was made with), the run's
+/// single-run missions (then every completion is reported as an error and slides with the texts it had) and the time
+/// manager (then the frame's clock).
 class UIMissionsPanel : public engine::Component {
   TORVANE_COMPONENT(UIMissionsPanel, engine::Component)
 

@@ -5,7 +5,6 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/hud/reward/ui_reward_page.h"
-#include "game/progression/missions/mission_texts.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/shell/page_names.h"
@@ -74,11 +73,11 @@ void TorvaneWeeklyChallenges::Save() {
 void TorvaneWeeklyChallenges::SetupWeeklyChallenge() {
   weeklyChallengeDuration = std::chrono::hours(24 * 7);
   weeklyMeters = {};
-  weeklyMeters.descriptionText = torvane::MissionText("meters");
-  weeklyMeters.completedText = torvane::MissionText("challenge_completed");
+  weeklyMeters.descriptionText = LocaleText("meters");
+  weeklyMeters.completedText = LocaleText("challenge_completed");
   weeklyCoins = {};
-  weeklyCoins.descriptionText = torvane::MissionText("coins");
-  weeklyCoins.completedText = torvane::MissionText("challenge_completed");
+  weeklyCoins.descriptionText = LocaleText("coins");
+  weeklyCoins.completedText = LocaleText("challenge_completed");
   LoadRecord(weeklyMeters, kMeters);
   LoadRecord(weeklyCoins, kCoins);
   const TorvaneDataLoader* config = TorvaneDataLoader::Instance();

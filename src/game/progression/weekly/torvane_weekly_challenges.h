@@ -9,6 +9,10 @@
 /// Two weekly goals, metres and coins, on a seven-day persistent countdown ("wct"); each reset raises them. They
 /// are kept and counted but shown nowhere. It sits on the gameplay managers' object and answers the profile's
 /// "Load" and "Save".
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which may be missing: the start-up scene's sessions
+/// and configuration (the main scene loaded without the start-up scene: the goals then run on no countdown and pay
+/// no diamonds) and the `UIManager` (a scene without the interface: the reward page is then not told of a reset).
 class TorvaneWeeklyChallenges : public Manager<TorvaneWeeklyChallenges> {
   TORVANE_COMPONENT(TorvaneWeeklyChallenges, Manager<TorvaneWeeklyChallenges>)
 

@@ -12,6 +12,9 @@ class UIWheelArrow;
 /// A light of the prize wheel: one of the 24 pegs on the rim ("dot0".."dot23" under the wheel's "dots") or one of
 /// the 8 slices ("slice0".."slice7" under its "slices"). Lit, it shows its selected picture and hides its normal
 /// one. While the wheel turns on its own, the peg that comes under the arrow lights, ticks and tells the arrow.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the interface sounds may be missing (then the ticks are
+/// silent).
 class UIWheelActiveElement : public engine::Component {
   TORVANE_COMPONENT(UIWheelActiveElement, engine::Component)
 

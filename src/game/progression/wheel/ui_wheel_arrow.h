@@ -13,6 +13,9 @@ class UIWheelPopup;
 /// The prize wheel's arrow ("red_arrow", beside the wheel). It follows the slice under it from the pegs that pass
 /// it: peg 3k + 2 is the first of slice k to come by as the wheel turns, so it brings slice k under the arrow. While
 /// the wheel is turned by hand, it ticks each time it flaps back past 30 degrees.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"): the interface sounds may be missing (then the ticks are
+/// silent).
 class UIWheelArrow : public engine::Component {
   TORVANE_COMPONENT(UIWheelArrow, engine::Component)
 

@@ -15,6 +15,7 @@
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/core/finite_state_machine.h"
 #include "game/core/time_manager.h"
@@ -64,11 +65,7 @@ float MasterDelta(const engine::Component& component) {
 }
 
 void SetText(engine::Node* node, std::string_view path, const std::string& text) {
-  engine::Node* child = node ? node->FindChild(path) : nullptr;
-  if (UITextField* field = child ? child->Get<UITextField>() : nullptr) {
-    field->text = text;
-    field->ApplyParameters();
-  }
+  ShowTextOn(node ? node->FindChild(path) : nullptr, text);
 }
 
 TorvaneInterfaceSounds* Sounds() { return TorvaneInterfaceSounds::Instance(); }
@@ -127,8 +124,12 @@ int UIWheelPopup::SliceUnderArrow(float angle) {
 
 void UIWheelPopup::OnCreate() { FindParts(); }
 
-void UIWheelPopup::FindParts() {
-  if (partsFound) return;
+bool UIWheelPopup::FindParts() {
+  if (partsFound) return true;
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  if (!required.Complete()) return false;
+  uiManager = ui;
   partsFound = true;
   engine::Node* node = GetNode();
   fsm = node->Get<FiniteStateMachine>();
@@ -177,22 +178,25 @@ void UIWheelPopup::FindParts() {
     extraSpinGained = std::max(1, extra[0]);
     extraSpinCost = std::max(0, extra[1]);
   }
-  SetText(node, "content/texts/tfTitle", torvane::MissionText("spin_and_win"));
+  SetText(node, "content/texts/tfTitle", LocaleText("spin_and_win"));
   SetText(node, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
-  SetText(node, "content/texts/tfStill", torvane::MissionText("still"));
+  SetText(node, "content/texts/tfStill", LocaleText("still"));
   SetText(node, "content/texts/tfExtraSpin",
-          std::to_string(extraSpinGained) + " " + torvane::MissionText(SpinsNoun(extraSpinGained)));
-  SetText(node, "content/SpinButton/tfLabel", torvane::MissionText("spin"));
+          std::to_string(extraSpinGained) + " " + LocaleText(SpinsNoun(extraSpinGained)));
+  SetText(node, "content/SpinButton/tfLabel", LocaleText("spin"));
   dotsFrequencyTimer = dotsFrequency;
   if (engine::Node* pointer = arrow.Get()) pointer->SetLocalEulerAngles(engine::Vec3(0, 0, kArrowStartDegrees));
+  return true;
 }
 
 void UIWheelPopup::OnEnable() {
   if (!initialized) InitializeWheel();
+  if (!uiManager) return;
   UpdateInterface();
 }
 
 void UIWheelPopup::Signal_OnEnter(UIPopup*) {
+  if (!FindParts()) return;
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
   if (UIRoot* root = UIRoot::Instance()) {
     root->CanSpinWheelButtonBounce(false);
@@ -209,8 +213,7 @@ void UIWheelPopup::Signal_OnExit(UIPopup* popup) {
   // Hidden beneath another popup (the shop opened from the extra spin, the warning before it), the wheel stays in the
   // stack, and the shell's pieces it showed stay for the popup in front: the home button leads back from the shop.
   // They go once the wheel leaves the stack.
-  const UIManager* ui = UIManager::Instance();
-  if (!ui || !popup || !ui->IsPopupInStack(popup)) OnExitWheelPopup();
+  if (!uiManager || !popup || !uiManager->IsPopupInStack(popup)) OnExitWheelPopup();
   if (TorvaneFireworks* fireworks = TorvaneFireworks::Instance()) fireworks->ClearFireworks();
 }
 
@@ -224,7 +227,7 @@ void UIWheelPopup::OnExitWheelPopup() {
 
 void UIWheelPopup::InitializeWheel() {
   // The popup's show can come before this component's own creation (the popup component beside it shows first).
-  FindParts();
+  if (!FindParts()) return;
   initialized = true;
   // Read here rather than at creation: the popup is made with the interface, before the configuration is loaded,
   // and a wheel drawn from empty pools would be kept for the whole day.
@@ -246,9 +249,9 @@ void UIWheelPopup::RefreshWheelGraphic() {
         if (engine::SpriteRenderer* renderer = icon->Get<engine::SpriteRenderer>()) ShowCarPicture(*renderer);
       }
     }
-    SetText(node, "text",
-            prize.item == WheelItemType::FuelFreeze ? torvane::MissionText("freeze")
-                                                    : torvane::FormatMissionNumber(prize.quantity));
+    SetText(
+        node, "text",
+        prize.item == WheelItemType::FuelFreeze ? LocaleText("freeze") : torvane::FormatMissionNumber(prize.quantity));
   }
 }
 
@@ -307,8 +310,7 @@ void UIWheelPopup::UpdateInterface() {
   }
   const PlayerPersistentData* profile = PlayerPersistentData::Existing();
   if (UITextField* text = spinRemainingText.Get(); text && profile) {
-    text->text = std::to_string(profile->ExtraSpin());
-    text->ApplyParameters();
+    ShowText(text, std::to_string(profile->ExtraSpin()));
     shownSpins = profile->ExtraSpin();
   }
   const bool idle = state == WheelStates::RotateDots;
@@ -318,8 +320,7 @@ void UIWheelPopup::UpdateInterface() {
 }
 
 void UIWheelPopup::Signal_OnSpinWheelRelease(UIButton*) {
-  if (state != WheelStates::RotateDots) return;
-  if (UIManager* ui = UIManager::Instance(); ui && ui->disableInputs) return;
+  if (state != WheelStates::RotateDots || !uiManager || uiManager->disableInputs) return;
   if (const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
       transitions && transitions->isInTransition) {
     return;
@@ -410,9 +411,8 @@ void UIWheelPopup::OnSpinEnter(float) {
     goalSlice = draw.ComputeReward();
     wheelSpeed = torvane_detail::PlatformRandom().Range(300.0f, 500.0f);
   }
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->SetExtraSpin(profile->ExtraSpin() - 1);
-  }
+  PlayerPersistentData* profile = PlayerPersistentData::Instance();
+  profile->SetExtraSpin(profile->ExtraSpin() - 1);
   UpdateInterface();
   // The degrees turned are counted from the body's own angle, step by step.
   swipeRotation = 0;
@@ -633,9 +633,8 @@ void UIWheelPopup::Collect() {
   // the announcement only shows it. A game that dies under the announcement keeps both.
   draw.GetYourReward(prize);
   if (prize.item == WheelItemType::Diamond) TorvaneAchievements::Notify(torvane::AchievementType::SPIN_DIAMOND, 1);
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) profile->Save(true);
-  UIManager* ui = UIManager::Instance();
-  UIPopup* feedback = ui ? ui->GetPopup(kWheelFeedbackPopup) : nullptr;
+  PlayerPersistentData::Instance()->Save(true);
+  UIPopup* feedback = uiManager ? uiManager->GetPopup(kWheelFeedbackPopup) : nullptr;
   if (!feedback) {
     // No announcement to wait for: pay at once.
     OnPopupClosed(nullptr);
@@ -645,21 +644,18 @@ void UIWheelPopup::Collect() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OpenPopup(kWheelFeedbackPopup);
   } else {
-    ui->PushPopup(feedback, false);
+    uiManager->PushPopup(feedback, false);
   }
   if (UIWheelFeedbackPopup* popup = feedback->GetNode()->Get<UIWheelFeedbackPopup>()) {
-    if (UITextField* amount = popup->numText.Get()) {
-      amount->text = torvane::FormatMissionNumber(prize.quantity);
-      amount->ApplyParameters();
-    }
+    ShowText(popup->numText.Get(), torvane::FormatMissionNumber(prize.quantity));
     if (engine::Node* icons = popup->icon.Get()) {
       for (engine::Node* icon : icons->Children()) {
         const UIWheelItem* kind = icon->Get<UIWheelItem>();
         icon->SetActive(kind && kind->kind == prize.item);
       }
     }
-    popup->SetText(torvane::MissionText("great_spin"), torvane::MissionText("you_win"));
-    SetText(feedback->GetNode(), "content/CollectButton/tfLabel", torvane::MissionText("collect"));
+    popup->SetText(LocaleText("great_spin"), LocaleText("you_win"));
+    SetText(feedback->GetNode(), "content/CollectButton/tfLabel", LocaleText("collect"));
   }
   if (engine::Node* collect = feedback->GetNode()->FindChild("content/CollectButton")) {
     if (UIButton* button = collect->Get<UIButton>()) {
@@ -693,7 +689,7 @@ void UIWheelPopup::OnPopupClosed(UIButton* button) {
 
 void UIWheelPopup::Signal_OnExtraSpinRelease(UIButton*) {
   PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile || state != WheelStates::RotateDots) return;
+  if (state != WheelStates::RotateDots) return;
   if (!profile->CanAfford(torvane::CurrencyType::SecondCurrency, static_cast<float>(extraSpinCost))) {
     if (UIRoot* root = UIRoot::Instance()) root->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
     return;
@@ -710,7 +706,7 @@ void UIWheelPopup::ShowNoMoreSpinPopup(bool forceShow) {
   if (!forceShow && !backFromCurrencyPopup) return;
   backFromCurrencyPopup = false;
   noSpinPopupShowed = true;
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = uiManager.Get();
   TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
   if (!ui || !transitions || !ui->GetPopup(kNoMoreSpinsPopup)) {
     // No offer to open (it comes with the currency shop): the extra-spin button beside the wheel sells spins.
@@ -720,12 +716,12 @@ void UIWheelPopup::ShowNoMoreSpinPopup(bool forceShow) {
   transitions->OpenPopup(kNoMoreSpinsPopup);
   // The offer is the wheel's own: the spins and the price its extra-spin button shows.
   engine::Node* offer = ui->GetPopup(kNoMoreSpinsPopup)->GetNode();
-  SetText(offer, "content/popupTitle", torvane::MissionText("no_spin_popup_title"));
-  SetText(offer, "content/popupTextField", torvane::MissionText("no_spin_popup_text"));
+  SetText(offer, "content/popupTitle", LocaleText("no_spin_popup_title"));
+  SetText(offer, "content/popupTextField", LocaleText("no_spin_popup_text"));
   SetText(offer, "content/tfExtraSpin",
-          torvane::MissionText("no_spin_popup_buy_text") + "\n" + std::to_string(extraSpinGained) + " " +
-              torvane::MissionText(SpinsNoun(extraSpinGained)));
-  SetText(offer, "content/SkipButton/TextField", torvane::MissionText("skip"));
+          LocaleText("no_spin_popup_buy_text") + "\n" + std::to_string(extraSpinGained) + " " +
+              LocaleText(SpinsNoun(extraSpinGained)));
+  SetText(offer, "content/SkipButton/TextField", LocaleText("skip"));
   SetText(offer, "content/ExtraSpinButton/tfTextfield", std::to_string(extraSpinCost));
 }
 
@@ -738,8 +734,7 @@ bool UIWheelPopup::ClockwiseTest(const engine::Vec2& start, const engine::Vec2& 
 }
 
 engine::Vec2 UIWheelPopup::WheelCentreOnScreen() const {
-  const UIManager* ui = UIManager::Instance();
-  const engine::Camera* camera = ui ? ui->UICamera() : nullptr;
+  const engine::Camera* camera = uiManager ? uiManager->UICamera() : nullptr;
   const engine::Node* node = wheel.Get();
   if (!camera || !node) return {0, 0};
   const engine::Vec3 screen = camera->WorldToScreenPoint(node->Position());
@@ -759,7 +754,7 @@ void UIWheelPopup::ResetSwipe() {
 
 void UIWheelPopup::StepFlick(float dt) {
   const engine::InputSystem* input = GetWorld().Input();
-  const UIManager* ui = UIManager::Instance();
+  const UIManager* ui = uiManager.Get();
   if (!input || !ui || ui->disableInputs || ui->FrontPopup() != GetNode()->Get<UIPopup>()) return;
   if (const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
       transitions && transitions->isInTransition) {
@@ -856,18 +851,18 @@ void UIWheelFeedbackPopup::Describe(engine::TypeInfo<UIWheelFeedbackPopup>& type
 }
 
 void UIWheelFeedbackPopup::SetText(const std::string& titleText, const std::string& descrText) {
-  for (auto [field, text] : {std::pair{greatText.Get(), &titleText}, std::pair{youWinText.Get(), &descrText}}) {
-    if (!field) continue;
-    field->text = *text;
-    field->ApplyParameters();
-  }
+  ShowText(greatText.Get(), titleText);
+  ShowText(youWinText.Get(), descrText);
 }
 
+void UIWheelFeedbackPopup::OnCreate() { uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager"); }
+
 void UIWheelFeedbackPopup::Signal_OnOkRelease(UIButton*) {
+  if (!uiManager) return;
   if (TorvaneInterfaceSounds* sounds = Sounds()) {
     sounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  uiManager->PopPopup();
 }
 
 void UIWheelFeedbackPopup::Signal_OnShareRelease(UIButton*) {

@@ -16,6 +16,7 @@ class SpriteRenderer;
 }  // namespace engine
 class FiniteStateMachine;
 class UIButton;
+class UIManager;
 class UIPopup;
 class UITextField;
 class UIWheelActiveElement;
@@ -33,6 +34,14 @@ class UIWheelArrow;
 /// which gives the flick area's radius), "background/bg_black_gradient" (faded in by the shell),
 /// "content/texts/tfStill" and
 /// "content/texts/tfSpins" (the spins left), "content/SpinButton", "content/ExtraSpinButton", "content/fireworks".
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation or its first showing,
+/// whichever comes first: the `UIManager`; without it the wheel finds none of its parts and stands down. May be
+/// missing: the start-up scene's configuration (the main scene loaded without it: the extra spins keep the price
+/// and count the wheel is made with), the shell's `UIRoot` and `TorvaneUITransitionManager` (a wheel
+/// looked at without the shell's interface: its shared pieces are then left as they are, the announcement is pushed
+/// over the wheel, and no offer follows the last spin), the main scene's fireworks (then none), the music, the sounds
+/// and the interface sounds (then silent or at their level), and the time manager (then the frame's clock).
 class UIWheelPopup : public engine::Component {
   TORVANE_COMPONENT(UIWheelPopup, engine::Component)
 
@@ -72,7 +81,8 @@ class UIWheelPopup : public engine::Component {
 
   /// The wheel's slices, pegs, texts and buttons under the popup.
 
-  void FindParts();
+  /// False, with nothing found, while a required collaborator is missing.
+  bool FindParts();
   /// Shows a wheel at once, so that the popup never appears empty, whichever way it was opened.
   void OnEnable();
   void OnFrame();
@@ -185,6 +195,7 @@ class UIWheelPopup : public engine::Component {
   torvane::WheelDraw draw;
   bool initialized = false;
   bool partsFound = false;
+  engine::Ref<UIManager> uiManager;
   WheelStates state = WheelStates::RotateDots;
   engine::Ref<FiniteStateMachine> fsm;
   /// The state machine has entered its first state: it can be switched.
@@ -239,12 +250,16 @@ class UIWheelPopup : public engine::Component {
 };
 
 /// The popup that announces a wheel prize ("WheelFeedbackPopup"): its amount, picture and a Collect button.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager`, without
+/// which its OK does nothing. May be missing: the interface sounds (then silent).
 class UIWheelFeedbackPopup : public engine::Component {
   TORVANE_COMPONENT(UIWheelFeedbackPopup, engine::Component)
 
  public:
   static void Describe(engine::TypeInfo<UIWheelFeedbackPopup>& type);
 
+  void OnCreate();
   void SetText(const std::string& titleText, const std::string& descrText);
   void Signal_OnOkRelease(UIButton* button);
   void Signal_OnShareRelease(UIButton* button);
@@ -254,4 +269,7 @@ class UIWheelFeedbackPopup : public engine::Component {
   engine::Ref<UITextField> youWinText;
   engine::Ref<UITextField> numText;
   engine::Ref<engine::Node> icon;
+
+ private:
+  engine::Ref<UIManager> uiManager;
 };
