@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/math/kvx_easing.h"
 #include "game/core/time_manager.h"
 #include "game/hud/ingame/ui_ingame_page.h"
 #include "game/progression/daily/torvane_daily_bonus_manager.h"
@@ -27,17 +28,6 @@ UITextField* FieldOf(engine::Node* row, std::string_view child) {
 
 void Show(engine::Node* row, std::string_view child, bool visible) {
   if (engine::Node* node = row ? row->FindChild(child) : nullptr) node->SetActive(visible);
-}
-
-float EaseOutBack(float t) {
-  constexpr float c1 = 1.70158f;
-  constexpr float c3 = c1 + 1;
-  return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
-}
-
-float EaseInBack(float t) {
-  constexpr float c1 = 1.70158f;
-  return (c1 + 1) * t * t * t - c1 * t * t;
 }
 
 void SetWorldX(engine::Node* node, float x) {
@@ -115,10 +105,11 @@ float UIIngameMissionsAnimation::RowX(int row, float time) const {
   const float start = initialDelay + timeBetweenRows * static_cast<float>(row);
   const float t = time - start;
   if (t <= 0) return offscreenX;
-  if (t < transitionDuration) return offscreenX * (1 - EaseOutBack(t / transitionDuration));
+  if (t < transitionDuration) return offscreenX * (1 - KVX::Math::KVXEasing::EaseOutBack(t, 0, 1, transitionDuration));
   const float leave = transitionDuration + timeRowStill;
   if (t < leave) return 0;
-  if (t < leave + transitionDuration) return -offscreenX * EaseInBack((t - leave) / transitionDuration);
+  if (t < leave + transitionDuration)
+    return -offscreenX * KVX::Math::KVXEasing::EaseInBack(t - leave, 0, 1, transitionDuration);
   return -offscreenX;
 }
 
