@@ -25,30 +25,22 @@ void UIBuyConfirmPopup::Describe(engine::TypeInfo<UIBuyConfirmPopup>& type) {
       .Handler("OnBackButtonAction", &UIBuyConfirmPopup::OnBackButtonAction);
 }
 
-namespace {
-void Write(const engine::Ref<UITextField>& field, const std::string& text) {
-  if (UITextField* each = field.Get()) {
-    each->text = text;
-    each->ApplyParameters();
-  }
-}
-}  // namespace
 
 void UIBuyConfirmPopup::OnEnable() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
-  Write(tfOk, pages::Text("ok"));
+  ShowText(tfOk.Get(), LocaleText("ok"));
   GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
                        engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeInPopup));
 }
 
 void UIBuyConfirmPopup::Initialize(const PlayerPersistentData::PlayerData& playerData) {
-  Write(tfText, pages::Text("confirm_buy_car"));
-  Write(tfOk, pages::Text("yes"));
-  Write(tfNo, pages::Text("no"));
+  ShowText(tfText.Get(), LocaleText("confirm_buy_car"));
+  ShowText(tfOk.Get(), LocaleText("yes"));
+  ShowText(tfNo.Get(), LocaleText("no"));
   const UIRoot* root = UIRoot::Instance();
-  Write(tfCost, root ? root->FormatTextNumber(playerData.cost) : pages::FormatNumber(playerData.cost));
+  ShowText(tfCost.Get(), root ? root->FormatTextNumber(playerData.cost) : pages::FormatNumber(playerData.cost));
   if (engine::Node* coin = coinIcon.Get()) coin->SetActive(playerData.currency == torvane::CurrencyType::FirstCurrency);
   if (engine::Node* diamond = diamondIcon.Get())
     diamond->SetActive(playerData.currency == torvane::CurrencyType::SecondCurrency);

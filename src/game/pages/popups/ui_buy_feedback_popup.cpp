@@ -32,14 +32,8 @@ void UIBuyFeedbackPopup::OnCreate() {
 }
 
 void UIBuyFeedbackPopup::OnEnable() {
-  if (UITextField* ok = okButtonText.Get()) {
-    ok->text = pages::Text("ok");
-    ok->ApplyParameters();
-  }
-  if (UITextField* share = shareButtonText.Get()) {
-    share->text = pages::Text("share");
-    share->ApplyParameters();
-  }
+  ShowText(okButtonText.Get(), LocaleText("ok"));
+  ShowText(shareButtonText.Get(), LocaleText("share"));
   if (UIButton* share = shareButton.Get()) share->State(UIButton::StateType::Normal);
   if (engine::Node* icon = FBIcon.Get()) icon->SetActive(true);
   if (engine::Node* ghost = FBIconGhost.Get()) ghost->SetActive(false);
@@ -58,9 +52,9 @@ void UIBuyFeedbackPopup::SetShareButtonVisibility(bool visible) {
 
 std::string UIBuyFeedbackPopup::FeedMessage() const {
   switch (itemBougth) {
-    case ItemBought::Car: return pages::Text("facebook_feed_buy_car");
-    case ItemBought::ParkingLot: return pages::Text("facebook_feed_buy_tier") + feedItemName + "!";
-    case ItemBought::SpecialUnlock: return pages::Text("facebook_feed_unlock_special") + feedItemName + "!";
+    case ItemBought::Car: return LocaleText("facebook_feed_buy_car");
+    case ItemBought::ParkingLot: return LocaleText("facebook_feed_buy_tier") + feedItemName + "!";
+    case ItemBought::SpecialUnlock: return LocaleText("facebook_feed_unlock_special") + feedItemName + "!";
     case ItemBought::Other: return {};
   }
   return {};

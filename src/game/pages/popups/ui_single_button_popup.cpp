@@ -34,10 +34,7 @@ void UISingleButtonPopup::OnEnable() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
-  if (UITextField* ok = tfOk.Get()) {
-    ok->text = pages::Text("ok");
-    ok->ApplyParameters();
-  }
+  ShowText(tfOk.Get(), LocaleText("ok"));
   GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
                        engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeInPopup));
 }

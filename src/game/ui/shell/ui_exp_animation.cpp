@@ -73,21 +73,13 @@ double UIExpAnimation::Now() const {
 }
 
 void UIExpAnimation::SetText(UITextField* field, int value) const {
-  if (!field) return;
-  field->text = m_pUIRoot ? m_pUIRoot->FormatTextNumber(value) : std::to_string(value);
-  field->ApplyParameters();
+  if (field) ShowText(field, m_pUIRoot ? m_pUIRoot->FormatTextNumber(value) : std::to_string(value));
 }
 
 void UIExpAnimation::OnEnable() {
   FindReferences();
-  if (m_pCoinsCollectedText) {
-    m_pCoinsCollectedText->text = "0";
-    m_pCoinsCollectedText->ApplyParameters();
-  }
-  if (updateTextfield && m_pMetersText) {
-    m_pMetersText->text = "0";
-    m_pMetersText->ApplyParameters();
-  }
+  ShowText(m_pCoinsCollectedText.Get(), "0");
+  if (updateTextfield) ShowText(m_pMetersText.Get(), "0");
   if (!poolsCreated) CreatePools();
 }
 
