@@ -155,8 +155,10 @@ TEST_F(RankTrack, OnTheRewardPageTheMarkerRidesTheLevelBarsFillWhileItFillsAndWh
   game.world->CreateNode("TorvaneBackButtonManager")->Add<TorvaneBackButtonManager>();
   engine::Node* ui = Under("UI");
   auto* bar = Under("LevelBar", Under("TopLeftObjects", ui))->Add<UILevelBar>();
-  ui->Add<TorvaneUITransitionManager>();
+  ui->SetActive(false);  // the two find each other when they are made
   ui->Add<UIRoot>();
+  ui->Add<TorvaneUITransitionManager>();
+  ui->SetActive(true);
   UIRankScroller* track = AddTrack(nullptr);
   track->InitRankScroller(false);
   engine::Node* marker = game.world->Find("Marker");
