@@ -7,6 +7,7 @@
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/types/location_cars.h"
 #include "game/progression/wheel/wheel_draw.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/text/ui_text_field.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,7 @@ TEST(DailyBonusPopup, EachCellShowsItsStateAndTheMysteryDayRevealsItsPrize) {
   ProgressionGame game(TunedConfiguration(
       {{R"(<reward type="Diamond" quantity="5"/>)", plain}, {R"(<reward type="SpecialCar" quantity="1"/>)", plain}}));
   game.StartAll();
+  game.world->CreateNode("UIManager")->Add<UIManager>();  // the popup's manager
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);
@@ -230,6 +232,7 @@ TEST(DailyBonusSequencePopup, ItSaysTheDaysThatWereLeftAndShowsThePricesCurrency
   }
   game.AwayHours(48);
   ASSERT_TRUE(game.daily->DailyBonusSequencePopupHasToShow());
+  game.world->CreateNode("UIManager")->Add<UIManager>();  // the popup's manager
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_sequence_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);

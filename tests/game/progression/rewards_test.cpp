@@ -6,6 +6,7 @@
 #include "game/progression/missions/mission_texts.h"
 #include "game/progression/ui/ui_level_bar.h"
 #include "game/progression/weekly/torvane_weekly_challenges.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/nine_slice/ui_nine_slice.h"
 #include "game/ui/text/ui_text_field.h"
 
@@ -247,6 +248,7 @@ TEST(LevelBar, AFillShowsPointsTheProfileHoldsWithAPopupForEachLevelAndChangesNo
 TEST(FuelRefillPopup, EachTextComesFromItsKey) {
   ProgressionGame game;
   game.StartAll();
+  game.world->CreateNode("UIManager")->Add<UIManager>();  // the popup's manager
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/fuel_refill_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);
