@@ -1,12 +1,12 @@
 #include "game/pages/popups/ui_buy_confirm_popup.h"
 
 #include "engine/scene/node.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
-#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIBuyConfirmPopup);
@@ -25,8 +25,8 @@ void UIBuyConfirmPopup::Describe(engine::TypeInfo<UIBuyConfirmPopup>& type) {
       .Handler("OnBackButtonAction", &UIBuyConfirmPopup::OnBackButtonAction);
 }
 
-
 void UIBuyConfirmPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
@@ -39,8 +39,7 @@ void UIBuyConfirmPopup::Initialize(const PlayerPersistentData::PlayerData& playe
   ShowText(tfText.Get(), LocaleText("confirm_buy_car"));
   ShowText(tfOk.Get(), LocaleText("yes"));
   ShowText(tfNo.Get(), LocaleText("no"));
-  const UIRoot* root = UIRoot::Instance();
-  ShowText(tfCost.Get(), root ? root->FormatTextNumber(playerData.cost) : pages::FormatNumber(playerData.cost));
+  ShowText(tfCost.Get(), pages::FormatNumber(playerData.cost));
   if (engine::Node* coin = coinIcon.Get()) coin->SetActive(playerData.currency == torvane::CurrencyType::FirstCurrency);
   if (engine::Node* diamond = diamondIcon.Get())
     diamond->SetActive(playerData.currency == torvane::CurrencyType::SecondCurrency);
@@ -66,8 +65,8 @@ void UIBuyConfirmPopup::OnResizeDone(UITextField*) {
 
 void UIBuyConfirmPopup::Signal_OnOkRelease(UIButton*) {
   // The page closes the popup and buys once it has gone.
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePage()) ui->ActivePage()->GetNode()->Send(engine::Name("OnCloseConfirmPopup"));
+  UIPage* page = uiManager ? uiManager->ActivePage() : nullptr;  // no manager: wired wrong, which it has said
+  if (page) page->GetNode()->Send(engine::Name("OnCloseConfirmPopup"));
 }
 
 void UIBuyConfirmPopup::Signal_OnCancelRelease(UIButton*) {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
@@ -32,6 +33,7 @@ void UIBuyFeedbackPopup::OnCreate() {
 }
 
 void UIBuyFeedbackPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   ShowText(okButtonText.Get(), LocaleText("ok"));
   ShowText(shareButtonText.Get(), LocaleText("share"));
   if (UIButton* share = shareButton.Get()) share->State(UIButton::StateType::Normal);
@@ -80,7 +82,7 @@ void UIBuyFeedbackPopup::Signal_OnOkRelease(UIButton*) {
 
 void UIBuyFeedbackPopup::Signal_OnResumeButtonRelease(UIButton*) {
   pages::Click();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (uiManager) uiManager->PopPopup();  // else wired wrong, which it has said
 }
 
 void UIBuyFeedbackPopup::OnResizeDone(UITextField*) {
