@@ -132,15 +132,14 @@ void TorvaneBackButtonManager::AndroidQuitGame() {
     return;
   }
   engine::Ref<TorvaneBackButtonManager> self(this);
-  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) {
-    dispatcher->RegisterEvent("alertButtonClicked", [self](const std::optional<std::string>& payload) {
-      if (TorvaneBackButtonManager* manager = self.Get()) manager->onExitPopupClicked(payload.value_or(""));
-    });
-  }
+  // The dispatcher makes itself on first use.
+  NativeDispatcher::Instance()->RegisterEvent("alertButtonClicked", [self](const std::optional<std::string>& payload) {
+    if (TorvaneBackButtonManager* manager = self.Get()) manager->onExitPopupClicked(payload.value_or(""));
+  });
 }
 
 void TorvaneBackButtonManager::onExitPopupClicked(const std::string& buttonText) {
-  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->RemoveEvent("alertButtonClicked");
+  NativeDispatcher::Instance()->RemoveEvent("alertButtonClicked");
   if (buttonText == LocaleText("yes")) AndroidUtils::Quit();
 }
 

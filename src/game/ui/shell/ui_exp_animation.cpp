@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
@@ -85,7 +86,7 @@ void UIExpAnimation::OnEnable() {
 
 void UIExpAnimation::FindReferences() {
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
-  if (!m_pUIRoot) m_pUIRoot = Get<UIRoot>();
+  if (!m_pUIRoot) m_pUIRoot = KVX::Core::Require(*this, Get<UIRoot>(), "UIRoot beside it on the object \"UI\"");
   engine::Node* root = GetNode();
   for (int i = 0; i < kKinds; ++i) {
     KindState& state = kinds[static_cast<size_t>(i)];

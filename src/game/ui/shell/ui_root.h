@@ -46,9 +46,9 @@ class UIManager;
 /// the `TorvaneUITransitionManager` beside it on "UI" and the `TorvaneBackButtonManager` made before it (which it
 /// hands the home button). May be missing: the run's `TorvaneGameplay` and what comes with it (the player's car, the
 /// tutorial, the single-run missions, the level root), which a shell without a run lacks, and then the run's signs
-/// start nothing; the sounds (then silent); the start-up scene's services (the configuration, the fuel, the social
-/// API, the social network, the daily bonus and the log-in pacing), which a scene without the start-up scene lacks,
-/// and then what they would do is left undone; the chase of better scores and the rank (scenes without the
+/// start nothing; the sounds (then silent); the start-up scene's services (the configuration, the clocks, the fuel,
+/// the social API, the social network, the daily bonus and the log-in pacing), which a scene without the start-up
+/// scene lacks, and then what they would do is left undone; the chase of better scores and the rank (scenes without the
 /// progression managers). The profile's links reach the UI root only while it is there.
 class UIRoot : public Manager<UIRoot> {
   TORVANE_COMPONENT(UIRoot, Manager<UIRoot>)
