@@ -5,7 +5,10 @@
 #include "game/core/singleton_parent.h"
 #include "game/progression/rank/torvane_rank_manager.h"
 #include "game/track/level/level_root.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_back_button_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +58,23 @@ TEST(Managers, ADestroyedManagerIsReplacedByAnotherActiveOneFoundBySearch) {
 TEST(Managers, TheRankAndTransitionManagersAreFoundBySearchOnly) {
   TestWorld world;
   TorvaneRankManager* ranks = world->CreateNode("Ranks")->Add<TorvaneRankManager>();
-  TorvaneUITransitionManager* transitions = world->CreateNode("UI")->Add<TorvaneUITransitionManager>();
+  // The transition manager with what it requires: the UI manager, and the UI root beside it (after the back key's).
+  world->CreateNode("UIManager")->Add<UIManager>();
+  world->CreateNode("TorvaneBackButtonManager")->Add<TorvaneBackButtonManager>();
+  engine::Node* ui = world->CreateNode("UI");
+  ui->SetActive(false);
+  ui->Add<UIRoot>();
+  TorvaneUITransitionManager* transitions = ui->Add<TorvaneUITransitionManager>();
+  ui->SetActive(true);
   EXPECT_EQ(TorvaneRankManager::Instance(), ranks);
   EXPECT_EQ(TorvaneUITransitionManager::Instance(), transitions);
   ranks->GetNode()->SetActive(false);
   transitions->GetNode()->SetActive(false);
   EXPECT_EQ(TorvaneRankManager::Instance(), nullptr);
   EXPECT_EQ(TorvaneUITransitionManager::Instance(), nullptr);
+  UIRoot::ResetInstance();
+  TorvaneBackButtonManager::ResetInstance();
+  UIManager::ResetInstance();
 }
 
 TEST(Singletons, TheFirstInstanceSurvivesAndLaterOnesDestroyTheirObjects) {

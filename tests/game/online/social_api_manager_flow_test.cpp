@@ -11,6 +11,7 @@
 #include "game/social/ui_fb_gift_popup.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/shell/torvane_back_button_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "platform/local_cloud_backend.h"
@@ -54,6 +55,8 @@ class SocialApiFlow : public testing::Test {
     gifts = world->CreateNode("Gifts")->Add<TorvaneNotificationManager>();
   }
   ~SocialApiFlow() override {
+    UIRoot::ResetInstance();
+    TorvaneBackButtonManager::ResetInstance();
     PlSocialApiManager::ResetInstance();
     TorvaneNotificationManager::ResetInstance();
   }
@@ -401,12 +404,17 @@ TEST_F(SocialApiFlow, AnAnswerToAReadGivenUpForLostShowsNoSecondGiftPopup) {
   engine::Node* uiNode = world->CreateNode("UIManager");
   uiNode->SetActive(false);
   UIManager* ui = uiNode->Add<UIManager>();
-  uiNode->Add<TorvaneUITransitionManager>();
-  world->CreateNode("UI", uiNode)->Add<UIRoot>();  // the gift popup's, as in the main scene
   engine::Node* popupNode = world->CreateNode("FBGiftReceivedPopup", uiNode);
   popupNode->Add<UIPopup>();
   popupNode->Add<UIFBGiftPopup>();
   uiNode->SetActive(true);
+  // The transition manager opens the gift popups; it works with the UI root beside it, made as the main scene does.
+  world->CreateNode("TorvaneBackButtonManager")->Add<TorvaneBackButtonManager>();
+  engine::Node* shell = world->CreateNode("UI");
+  shell->SetActive(false);
+  shell->Add<UIRoot>();
+  shell->Add<TorvaneUITransitionManager>();
+  shell->SetActive(true);
   LogInAsGuest();
   gifts = TorvaneNotificationManager::Instance();
   gifts->CheckForFuelGiftNotifications();

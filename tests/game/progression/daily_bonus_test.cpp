@@ -202,7 +202,7 @@ TEST(DailyBonusPopup, EachCellShowsItsStateAndTheMysteryDayRevealsItsPrize) {
   ProgressionGame game(TunedConfiguration(
       {{R"(<reward type="Diamond" quantity="5"/>)", plain}, {R"(<reward type="SpecialCar" quantity="1"/>)", plain}}));
   game.StartAll();
-  game.world->CreateNode("UIManager")->Add<UIManager>();
+  game.world->CreateNode("UIManager")->Add<UIManager>();  // the popup's manager
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);
@@ -252,7 +252,7 @@ TEST(DailyBonusSequencePopup, ItSaysTheDaysThatWereLeftAndShowsThePricesCurrency
   }
   game.AwayHours(48);
   ASSERT_TRUE(game.daily->DailyBonusSequencePopupHasToShow());
-  game.world->CreateNode("UIManager")->Add<UIManager>();
+  game.world->CreateNode("UIManager")->Add<UIManager>();  // the popup's manager
   auto prefab = game.world->Assets().Load<engine::Prefab>("prefabs/ui/progression/daily_bonus_sequence_popup.xml");
   ASSERT_NE(prefab, nullptr);
   engine::Node* node = game.world->Instantiate(*prefab, game.root);

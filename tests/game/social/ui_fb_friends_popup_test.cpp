@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "game/social/torvane_facebook_manager.h"
+#include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
 #include "game/ui/text/ui_text_field.h"
 #include "platform/scripted_social_network.h"
@@ -35,6 +36,7 @@ class FriendsPopupTest : public testing::Test {
     social = world->CreateNode("TorvaneFacebookManager")->Add<TorvaneFacebookManager>();
     social->InitFacebook();
     Answer();
+    world->CreateNode("UIManager")->Add<UIManager>();  // the popup's manager
     popupNode = world->Instantiate("prefabs/ui/social/fb_friends_popup.xml");
     if (popupNode) popupNode->SetActive(true);
     popup = popupNode ? popupNode->Get<UIFBFriendsPopup>() : nullptr;

@@ -1,5 +1,7 @@
 #include "game/ui/input/ui_toggle_button.h"
+#include "game/ui/shell/torvane_back_button_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "ui_fixture.h"
 
 namespace ui_testing {
@@ -169,7 +171,13 @@ TEST_F(Buttons, AToggleGroupDisablesTheTappedButtonAndFiresItsChangeOnce) {
   EXPECT_EQ(journal->Take(), Lines{}) << "the selected button cannot be pressed again";
 
   // While a page change runs, a release selects nothing.
-  auto* transitions = world->CreateNode("Transitions")->Add<TorvaneUITransitionManager>();
+  // The transition manager with what it requires: the UI root beside it (after the back key's manager).
+  world->CreateNode("TorvaneBackButtonManager")->Add<TorvaneBackButtonManager>();
+  engine::Node* shell = world->CreateNode("UI");
+  shell->SetActive(false);
+  shell->Add<UIRoot>();
+  auto* transitions = shell->Add<TorvaneUITransitionManager>();
+  shell->SetActive(true);
   world.Step();
   transitions->isInTransition = true;
   Tap(Vec2(200, 320));
@@ -177,6 +185,8 @@ TEST_F(Buttons, AToggleGroupDisablesTheTappedButtonAndFiresItsChangeOnce) {
   transitions->isInTransition = false;
   Tap(Vec2(200, 320));
   EXPECT_EQ(toggle->LastActive(), cars);
+  UIRoot::ResetInstance();
+  TorvaneBackButtonManager::ResetInstance();
 }
 
 }  // namespace

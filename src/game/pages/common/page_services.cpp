@@ -6,6 +6,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/progress_links.h"
+#include "game/core/core_utils.h"
 #include "game/pages/popups/ui_buy_feedback_popup.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
@@ -28,21 +29,9 @@ void Click() {
   }
 }
 
-std::string Text(std::string_view key) {
-  if (TorvaneDataLoader* loader = TorvaneDataLoader::Instance()) return loader->GetLocaleString(key);
-  return std::string(key);
-}
-
 std::string FormatNumber(int value) {
-  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
-  const std::string separator = ",";
-  std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-    out += digits[i];
-  }
-  return value < 0 ? "-" + out : out;
+  const UIRoot* root = UIRoot::Instance();
+  return root ? root->FormatTextNumber(value) : KVX::Core::StringUtils::FormatGroupSeparator(value, ",");
 }
 
 std::string ShortNumber(float value) { return fmt::format("{}", value); }
@@ -61,16 +50,9 @@ bool PressCancelOrOk(engine::Node* popup) {
   return false;
 }
 
-void SetText(engine::Node* node, std::string_view text) {
-  if (!node) return;
-  UITextField* field = node->Get<UITextField>();
-  if (!field) field = node->GetInChildren<UITextField>(true);
-  if (!field) return;
-  field->text = std::string(text);
-  field->ApplyParameters();
+void SetText(engine::Node* root, std::string_view path, std::string_view text) {
+  ShowTextUnder(Find(root, path), std::string(text));
 }
-
-void SetText(engine::Node* root, std::string_view path, std::string_view text) { SetText(Find(root, path), text); }
 
 void SetActive(engine::Node* root, std::string_view path, bool active) {
   if (engine::Node* node = Find(root, path)) node->SetActive(active);

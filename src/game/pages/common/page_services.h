@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "game/config/loader/torvane_data_loader.h"
 #include "game/ui/shell/common_page_elements.h"
+#include "game/ui/text/ui_text_field.h"
 
 #include <functional>
 #include <string>
@@ -16,19 +18,23 @@ class UIManager;
 
 /// What the menu pages ask of the interface and the shell, gathered in one place: the click sound, page and popup
 /// changes with their transitions, the shared page pieces, texts and number formatting.
+///
+/// The shell may be missing: a page's own tests make the page without the UI root and its transition manager. Then
+/// the shared pieces stay as they are, numbers group with ",", and popups open and close on the UI manager at once,
+/// without their tweens. The interface sounds may be missing too (then silent).
 namespace pages {
 
 /// "PlayGeneralInterfaceSound" with Click to the interface sounds (the object tagged "Sounds").
 void Click();
-/// The translation of a key, or the key itself while no configuration is loaded.
-std::string Text(std::string_view key);
+/// `LocaleText`, by the name the pages have long used.
+inline std::string Text(std::string_view key) { return LocaleText(key); }
 /// A whole number with the localised thousands separator.
 std::string FormatNumber(int value);
 /// A float in its shortest form: a whole value has no decimals.
 std::string ShortNumber(float value);
 
-/// Sets the text of the text field on `node` (or its first one below it); nothing without one.
-void SetText(engine::Node* node, std::string_view text);
+/// `ShowTextUnder`: the text field on `node` or its first one below it; nothing without one.
+inline void SetText(engine::Node* node, std::string_view text) { ShowTextUnder(node, std::string(text)); }
 void SetText(engine::Node* root, std::string_view path, std::string_view text);
 void SetActive(engine::Node* root, std::string_view path, bool active);
 /// Shows the object afresh and plays its animation from the start (the locks' unlock animations); nothing without

@@ -10,6 +10,10 @@ class TorvaneGameplay;
 
 /// The steps that put the player on the road once a location is loaded, shared by the title page, the garage and
 /// the restart of a run.
+///
+/// As the pages' other shared steps (`page_services.h`), they work without the shell; the UI manager may be missing
+/// too, in a run made without the interface (then no page changes), as may the run's sounds, the chase of better
+/// scores and the achievements (then silent and untold).
 namespace pages {
 
 using CarTemplate = std::shared_ptr<engine::Prefab>;

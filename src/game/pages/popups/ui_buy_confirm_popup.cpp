@@ -1,12 +1,12 @@
 #include "game/pages/popups/ui_buy_confirm_popup.h"
 
 #include "engine/scene/node.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/ui/input/ui_button.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_enter_exit_animations.h"
-#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 
 TORVANE_REGISTER(UIBuyConfirmPopup);
@@ -25,30 +25,21 @@ void UIBuyConfirmPopup::Describe(engine::TypeInfo<UIBuyConfirmPopup>& type) {
       .Handler("OnBackButtonAction", &UIBuyConfirmPopup::OnBackButtonAction);
 }
 
-namespace {
-void Write(const engine::Ref<UITextField>& field, const std::string& text) {
-  if (UITextField* each = field.Get()) {
-    each->text = text;
-    each->ApplyParameters();
-  }
-}
-}  // namespace
-
 void UIBuyConfirmPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
-  Write(tfOk, pages::Text("ok"));
+  ShowText(tfOk.Get(), LocaleText("ok"));
   GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
                        engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeInPopup));
 }
 
 void UIBuyConfirmPopup::Initialize(const PlayerPersistentData::PlayerData& playerData) {
-  Write(tfText, pages::Text("confirm_buy_car"));
-  Write(tfOk, pages::Text("yes"));
-  Write(tfNo, pages::Text("no"));
-  const UIRoot* root = UIRoot::Instance();
-  Write(tfCost, root ? root->FormatTextNumber(playerData.cost) : pages::FormatNumber(playerData.cost));
+  ShowText(tfText.Get(), LocaleText("confirm_buy_car"));
+  ShowText(tfOk.Get(), LocaleText("yes"));
+  ShowText(tfNo.Get(), LocaleText("no"));
+  ShowText(tfCost.Get(), pages::FormatNumber(playerData.cost));
   if (engine::Node* coin = coinIcon.Get()) coin->SetActive(playerData.currency == torvane::CurrencyType::FirstCurrency);
   if (engine::Node* diamond = diamondIcon.Get())
     diamond->SetActive(playerData.currency == torvane::CurrencyType::SecondCurrency);
@@ -74,8 +65,8 @@ void UIBuyConfirmPopup::OnResizeDone(UITextField*) {
 
 void UIBuyConfirmPopup::Signal_OnOkRelease(UIButton*) {
   // The page closes the popup and buys once it has gone.
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePage()) ui->ActivePage()->GetNode()->Send(engine::Name("OnCloseConfirmPopup"));
+  UIPage* page = uiManager ? uiManager->ActivePage() : nullptr;  // no manager: wired wrong, which it has said
+  if (page) page->GetNode()->Send(engine::Name("OnCloseConfirmPopup"));
 }
 
 void UIBuyConfirmPopup::Signal_OnCancelRelease(UIButton*) {

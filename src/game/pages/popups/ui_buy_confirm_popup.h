@@ -8,12 +8,17 @@ namespace engine {
 class Node;
 }
 class UIButton;
+class UIManager;
 class UIPopup;
 class UITextField;
 
 /// The confirmation popup "BuyConfirmPopup": asks to buy a car, showing its price in coins or diamonds. Its opener
 /// sends it "Initialize" with the car's record. OK hands the decision back to the active page as
 /// "OnCloseConfirmPopup"; Cancel closes it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it shows: the `UIManager` whose
+/// popup it is. May be missing: the shell (`UIRoot` and its transition manager), which a popup made alone lacks, as the
+/// pages' shared steps allow (then it opens and closes without tweens and leaves the shared pieces as they are).
 class UIBuyConfirmPopup : public engine::Component {
   TORVANE_COMPONENT(UIBuyConfirmPopup, engine::Component)
 
@@ -40,4 +45,7 @@ class UIBuyConfirmPopup : public engine::Component {
   engine::Ref<UITextField> tfText;
   engine::Ref<engine::Node> diamondIcon;
   engine::Ref<engine::Node> coinIcon;
+
+ private:
+  engine::Ref<UIManager> uiManager;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_2d.h"
 #include "engine/scene/node.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/social/social_popup_steps.h"
 #include "game/ui/input/ui_button.h"
@@ -32,14 +33,9 @@ void UIBuyFeedbackPopup::OnCreate() {
 }
 
 void UIBuyFeedbackPopup::OnEnable() {
-  if (UITextField* ok = okButtonText.Get()) {
-    ok->text = pages::Text("ok");
-    ok->ApplyParameters();
-  }
-  if (UITextField* share = shareButtonText.Get()) {
-    share->text = pages::Text("share");
-    share->ApplyParameters();
-  }
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
+  ShowText(okButtonText.Get(), LocaleText("ok"));
+  ShowText(shareButtonText.Get(), LocaleText("share"));
   if (UIButton* share = shareButton.Get()) share->State(UIButton::StateType::Normal);
   if (engine::Node* icon = FBIcon.Get()) icon->SetActive(true);
   if (engine::Node* ghost = FBIconGhost.Get()) ghost->SetActive(false);
@@ -58,9 +54,9 @@ void UIBuyFeedbackPopup::SetShareButtonVisibility(bool visible) {
 
 std::string UIBuyFeedbackPopup::FeedMessage() const {
   switch (itemBougth) {
-    case ItemBought::Car: return pages::Text("facebook_feed_buy_car");
-    case ItemBought::ParkingLot: return pages::Text("facebook_feed_buy_tier") + feedItemName + "!";
-    case ItemBought::SpecialUnlock: return pages::Text("facebook_feed_unlock_special") + feedItemName + "!";
+    case ItemBought::Car: return LocaleText("facebook_feed_buy_car");
+    case ItemBought::ParkingLot: return LocaleText("facebook_feed_buy_tier") + feedItemName + "!";
+    case ItemBought::SpecialUnlock: return LocaleText("facebook_feed_unlock_special") + feedItemName + "!";
     case ItemBought::Other: return {};
   }
   return {};
@@ -86,7 +82,7 @@ void UIBuyFeedbackPopup::Signal_OnOkRelease(UIButton*) {
 
 void UIBuyFeedbackPopup::Signal_OnResumeButtonRelease(UIButton*) {
   pages::Click();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (uiManager) uiManager->PopPopup();  // else wired wrong, which it has said
 }
 
 void UIBuyFeedbackPopup::OnResizeDone(UITextField*) {

@@ -10,12 +10,16 @@ namespace engine {
 class Node;
 }
 class UIButton;
+class UIManager;
 class UIPopup;
 class UITextField;
 
 /// The purchase feedback popup "SingleButtonFeedbackPopup": a title, a description, OK and a share button, after
 /// buying or unlocking a car, a parking lot, a location or a special vehicle. Its opener fills
 /// "content/titletText" and "content/descriptionTextField".
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it shows: the `UIManager` whose
+/// popup it is. May be missing: the interface sounds (then silent).
 class UIBuyFeedbackPopup : public engine::Component {
   TORVANE_COMPONENT(UIBuyFeedbackPopup, engine::Component)
 
@@ -56,4 +60,5 @@ class UIBuyFeedbackPopup : public engine::Component {
   ItemBought itemBougth = ItemBought::Car;
   std::string feedItemName;
   float defaultOkButtonXPos = 0;
+  engine::Ref<UIManager> uiManager;
 };

@@ -38,11 +38,11 @@ void UINoMoreSpinsPopup::FillDefaultTexts() {
     UITextField* field = node ? node->Get<UITextField>() : nullptr;
     if (field && field->text.empty()) pages::SetText(node, text);
   };
-  fill("content/popupTitle", pages::Text("no_spin_popup_title"));
-  fill("content/popupTextField", pages::Text("no_spin_popup_text"));
+  fill("content/popupTitle", LocaleText("no_spin_popup_title"));
+  fill("content/popupTextField", LocaleText("no_spin_popup_text"));
   fill("content/tfExtraSpin",
-       fmt::format("+{} {}", offer[0], pages::Text(offer[0] == 1 ? "no_spin_popup_offer_one" : "no_spin_popup_offer")));
-  fill("content/SkipButton/TextField", pages::Text("skip"));
+       fmt::format("+{} {}", offer[0], LocaleText(offer[0] == 1 ? "no_spin_popup_offer_one" : "no_spin_popup_offer")));
+  fill("content/SkipButton/TextField", LocaleText("skip"));
   fill("content/ExtraSpinButton/tfTextfield", std::to_string(offer[1]));
 }
 
@@ -69,7 +69,7 @@ void UINoMoreSpinsPopup::Signal_OnBuyExtraSpinRelease(UIButton*) {
     return;
   }
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->ClosePopupAndOpen("NoMoreDiamonds", pages::Text("not_enough_diamonds"), false);
+    transitions->ClosePopupAndOpen("NoMoreDiamonds", LocaleText("not_enough_diamonds"), false);
   }
 }
 

@@ -8,6 +8,11 @@ class UIButton;
 
 /// The popup "NoMoreSpinsPopup": extra spins of the prize wheel for diamonds, or skip. The wheel fills its texts and
 /// reads the player's spins itself.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which a scene may lack: the shell (`UIRoot` and its
+/// transition manager), which a popup made alone lacks, as the pages' shared steps allow (then it opens and closes
+/// without tweens and leaves the shared pieces as they are); the interface sounds (silent); the configuration (then it
+/// offers nothing).
 class UINoMoreSpinsPopup : public engine::Component {
   TORVANE_COMPONENT(UINoMoreSpinsPopup, engine::Component)
 

@@ -79,15 +79,12 @@ void UIOptionsPopup::ShowSwitches() {
 
 void UIOptionsPopup::SetUp() {
   ShowSwitches();
-  pages::SetText(GetNode(), "content/tfVersionNum", pages::Text("version") + AndroidUtils::GetVersionName());
-  if (UITextField* developer = tfDevelopedBy.Get()) {
-    developer->text = pages::Text("developed_by");
-    developer->ApplyParameters();
-  }
-  pages::SetText(GetNode(), "content/OptionsObjects/TutorialObjects/tfTutorialLabel", pages::Text("tutorial"));
-  pages::SetText(GetNode(), "content/OptionsObjects/SoundObjects/tfSoundLabel", pages::Text("sounds"));
-  pages::SetText(GetNode(), "content/OptionsObjects/MusicObjects/tfMusicLabel", pages::Text("music"));
-  pages::SetText(GetNode(), "content/tfTitle", pages::Text("options"));
+  pages::SetText(GetNode(), "content/tfVersionNum", LocaleText("version") + AndroidUtils::GetVersionName());
+  ShowText(tfDevelopedBy.Get(), LocaleText("developed_by"));
+  pages::SetText(GetNode(), "content/OptionsObjects/TutorialObjects/tfTutorialLabel", LocaleText("tutorial"));
+  pages::SetText(GetNode(), "content/OptionsObjects/SoundObjects/tfSoundLabel", LocaleText("sounds"));
+  pages::SetText(GetNode(), "content/OptionsObjects/MusicObjects/tfMusicLabel", LocaleText("music"));
+  pages::SetText(GetNode(), "content/tfTitle", LocaleText("options"));
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_gradient"));
   }
@@ -110,10 +107,7 @@ void UIOptionsPopup::ResetCredits() {
 
 void UIOptionsPopup::FillCreditsScroller() {
   for (size_t i = 0; i < credits.size() && i < kCreditKeys.size(); ++i) {
-    if (UITextField* field = credits[i].Get()) {
-      field->text = pages::Text(kCreditKeys[i]);
-      field->ApplyParameters();
-    }
+    ShowText(credits[i].Get(), LocaleText(kCreditKeys[i]));
   }
   ResetCredits();
   ClipCredits();

@@ -16,6 +16,12 @@ class UITextField;
 
 /// The options popup "OptionsPopup": switches for sound effects, music and the tutorial, the version line and a
 /// credits list that drifts by itself.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which a scene may lack: the shell (`UIRoot` and its
+/// transition manager), which a popup made alone lacks, as the pages' shared steps allow (then it opens and closes
+/// without tweens and leaves the shared pieces as they are), the close then closing the popup itself rather than
+/// through the home button; the sounds' manager and the tutorial (their switches then change nothing) and the
+/// platform's achievements view.
 class UIOptionsPopup : public engine::Component {
   TORVANE_COMPONENT(UIOptionsPopup, engine::Component)
 

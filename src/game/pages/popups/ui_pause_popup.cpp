@@ -1,7 +1,9 @@
 #include "game/pages/popups/ui_pause_popup.h"
 
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 #include "game/audio/torvane_sounds_manager.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -42,14 +44,25 @@ void UIPausePopup::OnCreate() {
 void UIPausePopup::Click() { pages::Click(); }
 
 void UIPausePopup::OnShow(UIPopup*) {
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+  TorvaneGameplay* run = managers ? managers->Get<TorvaneGameplay>() : nullptr;
+  run = required(run ? run : TorvaneGameplay::Instance(), "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    uiRoot = root;
+    gameplayManager = run;
+  }
   engine::Node* popup = GetNode();
-  pages::SetText(popup, "content/PopupTitle", pages::Text("paused"));
-  pages::SetText(popup, "content/Layout1/tfText", pages::Text("pause_text"));
-  pages::SetText(popup, "content/Layout2/tfText", pages::Text("pause_tutorial_text"));
-  pages::SetText(popup, "content/QuitButton/tfLabel", pages::Text("quit"));
-  pages::SetText(popup, "content/RestartButton/tfLabel", pages::Text("restart"));
-  pages::SetText(popup, "content/ResumeButton/tfLabel", pages::Text("resume"));
-  pages::SetText(popup, "content/HelpButton/tfLabel", pages::Text("help"));
+  pages::SetText(popup, "content/PopupTitle", LocaleText("paused"));
+  pages::SetText(popup, "content/Layout1/tfText", LocaleText("pause_text"));
+  pages::SetText(popup, "content/Layout2/tfText", LocaleText("pause_tutorial_text"));
+  pages::SetText(popup, "content/QuitButton/tfLabel", LocaleText("quit"));
+  pages::SetText(popup, "content/RestartButton/tfLabel", LocaleText("restart"));
+  pages::SetText(popup, "content/ResumeButton/tfLabel", LocaleText("resume"));
+  pages::SetText(popup, "content/HelpButton/tfLabel", LocaleText("help"));
   GetNode()->Broadcast(engine::Name("Update"));
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   const bool tutorialOn = tutorial && tutorial->TutorialActive();
@@ -66,49 +79,48 @@ void UIPausePopup::OnShow(UIPopup*) {
 }
 
 void UIPausePopup::Signal_OnResumeRelease(UIButton*) {
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->ActivePage())
-    ui->ActivePage()->GetNode()->Send(engine::Name("ActivateResumeButton"), engine::ArgOf(false));
+  if (!uiManager) return;  // shown in a scene wired wrong, which it has said
+  if (UIPage* page = uiManager->ActivePage())
+    page->GetNode()->Send(engine::Name("ActivateResumeButton"), engine::ArgOf(false));
   Click();
-  if (ui) ui->PopPopup();
-  if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) gameplay->ChangeState(torvane::GameplayStates::Racing);
+  uiManager->PopPopup();
+  gameplayManager->ChangeState(torvane::GameplayStates::Racing);
   TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance();
   if (tutorial && tutorial->TutorialActiveAndIngame()) {
     if (TorvaneSoundsManager* sounds = TorvaneSoundsManager::Instance()) sounds->ResumeForced();
   }
 }
 
-namespace {
-void EndSession() {
+void UIPausePopup::EndSession() {
   if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
     missions->GetNode()->Send(engine::Name("OnEndSession"));
   }
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->StopRallenty();
   // Pausing swapped the run page's pause button for its resume button; the next run must find pause again.
-  if (UIManager* ui = UIManager::Instance()) {
-    if (UIPage* ingame = ui->GetPage(kIngamePage)) {
-      ingame->GetNode()->Send(engine::Name("ActivateResumeButton"), engine::ArgOf(false));
-    }
+  if (UIPage* ingame = uiManager->GetPage(kIngamePage)) {
+    ingame->GetNode()->Send(engine::Name("ActivateResumeButton"), engine::ArgOf(false));
   }
 }
-}  // namespace
 
 void UIPausePopup::Signal_OnRestartRelease(UIButton*) {
+  if (!uiManager) return;
   EndSession();
-  if (TorvaneGameplay* gameplay = TorvaneGameplay::Instance()) gameplay->FirstTimeSaveMeShown(true);
-  if (UIRoot* root = UIRoot::Instance()) root->RestartFromGame();
+  gameplayManager->FirstTimeSaveMeShown(true);
+  uiRoot->RestartFromGame();
 }
 
 void UIPausePopup::Signal_OnQuitRelease(UIButton*) {
+  if (!uiManager) return;
   EndSession();
   Click();
   if (TorvaneFBLoginPopupManager* pacing = TorvaneFBLoginPopupManager::Instance()) pacing->justEnteredInGarage = true;
-  if (UIRoot* root = UIRoot::Instance()) root->QuitFromGame();
+  uiRoot->QuitFromGame();
 }
 
 void UIPausePopup::Signal_OnHelpRelease(UIButton*) {
+  if (!uiManager) return;
   Click();
-  if (UIRoot* root = UIRoot::Instance()) root->OpenHelpPopup();
+  uiRoot->OpenHelpPopup();
 }
 
 void UIPausePopup::OnBackButtonAction() {

@@ -28,8 +28,8 @@ void UIPlatformsPopup::OnCreate() {
     engine::Log::Error("UIPlatformsPopup: a second promotion popup in the scene");
   }
   RegisterInstance();
-  pages::SetText(GetNode(), "content/popupTextField", pages::Text("web_mobilepromo_tag"));
-  pages::SetText(GetNode(), "content/OkButton/tfLabel", pages::Text("skip"));
+  pages::SetText(GetNode(), "content/popupTextField", LocaleText("web_mobilepromo_tag"));
+  pages::SetText(GetNode(), "content/OkButton/tfLabel", LocaleText("skip"));
   playsCounter = EncryptedPlayerPrefs::GetInt(Key("bip_playsCounter_"), playsCounter);
   playsThreshold = EncryptedPlayerPrefs::GetInt(Key("bip_playsThreshold_"), playsThreshold);
   shownCounter = EncryptedPlayerPrefs::GetInt(Key("bip_shownCounter_"), shownCounter);
@@ -40,7 +40,7 @@ void UIPlatformsPopup::OnEnable() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
-  pages::SetText(GetNode(), "content/OkButton/tfLabel", pages::Text("ok"));
+  pages::SetText(GetNode(), "content/OkButton/tfLabel", LocaleText("ok"));
   ReadConfiguration();
 }
 

@@ -9,6 +9,11 @@ class UIButton;
 /// The promotion popup "PlatformsPopup": tells the player the game exists on other platforms. It is paced by a count
 /// of plays per game version and a cap on how often it shows, both tuned by the configuration's "popup_store"; its
 /// counters live in the encrypted store under keys that end in the game version, so each version counts afresh.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), all of which a scene may lack: the shell (`UIRoot` and its
+/// transition manager), which a popup made alone lacks, as the pages' shared steps allow (then it opens and closes
+/// without tweens and leaves the shared pieces as they are); the UI manager, when the pacing is kept without the
+/// popup's page (then no page hears that it closed); the configuration (then its own pacing).
 class UIPlatformsPopup : public Manager<UIPlatformsPopup> {
   TORVANE_COMPONENT(UIPlatformsPopup, Manager<UIPlatformsPopup>)
 

@@ -19,10 +19,10 @@ void UIRatePopup::Describe(engine::TypeInfo<UIRatePopup>& type) {
 
 void UIRatePopup::OnCreate() {
   engine::Node* node = GetNode();
-  pages::SetText(node, "content/tfTitle", pages::Text("rate_title"));
-  pages::SetText(node, "content/popupTextField", pages::Text("rate_text"));
-  pages::SetText(node, "content/OkButton/tfLabel", pages::Text("rate_ok"));
-  pages::SetText(node, "content/CancelButton/tfLabel", pages::Text("rate_later"));
+  pages::SetText(node, "content/tfTitle", LocaleText("rate_title"));
+  pages::SetText(node, "content/popupTextField", LocaleText("rate_text"));
+  pages::SetText(node, "content/OkButton/tfLabel", LocaleText("rate_ok"));
+  pages::SetText(node, "content/CancelButton/tfLabel", LocaleText("rate_later"));
 }
 
 void UIRatePopup::Signal_OnOkRelease(UIButton*) {

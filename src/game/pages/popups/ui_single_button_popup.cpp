@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "game/audio/torvane_fireworks.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/reward/ui_reward_bar.h"
@@ -31,13 +32,11 @@ void UISingleButtonPopup::Describe(engine::TypeInfo<UISingleButtonPopup>& type) 
 }
 
 void UISingleButtonPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->InitializeBackground(GetNode()->FindChild("background/bg_black_gradient"));
   }
-  if (UITextField* ok = tfOk.Get()) {
-    ok->text = pages::Text("ok");
-    ok->ApplyParameters();
-  }
+  ShowText(tfOk.Get(), LocaleText("ok"));
   GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
                        engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeInPopup));
 }
@@ -67,7 +66,7 @@ void UISingleButtonPopup::Signal_OnOkSingleButtonRelease(UIButton*) {
 void UISingleButtonPopup::Signal_OnOkTutorialButtonRelease(UIButton*) {
   Click();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->ActivateIngameArrows(true);
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (uiManager) uiManager->PopPopup();  // else wired wrong, which it has said
 }
 
 void UISingleButtonPopup::Signal_OnHelpButtonRelease(UIButton*) {
@@ -75,7 +74,7 @@ void UISingleButtonPopup::Signal_OnHelpButtonRelease(UIButton*) {
   TimeManager* time = TimeManager::Instance();
   const bool paused = time && time->MasterSource() && time->MasterSource()->IsPaused();
   if (paused) {
-    if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+    if (uiManager) uiManager->PopPopup();
   } else {
     pages::ClosePopup();
   }

@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -31,15 +32,21 @@ void UIPreloader::OnCreate() {
       break;
     }
   }
-  if (TimeManager* time = TimeManager::Instance()) time->GetNode()->SetPersistent(true);
+  if (TimeManager* time = KVX::Core::Require(*this, TimeManager::Instance(), "TimeManager in the start-up scene")) {
+    time->GetNode()->SetPersistent(true);
+  }
 }
 
 void UIPreloader::OnEnable() {
   // Neither log-in is awaited: the publisher's guest log-in, and the social network's start.
-  if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && !social->IsLoggedIn()) {
-    social->LoginAsGuest();
+  KVX::Core::Requirements required(*this);
+  PlSocialApiManager* api = required(PlSocialApiManager::Instance(), "PlSocialApiManager in the start-up scene");
+  TorvaneFacebookManager* network =
+      required(TorvaneFacebookManager::Instance(), "TorvaneFacebookManager in the start-up scene");
+  if (required.Complete()) {
+    if (!api->IsLoggedIn()) api->LoginAsGuest();
+    network->InitFacebook();
   }
-  if (TorvaneFacebookManager* social = TorvaneFacebookManager::Instance()) social->InitFacebook();
   firstFrame = true;
 }
 
@@ -89,7 +96,10 @@ engine::Routine UIPreloader::LoadLevel() {
   }
   SetProgress(1);
   while (!sessionHasBegun) co_await engine::EndOfFrame();
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(pageToLoad);
+  // The UI manager comes with the main scene loaded above.
+  if (UIManager* ui = KVX::Core::Require(*this, UIManager::Instance(), "UIManager in the main scene")) {
+    ui->GoToPage(pageToLoad);
+  }
   finished = true;
   // The loader has done its work: it no longer draws over the title page. The routine ends here with it.
   GetNode()->SetActive(false);

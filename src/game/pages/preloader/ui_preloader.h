@@ -14,6 +14,12 @@ class Animation;
 /// Takes the game from launch to the title page: loads the main scene and then the Europe scenery behind a loader
 /// bar (the first half for the scene, the second for the scenery), hands the scenery to the run manager, waits for
 /// the first app session and opens the title page. Runs once per process, on an object that survives the load.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required: the start-up scene's `TimeManager` (from its
+/// creation), its `PlSocialApiManager` and `TorvaneFacebookManager` (from its enabling: their log-ins start then), and
+/// the `UIManager` of the main scene, once that has loaded; a missing one is reported and what it would do is left
+/// undone (without the UI manager no page opens). May be missing: the run's `TorvaneGameplay`, in a main scene
+/// without a run (then no level is laid).
 class UIPreloader : public engine::Component {
   TORVANE_COMPONENT(UIPreloader, engine::Component)
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_source.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/scroller/ui_scroller.h"
@@ -10,13 +11,16 @@ TORVANE_REGISTER(UIScrollerController);
 
 void UIScrollerController::Describe(engine::TypeInfo<UIScrollerController>&) {}
 
-void UIScrollerController::OnCreate() { scr = GetNode()->Get<UIScroller>(); }
+void UIScrollerController::OnCreate() {
+  scr = GetNode()->Get<UIScroller>();
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
+}
 
 void UIScrollerController::OnFrame() {
-  UIManager* ui = UIManager::Instance();
-  float dt = Time().UnscaledDelta();
-  if (ui && ui->UITimeSource()) dt = ui->UITimeSource()->DeltaTime();
-  Step(ui && ui->ScrollerUnderFinger(0) == scr.Get(), dt);
+  UIManager* ui = uiManager.Get();
+  if (!ui) return;  // wired wrong, which it has said
+  const float dt = ui->UITimeSource() ? ui->UITimeSource()->DeltaTime() : Time().UnscaledDelta();
+  Step(ui->ScrollerUnderFinger(0) == scr.Get(), dt);
 }
 
 void UIScrollerController::Step(bool held, float dt) {

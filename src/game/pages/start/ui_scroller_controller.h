@@ -3,10 +3,14 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+class UIManager;
 class UIScroller;
 
 /// Makes a vertical list on the same object drift upward by itself, half a unit a second of UI time, and start over
 /// from its beginning at its end, as long as the player neither holds it nor has just flung it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager`, whose clock and
+/// touches it follows; without it the list stands still.
 class UIScrollerController : public engine::Component {
   TORVANE_COMPONENT(UIScrollerController, engine::Component)
 
@@ -22,5 +26,6 @@ class UIScrollerController : public engine::Component {
 
  private:
   engine::Ref<UIScroller> scr;
+  engine::Ref<UIManager> uiManager;
   bool isMovingUnderMouse = false;
 };

@@ -8,6 +8,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/core/app/app_services.h"
+#include "game/core/collaborators.h"
 #include "game/core/native/native_bindings.h"
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/online/pl_social_api_manager.h"
@@ -86,6 +87,7 @@ void UIStartPage::Describe(engine::TypeInfo<UIStartPage>& type) {
 
 void UIStartPage::FindReferences() {
   engine::World& world = GetWorld();
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   if (engine::Node* managers = world.FindWithTag(engine::Name("GameplayManagers"))) {
     gameplayManager = managers->Get<TorvaneGameplay>();
     environmentManager = managers->Get<TorvaneEnvironment>();
@@ -112,19 +114,20 @@ void UIStartPage::OnEnable() {
 }
 
 void UIStartPage::OnBegin() {
+  if (!uiManager) return;  // the page is wired wrong, which it has said, and stands down
   InitTierScroller();
   if (!firstTime) return;
   engine::Node* page = GetNode();
-  pages::SetText(page, "AnchorBottomLeft/btFreeCoins/tfOptionsLabel", pages::Text("btFreeCoins"));
-  pages::SetText(page, "AnchorBottomLeft/btOptions/tfOptionsLabel", pages::Text("options"));
-  pages::SetText(page, "AnchorBottomLeft/btSpinWheel/tfOptionsLabel", pages::Text("spin"));
-  pages::SetText(page, "AnchorBottomRight/btMoreGames/tfOptionsLabel", pages::Text("moregames"));
-  pages::SetText(page, "AnchorBottomRight/btHighscores/tfOptionsLabel", pages::Text("highscores"));
-  pages::SetText(NewsItem.Get(), "tfOptionsLabel", pages::Text("news"));
-  pages::SetText(MoreGamesItemWeb.Get(), "tfOptionsLabel", pages::Text("moregames"));
-  pages::SetText(HelpItemWeb.Get(), "tfOptionsLabel", pages::Text("help"));
-  pages::SetText(HighScoresItemWeb.Get(), "tfOptionsLabel", pages::Text("web_highscores_title"));
-  if (engine::Node* friends = FBFriendsButton.Get()) pages::SetText(friends, "tfOptionsLabel", pages::Text("friends"));
+  pages::SetText(page, "AnchorBottomLeft/btFreeCoins/tfOptionsLabel", LocaleText("btFreeCoins"));
+  pages::SetText(page, "AnchorBottomLeft/btOptions/tfOptionsLabel", LocaleText("options"));
+  pages::SetText(page, "AnchorBottomLeft/btSpinWheel/tfOptionsLabel", LocaleText("spin"));
+  pages::SetText(page, "AnchorBottomRight/btMoreGames/tfOptionsLabel", LocaleText("moregames"));
+  pages::SetText(page, "AnchorBottomRight/btHighscores/tfOptionsLabel", LocaleText("highscores"));
+  pages::SetText(NewsItem.Get(), "tfOptionsLabel", LocaleText("news"));
+  pages::SetText(MoreGamesItemWeb.Get(), "tfOptionsLabel", LocaleText("moregames"));
+  pages::SetText(HelpItemWeb.Get(), "tfOptionsLabel", LocaleText("help"));
+  pages::SetText(HighScoresItemWeb.Get(), "tfOptionsLabel", LocaleText("web_highscores_title"));
+  if (engine::Node* friends = FBFriendsButton.Get()) pages::SetText(friends, "tfOptionsLabel", LocaleText("friends"));
   if (engine::Node* login = pages::Find(page, "AnchorBottomLeft/btFBLogin/tfOptionsLabel")) {
     tfLogin = login->Get<UITextField>();
   }
@@ -193,6 +196,8 @@ int UIStartPage::CenteredTier() const {
 }
 
 void UIStartPage::OnShow(UIPage*) {
+  // The page is first shown by the activation that enables it, which may come before its own enabling.
+  if (!uiManager) FindReferences();
   UpdateTierScroller();
   const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
   if (social && social->IsInitInProgress()) {
@@ -206,7 +211,8 @@ void UIStartPage::OnShow(UIPage*) {
   }
   pages::ShowPageBorders(false);
   UpdateFacebookButtonText(false);
-  if (UIManager* ui = UIManager::Instance()) ui->disableInputs = true;
+  if (!uiManager) return;  // the page is wired wrong, which it has said
+  uiManager->disableInputs = true;
   ShowWebItems();
   RefreshSpinWheelButton();
   if (engine::Node* news = NewsItem.Get()) news->SetActive(false);
@@ -234,9 +240,7 @@ void UIStartPage::ShowLoadingPopup() {
 }
 
 void UIStartPage::HideLoadingPopup() {
-  if (UIManager* ui = UIManager::Instance(); ui && ui->IsPopupInStack(kLoadingPopup)) {
-    ui->RemovePopupFromStack(kLoadingPopup);
-  }
+  if (uiManager && uiManager->IsPopupInStack(kLoadingPopup)) uiManager->RemovePopupFromStack(kLoadingPopup);
   pages::ShowDailyBonusPopup();
 }
 
@@ -247,7 +251,7 @@ void UIStartPage::UpdateFacebookButtonText(bool) {
   engine::Node* friends = FBFriendsButton.Get();
   if (social->IsLoggedIn()) {
     TorvaneAchievements::Notify(torvane::AchievementType::FB_LOGIN, 1);
-    login->text = pages::Text("logged");
+    login->text = LocaleText("logged");
     if (engine::Node* parent = login->GetNode()->Parent()) {
       if (auto* colours = parent->Get<UIButtonsColorModified>()) {
         colours->onHover = engine::Color(1, 1, 1, 1);
@@ -262,7 +266,7 @@ void UIStartPage::UpdateFacebookButtonText(bool) {
       if (pending > 0) pages::SetText(friends, "Remaining/tfRemaining", std::to_string(pending));
     }
   } else {
-    login->text = pages::Text("login");
+    login->text = LocaleText("login");
     if (friends) pages::SetActive(friends, "Remaining", false);
   }
   login->ApplyParameters();
@@ -303,8 +307,7 @@ engine::Routine UIStartPage::GoToNextPage(std::string nextPage, bool, std::strin
   Click();
   pages::PageExiting(kStartPage, nextPage);
   while (!pages::AnimationsDone()) co_await engine::NextFrame();
-  UIManager* ui = UIManager::Instance();
-  if (!ui) co_return;
+  UIManager* ui = uiManager.Get();
   if (nextPage == kWheelPopup || nextPage == kOptionsPopup || nextPage == kFBFriendsPopup) {
     ui->PushPopup(nextPage, true);
   } else {
@@ -319,9 +322,9 @@ engine::Routine UIStartPage::AnimationReset() {
   if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
     transitions->OnResetStartPageNavBar(UIEnterExitAnimations::AnimationType::ExitNavBar);
   }
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
-    ui->ActivePage()->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
-                                           engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeOut));
+  if (UIPage* page = uiManager->ActivePage()) {
+    page->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"),
+                               engine::ArgOf(UIEnterExitAnimations::AnimationType::FadeOut));
   }
   for (int i = 0; i < 4; ++i) co_await engine::EndOfFrame();
   pages::PageChanged(kStartPage, kFirstArrivalToken);
@@ -340,7 +343,7 @@ void UIStartPage::Signal_OnPlayRelease(UIButton*) {
 
 void UIStartPage::OnSpacePressed() {
   // A key reaches the page only when a tap could: no popup in front and the input on.
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = uiManager.Get();
   if (!ui || ui->disableInputs || ui->PopupsInStack() > 0 || unlocking) return;
   Signal_OnPlayRelease(nullptr);
 }
@@ -473,11 +476,11 @@ engine::Routine UIStartPage::UnlockTierTask(int tier) {
     }
     co_return;
   }
-  const std::string name = pages::Text(UITierItem::GetTitleCodeFromId(tier));
+  const std::string name = LocaleText(UITierItem::GetTitleCodeFromId(tier));
   profile->BuyItem(currency, static_cast<float>(cost),
                    {.showPopup = true,
-                    .titleText = pages::Text("popup_amazing"),
-                    .descriptionText = pages::Text("popup_unlocked_tier"),
+                    .titleText = LocaleText("popup_amazing"),
+                    .descriptionText = LocaleText("popup_unlocked_tier"),
                     .itemBougth = PlayerPersistentData::ItemBought::ParkingLot,
                     .itemName = name});
   profile->UnlockParkingLot(tier);

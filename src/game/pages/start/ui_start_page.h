@@ -28,6 +28,14 @@ class UITierItem;
 /// highscore tables too. Play on a card leads to that location's
 /// garage; the very first run of a profile starts from here, in Europe, without fuel. A locked location's card
 /// sells it.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it is enabled or shown: the
+/// `UIManager` whose page it is. May be missing: the shell (`UIRoot` and its transition manager), which the page's own
+/// tests leave out, as the pages' shared steps allow (then the shared pieces stay as they are); the run's
+/// `TorvaneGameplay` and its environment, in a scene without a run (then Play on the very first run does nothing);
+/// the interface sounds (silent); the start-up scene's services (the configuration, the social network and API, the
+/// cloud backend, the free-coins service, the news), which a scene without the start-up scene lacks, and then what
+/// they would do is left undone; the achievements, the tutorial and the single-run missions.
 class UIStartPage : public engine::Component {
   TORVANE_COMPONENT(UIStartPage, engine::Component)
 
@@ -121,6 +129,7 @@ class UIStartPage : public engine::Component {
   bool unlocking = false;
   bool firstRunPending = false;
   std::vector<engine::Ref<UITierItem>> tiers;
+  engine::Ref<UIManager> uiManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneEnvironment> environmentManager;

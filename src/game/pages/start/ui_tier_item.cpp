@@ -46,13 +46,6 @@ std::string_view UITierItem::GetTitleCodeFromId(int id) {
 
 namespace {
 
-void Write(const engine::Ref<UITextField>& field, const std::string& text) {
-  if (UITextField* each = field.Get()) {
-    each->text = text;
-    each->ApplyParameters();
-  }
-}
-
 template <class T>
 T At(const std::vector<T>& list, int index, T fallback) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : fallback;
@@ -68,23 +61,23 @@ void UITierItem::Initialize(int id) {
   if (engine::SpriteRenderer* snapshot = tierSnapshot.Get()) {
     if (auto sprite = At(tiersSnap, id, std::shared_ptr<engine::Sprite>())) snapshot->sprite = sprite;
   }
-  Write(tfTitle, pages::Text(GetTitleCodeFromId(id)));
-  Write(tfDescription, pages::Text("description_tier_" + std::to_string(id + 1)));
-  Write(tfButtonLabel, pages::Text("btPlay"));
-  Write(tfLockedTitle, pages::Text("unlock_tier_prefix"));
-  Write(tfLockedDescription, pages::Text("unlock_tier_postfix"));
+  ShowText(tfTitle.Get(), LocaleText(GetTitleCodeFromId(id)));
+  ShowText(tfDescription.Get(), LocaleText("description_tier_" + std::to_string(id + 1)));
+  ShowText(tfButtonLabel.Get(), LocaleText("btPlay"));
+  ShowText(tfLockedTitle.Get(), LocaleText("unlock_tier_prefix"));
+  ShowText(tfLockedDescription.Get(), LocaleText("unlock_tier_postfix"));
 
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   const float price = loader ? At(loader->GetTiersBuyFor(), id, 0.0f) : 0.0f;
   const float level = loader ? At(loader->GetTiersPlayerLevelThreshold(), id, 0.0f) : 0.0f;
   const std::string priceText = pages::ShortNumber(price);
   const std::string levelText = pages::ShortNumber(level);
-  Write(tfLockedBuyFor, pages::Text("buy_for") + " " + priceText + " " + pages::Text("diamonds") + " " +
-                            pages::Text("or") + " " + pages::Text("unlock_specials_prefix") + " " + levelText + " " +
-                            pages::Text("unlock_tier_postfix"));
+  ShowText(tfLockedBuyFor.Get(), LocaleText("buy_for") + " " + priceText + " " + LocaleText("diamonds") + " " +
+                            LocaleText("or") + " " + LocaleText("unlock_specials_prefix") + " " + levelText + " " +
+                            LocaleText("unlock_tier_postfix"));
   if (UIButton* buy = BuyButton.Get()) pages::SetActive(buy->GetNode(), "coin", false);
-  Write(tfLockedLevel, levelText);
-  Write(tfTierPrice, priceText);
+  ShowText(tfLockedLevel.Get(), levelText);
+  ShowText(tfTierPrice.Get(), priceText);
   PlacePrizeIcons();
 
   const bool locked = PlayerPersistentData::Instance()->IsParkingLotLocked(id);

@@ -21,6 +21,9 @@ class Node;
 /// Per-frame gating: at most one touch per frame fires gated press and release signals (the manager closes the gates
 /// after each touch that begins, ends or is cancelled); a button that clears `shouldDisablePressSignal` or
 /// `shouldDisableReleaseSignal` fires its own whatever the gates say.
+///
+/// The `UIManager` may be missing (docs/architecture.md, "Collaborators"): a button made outside the interface's tree,
+/// in a widget's own tests, is not registered with it and so hears no touches but those handed to it.
 class UIButton : public IntrusiveListNode<UIButton> {
   TORVANE_COMPONENT(UIButton, IntrusiveListNode<UIButton>)
 

@@ -10,6 +10,9 @@ class UIButton;
 
 /// A radio group of the buttons under its object: the selected one shows its disabled look and cannot be pressed
 /// again, the others are normal. Tapping another selects it and fires `onChange` with it.
+///
+/// The transition manager may be missing (docs/architecture.md, "Collaborators"): without the shell nothing refuses
+/// a tap.
 class UIToggleButton : public engine::Component {
   TORVANE_COMPONENT(UIToggleButton, engine::Component)
 

@@ -13,6 +13,9 @@
 ///
 /// The two factors of a layout: the height factor h (the base height over the screen's, as a whole number, at least
 /// 1) and the aspect factor a (the screen's width in design pixels at the design height, over the design width).
+///
+/// The `UIManager` may be missing (docs/architecture.md, "Collaborators"): outside the interface's tree, in a widget's
+/// own tests, the element is not registered and keeps its place, having no UI camera to lay out against.
 class UILayoutAndScaling : public IntrusiveListNode<UILayoutAndScaling> {
   TORVANE_COMPONENT(UILayoutAndScaling, IntrusiveListNode<UILayoutAndScaling>)
 

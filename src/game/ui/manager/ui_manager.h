@@ -36,6 +36,9 @@ class TimeSource;
 /// Its frame: before the game's frame work, the camera set-up, the scrollers, the nine-slice panels' first step and
 /// the screen-size check; after it, the relayout if one is due, touch routing, the text fields, the flyers, and the
 /// nine-slice panels' second step.
+///
+/// The time manager may be missing (docs/architecture.md, "Collaborators"): without the start-up scene, in tests, the
+/// UI's clock is not added to it and a popup that pauses the game pauses nothing.
 class UIManager : public Manager<UIManager> {
   TORVANE_COMPONENT(UIManager, Manager<UIManager>)
 

@@ -1,6 +1,7 @@
 #include "game/ui/manager/ui_page.h"
 
 #include "engine/scene/node.h"
+#include "game/core/collaborators.h"
 #include "game/ui/manager/ui_manager.h"
 
 void UIPage::Describe(engine::TypeInfo<UIPage>& type) {
@@ -9,7 +10,7 @@ void UIPage::Describe(engine::TypeInfo<UIPage>& type) {
 
 void UIPage::OnCreate() {
   awakeGuard = true;
-  UIManager* manager = UIManager::Instance();
+  UIManager* manager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager, above the page");
   if (manager) manager->AddPage(this);
   GetNode()->SetActive(false);
   if (manager && showOnAwake) manager->GoToPage(this);

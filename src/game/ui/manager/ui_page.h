@@ -6,6 +6,9 @@
 /// A page of the UI: an object found by its name ("GaragePage") through the UI manager, which shows one page at a
 /// time. Authored active so that it registers at creation; it then hides until the manager goes to it.
 /// `onEnter` fires each time it is shown, `onExit` just before the manager hides it; both carry the page.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` it registers
+/// with; a page made without one reports it and is never found.
 class UIPage : public IntrusiveListNode<UIPage> {
   TORVANE_COMPONENT(UIPage, IntrusiveListNode<UIPage>)
 

@@ -1,6 +1,7 @@
 #include "game/ui/manager/ui_popup.h"
 
 #include "engine/scene/node.h"
+#include "game/core/collaborators.h"
 #include "game/ui/manager/ui_manager.h"
 
 void UIPopup::Describe(engine::TypeInfo<UIPopup>& type) {
@@ -13,7 +14,7 @@ void UIPopup::Describe(engine::TypeInfo<UIPopup>& type) {
 
 void UIPopup::OnCreate() {
   awakeGuard = true;
-  UIManager* manager = UIManager::Instance();
+  UIManager* manager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager, above the popup");
   if (manager) manager->AddPopup(this);
   GetNode()->SetActive(false);
   if (manager && showOnAwake) manager->PushPopup(this, true);

@@ -8,6 +8,9 @@
 /// object's activation (a parent hiding it counts); `onHide` also reaches targets on the popup and under it, which
 /// are already out of sight when it fires. `onRemoveFromStack` fires when it leaves the stack. All three carry the
 /// popup. While in the stack, a popup with `pausesGame` holds one pause of the game's master clock.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` it registers
+/// with; a popup made without one reports it and is never found.
 class UIPopup : public IntrusiveListNode<UIPopup> {
   TORVANE_COMPONENT(UIPopup, IntrusiveListNode<UIPopup>)
 

@@ -24,6 +24,9 @@ class SpriteRenderer;
 /// The nine cells are drawn as one sliced sprite, in a single draw, by a renderer on a child object named after the
 /// panel with "_slices". The panel spans from -pivot to -pivot + (width, height) in its object's units; the sprite's
 /// pixels per unit give the size of a pixel there. Without a sprite the panel draws nothing and still has bounds.
+///
+/// The `UIManager` may be missing (docs/architecture.md, "Collaborators"): a panel made outside the interface's tree,
+/// in a widget's own tests, is not registered with it and is laid out only by its own steps.
 class UINineSlice : public IntrusiveListNode<UINineSlice> {
   TORVANE_COMPONENT(UINineSlice, IntrusiveListNode<UINineSlice>)
 

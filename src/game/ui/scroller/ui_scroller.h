@@ -30,6 +30,9 @@ class UINineSlice;
 ///
 /// Units are the scroller's own (the UI's divided by its scale), x right and y up. Content that is shorter than the
 /// window rests on the window's top edge, narrower content on its left edge. Scrollers do not clip.
+///
+/// The `UIManager` may be missing (docs/architecture.md, "Collaborators"): a scroller made outside the interface's
+/// tree, in a widget's own tests, is not registered with it and moves only by what it is told.
 class UIScroller : public IntrusiveListNode<UIScroller> {
   TORVANE_COMPONENT(UIScroller, IntrusiveListNode<UIScroller>)
 

@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/native/native_bindings.h"
 #include "game/core/native/native_dispatcher.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -37,8 +38,18 @@ void TorvaneBackButtonManager::OnCreate() {
   instance = this;
   GetNode()->SetPersistent();
   shouldUseBackButton = true;
-  uiManager = UIManager::Instance();
-  if (!uiManager) engine::Log::Error("TorvaneBackButtonManager: no UI manager before it");
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager, before the back-key manager");
+}
+
+void TorvaneBackButtonManager::OnBegin() {
+  // The UI root and its transition manager come after this in the main scene.
+  KVX::Core::Requirements required(*this);
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* transitions =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  if (!required.Complete()) return;
+  uiRoot = root;
+  transitionManager = transitions;
 }
 
 void TorvaneBackButtonManager::OnDestroy() {
@@ -51,16 +62,14 @@ bool TorvaneBackButtonManager::ShouldManageBackKeyEvents() const {
 }
 
 void TorvaneBackButtonManager::OnFrame() {
-  if (!uiManager) uiManager = UIManager::Instance();
   UIManager* ui = uiManager.Get();
-  if (!ui) return;
+  if (!ui || !uiRoot) return;  // a scene wired wrong, which has said so
   const bool focus = AndroidUtils::HasFocus();
   if (focus != androidHasFocusBackup) {
     androidHasFocusBackup = focus;
     // Coming back mid-way through a page change or a popup's close keeps input blocked until it ends: a press let
     // through then would act on a popup that is already leaving (the wheel's spin under the home button's exit).
-    const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-    ui->disableInputs = !focus || (transitions && transitions->HoldsInput());
+    ui->disableInputs = !focus || transitionManager->HoldsInput();
     ManageAndroidHasFocusPause();
   }
   if (!focus) ui->disableInputs = true;
@@ -87,7 +96,7 @@ void TorvaneBackButtonManager::HandleBackKey() {
   const bool frontClosedByHome = front && UIHomeButton::ClosesPopup(front->GetNode()->GetName());
   if (home && (frontClosedByHome || home->GetNode()->ActiveInHierarchy()) &&
       (!homeButton || homeButton->State() != UIButton::StateType::Disabled)) {
-    if (UIRoot* root = UIRoot::Instance(); root && !home->GetNode()->ActiveInHierarchy()) root->BringHomeButtonIn();
+    if (!home->GetNode()->ActiveInHierarchy()) uiRoot->BringHomeButtonIn();
     home->GetNode()->Send(engine::Name("OnBackButtonAction"));
   } else if (page && pageName != kStartPage) {
     page->GetNode()->Send(engine::Name("OnBackButtonAction"));
@@ -111,7 +120,7 @@ void TorvaneBackButtonManager::ManageAndroidHasFocusPause() {
 }
 
 void TorvaneBackButtonManager::QuitGame() {
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) profile->Save(true);
+  PlayerPersistentData::Instance()->Save(true);
   AndroidQuitGame();
 }
 
@@ -123,15 +132,14 @@ void TorvaneBackButtonManager::AndroidQuitGame() {
     return;
   }
   engine::Ref<TorvaneBackButtonManager> self(this);
-  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) {
-    dispatcher->RegisterEvent("alertButtonClicked", [self](const std::optional<std::string>& payload) {
-      if (TorvaneBackButtonManager* manager = self.Get()) manager->onExitPopupClicked(payload.value_or(""));
-    });
-  }
+  // The dispatcher makes itself on first use.
+  NativeDispatcher::Instance()->RegisterEvent("alertButtonClicked", [self](const std::optional<std::string>& payload) {
+    if (TorvaneBackButtonManager* manager = self.Get()) manager->onExitPopupClicked(payload.value_or(""));
+  });
 }
 
 void TorvaneBackButtonManager::onExitPopupClicked(const std::string& buttonText) {
-  if (NativeDispatcher* dispatcher = NativeDispatcher::Instance()) dispatcher->RemoveEvent("alertButtonClicked");
+  NativeDispatcher::Instance()->RemoveEvent("alertButtonClicked");
   if (buttonText == LocaleText("yes")) AndroidUtils::Quit();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/reward/ui_new_missions_panel.h"
@@ -99,6 +100,14 @@ void TorvaneUITransitionManager::Describe(engine::TypeInfo<TorvaneUITransitionMa
 void TorvaneUITransitionManager::OnCreate() {
   // Not registered: every request finds the manager by search.
   engine::Node* root = GetNode();
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* shell = root->Get<UIRoot>();
+  shell = required(shell ? shell : UIRoot::Instance(), "UIRoot beside it on the object \"UI\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    uiRoot = shell;
+  }
   if (engine::Node* page = root->FindChild(kRewardPage)) {
     if (UIRewardPage* reward = page->Get<UIRewardPage>()) reward->BottomBar(root->FindChild("RewarBottomBar"));
   }
@@ -115,8 +124,6 @@ void TorvaneUITransitionManager::OnCreate() {
 }
 
 void TorvaneUITransitionManager::FindReferences() {
-  if (!uiRoot) uiRoot = UIRoot::Instance();
-  if (!uiManager) uiManager = UIManager::Instance();
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
 }
 
@@ -133,30 +140,25 @@ void TorvaneUITransitionManager::PlayExitPanelSound() {
 // ---- targets ----
 
 void TorvaneUITransitionManager::AnimatePage(AnimationType type, bool requireReceiver) {
-  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr)
-    StartOn(page->GetNode(), type, true, requireReceiver);
+  if (UIPage* page = uiManager->ActivePage()) StartOn(page->GetNode(), type, true, requireReceiver);
 }
 
-void TorvaneUITransitionManager::AnimateWholeUI(AnimationType type) {
-  if (uiManager) StartOn(uiManager->GetNode(), type, true);
-}
+void TorvaneUITransitionManager::AnimateWholeUI(AnimationType type) { StartOn(uiManager->GetNode(), type, true); }
 
 void TorvaneUITransitionManager::AnimateFrontPopup(AnimationType type) {
-  if (UIPopup* popup = uiManager ? uiManager->FrontPopup() : nullptr) StartOn(popup->GetNode(), type, true);
+  if (UIPopup* popup = uiManager->FrontPopup()) StartOn(popup->GetNode(), type, true);
 }
 
 void TorvaneUITransitionManager::ResetPage(AnimationType type) {
-  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+  if (UIPage* page = uiManager->ActivePage()) {
     page->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"), type);
   }
 }
 
-void TorvaneUITransitionManager::MoveHomeButton(AnimationType type) {
-  if (uiRoot) uiRoot->MoveHomeButton(type);
-}
+void TorvaneUITransitionManager::MoveHomeButton(AnimationType type) { uiRoot->MoveHomeButton(type); }
 
 void TorvaneUITransitionManager::SendToPage(std::string_view message) {
-  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) page->GetNode()->Send(engine::Name(message));
+  if (UIPage* page = uiManager->ActivePage()) page->GetNode()->Send(engine::Name(message));
 }
 
 void TorvaneUITransitionManager::OnMoveStartPageNavBar(AnimationType type, float delay) {
@@ -181,8 +183,8 @@ void TorvaneUITransitionManager::InitializeBackground(engine::Node* obj) {
 // ---- page changes ----
 
 void TorvaneUITransitionManager::OnPageExiting(std::string_view currentPageName, std::string_view nextPageName) {
-  FindReferences();
-  if (uiManager) uiManager->disableInputs = true;
+  if (!uiManager) return;  // a scene wired wrong, which it has said: no transitions
+  uiManager->disableInputs = true;
   PlayExitPanelSound();
   UIEnterExitAnimations::activeAnimationsCounter = 0;
   if (SHOW_LOGS) engine::Log::Info("************** OnPageExiting: {} {}", currentPageName, nextPageName);
@@ -248,7 +250,7 @@ void TorvaneUITransitionManager::PageExiting(std::string_view current, std::stri
 
 void TorvaneUITransitionManager::GaragePageExiting(std::string_view next) {
   using enum AnimationType;
-  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+  if (UIPage* page = uiManager->ActivePage()) {
     if (UIGaragePage* garage = page->GetNode()->Get<UIGaragePage>()) {
       if (UINewMissionsPanel* panel = garage->missionPanel.Get()) panel->SkipNewMissionAnim();
       garage->ClearSteppers();
@@ -264,7 +266,7 @@ void TorvaneUITransitionManager::GaragePageExiting(std::string_view next) {
     AnimateWholeUI(FadeOut);
   }
   if (next != kCurrencyPopup) OnMoveBottomNavBar(ExitNavBar);
-  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+  if (UIPage* page = uiManager->ActivePage()) {
     page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
   }
   AnimatePage(ExitPage);
@@ -272,7 +274,7 @@ void TorvaneUITransitionManager::GaragePageExiting(std::string_view next) {
 
 void TorvaneUITransitionManager::TrucksPageExiting(std::string_view next) {
   using enum AnimationType;
-  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+  if (UIPage* page = uiManager->ActivePage()) {
     if (UITrucksPage* trucks = page->GetNode()->Get<UITrucksPage>()) trucks->ClearSteppers();
   }
   if (next == kRankingsPage) OnMoveBottomNavBar(ExitNavBar);
@@ -285,21 +287,21 @@ void TorvaneUITransitionManager::TrucksPageExiting(std::string_view next) {
   }
   if (next == kOptionsPopup || next == kWheelPopup) OnMoveBottomNavBar(ExitNavBar);
   if (ForceActiveMissionsUpdate()) OnMoveBottomNavBar(ExitNavBar);
-  if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+  if (UIPage* page = uiManager->ActivePage()) {
     page->GetNode()->Broadcast(engine::Name("DeactivateWebArrows"));
   }
   AnimatePage(ExitPage);
 }
 
 void TorvaneUITransitionManager::OnPageChanged(std::string_view currentPageName, std::string_view pastPageName) {
-  FindReferences();
-  if (uiManager) uiManager->disableInputs = false;
+  if (!uiManager) return;
+  uiManager->disableInputs = false;
   PlayEnterPanelSound();
   if (SHOW_LOGS) {
     engine::Log::Info("************** OnPageChanged: {} {} {}", currentPageName, pastPageName,
                       ForceActiveMissionsUpdate());
   }
-  if (uiRoot) PageChanged(currentPageName, pastPageName);
+  PageChanged(currentPageName, pastPageName);
   if (pastPageName == kCurrencyPopup && currentPageName == kGaragePage) OnMoveBottomNavBar(AnimationType::EnterNavBar);
   KeepHomeOverFrontPopup();
   isInTransition = false;
@@ -308,8 +310,8 @@ void TorvaneUITransitionManager::OnPageChanged(std::string_view currentPageName,
 void TorvaneUITransitionManager::KeepHomeOverFrontPopup() {
   // The popups that the home button closes have no close button of their own: whatever the names of a change set up,
   // the home button stands over them, on its place.
-  UIPopup* front = uiManager ? uiManager->FrontPopup() : nullptr;
-  if (!uiRoot || !front || !UIHomeButton::ClosesPopup(front->GetNode()->GetName())) return;
+  UIPopup* front = uiManager->FrontPopup();
+  if (!front || !UIHomeButton::ClosesPopup(front->GetNode()->GetName())) return;
   engine::Node* home = uiRoot->GetNode()->FindChild("TopLeftObjects/btHome");
   if (!home) return;
   if (!home->ActiveInHierarchy()) {
@@ -545,7 +547,7 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
     OnMoveTopNavBar(EnterNavBar);
     AnimateWholeUI(FadeIn);
   }
-  if (firstArrival && uiManager) {
+  if (firstArrival) {
     uiManager->GetNode()->Broadcast(engine::Name("ResetEnterExitAnimation"), EnterRewardNavBar);
     uiManager->GetNode()->Broadcast(engine::Name("StartEnterExitAnimation"), EnterRewardNavBar);
   }
@@ -557,7 +559,7 @@ void TorvaneUITransitionManager::RewardPageChanged(std::string_view past) {
   root.ShowBottomPageBorders(false);
   if (firstArrival) {
     AnimatePage(EnterPage);
-  } else if (UIPage* page = uiManager ? uiManager->ActivePage() : nullptr) {
+  } else if (UIPage* page = uiManager->ActivePage()) {
     for (const char* path : {"CenterScreenAnchor/AnimAnchor", "CenterScreenAnchor/MissionRewardPanel"}) {
       StartOn(page->GetNode()->FindChild(path), EnterPage, false);
     }
@@ -582,12 +584,10 @@ engine::Routine TorvaneUITransitionManager::PanelEnterSoundAfter(float seconds) 
 bool TorvaneUITransitionManager::ButtonsCantWork() const {
   if (isInTransition) return true;
   if (!popupOpened) return false;
-  const UIManager* ui = uiManager.Get();
-  return !ui || popupOpenedBy.empty() || ui->IsPopupInStack(popupOpenedBy);
+  return !uiManager || popupOpenedBy.empty() || uiManager->IsPopupInStack(popupOpenedBy);
 }
 
 void TorvaneUITransitionManager::OpenPopup(std::string_view popupName) {
-  FindReferences();
   if (!uiManager) return;
   if (IsBlockingPopup(popupName)) {
     popupOpened = true;
@@ -607,7 +607,6 @@ void TorvaneUITransitionManager::OpenPopup(std::string_view popupName) {
 }
 
 void TorvaneUITransitionManager::ClosePopup(Callback callback) {
-  FindReferences();
   if (!uiManager) return;
   closePopupCallback = std::move(callback);
   UIPopup* front = uiManager->FrontPopup();
@@ -615,7 +614,7 @@ void TorvaneUITransitionManager::ClosePopup(Callback callback) {
   if (IsBlockingPopup(frontName)) popupOpened = false;
   if (frontName == kSingleButtonPopup && ShowFirstTimeMissionPopup()) {
     if (TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance()) daily->ShowFirstTimeMissionPopup(false);
-    if (uiRoot) uiRoot->lastPageShown = kGaragePage;
+    uiRoot->lastPageShown = kGaragePage;
   }
   uiManager->disableInputs = true;
   closingPopup = true;
@@ -629,7 +628,6 @@ engine::Routine TorvaneUITransitionManager::ClosePopupDelayed(engine::Ref<engine
   co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
   closingPopup = false;
   UIManager* ui = uiManager.Get();
-  if (!ui) co_return;
   // The popup that was in front when the close began leaves, even if another one was opened over it meanwhile.
   if (engine::Node* node = closing.Get()) {
     if (UIPopup* popup = node->Get<UIPopup>(); popup && ui->IsPopupInStack(popup)) {
@@ -650,7 +648,7 @@ engine::Routine TorvaneUITransitionManager::ClosePopupDelayed(engine::Ref<engine
     const std::string next = std::move(openAnotherPopup);
     openAnotherPopup.clear();
     if (next == "NoMoreDiamonds") {
-      if (uiRoot) uiRoot->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
+      uiRoot->ShowWarningPopup(torvane::ShopPopupTypes::Diamonds);
     } else {
       OpenPopup(next);
       if (next != "SaveMe") {
@@ -676,8 +674,9 @@ void TorvaneUITransitionManager::ClosePopupAndOpen(std::string_view nextPopup, s
 }
 
 void TorvaneUITransitionManager::OpenBuyPopup(std::string_view titleText, std::string_view descriptionText) {
+  if (!uiManager) return;
   OpenPopup(kSingleButtonFeedbackPopup);
-  UIPopup* front = uiManager ? uiManager->FrontPopup() : nullptr;
+  UIPopup* front = uiManager->FrontPopup();
   if (!front) return;
   engine::Node* popup = front->GetNode();
   auto setText = [popup](const char* path, const std::string& text) { ShowTextUnder(popup->FindChild(path), text); };

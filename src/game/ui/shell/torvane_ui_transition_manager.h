@@ -22,6 +22,11 @@ class UIRoot;
 /// Besides page and popup names a change passes three tokens that are no objects: "InGamePage" (a run starts or ends;
 /// the HUD object is "IngamePage"), "InGamePageDirectly" (the very first run starts) and "init" (first arrival at the
 /// start page).
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` and the
+/// `UIRoot` beside it on "UI"; without them it reports what is missing and changes, opens and closes nothing. May be
+/// missing: the interface sounds (then silent), the time manager (then a popup leaves the clock as it is), the daily
+/// bonus and the interstitials' gate, which a scene without the start-up scene or the progression managers lacks.
 class TorvaneUITransitionManager : public Manager<TorvaneUITransitionManager> {
   TORVANE_COMPONENT(TorvaneUITransitionManager, Manager<TorvaneUITransitionManager>)
 

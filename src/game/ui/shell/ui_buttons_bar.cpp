@@ -6,6 +6,7 @@
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/online/torvane_notification_manager.h"
 #include "game/pages/garage/ui_garage_page.h"
 #include "game/pages/rankings/ui_rankings_page.h"
@@ -27,12 +28,9 @@ TORVANE_REGISTER(UIButtonsBar);
 
 namespace {
 constexpr float kOverScale = 1.1f;
-
-bool ButtonsCantWork() {
-  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  return transitions && transitions->ButtonsCantWork();
-}
 }  // namespace
+
+bool UIButtonsBar::ButtonsCantWork() const { return !transitionManager || transitionManager->ButtonsCantWork(); }
 
 void UIButtonsBar::Describe(engine::TypeInfo<UIButtonsBar>& type) {
   type.Field("uiLayersGarage", &UIButtonsBar::uiLayersGarage)
@@ -53,7 +51,16 @@ void UIButtonsBar::Describe(engine::TypeInfo<UIButtonsBar>& type) {
 }
 
 void UIButtonsBar::OnCreate() {
-  uiManager = UIManager::Instance();
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* transitions =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    uiRoot = root;
+    transitionManager = transitions;
+  }
   std::vector<UIButton*> found;
   GetNode()->GetAllInChildren(found);
   if (static_cast<int>(found.size()) > kMaxButtons) {
@@ -103,16 +110,15 @@ void UIButtonsBar::OnShowButtonsBar() {
 
 void UIButtonsBar::UpdateSpinWheelButton() {
   engine::Node* remaining = GetNode()->FindChild("SpinWheelButton/Remaining");
-  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!remaining || !profile) return;
-  const int spins = profile->ExtraSpin();
+  if (!remaining) return;
+  const int spins = PlayerPersistentData::Instance()->ExtraSpin();
   remaining->SetActive(spins > 0);
   if (spins > 0) ShowTextOn(remaining->FindChild("tfRemaining"), std::to_string(spins));
 }
 
 void UIButtonsBar::RefreshSpinWheelButton() {
   UpdateSpinWheelButton();
-  if (UIRoot* root = UIRoot::Instance()) root->SetupWheelButtonBounce(SpinWheelItem.Get());
+  if (uiRoot) uiRoot->SetupWheelButtonBounce(SpinWheelItem.Get());
 }
 
 void UIButtonsBar::UpdateFacebookButtonText() {
@@ -127,7 +133,7 @@ void UIButtonsBar::UpdateFacebookButtonText() {
   if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) {
     achievements->AchievementEvent(torvane::AchievementType::FB_LOGIN, 1);
   }
-  if (UIRoot* root = UIRoot::Instance()) root->UpdateAvatarPicture();
+  if (uiRoot) uiRoot->UpdateAvatarPicture();
   const TorvaneNotificationManager* gifts = TorvaneNotificationManager::Instance();
   const int pending = gifts ? gifts->PendingNotifications() : 0;
   if (!badge) return;
@@ -170,21 +176,19 @@ void UIButtonsBar::Signal_OnOptionsPage(UIButton* /*button*/) {
 void UIButtonsBar::Signal_OnHelpPage(UIButton* /*button*/) {
   if (ButtonsCantWork()) return;
   if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
-  if (UIRoot* root = UIRoot::Instance()) root->OpenHelpPopup();
+  uiRoot->OpenHelpPopup();
 }
 
 void UIButtonsBar::StartPage(std::string_view page) { StartRoutine(GoToNextPage(std::string(page))); }
 
 void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
   if (ButtonsCantWork() || !button) return;
-  UIRoot* root = UIRoot::Instance();
-  UIManager* ui = uiManager ? uiManager.Get() : UIManager::Instance();
-  const std::string active = ui ? ui->ActivePageName() : std::string();
-  if (root) {
-    root->lastPageShown = kGaragePage;
-    root->lastPageVisited = active;
-    if (UIExpAnimation* animation = root->GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
-  }
+  UIRoot* root = uiRoot.Get();
+  UIManager* ui = uiManager.Get();
+  const std::string active = ui->ActivePageName();
+  root->lastPageShown = kGaragePage;
+  root->lastPageVisited = active;
+  if (UIExpAnimation* animation = root->GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
   const std::string& name = button->GetNode()->GetName();
   if (name == "btConsumables") {
     if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
@@ -192,12 +196,12 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
   } else if (name == "btGarage") {
     if (active != kGaragePage) StartPage(kGaragePage);
   } else if (name == "btRankings") {
-    if (root) root->lastPageShown = active;
+    root->lastPageShown = active;
     if (active == kGaragePage) {
       if (const UIGaragePage* garage = ui->ActivePage()->GetNode()->Get<UIGaragePage>()) {
         UIRankingsPage::RankingsPageWorldId = garage->CurrentSetIndex();
       }
-    } else if (active == kRewardPage && root) {
+    } else if (active == kRewardPage) {
       if (const UISharedData* shared = root->GetNode()->Get<UISharedData>()) {
         UIRankingsPage::RankingsPageWorldId = shared->LastGarageLocationIndex();
       }
@@ -209,16 +213,16 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
   } else if (name == "btTiers") {
     StartPage(kStartPage);
   } else if (name == "SpinWheelButton") {
-    if (root) root->lastPageShown = kGaragePage;
+    root->lastPageShown = kGaragePage;
     StartPage(kWheelPopup);
   } else if (name == "btFBFriends") {
     if (AnalyticController* analytics = AnalyticController::s_Instance()) analytics->LogClickFbFriends();
     engine::Ref<UIButtonsBar> self(this);
     const TorvaneFacebookManager* social = TorvaneFacebookManager::Instance();
     if (social && social->IsLoggedIn()) {
-      if (root) root->lastPageShown = kStartPage;
+      root->lastPageShown = kStartPage;
       StartPage(kFBFriendsPopup);
-    } else if (root) {
+    } else {
       root->ShowFBLoginSequence([self](bool success) {
         if (UIButtonsBar* bar = self.Get()) bar->SuccessCallback(success);
       });
@@ -241,29 +245,25 @@ void UIButtonsBar::Signal_OnChangePage(UIButton* button) {
   OnReset();
 }
 
-void UIButtonsBar::ShowLoadingPopup() {
-  if (UIRoot* root = UIRoot::Instance()) root->ShowLoadingPopup();
-}
+void UIButtonsBar::ShowLoadingPopup() { uiRoot->ShowLoadingPopup(); }
 
 void UIButtonsBar::HideLoadingPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack(kLoadingPopup)) ui->RemovePopupFromStack(kLoadingPopup);
-  if (UIRoot* root = UIRoot::Instance()) root->ShowDailyBonusPopup();
+  if (!uiManager) return;  // the bar is wired wrong, which it has said
+  if (uiManager->IsPopupInStack(kLoadingPopup)) uiManager->RemovePopupFromStack(kLoadingPopup);
+  uiRoot->ShowDailyBonusPopup();
 }
 
 void UIButtonsBar::SuccessCallback(bool success) {
-  UIRoot* root = UIRoot::Instance();
-  if (root) root->HideLoadingPopup();
+  uiRoot->HideLoadingPopup();
   if (!success) return;
-  if (root) root->lastPageShown = kStartPage;
+  uiRoot->lastPageShown = kStartPage;
   StartPage(kFBFriendsPopup);
 }
 
 engine::Routine UIButtonsBar::GoToNextPage(std::string nextPage) {
   if (interfaceSounds) interfaceSounds->PlayGeneralInterfaceSound(TorvaneInterfaceSounds::InterfaceSoundsType::Click);
-  UIManager* ui = UIManager::Instance();
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (!ui || !transitions) co_return;
+  UIManager* ui = uiManager.Get();
+  TorvaneUITransitionManager* transitions = transitionManager.Get();
   const std::string current = ui->ActivePageName();
   transitions->OnPageExiting(current, nextPage);
   co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });

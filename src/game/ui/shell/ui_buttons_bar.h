@@ -9,13 +9,21 @@
 #include <vector>
 
 class TorvaneInterfaceSounds;
+class TorvaneUITransitionManager;
 class UIButton;
 class UIManager;
+class UIRoot;
 class UITextField;
 
 /// The bar of navigation buttons at the bottom of the menu pages, on "ButtonsBar" under the UI root: garage,
 /// leaderboards, special vehicles, title page, prize wheel and friends, told apart by their object names, with the
 /// wheel's extra-spins badge and the friends' notifications badge.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager`, and the
+/// `UIRoot` with its `TorvaneUITransitionManager` above it on "UI"; a bar without them is reported and its buttons do
+/// nothing. May be missing: the interface sounds (then silent); the start-up scene's social network, configuration
+/// and gift notifications, and the achievements, which a scene without the start-up scene or the progression managers
+/// lacks (then the friends' button and its badge stay as they are).
 class UIButtonsBar : public engine::Component {
   TORVANE_COMPONENT(UIButtonsBar, engine::Component)
 
@@ -60,8 +68,12 @@ class UIButtonsBar : public engine::Component {
  private:
   void StartPage(std::string_view page);
   void SetLabel(const char* path, const char* key);
+  /// A page change runs or a blocking popup is open, or the bar is wired wrong.
+  bool ButtonsCantWork() const;
 
   engine::Ref<UIManager> uiManager;
+  engine::Ref<UIRoot> uiRoot;
+  engine::Ref<TorvaneUITransitionManager> transitionManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   std::array<float, kMaxButtons> buttonsStartYPosition{};
   std::vector<engine::Ref<UIButton>> buttons;

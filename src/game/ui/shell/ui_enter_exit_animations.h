@@ -22,6 +22,9 @@ class Node;
 ///
 /// One counter shared by every component, `activeAnimationsCounter`, counts the exit tweens still running on active
 /// objects; page changes and popup closes wait until it is 0 or below, so that no exit is cut off.
+///
+/// The `UIManager` may be missing (docs/architecture.md, "Collaborators"): a piece tweened on its own, in its tests,
+/// has no input to give back at the end of its tween.
 class UIEnterExitAnimations : public engine::Component {
   TORVANE_COMPONENT(UIEnterExitAnimations, engine::Component)
 
@@ -136,6 +139,9 @@ class UIEnterExitAnimations : public engine::Component {
 
 /// Two calls for events of animation clips: a shake of the run's camera with the unlock sound, and the
 /// mission-completed sound.
+///
+/// All it reaches may be missing: the run's camera and the sounds, in the menus' scenes without a run (then nothing
+/// shakes and nothing sounds).
 class UIGenericEvents : public engine::Component {
   TORVANE_COMPONENT(UIGenericEvents, engine::Component)
 

@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/pages/currency/ui_currency_bar_item.h"
@@ -73,27 +74,19 @@ double UIExpAnimation::Now() const {
 }
 
 void UIExpAnimation::SetText(UITextField* field, int value) const {
-  if (!field) return;
-  field->text = m_pUIRoot ? m_pUIRoot->FormatTextNumber(value) : std::to_string(value);
-  field->ApplyParameters();
+  if (field) ShowText(field, m_pUIRoot ? m_pUIRoot->FormatTextNumber(value) : std::to_string(value));
 }
 
 void UIExpAnimation::OnEnable() {
   FindReferences();
-  if (m_pCoinsCollectedText) {
-    m_pCoinsCollectedText->text = "0";
-    m_pCoinsCollectedText->ApplyParameters();
-  }
-  if (updateTextfield && m_pMetersText) {
-    m_pMetersText->text = "0";
-    m_pMetersText->ApplyParameters();
-  }
+  ShowText(m_pCoinsCollectedText.Get(), "0");
+  if (updateTextfield) ShowText(m_pMetersText.Get(), "0");
   if (!poolsCreated) CreatePools();
 }
 
 void UIExpAnimation::FindReferences() {
   if (!interfaceSounds) interfaceSounds = TorvaneInterfaceSounds::Instance();
-  if (!m_pUIRoot) m_pUIRoot = Get<UIRoot>();
+  if (!m_pUIRoot) m_pUIRoot = KVX::Core::Require(*this, Get<UIRoot>(), "UIRoot beside it on the object \"UI\"");
   engine::Node* root = GetNode();
   for (int i = 0; i < kKinds; ++i) {
     KindState& state = kinds[static_cast<size_t>(i)];

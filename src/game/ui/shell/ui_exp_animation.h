@@ -23,6 +23,11 @@ class UITextField;
 /// kinds (coins, fuel, stars, decorative stars, diamonds) run side by side from one frame step. It sits on the UI
 /// root.
 ///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it is enabled: the `UIRoot` beside
+/// it on "UI", whose bars it updates (without it neither the level bar nor the currency bar is told). May be missing:
+/// the interface sounds (then silent), the time manager (then the frame's clock) and the UI manager (then the reward
+/// page hears of no new record).
+///
 /// Coins are credited to the profile when their fly-in starts; diamonds by the caller; experience by the level bar.
 class UIExpAnimation : public engine::Component {
   TORVANE_COMPONENT(UIExpAnimation, engine::Component)

@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/core/collaborators.h"
 #include "game/online/pl_social_api_manager.h"
 #include "game/pages/currency/ui_currency_popup.h"
 #include "game/run/gameplay/torvane_gameplay.h"
@@ -145,26 +146,32 @@ void UIHomeButton::Describe(engine::TypeInfo<UIHomeButton>& type) {
 }
 
 void UIHomeButton::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* transitions =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  if (required.Complete()) {
+    uiManager = ui;
+    uiRoot = root;
+    transitionManager = transitions;
+  }
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds"))) {
     interfaceSounds = sounds->GetInChildren<TorvaneInterfaceSounds>();
   }
 }
 
 void UIHomeButton::Signal_OnHomeRelease(UIButton* /*button*/) {
-  UIRoot* root = UIRoot::Instance();
-  if (root) {
-    if (UIExpAnimation* animation = root->GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
-  }
-  const TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  const UIManager* ui = UIManager::Instance();
-  const bool blocked = transitions && transitions->ButtonsCantWork();
-  if (blocked && !(ui && FrontPopupName(*ui) == kCurrencyPopup)) return;
+  if (!uiManager) return;  // wired wrong, which it has said
+  if (UIExpAnimation* animation = uiRoot->GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
+  const UIManager* ui = uiManager.Get();
+  if (transitionManager->ButtonsCantWork() && FrontPopupName(*ui) != kCurrencyPopup) return;
   // A popup in front that this button does not close (the free coins over the shop, no more spins over the wheel,
   // the garage's buy question, the advice to reach a level) waits for its own answer: leaving the page from under it
   // would keep it, and any popup beneath, open on a page it does not belong to.
   // The skip-mission offer is the one that follows the way home, over the page it leads to.
-  const std::string front = ui ? FrontPopupName(*ui) : std::string();
-  if (ui && ui->FrontPopup() && !ClosesFront(front) && front != kSkipMissionPopup) return;
+  const std::string front = FrontPopupName(*ui);
+  if (ui->FrontPopup() && !ClosesFront(front) && front != kSkipMissionPopup) return;
   StartRoutine(GoToNextPage());
 }
 
@@ -176,8 +183,8 @@ bool UIHomeButton::ShopReturnsTo(std::string_view popup) {
 
 void UIHomeButton::OnBackButtonAction() {
   // Leaving the friends popup while its list still loads aborts the social API's requests.
-  if (const UIManager* ui = UIManager::Instance(); ui && ui->FrontPopupName() == kFBFriendsPopup) {
-    const engine::Node* loading = ui->FrontPopup()->GetNode()->FindChild("stillLoading");
+  if (uiManager && uiManager->FrontPopupName() == kFBFriendsPopup) {
+    const engine::Node* loading = uiManager->FrontPopup()->GetNode()->FindChild("stillLoading");
     if (PlSocialApiManager* social = PlSocialApiManager::Instance(); social && loading && loading->ActiveSelf()) {
       social->StopAnyRequest();
     }
@@ -186,10 +193,10 @@ void UIHomeButton::OnBackButtonAction() {
 }
 
 engine::Routine UIHomeButton::GoToNextPage() {
-  UIManager* ui = UIManager::Instance();
-  UIRoot* root = UIRoot::Instance();
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (!ui || !root || !transitions) co_return;
+  UIManager* ui = uiManager.Get();
+  UIRoot* root = uiRoot.Get();
+  TorvaneUITransitionManager* transitions = transitionManager.Get();
+  if (!ui) co_return;  // wired wrong, which it has said
   PlayClick();
   const HomeWay way = PlanWay(*ui, *root);
   transitions->OnPageExiting(way.current, way.next);

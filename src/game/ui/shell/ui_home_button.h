@@ -6,10 +6,18 @@
 #include <string_view>
 
 class TorvaneInterfaceSounds;
+class TorvaneUITransitionManager;
 class UIButton;
+class UIManager;
+class UIRoot;
 
 /// The home button of the top-left objects: leaves the current page, or closes the current menu popup, and goes back
 /// to the page the UI root remembers, with the full exit and enter choreography.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager`, and the
+/// `UIRoot` with its `TorvaneUITransitionManager` on "UI" above it; without them it reports what is missing and a
+/// release does nothing. May be missing: the interface sounds (then silent), the run's `TorvaneGameplay` outside a
+/// run, and the start-up scene's social API (then a friends list still loading is left to finish).
 class UIHomeButton : public engine::Component {
   TORVANE_COMPONENT(UIHomeButton, engine::Component)
 
@@ -32,4 +40,8 @@ class UIHomeButton : public engine::Component {
 
  private:
   void PlayClick();
+
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<UIRoot> uiRoot;
+  engine::Ref<TorvaneUITransitionManager> transitionManager;
 };

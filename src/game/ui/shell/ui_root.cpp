@@ -11,6 +11,7 @@
 #include "game/config/loader/torvane_data_loader.h"
 #include "game/config/profile/player_persistent_data.h"
 #include "game/config/profile/progress_links.h"
+#include "game/core/collaborators.h"
 #include "game/core/core_utils.h"
 #include "game/hud/ranks/ui_rank_feedback_popup.h"
 #include "game/online/pl_social_api_manager.h"
@@ -49,15 +50,10 @@ constexpr int kTipCount = 12;
 /// The level-up: the level bar and the fly-ins wait while "RankFeedbackPopup" shows the new level and what it pays.
 void OpenRankUpPopup(int newLevel) {
   UIRoot* root = UIRoot::Instance();
-  if (!root) return;
+  if (!root || !root->uiManager) return;  // no shell, or one wired wrong, which has said so
   root->PauseExperienceBarAnimation(true);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(kRankFeedbackPopup);
-  } else if (UIManager* ui = UIManager::Instance()) {
-    ui->PushPopup(kRankFeedbackPopup, true);
-  }
-  UIManager* ui = UIManager::Instance();
-  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+  root->transitionManager->OpenPopup(kRankFeedbackPopup);
+  UIPopup* front = root->uiManager->FrontPopup();
   if (!front || front->GetNode()->GetName() != kRankFeedbackPopup) {
     engine::Log::Error("UIRoot: the level-up popup did not open for level {}", newLevel);
     root->PauseExperienceBarAnimation(false);
@@ -149,18 +145,27 @@ void UIRoot::OnCreate() {
   RegisterInstance();
   engine::Node* node = GetNode();
   node->SetPersistent();
-  if (UIManager* ui = UIManager::Instance(); ui && ui->GetNode() != node) {
-    node->SetParent(ui->GetNode(), false);
-    node->SetLocalPosition(engine::Vec3(0));
-    node->SetLocalRotation(engine::Quat(1, 0, 0, 0));
-  }
-  GetReferences();
-  LinkProgress();
-  if (UIManager* ui = UIManager::Instance()) {
+  KVX::Core::Requirements required(*this);
+  UIManager* ui = required(UIManager::Instance(), "UIManager, before the UI root");
+  TorvaneUITransitionManager* transitions = node->Get<TorvaneUITransitionManager>();
+  transitions = required(transitions ? transitions : TorvaneUITransitionManager::Instance(),
+                         "TorvaneUITransitionManager on the object \"UI\"");
+  TorvaneBackButtonManager* back =
+      required(TorvaneBackButtonManager::Instance(), "TorvaneBackButtonManager, before the UI root");
+  if (required.Complete()) {
+    uiManager = ui;
+    transitionManager = transitions;
+    if (ui->GetNode() != node) {
+      node->SetParent(ui->GetNode(), false);
+      node->SetLocalPosition(engine::Vec3(0));
+      node->SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    }
     for (const engine::Ref<UIFlyer>& flyer : flyers) {
       if (flyer) ui->RegisterFlyerPrefab(flyer.Get(), kFlyerPoolSize);
     }
   }
+  GetReferences();
+  LinkProgress();
   UICurrenciesGO = node->FindChild("CurrencyBar");
   UIHUDGO = node->FindChild(kIngamePage);
   UIButtonsBar = node->FindChild("ButtonsBar");
@@ -189,16 +194,15 @@ void UIRoot::OnCreate() {
   ShowPagesMarks(false, 0, 0);
   ShowOffgameBG(false);
 
-  if (engine::Node* home = node->FindChild("TopLeftObjects/btHome")) {
-    if (TorvaneBackButtonManager* back = TorvaneBackButtonManager::Instance()) {
-      back->SetHomeButton(home->Get<UIHomeButton>());
-    }
-  }
+  engine::Node* home = node->FindChild("TopLeftObjects/btHome");
+  if (home && back) back->SetHomeButton(home->Get<UIHomeButton>());
 }
 
 void UIRoot::OnBegin() { separator = LocaleText("num_separator"); }
 
-void UIRoot::OnLateFrame() { MatchCamerasToBackground(); }
+void UIRoot::OnLateFrame() {
+  if (uiManager) MatchCamerasToBackground();  // else the scene is wired wrong and the root stands down
+}
 
 engine::Node* UIRoot::Child(std::string_view path) const { return GetNode()->FindChild(path); }
 
@@ -322,7 +326,6 @@ void UIRoot::ShowRewardBarLeftButtons(bool visible) {
 void UIRoot::UpdateCurrenciesItem() {
   if (!UICurrenciesGO) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!profile) return;
   ShowTextOn(UICurrenciesGO->FindChild("CoinsItem/ValueTextField"),
              FormatTextNumber(static_cast<int>(profile->Coins())));
   ShowTextOn(UICurrenciesGO->FindChild("DiamondsItem/ValueTextField"), FormatTextNumber(profile->Diamonds()));
@@ -379,8 +382,8 @@ void UIRoot::ShowRewardBar(bool visible, bool tipsVisible) {
 
 void UIRoot::UpdateSpinWheelButton() {
   engine::Node* remaining = Child("RewarBottomBar/BottomLeftAnchor/SpinWheelButton/Remaining");
+  if (!remaining) return;
   const PlayerPersistentData* profile = PlayerPersistentData::Instance();
-  if (!remaining || !profile) return;
   const int spins = profile->ExtraSpin();
   remaining->SetActive(spins > 0);
   if (spins > 0) ShowTextOn(remaining->FindChild("tfRemaining"), std::to_string(spins));
@@ -479,8 +482,8 @@ void UIRoot::CreateUICamera() {
   if (!uiCamera) {
     if (engine::Node* existing = GetWorld().Find("uiCameraGarage")) uiCamera = existing->Get<engine::Camera>();
   }
-  UIManager* ui = UIManager::Instance();
-  if (!uiCamera && ui) {
+  UIManager* ui = uiManager.Get();
+  if (!uiCamera) {
     engine::Node* node = GetWorld().CreateNode("uiCameraGarage");
     node->SetPositionAndRotation(ui->GetNode()->Position(), ui->GetNode()->Rotation());
     engine::Camera* camera = node->Add<engine::Camera>();
@@ -491,7 +494,6 @@ void UIRoot::CreateUICamera() {
     camera->nearClip = 0;
     uiCamera = camera;
   }
-  if (!uiCamera || !ui) return;
   if (engine::Node* bar = GetWorld().FindPath("UI/ButtonsBar"); bar && bar->Get<::UIButtonsBar>()) {
     uiCamera->cullingMask = bar->Get<::UIButtonsBar>()->uiLayersGarage;
   } else if (UIButtonsBar && UIButtonsBar->Get<::UIButtonsBar>()) {

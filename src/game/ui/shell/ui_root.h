@@ -27,9 +27,11 @@ class SpriteRenderer;
 class PlayerKinematics;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
+class TorvaneUITransitionManager;
 class UIButton;
 class UIFlyer;
 class UILevelBar;
+class UIManager;
 
 /// The persistent object "UI": every piece of the 2D interface that more than one page shares (the currency bar with
 /// its "+" buttons, the menu button bar, the home button and level bar, the garage arrows, the page marks, the
@@ -39,6 +41,15 @@ class UILevelBar;
 ///
 /// It also frames a run (the go, checkpoint and time-out signs, the end of a run up to the save-me offer, restarting
 /// and quitting) and leads on from the reward page, with the shell's popups. Its sources are split by those concerns.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from its creation: the `UIManager` it hangs under,
+/// the `TorvaneUITransitionManager` beside it on "UI" and the `TorvaneBackButtonManager` made before it (which it
+/// hands the home button). May be missing: the run's `TorvaneGameplay` and what comes with it (the player's car, the
+/// tutorial, the single-run missions, the level root), which a shell without a run lacks, and then the run's signs
+/// start nothing; the sounds (then silent); the start-up scene's services (the configuration, the clocks, the fuel,
+/// the social API, the social network, the daily bonus and the log-in pacing), which a scene without the start-up
+/// scene lacks, and then what they would do is left undone; the chase of better scores and the rank (scenes without the
+/// progression managers). The profile's links reach the UI root only while it is there.
 class UIRoot : public Manager<UIRoot> {
   TORVANE_COMPONENT(UIRoot, Manager<UIRoot>)
 
@@ -187,6 +198,9 @@ class UIRoot : public Manager<UIRoot> {
   std::string lastPageVisited{kStartPage};
   std::string lastPageBeforePopup{kGaragePage};
   std::string lastPageBeforeFriendsPopup;
+  /// Required (see above): the UI manager and the transition manager, kept from the creation.
+  engine::Ref<UIManager> uiManager;
+  engine::Ref<TorvaneUITransitionManager> transitionManager;
   engine::Ref<TorvaneGameplay> gameplayManager;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<engine::Node> UICurrenciesGO;

@@ -40,19 +40,18 @@ using torvane::ShopPopupTypes;
 /// Seconds before the daily bonus shows over the start page, which is still coming in.
 constexpr float kDailyBonusDelayOnStartPage = 1.6f;
 
-engine::Node* FrontPopupNode() {
-  UIManager* ui = UIManager::Instance();
-  UIPopup* front = ui ? ui->FrontPopup() : nullptr;
+engine::Node* FrontPopupNode(const UIManager& ui) {
+  UIPopup* front = ui.FrontPopup();
   return front ? front->GetNode() : nullptr;
 }
 
-bool FrontPopupIs(std::string_view name) {
-  engine::Node* front = FrontPopupNode();
+bool FrontPopupIs(const UIManager& ui, std::string_view name) {
+  engine::Node* front = FrontPopupNode(ui);
   return front && front->GetName() == name;
 }
 
-void BroadcastFromUIManager(std::string_view message, bool value) {
-  if (UIManager* ui = UIManager::Instance()) ui->GetNode()->Broadcast(engine::Name(message), value);
+void BroadcastFromUIManager(UIManager& ui, std::string_view message, bool value) {
+  ui.GetNode()->Broadcast(engine::Name(message), value);
 }
 
 struct WarningTexts {
@@ -84,15 +83,13 @@ void Click(TorvaneInterfaceSounds* sounds) {
 void UIRoot::OnMissionPageAdvance() {
   UIRewardPage::alreadyEntered = false;
   if (UIExpAnimation* animation = GetNode()->Get<UIExpAnimation>()) animation->DisableFloatingStuff();
-  UIManager* manager = UIManager::Instance();
-  if (UIPage* page = manager ? manager->ActivePage() : nullptr; page && page->GetNode()->GetName() == kRewardPage) {
+  if (UIPage* page = uiManager->ActivePage(); page && page->GetNode()->GetName() == kRewardPage) {
     if (UIRewardPage* reward = page->GetNode()->Get<UIRewardPage>()) reward->StopAllAnimations();
   }
   GetReferences();
   Click(interfaceSounds.Get());
   if (UILevelBar* bar = LevelBar(); bar && bar->startedAnimation) bar->StopExperienceLevelAnimation();
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->FrontPopup()) {
+  if (uiManager->FrontPopup()) {
     advanceToNextPage = true;
   } else {
     AdvanceToNextPage();
@@ -109,13 +106,11 @@ void UIRoot::AdvanceToNextPage() {
 }
 
 engine::Routine UIRoot::ChangePage(std::string from, std::string to, float extraDelay) {
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (!transitions) co_return;
-  transitions->OnPageExiting(from, to);
+  transitionManager->OnPageExiting(from, to);
   co_await engine::Until([] { return UIEnterExitAnimations::activeAnimationsCounter <= 0; });
   if (extraDelay > 0) co_await engine::Seconds(extraDelay);
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(to);
-  transitions->OnPageChanged(to, from);
+  uiManager->GoToPage(to);
+  transitionManager->OnPageChanged(to, from);
 }
 
 namespace {
@@ -149,8 +144,7 @@ engine::Routine UIRoot::SkipMissionsPage() {
 // ---- the gift of a special vehicle ----
 
 UIRoot::TrasformType UIRoot::SpecialVehicleJustUnlockedByXPPopup() const {
-  const UnlockingManager* unlocking = UnlockingManager::Instance();
-  return unlocking ? unlocking->GetUnlockedVehicleByXP() : TrasformType::None;
+  return UnlockingManager::Instance()->GetUnlockedVehicleByXP();
 }
 
 namespace {
@@ -174,25 +168,22 @@ void UIRoot::ShowSpecialVehicleUnlockedPopup() {
   if (type == TrasformType::None) return;
   EncryptedPlayerPrefs::SetInt(alreadyUnlockedBaseId + "_" + std::string(TrasformTypeName(type)), 1);
   const torvane::CarId car = UnlockingManager::FromTrasformTypeToCarId(type);
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) {
-    profile->BuyItem(torvane::CurrencyType::SecondCurrency, 0,
-                     {.showPopup = true,
-                      .titleText = LocaleText("popup_amazing"),
-                      .descriptionText = LocaleText("popup_unlocked_special"),
-                      .itemBougth = PlayerPersistentData::ItemBought::SpecialUnlock,
-                      .itemName = TorvaneGameplay::GetCarLocalizedStr(car)});
-  }
-  if (UnlockingManager* unlocking = UnlockingManager::Instance()) unlocking->UnlockSpecialCar(car);
+  PlayerPersistentData::Instance()->BuyItem(torvane::CurrencyType::SecondCurrency, 0,
+                                            {.showPopup = true,
+                                             .titleText = LocaleText("popup_amazing"),
+                                             .descriptionText = LocaleText("popup_unlocked_special"),
+                                             .itemBougth = PlayerPersistentData::ItemBought::SpecialUnlock,
+                                             .itemName = TorvaneGameplay::GetCarLocalizedStr(car)});
+  UnlockingManager::Instance()->UnlockSpecialCar(car);
   TorvaneAchievements::Notify(torvane::AchievementType::BUY_SPECIAL_VEHICLE, 1);
 }
 
 // ---- popups ----
 
 void UIRoot::ShowDailyBonusPopup() {
-  UIManager* ui = UIManager::Instance();
-  const bool onStartPage = ui && ui->ActivePageName() == kStartPage;
+  const bool onStartPage = uiManager->ActivePageName() == kStartPage;
   StartRoutine(ShowDelayedDailyBonusPopup(onStartPage ? kDailyBonusDelayOnStartPage : 0,
-                                          ui ? std::string(ui->ActivePageName()) : std::string()));
+                                          std::string(uiManager->ActivePageName())));
 }
 
 engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string page) {
@@ -205,10 +196,10 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string pa
   if (gameplayManager) gameplayManager->checkForDailyBonusAfterPause = false;
   // A player who left the page meanwhile (Play on the title) is not stopped in a run by a reward: the day stays due
   // and the next page that asks shows it.
-  if (const UIManager* ui = UIManager::Instance(); ui && ui->ActivePageName() != page) co_return;
+  if (uiManager->ActivePageName() != page) co_return;
   TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (!daily || !transitions) co_return;
+  if (!daily) co_return;
+  TorvaneUITransitionManager* transitions = transitionManager.Get();
   // Both flags end cleared; only one that is set is written, as each write seals and stores a value anew.
   const bool dailyDue = daily->DailyPopupHasToShow();
   const bool sequenceDue = daily->DailyBonusSequencePopupHasToShow();
@@ -223,19 +214,18 @@ engine::Routine UIRoot::ShowDelayedDailyBonusPopup(float seconds, std::string pa
 }
 
 void UIRoot::OpenHelpPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
+  UIManager* ui = uiManager.Get();
   const TimeManager* time = TimeManager::Instance();
   const bool paused = time && time->MasterSource() && time->MasterSource()->IsPaused();
   if (paused) {
     ui->PushPopup(kHelpPopup, true);
-    if (engine::Node* front = FrontPopupNode()) {
+    if (engine::Node* front = FrontPopupNode(*ui)) {
       if (engine::Node* content = front->FindChild("content")) content->SetLocalPosition(engine::Vec3(0));
     }
-  } else if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(kHelpPopup);
+  } else {
+    transitionManager->OpenPopup(kHelpPopup);
   }
-  engine::Node* front = FrontPopupNode();
+  engine::Node* front = FrontPopupNode(*ui);
   if (!front) return;
   static constexpr std::array<std::pair<const char*, const char*>, 8> kTexts{{
       {"content/moveTitle", "web_help_directions"},
@@ -272,12 +262,11 @@ engine::Routine UIRoot::AfterPopupClosed() {
 }
 
 void UIRoot::ShowWarningPopupReally(ShopPopupTypes currency) {
-  if (FrontPopupIs(kWheelPopup)) BroadcastFromUIManager("SetBackCurrencyPopupFlag", true);
-  TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance();
-  if (!transitions) return;
-  transitions->OpenPopup(kSinglePopup);
+  UIManager& ui = *uiManager;
+  if (FrontPopupIs(ui, kWheelPopup)) BroadcastFromUIManager(ui, "SetBackCurrencyPopupFlag", true);
+  transitionManager->OpenPopup(kSinglePopup);
   const WarningTexts texts = WarningTextsOf(currency);
-  engine::Node* front = FrontPopupNode();
+  engine::Node* front = FrontPopupNode(ui);
   if (!front) return;
   engine::Node* ok = front->FindChild("content/OkButton");
   engine::Node* cancel = front->FindChild("content/CancelButton");
@@ -297,15 +286,15 @@ void UIRoot::Signal_OpenCurrencyPopup(UIButton* button) {
   if (currencyMissing == ShopPopupTypes::Money) SetFromNotEnoughCoins();
   GetReferences();
   Click(interfaceSounds.Get());
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) transitions->ClosePopup();
+  transitionManager->ClosePopup();
   if (button) button->onReleaseEvent.RemoveTarget(GetNode());
   StartRoutine(AfterPopupClosed());
 }
 
 void UIRoot::Signal_CloseWarningPopup(UIButton* /*button*/) {
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack(kWheelPopup)) BroadcastFromUIManager("SetBackCurrencyPopupFlag", false);
-  if (engine::Node* front = FrontPopupNode()) {
+  UIManager& ui = *uiManager;
+  if (ui.IsPopupInStack(kWheelPopup)) BroadcastFromUIManager(ui, "SetBackCurrencyPopupFlag", false);
+  if (engine::Node* front = FrontPopupNode(ui)) {
     if (engine::Node* ok = front->FindChild("content/OkButton")) {
       if (UIButton* okButton = ok->Get<UIButton>()) okButton->onReleaseEvent.RemoveTarget(GetNode());
     }
@@ -314,9 +303,7 @@ void UIRoot::Signal_CloseWarningPopup(UIButton* /*button*/) {
 
 void UIRoot::ShowFBLoginSequence(std::function<void(bool)> successCallback) {
   successCallbackBackup = std::move(successCallback);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup("FBLoginRequest");
-  }
+  transitionManager->OpenPopup("FBLoginRequest");
 }
 
 void UIRoot::ShowFBLogin(UIButton* /*button*/) {
@@ -345,15 +332,14 @@ void UIRoot::ShowFBLogin(UIButton* /*button*/) {
 }
 
 void UIRoot::ShowLoadingPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (!ui || ui->IsPopupInStack(kLoadingPopup)) return;
-  ui->PushPopup(kLoadingPopup, true);
-  if (engine::Node* front = FrontPopupNode()) {
+  UIManager& ui = *uiManager;
+  if (ui.IsPopupInStack(kLoadingPopup)) return;
+  ui.PushPopup(kLoadingPopup, true);
+  if (engine::Node* front = FrontPopupNode(ui)) {
     if (UILoadingPopup* loading = front->Get<UILoadingPopup>()) loading->SetText("");
   }
 }
 
 void UIRoot::HideLoadingPopup() {
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->IsPopupInStack(kLoadingPopup)) ui->RemovePopupFromStack(kLoadingPopup);
+  if (uiManager->IsPopupInStack(kLoadingPopup)) uiManager->RemovePopupFromStack(kLoadingPopup);
 }

@@ -51,8 +51,7 @@ std::string WholeSeconds(float seconds) { return std::to_string(static_cast<int>
 }  // namespace
 
 engine::Vec3 UIRoot::HudOffset() const {
-  UIManager* ui = UIManager::Instance();
-  UIPage* page = ui ? ui->ActivePage() : nullptr;
+  UIPage* page = uiManager->ActivePage();
   if (!page || page->GetNode()->GetName() != kIngamePage) return engine::Vec3(0);
   const UIIngamePage* hud = page->GetNode()->Get<UIIngamePage>();
   return hud ? hud->gOffset : engine::Vec3(0);
@@ -63,8 +62,7 @@ void UIRoot::RemoveFlyerTargets(UIFlyer* flyer) {
 }
 
 UIFlyer* UIRoot::PlaySimpleFlyer(const std::string& text, std::string_view onEndMethod) {
-  UIManager* ui = UIManager::Instance();
-  UIFlyer* flyer = ui ? ui->PlayFlyer(std::string("SimpleFlyer"), HudOffset()) : nullptr;
+  UIFlyer* flyer = uiManager->PlayFlyer(std::string("SimpleFlyer"), HudOffset());
   if (!flyer) {
     engine::Log::Error("UIRoot: no \"SimpleFlyer\" to play");
     return nullptr;
@@ -76,8 +74,7 @@ UIFlyer* UIRoot::PlaySimpleFlyer(const std::string& text, std::string_view onEnd
 
 void UIRoot::LaunchFlyer(const std::string& name, const std::string& text, const engine::Vec3& position,
                          const engine::Quat& rotation) {
-  UIManager* ui = UIManager::Instance();
-  UIFlyer* flyer = ui ? ui->PlayFlyer(name, position + HudOffset(), rotation) : nullptr;
+  UIFlyer* flyer = uiManager->PlayFlyer(name, position + HudOffset(), rotation);
   if (!flyer) return;
   ShowTextUnder(flyer->GetNode(), text);
   flyer->onEnd.AddTarget(GetNode(), engine::Name("OnFlyerEnded"));
@@ -118,8 +115,8 @@ void UIRoot::OnFlyerEnded(UIFlyer* flyer) { RemoveFlyerTargets(flyer); }
 
 void UIRoot::OnCheckpointEnter() {
   GetReferences();
-  if (UIManager* ui = UIManager::Instance(); ui && ui->ActivePage()) {
-    if (UIIngamePage* hud = ui->ActivePage()->GetNode()->Get<UIIngamePage>()) hud->StartProgressBarAnimation();
+  if (UIPage* page = uiManager->ActivePage()) {
+    if (UIIngamePage* hud = page->GetNode()->Get<UIIngamePage>()) hud->StartProgressBarAnimation();
   }
   if (UISharedData* shared = GetNode()->Get<UISharedData>()) shared->IncCheckpointDistance();
   if (!gameplayManager) return;
@@ -160,7 +157,7 @@ engine::Routine UIRoot::DelaySequence() {
     camera->Send(engine::Name("OnFinalCameraEvent"));
   }
   SendEndSession();
-  if (UIManager* ui = UIManager::Instance()) ui->PushPopup(kSaveMePopup, true);
+  uiManager->PushPopup(kSaveMePopup, true);
 }
 
 void UIRoot::RestartFromGame() {
@@ -173,12 +170,10 @@ void UIRoot::RestartFromGame() {
       interfaceSounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
                                        TorvaneInterfaceSounds::InterfaceSoundsType::Click);
     }
-    if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+    uiManager->PopPopup();
     StopTutorialIfActive();
-    if (UIManager* ui = UIManager::Instance()) {
-      if (UIPage* garage = ui->GetPage(kGaragePage)) {
-        if (UIGaragePage* page = garage->GetNode()->Get<UIGaragePage>()) page->RestartSession();
-      }
+    if (UIPage* garage = uiManager->GetPage(kGaragePage)) {
+      if (UIGaragePage* page = garage->GetNode()->Get<UIGaragePage>()) page->RestartSession();
     }
     // The chase asks for this location's scores again before it drops the last run's.
     if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) {
@@ -196,35 +191,29 @@ void UIRoot::RestartFromGame() {
   QuitFromGame();
   const TorvaneDailyBonusManager* daily = TorvaneDailyBonusManager::Instance();
   if (daily && daily->ShowFirstTimeMissionPopup()) return;
-  const PlayerPersistentData* profile = PlayerPersistentData::Instance();
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  const bool gift = profile && loader && profile->FirstTimeFuelFinished() && loader->GetFirstFuelGiftEnabled();
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OpenPopup(gift ? kFuelGiftPopup : kFuelRefillPopup);
-  }
+  const bool gift =
+      loader && PlayerPersistentData::Instance()->FirstTimeFuelFinished() && loader->GetFirstFuelGiftEnabled();
+  transitionManager->OpenPopup(gift ? kFuelGiftPopup : kFuelRefillPopup);
 }
 
 void UIRoot::QuitFromGame() {
   GetReferences();
-  UIManager* ui = UIManager::Instance();
-  if (ui) ui->PopPopup();
+  UIManager* ui = uiManager.Get();
+  ui->PopPopup();
   StopTutorialIfActive();
-  if (ui) {
-    if (KVX::Core::IntrusiveList<UIFlyer>* active = ui->GetActiveFlyers(std::string("SimpleFlyer"))) {
-      std::vector<UIFlyer*> playing;
-      for (UIFlyer* flyer = active->Head(); flyer; flyer = flyer->next.Get()) playing.push_back(flyer);
-      for (UIFlyer* flyer : playing) {
-        flyer->onEnd.RemoveAllTargets();
-        flyer->Stop();
-      }
+  if (KVX::Core::IntrusiveList<UIFlyer>* active = ui->GetActiveFlyers(std::string("SimpleFlyer"))) {
+    std::vector<UIFlyer*> playing;
+    for (UIFlyer* flyer = active->Head(); flyer; flyer = flyer->next.Get()) playing.push_back(flyer);
+    for (UIFlyer* flyer : playing) {
+      flyer->onEnd.RemoveAllTargets();
+      flyer->Stop();
     }
   }
   if (gameplayManager) gameplayManager->ChangeState(GameplayStates::Offgame);
   StopGoingRewardIfNecessary();
-  if (ui) ui->GoToPage(kGaragePage);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged(kGaragePage, kRunToken);
-  }
+  ui->GoToPage(kGaragePage);
+  transitionManager->OnPageChanged(kGaragePage, kRunToken);
   if (gameplayManager) gameplayManager->GetNode()->Send(engine::Name("ResetEnvironment"));
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
 }
@@ -232,10 +221,8 @@ void UIRoot::QuitFromGame() {
 void UIRoot::ShowAreYouSurePopup(AreYouSureType type, engine::Node* /*target*/) {
   const bool restart = type == AreYouSureType::Restart;
   const engine::Name method(restart ? "Signal_OnRestart" : "Signal_OnExit");
-  UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  ui->PushPopup(kAreYouSurePopup, true);
-  UIPopup* front = ui->FrontPopup();
+  uiManager->PushPopup(kAreYouSurePopup, true);
+  UIPopup* front = uiManager->FrontPopup();
   if (!front) return;
   engine::Node* popup = front->GetNode();
   engine::Node* ok = popup->FindChild("content/OkButton");
@@ -252,7 +239,7 @@ void UIRoot::Signal_OnRestart(UIButton* /*button*/) {
   GetReferences();
   SendEndSession();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->StopRallenty();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  uiManager->PopPopup();
   RestartFromGame();
 }
 
@@ -260,6 +247,6 @@ void UIRoot::Signal_OnExit(UIButton* /*button*/) {
   GetReferences();
   SendEndSession();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->StopRallenty();
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  uiManager->PopPopup();
   QuitFromGame();
 }

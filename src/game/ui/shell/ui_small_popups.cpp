@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/loader/torvane_data_loader.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/ui/input/ui_button.h"
@@ -53,6 +54,7 @@ void UIMsgPopup::Describe(engine::TypeInfo<UIMsgPopup>& type) {
 }
 
 void UIMsgPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   ShowText(okButtonText.Get(), loader ? loader->GetLocaleString("ok") : "OK");
 }
@@ -64,7 +66,7 @@ void UIMsgPopup::Signal_OnResumeButtonRelease(UIButton* /*button*/) {
     sounds->GetNode()->Send(engine::Name("PlayGeneralInterfaceSound"),
                             TorvaneInterfaceSounds::InterfaceSoundsType::Click);
   }
-  if (UIManager* ui = UIManager::Instance()) ui->PopPopup();
+  if (uiManager) uiManager->PopPopup();  // else wired wrong, which it has said
 }
 
 void UIMsgPopup::OnBackButtonAction() {
@@ -171,6 +173,7 @@ void UIShellPopup::Describe(engine::TypeInfo<UIShellPopup>& type) {
 }
 
 void UIShellPopup::OnEnable() {
+  uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
   const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
   if (!titleKey.empty() && loader) ShowText(title.Get(), loader->GetLocaleString(titleKey));
 }
@@ -180,7 +183,7 @@ void UIShellPopup::Signal_OnCloseRelease(UIButton* /*button*/) { Close(); }
 void UIShellPopup::OnBackButtonAction() { Close(); }
 
 void UIShellPopup::Close() {
-  UIManager* ui = UIManager::Instance();
+  UIManager* ui = uiManager.Get();
   // Only the front popup closes: a second tap during the close's tweens finds another popup, or none, in front.
   if (!ui || ui->FrontPopup() != GetNode()->Get<UIPopup>()) return;
   if (TorvaneInterfaceSounds* sounds = TorvaneInterfaceSounds::Instance()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class UIButton;
+class UIManager;
 class UIPopup;
 class UITextField;
 
@@ -28,6 +29,9 @@ class UILoadingPopup : public engine::Component {
 };
 
 /// "MsgPopup": a one-button message box whose text the opener sets.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it shows: the `UIManager` whose
+/// popup it is. May be missing: the interface sounds (then silent) and the configuration (then the button says "OK").
 class UIMsgPopup : public engine::Component {
   TORVANE_COMPONENT(UIMsgPopup, engine::Component)
 
@@ -43,6 +47,9 @@ class UIMsgPopup : public engine::Component {
 
   engine::Ref<UITextField> descriptionText;
   engine::Ref<UITextField> okButtonText;
+
+ private:
+  engine::Ref<UIManager> uiManager;
 };
 
 /// One page dot, with its "active" and "inactive" children.
@@ -89,6 +96,10 @@ class UILocationTrigger : public engine::Component {
 /// The close and cancel buttons of the shell's simple popups, and the back key on them: through the transitions' close
 /// (with its exit tweens) for popups opened with `OpenPopup`, or a plain pop for those pushed directly. It also writes
 /// the popup's translated title when it shows.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, from each time it shows: the `UIManager` whose
+/// popup it is. May be missing: the transition manager (a scene without the shell: the popup then closes with a
+/// plain pop), the interface sounds (silent) and the configuration (the title stays as it is).
 class UIShellPopup : public engine::Component {
   TORVANE_COMPONENT(UIShellPopup, engine::Component)
 
@@ -106,4 +117,6 @@ class UIShellPopup : public engine::Component {
 
  private:
   void Close();
+
+  engine::Ref<UIManager> uiManager;
 };

@@ -32,6 +32,9 @@ class UINineSlice;
 /// frame's work. Pages set `text` (already translated) and call `ApplyParameters`, or set `dynamic`.
 ///
 /// Sizes: the glyphs' em is `size` x `scaling` design pixels (÷ the UI's pixels per unit for units).
+///
+/// The `UIManager` may be missing (docs/architecture.md, "Collaborators"): a field made outside the interface's tree,
+/// in a widget's own tests, is not registered with it, and measures with 320 pixels a unit.
 class UITextField : public IntrusiveListNode<UITextField> {
   TORVANE_COMPONENT(UITextField, IntrusiveListNode<UITextField>)
 

@@ -14,6 +14,8 @@
 #include "game/ui/manager/ui_page.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/scroller/ui_scroller.h"
+#include "game/ui/shell/torvane_back_button_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 #include "support/test_world.h"
 
@@ -45,6 +47,8 @@ class RankTrack : public ::testing::Test {
   }
   ~RankTrack() override {
     UIRoot::ResetInstance();
+    TorvaneUITransitionManager::ResetInstance();
+    TorvaneBackButtonManager::ResetInstance();
     UIManager::ResetInstance();
   }
 
@@ -158,9 +162,14 @@ TEST_F(RankTrack, InItsPopupATapClosesButADragOnTheTrackOrAReleaseOffItDuringAFa
 }
 
 TEST_F(RankTrack, OnTheRewardPageTheMarkerRidesTheLevelBarsFillWhileItFillsAndWhereItStops) {
+  // The UI root with what it requires: the back-key manager before it and the transition manager beside it.
+  game.world->CreateNode("TorvaneBackButtonManager")->Add<TorvaneBackButtonManager>();
   engine::Node* ui = Under("UI");
   auto* bar = Under("LevelBar", Under("TopLeftObjects", ui))->Add<UILevelBar>();
+  ui->SetActive(false);  // the two find each other when they are made
   ui->Add<UIRoot>();
+  ui->Add<TorvaneUITransitionManager>();
+  ui->SetActive(true);
   UIRankScroller* track = AddTrack(nullptr);
   track->InitRankScroller(false);
   engine::Node* marker = game.world->Find("Marker");

@@ -6,7 +6,12 @@
 #include "engine/scene/node.h"
 #include "game/run/gameplay/adapt_text.h"
 #include "game/run/gameplay/animation_random_time.h"
+#include "game/run/gameplay/torvane_gameplay.h"
 #include "game/run/player/dont_go_through_things.h"
+#include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_back_button_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
+#include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
 #include "support/test_world.h"
 
@@ -56,6 +61,13 @@ TEST(AdaptText, ThePausePopupsLongFrenchLabelShrinksIntoItsButtonWhenThePopupRef
   const char* content = std::getenv("TORVANE_CONTENT");
   ASSERT_NE(content, nullptr) << "TORVANE_CONTENT names the baked content";
   engine::testing::TestWorld world(content);
+  // What the popup requires once shown: the UI manager, the UI root (with the back-key manager before it) and the run.
+  world->CreateNode("UIManager")->Add<UIManager>();
+  world->CreateNode("TorvaneBackButtonManager")->Add<TorvaneBackButtonManager>();
+  ASSERT_NE(world->Instantiate("prefabs/ui/shell/ui.xml"), nullptr);
+  engine::Node* managers = world->CreateNode("GameplayManagers");
+  managers->SetTag(engine::Name("GameplayManagers"));
+  managers->Add<TorvaneGameplay>();
   engine::Node* popup = world->Instantiate("prefabs/ui/pages/pause_popup.xml");
   ASSERT_NE(popup, nullptr);
   popup->SetActive(true);  // as the manager shows it
@@ -84,6 +96,10 @@ TEST(AdaptText, ThePausePopupsLongFrenchLabelShrinksIntoItsButtonWhenThePopupRef
     EXPECT_LT(field->GetRendererBounds().Size().x, buttonWidth * 0.92f) << label.text << " leaves a margin";
   }
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+  UIRoot::ResetInstance();
+  TorvaneUITransitionManager::ResetInstance();
+  TorvaneBackButtonManager::ResetInstance();
+  UIManager::ResetInstance();
 }
 
 }  // namespace

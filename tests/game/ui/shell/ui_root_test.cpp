@@ -173,5 +173,23 @@ TEST_F(Root, PageMarksAndLocationButtonsRefuseWhatTheyCannotShow) {
   }
 }
 
+// A main scene wired wrong says so: the shell's object made without the back-key manager before it names the UI root
+// and what it lacks, once, and the root stands down (it takes no UI manager and does not hang itself under it), while
+// the transition manager beside it, which has all it needs, reports nothing.
+class RootWiredWrong : public ShellTest {};
+
+TEST_F(RootWiredWrong, MadeWithoutTheBackKeyManagerItNamesWhatIsMissingAndStandsDown) {
+  Manager();
+  engine::Node* ui = world->Instantiate("prefabs/ui/shell/ui.xml");
+  ASSERT_NE(ui, nullptr);
+  world.Step(3);
+  const std::vector<std::string>& errors = world.errors;
+  ASSERT_EQ(errors.size(), 1u) << errors.front();
+  EXPECT_NE(errors.front().find("UIRoot"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("TorvaneBackButtonManager"), std::string::npos) << errors.front();
+  EXPECT_FALSE(ui->Get<UIRoot>()->uiManager);
+  EXPECT_NE(ui->Parent(), manager->GetNode());
+}
+
 }  // namespace
 }  // namespace shell_testing
