@@ -10,11 +10,8 @@
 namespace {
 using torvane::CarId;
 
-std::string Translate(std::string_view key) {
-  if (key.empty()) return {};
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
+/// A key of the tables below, translated; a car without one has no text.
+std::string Translate(std::string_view key) { return key.empty() ? std::string() : LocaleText(key); }
 
 /// The special vehicles' text keys: name, short and long description.
 struct SpecialTextRow {
