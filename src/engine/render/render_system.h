@@ -3,6 +3,7 @@
 #include "engine/base/math.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 
 #include <memory>
@@ -57,6 +58,11 @@ class RenderSystem final : public WorldSystem {
   /// location is in view: joining it whenever it stands still (a stopped car, a popup over it) would read each of
   /// its models again in one frame, for calls within the budget anyway.
   void JoinStillDraws(bool on) { joinStillDraws_ = on; }
+  /// Joins the opaque draws of the renderers under `roots` that move, however each of them moves, into as few calls
+  /// as their states allow, from a batch of world-space vertices built each frame (a car with turning wheels and
+  /// the road it passes, whose parts go apart otherwise, or stand still too briefly to be kept); none stops it. Their
+  /// meshes hold their arrays until it stops.
+  void JoinMovingDrawsUnder(std::vector<Node*> roots);
 
  private:
   struct Gpu;
@@ -83,6 +89,8 @@ class RenderSystem final : public WorldSystem {
   /// Marks the opaque draws that may join a batch and have stood still on screen (they and the camera) for
   /// kStillFrames frames, and notes where they all stand now.
   void MarkStillDraws(const Mat4& viewProjection);
+  /// Whether the draw comes from a renderer under a root given to `JoinMovingDrawsUnder`.
+  bool JoinedWhileMoving(uint32_t index) const;
   /// A hash of the parts that the draws of `batch_` draw: their meshes, sub-meshes and materials.
   uint64_t HashBatch() const;
   /// The kept batch of exactly the draws of `batch_` as they are now, or null; then `outdated` is one of the same
@@ -158,8 +166,13 @@ class RenderSystem final : public WorldSystem {
   std::vector<const Renderer*> ownerOf_;
   std::vector<uint8_t> still_;
   bool joinStillDraws_ = true;
-  // Whether `batch_` holds parts of one moving object's mesh, rather than draws that stand still.
+  // Whether `batch_` holds parts of one moving object's mesh, rather than draws that stand still; and whether it
+  // holds the moving draws under `joinMovingUnder_`, drawn from a batch built for this frame alone, and the meshes
+  // that have held their arrays for it.
   bool batchMoving_ = false;
+  bool batchJoined_ = false;
+  std::vector<Ref<Node>> joinMovingUnder_;
+  std::vector<Mesh*> joinedMeshes_;
   // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangles a
   // plain quad is drawn around (none for most).
   struct Occluder {

@@ -1,4 +1,5 @@
 #include "engine/render/render_system_internal.h"
+#include "engine/scene/node.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -85,6 +86,8 @@ uint64_t MixFloats(uint64_t hash, const float* values, int count) {
 
 /// How many draws a batch may look past for more of its kind.
 constexpr size_t kBatchLookAhead = 48;
+// Room for the meshes of a join of moving draws, so that one coming into view takes nothing from the heap.
+constexpr size_t kJoinedMeshesRoom = 64;
 
 }  // namespace
 
@@ -111,6 +114,7 @@ void RenderSystem::GatherBatch(size_t first) {
   // An opaque draw that has not stood still is joined only by the other parts of its mesh that its object draws.
   const DrawItem& headItem = items[head];
   batchMoving_ = !transparent && !still_[head];
+  batchJoined_ = batchMoving_ && JoinedWhileMoving(head);
   // A blended draw that may be batched keeps its mesh's arrays, which batches are built from, even while drawn
   // alone. An opaque one asks for them only once a batch of it is built.
   if (transparent && !items[head].mesh->Readable()) return;
@@ -130,14 +134,16 @@ void RenderSystem::GatherBatch(size_t first) {
     const uint32_t index = order_[next];
     const DrawItem& item = items[index];
     const Vec4& span = spans_[index];
-    const bool joins = keys_[index].transparent == transparent && (transparent || still_[index] != batchMoving_) &&
-                       (!batchMoving_ || (ownerOf_[index] == ownerOf_[head] && item.mesh == headItem.mesh &&
-                                          item.model == headItem.model && item.tint == headItem.tint)) &&
-                       Batchable(item, transparent) && ShareADraw(items[head], item, transparent) &&
-                       vertices + item.mesh->VertexCount() <= limit &&
-                       (!transparent || (std::none_of(passed_.begin(), passed_.end(),
-                                                      [&](const Vec4& other) { return Overlap(span, other); }) &&
-                                         item.mesh->Readable()));
+    const bool joins =
+        keys_[index].transparent == transparent && (transparent || still_[index] != batchMoving_) &&
+        (!batchMoving_ || (batchJoined_ ? JoinedWhileMoving(index)
+                                        : ownerOf_[index] == ownerOf_[head] && item.mesh == headItem.mesh &&
+                                              item.model == headItem.model && item.tint == headItem.tint)) &&
+        Batchable(item, transparent) && ShareADraw(items[head], item, transparent) &&
+        vertices + item.mesh->VertexCount() <= limit &&
+        (!transparent ||
+         (std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); }) &&
+          item.mesh->Readable()));
     if (!joins) {
       passed_.push_back(span);
       continue;
@@ -234,6 +240,27 @@ void RenderSystem::MarkStillDraws(const Mat4& viewProjection) {
   }
 }
 
+void RenderSystem::JoinMovingDrawsUnder(std::vector<Node*> roots) {
+  joinMovingUnder_.assign(roots.begin(), roots.end());
+  if (!roots.empty()) {
+    joinedMeshes_.reserve(kJoinedMeshesRoom);
+    return;
+  }
+  // The join's meshes are still those of the scene it was asked in: the objects that draw them are in view.
+  for (Mesh* mesh : joinedMeshes_) mesh->LetGoOfArraysAgain();
+  joinedMeshes_.clear();
+}
+
+bool RenderSystem::JoinedWhileMoving(uint32_t index) const {
+  if (joinMovingUnder_.empty() || !ownerOf_[index]) return false;
+  for (const Node* node = ownerOf_[index]->GetNode(); node; node = node->Parent()) {
+    for (const Ref<Node>& root : joinMovingUnder_) {
+      if (root.Get() == node) return true;
+    }
+  }
+  return false;
+}
+
 uint64_t RenderSystem::HashBatch() const {
   const std::vector<DrawItem>& items = list_.Items();
   uint64_t hash = batch_.size();
@@ -299,6 +326,29 @@ StillBatch* RenderSystem::BuildStillBatchFromArrays(uint64_t hash) {
 
 void RenderSystem::DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth) {
   const std::vector<DrawItem>& items = list_.Items();
+  if (batchJoined_) {
+    // Moving draws joined on request: their world-space vertices this frame, kept nowhere. Each mesh holds its
+    // arrays, read again once where it had let them go, until the join stops.
+    bool readable = true;
+    for (uint32_t index : batch_) {
+      Mesh* mesh = items[index].mesh;
+      if (std::find(joinedMeshes_.begin(), joinedMeshes_.end(), mesh) == joinedMeshes_.end())
+        joinedMeshes_.push_back(mesh);
+      readable = mesh->Readable(Mesh::Hold::kAWhile) && readable;
+    }
+    Mesh& joined = ScratchMesh();
+    const DrawItem& head = items[batch_[0]];
+    if (readable && FillBatch(joined, true, false)) {
+      if (Bind(head, kWhite, Mat4(1), viewProjection, eye, depth, true)) Submit(joined, joined.GetSubMesh(0));
+      return;
+    }
+    for (uint32_t index : batch_) {
+      const DrawItem& item = items[index];
+      if (Bind(item, item.tint, item.model, viewProjection, eye, depths_[index]))
+        Submit(*item.mesh, item.mesh->GetSubMesh(item.subMesh));
+    }
+    return;
+  }
   // Its draws have stood still a while: built once, and kept while they stand. The parts of a moving object's mesh
   // are built once in its own space, for every object that draws them so, and placed as the object is.
   const uint64_t hash = HashBatch();

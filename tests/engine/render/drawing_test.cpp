@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace engine::testing {
 namespace {
@@ -364,6 +365,51 @@ TEST_F(Drawing, AMovingObjectsPartsThatDifferInColourAloneShareACallWhereverItGo
     EXPECT_TRUE(Near(image.Pixel(middle - 9, row), Color(fade, 0, 0))) << "frame " << frame;
     EXPECT_TRUE(Near(image.Pixel(middle + 9, row), kBlue)) << "frame " << frame;
   }
+}
+
+TEST_F(Drawing, TheMovingDrawsUnderAJoinedRootShareACallAndLookAsTheyDoApart) {
+  AddCamera(Vec3(0, 0, -10));
+  Node* sunNode = world->CreateNode("Sun");
+  sunNode->SetRotation(LookRotation(glm::normalize(Vec3(1, -0.5f, 1))));
+  sunNode->Add<Light>()->color = Color(0.8f, 0.8f, 0.8f);
+  world->CreateNode("Air")->Add<RenderSettings>()->fog = false;
+  // A body and a wheel of its own mesh under it that turns, in two colours, as a car waiting for its run; and a
+  // box beside that is not under the root.
+  MeshRenderer* body = AddBox("body", Vec3(0, 0, 0), Vec3(2, 1, 3), Flat(Color(1, 0.8f, 0.6f), ShaderKind::Lit));
+  MeshRenderer* wheel = AddBox("wheel", Vec3(0, 0, 0), Vec3(1, 1, 1), Flat(Color(0.3f, 0.6f, 1), ShaderKind::Lit));
+  wheel->GetNode()->SetParent(body->GetNode());
+  wheel->GetNode()->SetLocalPosition(Vec3(1.6f, -0.3f, 0));
+  MeshRenderer* other = AddBox("other", Vec3(-4, 0, 0), Vec3(1, 1, 1), Flat(Color(0.5f, 1, 0.5f), ShaderKind::Lit));
+  const int row = kHeight / 2, atBody = kWidth / 2 - 4, atWheel = kWidth / 2 + 20, atOther = kWidth / 2 - 42;
+  auto pose = [&](int frame) {
+    const float step = static_cast<float>(frame);
+    body->GetNode()->SetPosition(Vec3(0.1f * step, 0, 0.05f * step));
+    wheel->GetNode()->SetLocalRotation(glm::angleAxis(glm::radians(25.0f * step), Vec3(1, 0, 0)));
+    other->GetNode()->SetPosition(Vec3(-4, 0.1f * step, 0));
+  };
+  std::vector<Image> apart;
+  for (int frame = 0; frame < 4; ++frame) {
+    pose(frame);
+    apart.push_back(Frame());
+    EXPECT_EQ(render->LastFrame().drawCalls, 3) << "frame " << frame;
+  }
+  render->JoinMovingDrawsUnder({body->GetNode()});
+  for (int frame = 0; frame < 4; ++frame) {
+    pose(frame);
+    const Image joined = Frame();
+    EXPECT_EQ(render->LastFrame().drawCalls, 2) << "frame " << frame;
+    for (int x : {atBody, atWheel, atOther}) {
+      EXPECT_TRUE(Near(joined.Pixel(x, row), apart[static_cast<size_t>(frame)].Pixel(x, row), 0.02f))
+          << "frame " << frame << " at " << x;
+    }
+  }
+  // Lit, and not alike: the wheel turns its faces away from the body's.
+  EXPECT_GT(apart.back().Pixel(atBody, row).r, 0.15f);
+  EXPECT_FALSE(Near(apart.back().Pixel(atBody, row), apart.back().Pixel(atWheel, row)));
+  render->JoinMovingDrawsUnder({});
+  pose(5);
+  Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 3);
 }
 
 // A light that blinks on in a page standing still adds a draw more than any frame before had: the arrays the render

@@ -13,6 +13,7 @@
 #include "game/audio/torvane_sounds.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/core/time_manager.h"
 #include "game/core/time_source.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
@@ -85,17 +86,35 @@ void UIInAppPage::Describe(engine::TypeInfo<UIInAppPage>& type) {
       .Handler("RefreshVideoButton", &UIInAppPage::RefreshVideoButton);
 }
 
+bool UIInAppPage::ResolveCollaborators() {
+  if (gameplayManager) return true;
+  engine::World& world = GetWorld();
+  KVX::Core::Requirements required(*this);
+  UIManager* foundUi = required(UIManager::Instance(), "UIManager");
+  engine::Node* managers = world.FindWithTag(engine::Name("GameplayManagers"));
+  TorvaneGameplay* foundRun = required(managers ? managers->Get<TorvaneGameplay>() : nullptr,
+                                       "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  UIRoot* foundRoot = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneFuelManager* foundFuel = required(TorvaneFuelManager::Instance(), "TorvaneFuelManager");
+  TorvaneSingleRunMissions* foundMissions = required(TorvaneSingleRunMissions::Instance(), "TorvaneSingleRunMissions");
+  TorvaneRankManager* foundRanks = required(TorvaneRankManager::Instance(), "TorvaneRankManager");
+  if (!required.Complete()) return false;
+  ui = foundUi;
+  gameplayManager = foundRun;
+  uiRoot = foundRoot;
+  fuel = foundFuel;
+  missions = foundMissions;
+  ranks = foundRanks;
+  return true;
+}
+
 void UIInAppPage::OnEnable() {
   pages::SetText(GetNode(), "BottomRightAnchor/PlayButton/TextField", pages::Text("btPlay"));
   if (UIButton* play = PlayButton.Get()) {
     playArrowEnable = play->GetNode()->FindChild("Arrow_enable");
     playArrowDisable = play->GetNode()->FindChild("Arrow_disable");
   }
-  if (!gameplayManager) {
-    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
-      gameplayManager = managers->Get<TorvaneGameplay>();
-    }
-  }
+  ResolveCollaborators();
   if (!interfaceSounds) {
     if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds"))) {
       interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
@@ -123,25 +142,15 @@ void UIInAppPage::BuildTiles() {
 void UIInAppPage::Click() { pages::Click(); }
 
 void UIInAppPage::OnShopEnter(UIPage*) {
-  if (UITextField* free = freeBoosterText.Get()) {
-    free->text = pages::Text("btVideo");
-    free->ApplyParameters();
-  }
-  if (UITextField* heading = getBoosterText.Get()) {
-    heading->text = pages::Text("get_boosters");
-    heading->ApplyParameters();
-  }
-  pages::ActivateBackground(false);
-  pages::ShowUpperPageBorders(true);
-  pages::ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
   // The page's enter signal comes before its first enabling step: without the look-up here the first visit of a
   // session would draw no vehicle for tile 0, leave the camera where it was, and the Play tap would move it into the
   // shop's pose for the whole run.
-  if (!gameplayManager) {
-    if (engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
-      gameplayManager = managers->Get<TorvaneGameplay>();
-    }
-  }
+  if (!ResolveCollaborators()) return;
+  ShowText(freeBoosterText.Get(), pages::Text("btVideo"));
+  ShowText(getBoosterText.Get(), pages::Text("get_boosters"));
+  pages::ActivateBackground(false);
+  pages::ShowUpperPageBorders(true);
+  pages::ShowCommonPageElements({.currencies = true, .home = true, .levelBar = true});
   int equipped = 0;
   int index = 0;
   for (const auto& element : pageElements) {
@@ -155,21 +164,17 @@ void UIInAppPage::OnShopEnter(UIPage*) {
   if (TorvaneSounds* sounds = TorvaneSounds::Instance(); sounds && !sounds->IsInGameMusicPlaying()) {
     sounds->PlayInGameMusic();
   }
-  if (TorvaneGameplay* gameplay = gameplayManager.Get()) {
-    if (engine::Camera* camera = gameplay->MainCamera()) {
-      camera->GetNode()->Send(engine::Name("OnResetCameraEvent"));
-      camera->GetNode()->Send(engine::Name("OnSlideshowEvent"));
-    }
-    gameplay->ResetRunParameter();
+  if (engine::Camera* camera = gameplayManager->MainCamera()) {
+    camera->GetNode()->Send(engine::Name("OnResetCameraEvent"));
+    camera->GetNode()->Send(engine::Name("OnSlideshowEvent"));
   }
+  gameplayManager->ResetRunParameter();
   UINewMissionsPanel* panel = missionPanel.Get();
   if (!panel) {
     if (engine::Node* object = missionPanelObject.Get()) panel = object->GetInChildren<UINewMissionsPanel>(true);
     missionPanel = panel;
   }
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance(); panel && missions) {
-    panel->UpdatePanel(missions->CurrentTierMission());
-  }
+  if (panel) panel->UpdatePanel(missions->CurrentTierMission());
 }
 
 void UIInAppPage::OnShopExit(UIPage*) { pages::ShowCommonPageElements({}); }
@@ -185,18 +190,15 @@ bool UIInAppPage::FillData(engine::Node* tile, int index) {
   if (index == 0) {
     pages::SetActive(tile, "bg_selection_prize", false);
     // The special vehicle that the location's open mission needs is the one this booster gives.
-    const TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance();
-    const torvane::DriverMission* mission = missions ? missions->CurrentTierMission() : nullptr;
+    const torvane::DriverMission* mission = missions->CurrentTierMission();
     const torvane::TrasformType needed =
         mission && !mission->Done() ? mission->SpecialVehicleNeeded() : torvane::TrasformType::None;
     if (needed != torvane::TrasformType::None) {
       pages::SetActive(tile, "bg_selection_prize", true);
       TruckBehaviour::randomTruckFromInAppPage = needed;
     } else if (TruckBehaviour::randomTruckFromInAppPage == torvane::TrasformType::None) {
-      if (TorvaneGameplay* gameplay = gameplayManager.Get()) {
-        if (auto* spawn = gameplay->GetNode()->Get<TorvaneSpawnManager>()) {
-          TruckBehaviour::randomTruckFromInAppPage = spawn->GetNextSpecialVehicles();
-        }
+      if (auto* spawn = gameplayManager->GetNode()->Get<TorvaneSpawnManager>()) {
+        TruckBehaviour::randomTruckFromInAppPage = spawn->GetNextSpecialVehicles();
       }
     }
   }
@@ -224,9 +226,8 @@ bool UIInAppPage::FillData(engine::Node* tile, int index) {
 void UIInAppPage::ShowSpecialVehicle(engine::Node* icon, torvane::TrasformType vehicle) {
   shownVehicle = torvane::TrasformType::None;
   engine::SpriteRenderer* renderer = icon ? icon->Get<engine::SpriteRenderer>() : nullptr;
-  const TorvaneRankManager* ranks = TorvaneRankManager::Instance();
   const int at = static_cast<int>(vehicle);
-  if (!renderer || !ranks || at < 0 || at >= static_cast<int>(ranks->specialVehiclesSprites.size())) return;
+  if (!renderer || at < 0 || at >= static_cast<int>(ranks->specialVehiclesSprites.size())) return;
   const std::string& path = ranks->specialVehiclesSprites[static_cast<size_t>(at)];
   auto loaded = GetWorld().Assets().TryLoad(path, engine::KeyOf<engine::Sprite>());
   if (!loaded) {
@@ -290,10 +291,7 @@ void UIInAppPage::Coin1() {
       UpdateAllButtons();
     }
   }
-  if (UITextField* free = freeBoosterText.Get()) {
-    free->text = pages::Text("btVideo");
-    free->ApplyParameters();
-  }
+  ShowText(freeBoosterText.Get(), pages::Text("btVideo"));
   if (UIButton* button = freeBoosterButton.Get()) {
     button->State(UIButton::StateType::Disabled);
     if (auto* animation = button->GetNode()->Get<engine::Animation>()) animation->Stop();
@@ -338,13 +336,10 @@ UIShopItem* UIInAppPage::FindLeftItem() const {
 }
 
 void UIInAppPage::SpinForSurprisePack() {
-  if (!elementsHeveBeenAdded) return;
+  if (!elementsHeveBeenAdded || !uiRoot) return;
   DisableBoosters(true);
-  UIRoot* root = UIRoot::Instance();
-  if (root) {
-    root->DisablePlusButtons();
-    SetState(root->HomeButton(), UIButton::StateType::Disabled);
-  }
+  uiRoot->DisablePlusButtons();
+  SetState(uiRoot->HomeButton(), UIButton::StateType::Disabled);
   SetState(PlayButton.Get(), UIButton::StateType::Disabled);
   SetPlayArrows();
   engine::Random& random = GetWorld().GetRandom();
@@ -371,7 +366,7 @@ void UIInAppPage::SpinForSurprisePack() {
 }
 
 void UIInAppPage::OnFrame() {
-  if (!elementsHeveBeenAdded || !UIRoot::Instance()) return;
+  if (!elementsHeveBeenAdded || !uiRoot) return;
   const float now = MasterTime();
   randomSpinTime -= MasterDelta();
   if (!spinning || shopItems.empty()) return;
@@ -400,12 +395,10 @@ void UIInAppPage::OnFrame() {
 }
 
 void UIInAppPage::EndSpinForSurprisePack() {
-  if (!elementsHeveBeenAdded) return;
+  if (!elementsHeveBeenAdded || !uiRoot) return;
   DisableBoosters(false);
-  if (UIRoot* root = UIRoot::Instance()) {
-    root->EnablePlusButtons();
-    SetState(root->HomeButton(), UIButton::StateType::Normal);
-  }
+  uiRoot->EnablePlusButtons();
+  SetState(uiRoot->HomeButton(), UIButton::StateType::Normal);
   SetState(PlayButton.Get(), UIButton::StateType::Normal);
   SetPlayArrows();
   if (UIShopItem* prize = lastItemSelected.Get()) {
@@ -418,7 +411,6 @@ void UIInAppPage::EndSpinForSurprisePack() {
 }
 
 void UIInAppPage::OnSpacePressed() {
-  UIManager* ui = UIManager::Instance();
   // A key plays only when a tap could: not during the draw, under a popup or with the input off.
   if (!ui || ui->disableInputs || ui->FrontPopup() || spinning) return;
   if (UIButton* play = PlayButton.Get(); play && play->State() == UIButton::StateType::Disabled) return;
@@ -426,7 +418,7 @@ void UIInAppPage::OnSpacePressed() {
 }
 
 void UIInAppPage::Signal_OnPlayPressed(UIButton*) {
-  if (playing || spinning) return;
+  if (!ui || playing || spinning) return;
   playing = true;
   StartRoutine(PlayTask(), "PlayTask");
 }
@@ -434,10 +426,9 @@ void UIInAppPage::Signal_OnPlayPressed(UIButton*) {
 engine::Routine UIInAppPage::PlayTask() {
   if (AdmobControl* ads = AdmobControl::s_Instance()) ads->HideBanner();
   UISaveMeItem::IsFirstTimeInSession = true;
-  TorvaneGameplay* gameplay = gameplayManager.Get();
-  if (gameplay && gameplay->MainCamera()) gameplay->MainCamera()->GetNode()->Send(engine::Name("OnSlideshowEvent"));
+  if (engine::Camera* camera = gameplayManager->MainCamera()) camera->GetNode()->Send(engine::Name("OnSlideshowEvent"));
   pages::PageExiting(kInAppPage, kRunToken);
-  if (TorvaneFuelManager* fuel = TorvaneFuelManager::Instance(); fuel && !fuel->IsFuelFreezeActive()) {
+  if (!fuel->IsFuelFreezeActive()) {
     // Never below empty: a freeze that ran out on this page leaves the tank as it was.
     fuel->SetFuel(std::max(0, fuel->Fuel() - 1));
   }
@@ -445,18 +436,17 @@ engine::Routine UIInAppPage::PlayTask() {
   while (!pages::AnimationsDone()) co_await engine::NextFrame();
   pages::UpdateCurrenciesItem();
   pages::ShowUpperPageBorders(false);
-  UIManager* ui = UIManager::Instance();
-  if (ui) ui->PopPopup();
+  ui->PopPopup();
   Click();
-  if (ui) ui->GoToPage(kIngamePage);
+  ui->GoToPage(kIngamePage);
   pages::ShowCurrenciesItem(false);
   TorvaneBooster::Instance().SaveBoosters();
-  if (gameplay) gameplay->ChangeState(torvane::GameplayStates::Racing);
+  gameplayManager->ChangeState(torvane::GameplayStates::Racing);
   pages::PageChanged(kRunToken, kInAppPage);
   if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayStarted();
   if (TorvaneAchievements* achievements = TorvaneAchievements::Instance()) achievements->OnRunStarted();
   purchasedRandomPowerup = false;
   oncePerRun = true;
   playing = false;
-  if (gameplay) gameplay->StartReadyGoSequence();
+  gameplayManager->StartReadyGoSequence();
 }

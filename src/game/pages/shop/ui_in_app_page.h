@@ -10,17 +10,31 @@
 namespace engine {
 class Node;
 }
+class TorvaneFuelManager;
 class TorvaneGameplay;
 class TorvaneInterfaceSounds;
+class TorvaneRankManager;
+class TorvaneSingleRunMissions;
 class UIButton;
+class UIManager;
 class UINewMissionsPanel;
 class UIPage;
+class UIRoot;
 class UIShopItem;
 class UITextField;
 
 /// The booster shop "InAppPage", the last page before a run: six booster tiles bought with coins or diamonds, a
 /// free booster for a rewarded video once per run, the surprise draw that lands on a free tile, the mission panel
 /// and Play, which spends one unit of fuel (none under a fuel freeze) and starts the run.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"). Required, all or none, from the page's first enabling or
+/// its first entry, whichever comes first (the enter signal may come before the enabling step): the `UIManager`, the
+/// run's `TorvaneGameplay` on the object tagged "GameplayManagers", the shell's `UIRoot`, the fuel manager, the
+/// single-run missions and the rank manager. A page that lacks one reports it and stands down: its entry fills
+/// nothing, Play does nothing and no draw runs. May be missing: the interface sounds and the game's sounds (in a
+/// scene without the sounds: silent), the time manager (without the start-up scene: the draw's clock stands still),
+/// the ads and the days counter for advertising (without the start-up scene: no video, no count), the chase and the
+/// achievements (in scenes without them: not told that a run starts).
 class UIInAppPage : public engine::Component {
   TORVANE_COMPONENT(UIInAppPage, engine::Component)
 
@@ -63,6 +77,9 @@ class UIInAppPage : public engine::Component {
   UIShopItem* LastItemSelected() const { return lastItemSelected.Get(); }
 
  private:
+  /// Resolves the required collaborators once, all or none; false, with the missing ones reported, while any is
+  /// missing.
+  bool ResolveCollaborators();
   void BuildTiles();
   /// Tile 0's picture of the special vehicle that its booster gives, from the rank's pictures.
   void ShowSpecialVehicle(engine::Node* icon, torvane::TrasformType vehicle);
@@ -75,7 +92,12 @@ class UIInAppPage : public engine::Component {
   void Click();
   engine::Routine PlayTask();
 
+  engine::Ref<UIManager> ui;
   engine::Ref<TorvaneGameplay> gameplayManager;
+  engine::Ref<UIRoot> uiRoot;
+  engine::Ref<TorvaneFuelManager> fuel;
+  engine::Ref<TorvaneSingleRunMissions> missions;
+  engine::Ref<TorvaneRankManager> ranks;
   engine::Ref<TorvaneInterfaceSounds> interfaceSounds;
   engine::Ref<UIButton> freeBoosterButton;
   engine::Ref<engine::Node> playArrowEnable;

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/audio/torvane_interface_sounds.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/pages/shop/ui_shop_item.h"
 #include "game/run/boosters/torvane_booster.h"
@@ -22,11 +23,6 @@
 TORVANE_REGISTER(UIInAppPopup);
 
 namespace {
-std::string FormatNumber(int value) {
-  if (UIRoot* root = UIRoot::Instance()) return root->FormatTextNumber(value);
-  return std::to_string(value);
-}
-
 void PlaySound(TorvaneInterfaceSounds::InterfaceSoundsType type) {
   if (engine::Node* sounds =
           engine::World::Current() ? engine::World::Current()->FindWithTag(engine::Name("Sounds")) : nullptr) {
@@ -46,6 +42,15 @@ void UIInAppPopup::Describe(engine::TypeInfo<UIInAppPopup>& type) {
 UIInAppPopup::UIInAppPopup() = default;
 
 void UIInAppPopup::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIManager* foundUi = required(UIManager::Instance(), "UIManager");
+  engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
+  TorvaneGameplay* foundRun = required(managers ? managers->Get<TorvaneGameplay>() : nullptr,
+                                       "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  if (required.Complete()) {
+    ui = foundUi;
+    gameplay = foundRun;
+  }
   // The whole-number quotient of the screen's own width by its height, taken once when the popup is made.
   engine::World& world = GetWorld();
   engine::IVec2 screen(960, 640);
@@ -68,7 +73,7 @@ void UIInAppPopup::Signal_OnCloseRelease(UIButton*) {
 }
 
 void UIInAppPopup::BuildGrid() {
-  if (ShopElementPrefab.empty() || (numItems != 4 && numItems != 8)) return;
+  if (!ui || ShopElementPrefab.empty() || (numItems != 4 && numItems != 8)) return;
   engine::World& world = GetWorld();
   engine::Node* first = world.Instantiate(ShopElementPrefab, GetNode());
   if (!first) return;
@@ -80,8 +85,7 @@ void UIInAppPopup::BuildGrid() {
       height = sprite->size.y * background->LocalScale().y;
     }
   }
-  const UIManager* ui = UIManager::Instance();
-  const float screenWidth = ui ? static_cast<float>(ui->baseScreenWidth) / ui->pixelsPerUnit : 9.6f;
+  const float screenWidth = static_cast<float>(ui->baseScreenWidth) / ui->pixelsPerUnit;
   const int columns = std::min(numItems, 4);
   const int rows = numItems / 4;
   const float pitchX =
@@ -112,8 +116,8 @@ void UIInAppPopup::FillTile(engine::Node* tile, int boosterIndex) {
     booster->shopItemComp = item;
   }
   pages::SetText(tile, "tfName", pages::Text(booster->displayedName));
-  pages::SetText(tile, "Badge/BadgeTextfield", FormatNumber(booster->quantity));
-  pages::SetText(tile, "Price/PriceTextField", FormatNumber(static_cast<int>(booster->priceData.Price())));
+  pages::SetText(tile, "Badge/BadgeTextfield", pages::FormatNumber(booster->quantity));
+  pages::SetText(tile, "Price/PriceTextField", pages::FormatNumber(static_cast<int>(booster->priceData.Price())));
   const bool coins = booster->priceData.Currency() == torvane::CurrencyType::FirstCurrency;
   pages::SetActive(tile, "Price/Currency/coin", coins);
   pages::SetActive(tile, "Price/Currency/diamond", !coins);
@@ -132,24 +136,16 @@ void UIInAppPopup::FillTile(engine::Node* tile, int boosterIndex) {
 }
 
 void UIInAppPopup::Signal_OnPlayPressed(UIButton*) {
-  UIManager* ui = UIManager::Instance();
-  if (ui) {
-    ui->PopPopup();
-    ui->GoToPage(kIngamePage);
-  }
+  if (!ui) return;
+  ui->PopPopup();
+  ui->GoToPage(kIngamePage);
   pages::ShowCurrenciesItem(false);
   TorvaneBooster& boosters = TorvaneBooster::Instance();
   boosters.SaveBoosters();
-  if (engine::Node* run = GetWorld().FindWithTag(engine::Name("GameplayManagers"))) {
-    if (TorvaneGameplay* gameplay = run->Get<TorvaneGameplay>()) gameplay->ChangeState(torvane::GameplayStates::Racing);
-  }
+  gameplay->ChangeState(torvane::GameplayStates::Racing);
   PlaySound(TorvaneInterfaceSounds::InterfaceSoundsType::Ready);
-  UIFlyer* flyer = ui ? ui->PlayFlyer(std::string("SimpleFlyer"), engine::Vec3(0)) : nullptr;
-  if (flyer) {
-    if (UITextField* text = flyer->GetNode()->GetInChildren<UITextField>(true)) {
-      text->text = pages::Text("item_ready");
-      text->ApplyParameters();
-    }
+  if (UIFlyer* flyer = ui->PlayFlyer(std::string("SimpleFlyer"), engine::Vec3(0))) {
+    ShowTextUnder(flyer->GetNode(), pages::Text("item_ready"));
     flyer->onEnd.AddTarget(GetWorld().Find("UI"), engine::Name("OnReadyEnded"));
   }
   boosters.ActivateEquippedBoosters();

@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "game/audio/torvane_interface_sounds.h"
 #include "game/config/profile/player_persistent_data.h"
+#include "game/core/collaborators.h"
 #include "game/pages/common/page_services.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/input/ui_button.h"
@@ -27,6 +28,13 @@ void UIShopItem::Describe(engine::TypeInfo<UIShopItem>& type) {
 }
 
 void UIShopItem::OnCreate() {
+  KVX::Core::Requirements required(*this);
+  UIManager* foundUi = required(UIManager::Instance(), "UIManager");
+  TorvaneGameplay* foundRun = required(TorvaneGameplay::Instance(), "TorvaneGameplay");
+  if (required.Complete()) {
+    ui = foundUi;
+    gameplay = foundRun;
+  }
   engine::Node* tile = GetNode();
   bgRandomSelection = tile->FindChild("Background_random_selection");
   bgActive = tile->FindChild("Background_active");
@@ -51,9 +59,8 @@ bool UIShopItem::IsSelected() const { return bgActive && bgActive->ActiveSelf();
 bool UIShopItem::IsPurchased() const { return buyButton && !buyButton->ActiveSelf(); }
 
 void UIShopItem::SendUpdateAll() {
-  if (UIManager* ui = UIManager::Instance()) {
-    if (UIPage* page = ui->GetPage(kInAppPage)) page->GetNode()->Send(engine::Name("UpdateAllButtons"));
-  }
+  if (!ui) return;
+  if (UIPage* page = ui->GetPage(kInAppPage)) page->GetNode()->Send(engine::Name("UpdateAllButtons"));
 }
 
 void UIShopItem::PlayStars() {
@@ -87,9 +94,9 @@ void UIShopItem::Signal_OnMoreOut(UIButton*) {
 
 void UIShopItem::Signal_OnInfoReleased(UIButton*) {
   pages::Click();
-  if (!boosterRef) return;
+  if (!boosterRef || !ui) return;
   pages::OpenPopup(kBoostDescriptionPopup);
-  if (UIManager* ui = UIManager::Instance(); ui && ui->FrontPopup()) {
+  if (ui->FrontPopup()) {
     // Both texts are already translated when the booster is built.
     pages::SetText(ui->FrontPopup()->GetNode(), "content/popupTitle", boosterRef->displayedName);
     pages::SetText(ui->FrontPopup()->GetNode(), "content/popupTextField", boosterRef->description);
@@ -138,15 +145,13 @@ void UIShopItem::EquipAndUpdateInAppButton(engine::Node* tile) {
 }
 
 void UIShopItem::UpdateButtonText() {
-  TorvaneGameplay* gameplay = TorvaneGameplay::Instance();
   if (!gameplay || gameplay->GameState() == torvane::GameplayStates::Start || !boosterRef) return;
   const bool coins = boosterRef->priceData.Currency() == torvane::CurrencyType::FirstCurrency;
   if (engine::Node* coin = coinIcon.Get()) coin->SetActive(coins);
   if (engine::Node* diamond = diamondIcon.Get()) diamond->SetActive(!coins);
   if (UITextField* label = buttonPriceTf.Get()) {
     label->resizeButton = false;
-    label->text = pages::FormatNumber(static_cast<int>(boosterRef->priceData.Price()));
-    label->ApplyParameters();
+    ShowText(label, pages::FormatNumber(static_cast<int>(boosterRef->priceData.Price())));
   }
 }
 
@@ -164,7 +169,7 @@ void UIShopItem::GivePrize() {
 void UIShopItem::SaveBooster() {
   // The purchase marks the booster and takes the coins in memory only: flush both together now, or a crash before
   // the run would undo the purchase.
-  if (PlayerPersistentData* profile = PlayerPersistentData::Instance()) profile->Save(true);
+  PlayerPersistentData::Instance()->Save(true);
 }
 
 void UIShopItem::Disable() {

@@ -9,11 +9,18 @@ class Animation;
 class Node;
 class ParticleSystem;
 }  // namespace engine
+class TorvaneGameplay;
+class TorvaneInterfaceSounds;
 class UIButton;
+class UIManager;
 class UITextField;
 
 /// One booster tile of the booster shop: the booster's icon and price, bought with coins or diamonds and then
 /// equipped for the next run, with a sold-out banner and a star burst. The shop's surprise draw highlights tiles.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), from its creation: required, the `UIManager` and the run's
+/// `TorvaneGameplay`, all or none (a tile made without them reports it, and then neither refreshes the page nor
+/// shows its price); may be missing, the interface sounds (in a scene without the sounds: the prize is silent).
 class UIShopItem : public engine::Component {
   TORVANE_COMPONENT(UIShopItem, engine::Component)
 
@@ -61,4 +68,6 @@ class UIShopItem : public engine::Component {
   engine::Ref<engine::Node> coinIcon;
   engine::Ref<engine::Node> diamondIcon;
   engine::Ref<UITextField> buttonPriceTf;
+  engine::Ref<UIManager> ui;
+  engine::Ref<TorvaneGameplay> gameplay;
 };

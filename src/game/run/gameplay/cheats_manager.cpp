@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/collaborators.h"
 #include "game/hud/chase/torvane_fb_friends_spawner.h"
 #include "game/hud/chase/torvane_ingame_hi_score_check.h"
 #include "game/progression/missions/torvane_single_run_missions.h"
@@ -24,34 +25,50 @@ void CheatsManager::Describe(engine::TypeInfo<CheatsManager>& type) {
   type.Handler("SkipToReward", &CheatsManager::SkipToReward);
 }
 
+void CheatsManager::OnBegin() {
+  engine::World& world = GetWorld();
+  KVX::Core::Requirements required(*this);
+  engine::Node* managers = world.FindWithTag(engine::Name("GameplayManagers"));
+  TorvaneGameplay* foundRun = required(managers ? managers->Get<TorvaneGameplay>() : nullptr,
+                                       "TorvaneGameplay on the object tagged \"GameplayManagers\"");
+  TorvaneFBFriendsSpawner* foundMarkers =
+      required(TorvaneFBFriendsSpawner::Find(), "TorvaneFBFriendsSpawner on the object tagged \"GameplayManagers\"");
+  engine::Node* foundCamera =
+      required(world.FindWithTag(engine::Name("MainCamera")), "the object tagged \"MainCamera\"");
+  UIManager* foundUi = required(UIManager::Instance(), "UIManager");
+  UIRoot* foundRoot = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
+  TorvaneUITransitionManager* foundTransitions =
+      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
+  UISharedData* foundShared = required(world.FindFirst<UISharedData>(), "UISharedData on the object \"UI\"");
+  TorvaneSingleRunMissions* foundMissions = required(TorvaneSingleRunMissions::Instance(), "TorvaneSingleRunMissions");
+  TorvaneIngameHiScoreCheck* foundChase = required(TorvaneIngameHiScoreCheck::Instance(), "TorvaneIngameHiScoreCheck");
+  if (!required.Complete()) return;
+  gameplay = foundRun;
+  markers = foundMarkers;
+  camera = foundCamera;
+  ui = foundUi;
+  root = foundRoot;
+  transitions = foundTransitions;
+  shared = foundShared;
+  missions = foundMissions;
+  chase = foundChase;
+}
+
 void CheatsManager::SkipToReward() {
-  engine::Node* managers = GetWorld().FindWithTag(engine::Name("GameplayManagers"));
-  TorvaneGameplay* gameplay = managers ? managers->Get<TorvaneGameplay>() : nullptr;
   if (!gameplay) return;
-  UIRoot* root = UIRoot::Instance();
-  if (root) root->SetupBackground(torvane::Environments::Europe);
-  if (UISharedData* shared = GetWorld().FindFirst<UISharedData>()) shared->AddScore(kRewardScore);
+  root->SetupBackground(torvane::Environments::Europe);
+  shared->AddScore(kRewardScore);
   gameplay->CoinsCollected(kRewardCoins);
-  if (TorvaneFBFriendsSpawner* markers = TorvaneFBFriendsSpawner::Find()) markers->DestroyAll();
+  markers->DestroyAll();
   gameplay->OnChangeCarEvent(engine::Vec3(0));
   gameplay->ChangeState(torvane::GameplayStates::Offgame);
-  if (engine::Node* camera = GetWorld().FindWithTag(engine::Name("MainCamera"))) {
-    camera->Send(engine::Name("OnFinalCameraEvent"), {}, true);
-  }
-  if (UIManager* ui = UIManager::Instance()) {
-    ui->RemovePopupFromStack(kSaveMePopup);
-    ui->PopPopup();
-  }
-  if (root) {
-    root->missionPageFromIngameFlag = false;
-    root->ActivateBackground(true);
-  }
-  if (TorvaneSingleRunMissions* missions = TorvaneSingleRunMissions::Instance()) {
-    missions->CanActivatePassedMissions(false);
-  }
-  if (UIManager* ui = UIManager::Instance()) ui->GoToPage(kRewardPage);
-  if (TorvaneUITransitionManager* transitions = TorvaneUITransitionManager::Instance()) {
-    transitions->OnPageChanged(kRewardPage, "");
-  }
-  if (TorvaneIngameHiScoreCheck* chase = TorvaneIngameHiScoreCheck::Instance()) chase->OnGameplayFinished();
+  camera->Send(engine::Name("OnFinalCameraEvent"), {}, true);
+  ui->RemovePopupFromStack(kSaveMePopup);
+  ui->PopPopup();
+  root->missionPageFromIngameFlag = false;
+  root->ActivateBackground(true);
+  missions->CanActivatePassedMissions(false);
+  ui->GoToPage(kRewardPage);
+  transitions->OnPageChanged(kRewardPage, "");
+  chase->OnGameplayFinished();
 }

@@ -3,7 +3,12 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
+#include <string>
+#include <string_view>
+
+class TorvaneGameplay;
 class UIFlyer;
+class UIManager;
 
 /// Starts a run without the menus, as the garage's immediate start does, for test and debug scenes. It sits on the
 /// object named "UI" and plays the UI root's part of the ready sequence: the ready flyer's end shows "go", and the
@@ -12,6 +17,10 @@ class UIFlyer;
 ///
 /// With the shell's UI root in the scene, the root plays the ready sequence, the checkpoints and the time-out, and
 /// the in-run page starts the clock and steps the shared data: this component then only starts the run.
+///
+/// Collaborators (docs/architecture.md, "Collaborators"), resolved as it begins: required, the `UIManager` and the
+/// run's `TorvaneGameplay`, all or none (a scene without them reports it and no run starts); may be missing, the
+/// shell's `UIRoot` (then this plays its part, above), the in-run page and the sounds (silent).
 class RunQuickStart : public engine::Component {
   TORVANE_COMPONENT(RunQuickStart, engine::Component)
 
@@ -38,5 +47,10 @@ class RunQuickStart : public engine::Component {
   engine::Ref<UIFlyer> simpleFlyer;
 
  private:
+  /// Plays a "SimpleFlyer" that says `text` and calls `method` on the object "UI" at its end.
+  void PlaySimpleFlyer(const std::string& text, std::string_view method);
+
+  engine::Ref<UIManager> ui;
+  engine::Ref<TorvaneGameplay> gameplay;
   bool ended = false;
 };

@@ -157,6 +157,17 @@ void TorvaneGameplay::JoinStillDraws(bool on) {
   if (engine::RenderSystem* render = GetWorld().Render()) render->JoinStillDraws(on);
 }
 
+void TorvaneGameplay::JoinWaitingCar(bool on) {
+  engine::RenderSystem* render = GetWorld().Render();
+  if (!render) return;
+  std::vector<engine::Node*> joined;
+  if (on) {
+    if (PlayerKinematics* car = player.Get()) joined.push_back(car->GetNode());
+    if (engine::Node* scenery = environmentSceneGo.Get()) joined.push_back(scenery);
+  }
+  render->JoinMovingDrawsUnder(std::move(joined));
+}
+
 void TorvaneGameplay::ChangeState(GameplayStates newState) {
   if (newState == gameState) return;
   if (gameState == GameplayStates::Paused) ResumeGameplay();
@@ -200,6 +211,7 @@ void TorvaneGameplay::SwitchToRacing() {
   // The road and its scenery are never joined into kept batches: a stopped car or a popup over the run would join the
   // whole location, reading each of its models again in one frame. The menus join their still cars again.
   JoinStillDraws(false);
+  JoinWaitingCar(false);
   gameState = GameplayStates::Racing;
 }
 
@@ -214,11 +226,13 @@ void TorvaneGameplay::SwitchToReadyToRace() {
   if (const TorvaneObjectsPool* pools = TorvaneObjectsPool::Instance()) pools->PrepareModels();
   if (const engine::Node* level = LevelRootNode()) engine::MeshRenderer::PrepareMeshesUnder(*level);
   if (const engine::Node* scenery = environmentSceneGo.Get()) engine::MeshRenderer::PrepareMeshesUnder(*scenery);
+  JoinWaitingCar(true);
   gameState = GameplayStates::ReadyToRace;
 }
 
 void TorvaneGameplay::SwitchToOffgame() {
   JoinStillDraws(true);
+  JoinWaitingCar(false);
   if (UIIngamePage* hud = UIIngamePage::Active()) hud->DestroyLiveNewsFlyer();
   if (TorvaneTutorialManager* tutorial = TorvaneTutorialManager::Instance()) tutorial->CheckTutorialEnded();
   carChangedTimer = -1;
@@ -261,11 +275,7 @@ void TorvaneGameplay::StartReadyGoSequence() {
   if (ui && ui->ActivePage()) ui->ActivePage()->GetNode()->Send(engine::Name("SetProgressBarVisibility"), true);
   UIFlyer* flyer = ui ? ui->PlayFlyer(std::string("SimpleFlyer"), engine::Vec3(0)) : nullptr;
   if (flyer) {
-    if (UITextField* text = flyer->GetNode()->GetInChildren<UITextField>(true)) {
-      const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-      text->text = loader ? loader->GetLocaleString("item_ready") : "item_ready";
-      text->ApplyParameters();
-    }
+    ShowTextUnder(flyer->GetNode(), LocaleText("item_ready"));
     flyer->onEnd.AddTarget(GetWorld().Find("UI"), engine::Name("OnReadyEnded"));
   } else {
     engine::Log::Error("TorvaneGameplay::StartReadyGoSequence: no \"SimpleFlyer\" to play; the run cannot start");

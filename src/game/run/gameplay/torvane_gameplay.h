@@ -43,7 +43,9 @@ class UISharedData;
 /// (only while it is the active page: `UIIngamePage::Active`; a run without it, as in the quick start, shows
 /// nothing), the UI manager, the shared data on "UI", the traffic's managers (a run without traffic), the tutorial
 /// (only the first-run scenes), the sounds (silent), the time manager (then the run's own clocks stand still), the
-/// configuration (then the component's own tuning).
+/// configuration (then the component's own tuning), the location's never-ending track (it comes with the location's
+/// scenery: none before the first location loads, and in a run without a road) and the social network's
+/// notifications (without the start-up scene, or with the network off: no gifts are looked for).
 class TorvaneGameplay : public engine::Component {
   TORVANE_COMPONENT(TorvaneGameplay, engine::Component)
 
@@ -264,6 +266,10 @@ class TorvaneGameplay : public engine::Component {
   void SwitchToOffgame();
   /// Lets the renderer join still opaque draws into kept batches (the menus) or not (the run).
   void JoinStillDraws(bool on);
+  /// While the car waits for its run behind the booster shop (`on`), it and the road it passes go in as few calls
+  /// as their looks allow (its body, its turning wheels and the road's blocks apart otherwise); drawn apart again
+  /// once the run starts or is left.
+  void JoinWaitingCar(bool on);
   void ResumeGameplay();
   /// The part that the three save-me offers share.
   void ContinueAfterSaveMe(int seconds);

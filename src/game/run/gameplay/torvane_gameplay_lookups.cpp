@@ -10,12 +10,6 @@
 namespace {
 using torvane::CarId;
 
-std::string Translate(std::string_view key) {
-  if (key.empty()) return {};
-  const TorvaneDataLoader* loader = TorvaneDataLoader::Instance();
-  return loader ? loader->GetLocaleString(key) : std::string(key);
-}
-
 /// The special vehicles' text keys: name, short and long description.
 struct SpecialTextRow {
   CarId car;
@@ -63,18 +57,18 @@ bool TorvaneGameplay::IsInWrongDirection(int lane) const {
 
 std::string TorvaneGameplay::GetCarName(CarId car) {
   const std::string_view special = SpecialName(car);
-  return Translate(special.empty() ? GarageCarNameKey(car) : std::string(special));
+  return LocaleText(special.empty() ? GarageCarNameKey(car) : std::string(special));
 }
 
-std::string TorvaneGameplay::GetCarLocalizedStr(CarId car) { return Translate(SpecialName(car)); }
+std::string TorvaneGameplay::GetCarLocalizedStr(CarId car) { return LocaleText(SpecialName(car)); }
 
 std::string TorvaneGameplay::GetCarLocalizedDescrStr(TrasformType type) {
   const int index = static_cast<int>(type);
   if (index < 0 || index >= static_cast<int>(kSpecialTexts.size())) return {};
-  return Translate("special_" + std::string(kSpecialTexts[static_cast<size_t>(index)].name) + "_short_descr");
+  return LocaleText("special_" + std::string(kSpecialTexts[static_cast<size_t>(index)].name) + "_short_descr");
 }
 
 std::string TorvaneGameplay::GetCarLocalizedLongDescrStr(CarId car) {
   const std::string_view special = SpecialName(car);
-  return special.empty() ? std::string() : Translate("special_" + std::string(special) + "_long_descr");
+  return special.empty() ? std::string() : LocaleText("special_" + std::string(special) + "_long_descr");
 }

@@ -192,8 +192,8 @@ void TorvaneGameplay::BackToDefaultCar() {
 
 float TorvaneGameplay::SpecialCarSeconds(CarId car) const {
   int level = 0;
-  if (UnlockingManager* unlocking = UnlockingManager::Instance()) {
-    if (const UnlockingManager::SpecialCarData* data = unlocking->GetSpecialCarData(car)) level = data->level;
+  if (const UnlockingManager::SpecialCarData* data = UnlockingManager::Instance()->GetSpecialCarData(car)) {
+    level = data->level;
   }
   float seconds = specialCarTime + static_cast<float>(level) * specialCarDeltaTime;
   if (startWithSpecialCar) seconds += specialCarBoostTime;
