@@ -372,10 +372,14 @@ void Animation::PoseTrack(AnimationState& state, size_t index, float time) {
   Node& node = *binding.node;
   switch (track.property) {
     case ClipProperty::Position: node.SetLocalPosition(vector(node.LocalPosition())); return;
-    case ClipProperty::Rotation:
+    case ClipProperty::Rotation: {
       // With all three angles animated, reading the current ones back is neither needed nor exact.
-      node.SetLocalEulerAngles(vector(track.mask == 7 ? Vec3(0) : node.LocalEulerAngles()));
+      const bool asSet = node.LocalRotation() == binding.setRotation;
+      binding.setAngles = vector(track.mask == 7 ? Vec3(0) : asSet ? binding.setAngles : node.LocalEulerAngles());
+      node.SetLocalEulerAngles(binding.setAngles);
+      binding.setRotation = node.LocalRotation();
       return;
+    }
     case ClipProperty::Scale: node.SetLocalScale(vector(node.LocalScale())); return;
     case ClipProperty::Field: break;
   }

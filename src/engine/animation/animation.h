@@ -44,6 +44,11 @@ class AnimationState {
     void* value = nullptr;
     FieldValueKind kind = FieldValueKind::Other;
     bool reported = false;
+    // The angles a rotation track last set and the rotation they made: while the node still stands so, the angles
+    // it does not animate are taken from here rather than read back from the rotation, which drifts a little at
+    // every read (a clip held still would otherwise turn its node by a hair every frame).
+    Vec3 setAngles{0};
+    Quat setRotation{0, 0, 0, 0};
   };
 
   std::string name_;

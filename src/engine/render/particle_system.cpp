@@ -71,7 +71,10 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { playing_ = false; }
 
-void ParticleSystem::Clear() { alive_ = 0; }
+void ParticleSystem::Clear() {
+  alive_ = 0;
+  laid_.valid = false;
+}
 
 void ParticleSystem::Emit(int count) {
   if (particles_.size() != static_cast<size_t>(std::max(0, maxParticles))) SizeForMaxParticles();
@@ -88,6 +91,7 @@ void ParticleSystem::SizeForMaxParticles() {
 
 void ParticleSystem::EmitOne() {
   if (alive_ >= static_cast<int>(particles_.size())) return;
+  laid_.valid = false;
   Particle& p = particles_[alive_++];
   // A direction in the cone around +z.
   const float cosSpread = std::cos(std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad);
@@ -114,6 +118,7 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float seconds) {
   if (seconds <= 0) return;
+  laid_.valid = false;
   // The part of this step that falls after the start delay; particles already out age by the whole step.
   float emitting = seconds;
   if (playing_ && delayLeft_ > 0) {
@@ -169,10 +174,27 @@ Bounds ParticleSystem::WorldBounds() {
 
 void ParticleSystem::Collect(DrawList& list, const ViewInfo& view) {
   if (alive_ == 0) return;
+  const Mat4 toWorld = worldSpace ? Mat4(1) : GetNode()->LocalToWorld();
+  const Laid now{true, alive_, toWorld, view.right, view.up, view.forward, endColor, endSize, stretch};
+  if (now != laid_) LayQuads(view, toWorld);
+  laid_ = now;
+  DrawItem item;
+  item.mesh = &quads_;
+  item.material = material ? material.get() : DefaultParticleMaterial().get();
+  // A particle is a soft spot whatever its material: one without a texture of its own takes the default's.
+  if (!item.material->texture) item.texture = DefaultParticleMaterial()->texture.get();
+  item.model = Mat4(1);
+  item.tint = color;
+  item.sortingLayer = sortingLayer;
+  item.sortingOrder = sortingOrder;
+  item.sortPoint = GetNode()->Position();
+  list.Add(item);
+}
+
+void ParticleSystem::LayQuads(const ViewInfo& view, const Mat4& toWorld) {
   quads_.SetDynamic(true);
   quads_.vertices.resize(static_cast<size_t>(alive_) * 4);
   quads_.indices.resize(static_cast<size_t>(alive_) * 6);
-  const Mat4 toWorld = worldSpace ? Mat4(1) : GetNode()->LocalToWorld();
   for (int i = 0; i < alive_; ++i) {
     const Particle& p = particles_[i];
     const float t = p.age / p.life;
@@ -209,17 +231,6 @@ void ParticleSystem::Collect(DrawList& list, const ViewInfo& view) {
     for (int k = 0; k < 6; ++k) index[k] = base + pattern[k];
   }
   quads_.Changed();
-  DrawItem item;
-  item.mesh = &quads_;
-  item.material = material ? material.get() : DefaultParticleMaterial().get();
-  // A particle is a soft spot whatever its material: one without a texture of its own takes the default's.
-  if (!item.material->texture) item.texture = DefaultParticleMaterial()->texture.get();
-  item.model = Mat4(1);
-  item.tint = color;
-  item.sortingLayer = sortingLayer;
-  item.sortingOrder = sortingOrder;
-  item.sortPoint = GetNode()->Position();
-  list.Add(item);
 }
 
 }  // namespace engine

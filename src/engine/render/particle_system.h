@@ -91,6 +91,8 @@ class ParticleSystem final : public Renderer {
     float life;
   };
   void EmitOne();
+  /// Lays out a quad facing the view for each live particle.
+  void LayQuads(const ViewInfo& view, const Mat4& toWorld);
   /// Grows the particles, and the quads that draw them, to `maxParticles`.
   void SizeForMaxParticles();
 
@@ -104,6 +106,18 @@ class ParticleSystem final : public Renderer {
   Random random_{0x5eed};
   Bounds bounds_ = Bounds::None();
   Mesh quads_;
+  // What the quads were last laid out for: while the particles, the view and the look hold (a paused game), the
+  // quads stand as they are and the mesh keeps its version, so that a picture kept of them stays valid.
+  struct Laid {
+    bool valid = false;
+    int alive = 0;
+    Mat4 toWorld{1};
+    Vec3 right{0}, up{0}, forward{0};
+    Color endColor;
+    float endSize = 0, stretch = 0;
+    bool operator==(const Laid&) const = default;
+  };
+  Laid laid_;
 };
 
 }  // namespace engine

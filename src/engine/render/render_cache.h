@@ -34,7 +34,8 @@ class RenderCache final : public Component {
   /// it: what a popup's shade lies over. It is then a copy of the view, taken once the shade is drawn, and drawn in
   /// place of all of that while none of it changes. The copy leaves out what later draws hide on every frame (an
   /// opaque face, the opaque part of a later group's picture) while they do. Only where nothing drawn after it tests
-  /// or writes depth (an interface over the world), and only on a target without multisampling.
+  /// or writes depth (an interface over the world), and only on a target without multisampling. Once it has stood
+  /// in for a frame, the cameras before its own are only compared, not drawn, while nothing they draw changes.
   bool withEarlier = false;
 };
 

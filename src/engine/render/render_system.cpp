@@ -170,21 +170,79 @@ void RenderSystem::Draw() {
   const float fogSpan = std::max(0.001f, gpu.settings->fogEnd - gpu.settings->fogStart);
   gpu.fog = Vec3(gpu.settings->fogStart, 1.0f / fogSpan, gpu.settings->fog ? 1.0f : 0.0f);
 
-  for (Camera* camera : cameras_) DrawCamera(*camera);
+  standIn_ = CamerasACopyMayStandInFor();
+  for (auto& state : caches_) state->KeepCounters();
+  DrawCameras();
+  if (redraw_) {
+    // Something beneath the copy changed after all: the frame is drawn again whole, and planned as it began.
+    standIn_ = 0;
+    stats_ = {};
+    frameSignature_ = 0;
+    gpu.batchesUsed = 0;
+    gpu.placedNow.clear();
+    gpu.nearestDepth = kDepthUnknown;
+    for (auto& state : caches_) state->BackToCounters();
+    DrawCameras();
+  }
   stats_.cameras = static_cast<int>(cameras_.size());
   glBindVertexArray(0);
   std::erase_if(gpu.still, [&](const auto& batch) { return batch->drawnFrame + kBatchIdleFrames < frame_; });
   std::sort(gpu.placedNow.begin(), gpu.placedNow.end());
 }
 
-void RenderSystem::DrawCamera(Camera& camera) {
+void RenderSystem::DrawCameras() {
+  redraw_ = false;
+  for (size_t i = 0; i < cameras_.size() && !redraw_; ++i) DrawCamera(*cameras_[i], i >= standIn_);
+}
+
+size_t RenderSystem::CamerasACopyMayStandInFor() const {
+  const auto pixels = [](const Camera& camera) {
+    const Vec4 rect = camera.PixelRect();
+    return glm::ivec4(std::lround(rect.x), std::lround(rect.y), std::lround(rect.x + rect.z),
+                      std::lround(rect.y + rect.w));
+  };
+  for (const auto& state : caches_) {
+    if (!state->component->withEarlier || state->standingFrame + 1 != frame_) continue;
+    const auto at = std::find(cameras_.begin(), cameras_.end(), state->camera);
+    // Its camera clears the depth the cameras before it would have left, which no later draw needs (the copy
+    // stood in on the frame before); and the copy covers all that they draw.
+    if (at == cameras_.end() || at == cameras_.begin() || (*at)->clear == ClearMode::Nothing) continue;
+    const glm::ivec4 over = pixels(**at);
+    if (std::all_of(cameras_.begin(), at, [&](const Camera* earlier) {
+          const glm::ivec4 rect = pixels(*earlier);
+          return over.x <= rect.x && over.y <= rect.y && rect.z <= over.z && rect.w <= over.w;
+        })) {
+      return static_cast<size_t>(at - cameras_.begin());
+    }
+  }
+  return 0;
+}
+
+void RenderSystem::LeaveToTheCopy(const Mat4& viewProjection) {
+  const std::vector<DrawItem>& items = list_.Items();
+  // A cached group of its own would be planned and drawn here: then the frame is drawn whole.
+  if (std::any_of(cacheOf_.begin(), cacheOf_.end(), [](int group) { return group >= 0; })) {
+    redraw_ = true;
+    return;
+  }
+  // Its pictures count as drawn, so that they stay on the GPU for as long as the copy stands in for them.
+  for (const DrawItem& item : items) {
+    if (Texture* texture = TextureOf(item)) (void)texture->GpuHandle();
+  }
+  // Hashed as a drawn camera's are once drawn: all of them taken.
+  std::fill(taken_.begin(), taken_.end(), uint8_t{1});
+  frameSignature_ = HashDraws(frameSignature_, 0, static_cast<long>(order_.size()) - 1, viewProjection, -2);
+  ++stats_.camerasStoodInFor;
+}
+
+void RenderSystem::DrawCamera(Camera& camera, bool drawn) {
   Gpu& gpu = *gpu_;
   ++gpu.cameraStamp;
   const Vec4 rect = camera.PixelRect();
   const auto x = static_cast<GLint>(std::lround(rect.x)), y = static_cast<GLint>(std::lround(rect.y));
   const auto w = static_cast<GLsizei>(std::lround(rect.z)), h = static_cast<GLsizei>(std::lround(rect.w));
   if (w <= 0 || h <= 0) return;
-  ClearView(camera, glm::ivec4(x, y, w, h));
+  ClearView(camera, glm::ivec4(x, y, w, h), drawn);
 
   const Mat4 viewProjection = camera.ViewProjection();
   const Node& eye = *camera.GetNode();
@@ -214,7 +272,17 @@ void RenderSystem::DrawCamera(Camera& camera) {
   const Vec2 pixel(2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h));
   Occlude(viewProjection, pixel);
   cacheOf_.resize(items.size(), -1);
+  if (!drawn) {
+    LeaveToTheCopy(viewProjection);
+    return;
+  }
   PlanCaches(camera, viewProjection, view.position, pixel);
+  // The camera whose copy was to stand in for the cameras before it cannot use it as it stands: drawn again whole.
+  if (standIn_ > 0 && &camera == cameras_[standIn_] && backdrop_.mode != Backdrop::Mode::Use) redraw_ = true;
+  if (redraw_) {
+    backdrop_ = Backdrop{};
+    return;
+  }
   if (backdrop_.mode == Backdrop::Mode::Mend) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(backdrop_.rect.x, backdrop_.rect.y, backdrop_.rect.z, backdrop_.rect.w);
@@ -230,12 +298,12 @@ void RenderSystem::DrawCamera(Camera& camera) {
   glFlush();
 }
 
-void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport) {
+void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport, bool drawn) {
   Gpu& gpu = *gpu_;
   const GLint x = viewport.x, y = viewport.y;
   const GLsizei w = viewport.z, h = viewport.w;
-  glViewport(x, y, w, h);
-  if (camera.clear != ClearMode::Nothing) {
+  if (drawn) glViewport(x, y, w, h);
+  if (drawn && camera.clear != ClearMode::Nothing) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
@@ -390,7 +458,9 @@ void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Ve
   } else if (!keys_[order_[first]].transparent) {
     DrawOpaqueBatch(viewProjection, eye, depth);
   } else if (Bind(item, kWhite, Mat4(1), viewProjection, eye, depth)) {
-    Mesh& batch = ScratchMesh();
+    size_t vertices = 0, indices = 0;
+    BatchNeed(vertices, indices);
+    Mesh& batch = ScratchMesh(vertices, indices);
     FillBatch(batch, false, false);
     Submit(batch, batch.GetSubMesh(0));
   }

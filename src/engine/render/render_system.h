@@ -28,6 +28,8 @@ struct FrameStats {
   int picturesTaken = 0;
   /// Soft blob shadows laid under renderers that cast one, over every camera.
   int contactShadows = 0;
+  /// Cameras that a later one's copy of the view stood in for: their draws were collected and compared, not drawn.
+  int camerasStoodInFor = 0;
 };
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
@@ -68,9 +70,19 @@ class RenderSystem final : public WorldSystem {
   struct Gpu;
   struct GroupPlan;
   struct BackdropPlan;
-  void DrawCamera(Camera& camera);
-  /// Sets the camera's viewport (x, y, width, height in pixels) and clears what it clears.
-  void ClearView(const Camera& camera, const glm::ivec4& viewport);
+  /// Draws every camera in turn, but for those before `standIn_`; sets `redraw_` and stops when a copy of the view
+  /// could not stand in for them after all.
+  void DrawCameras();
+  /// Draws one camera; or, when not `drawn`, only collects its draws and adds them to what the frame drew.
+  void DrawCamera(Camera& camera, bool drawn);
+  /// The number of cameras, from the first, that the copy of the view of a later one may stand in for on this frame:
+  /// it stood in for all they drew on the frame before, and they draw within its view. 0 for none.
+  size_t CamerasACopyMayStandInFor() const;
+  /// For a camera not drawn: marks what its draws use as used, and hashes them into what the frame drew.
+  void LeaveToTheCopy(const Mat4& viewProjection);
+  /// Sets the camera's viewport (x, y, width, height in pixels) and clears what it clears; only notes the clearing
+  /// when not `drawn`.
+  void ClearView(const Camera& camera, const glm::ivec4& viewport, bool drawn = true);
   /// Fills `list_` with what the camera sees, and `ownerOf_` and `cacheOf_` with where each draw comes from.
   void CollectDraws(const Camera& camera, const ViewInfo& view, const Mat4& viewProjection);
   void KeepRoomForDraws();
@@ -108,8 +120,10 @@ class RenderSystem final : public WorldSystem {
   /// Marks the sorted draws that later ones hide wholly as taken, and sets the holes of those hidden in part.
   /// `pixel` is the size of a pixel in normalised device coordinates.
   void Occlude(const Mat4& viewProjection, const Vec2& pixel);
-  /// A vertex buffer of this frame's, emptied.
-  Mesh& ScratchMesh();
+  /// A vertex buffer of this frame's, emptied, with room for `vertices` and `indices`.
+  Mesh& ScratchMesh(size_t vertices, size_t indices);
+  /// The vertices and indices that the draws of `batch_` hold.
+  void BatchNeed(size_t& vertices, size_t& indices) const;
   void Submit(Mesh& mesh, const SubMesh& sub);
   /// Draws the sorted draw at `position`, with the later ones that join its batch, unless taken.
   void DrawSorted(size_t position, const Mat4& viewProjection, const Vec3& eye);
@@ -217,6 +231,10 @@ class RenderSystem final : public WorldSystem {
     glm::ivec4 rect{0};
   };
   Backdrop backdrop_;
+  // The cameras, from the first, that are collected but not drawn on this frame, and whether a copy of the view
+  // could not stand in for them after all, so that the frame is drawn again whole.
+  size_t standIn_ = 0;
+  bool redraw_ = false;
   struct Held {
     uint64_t hash;
     Vec4 span;

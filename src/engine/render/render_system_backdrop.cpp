@@ -88,11 +88,20 @@ long Area(const std::vector<glm::ivec4>& rects) {
 
 void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection) {
   CacheState& state = *caches_[group];
+  const bool standingIn = standIn_ > 0 && &camera == cameras_[standIn_];
   if (!BackdropFits(state, camera)) {
     state.held.clear();
+    redraw_ = redraw_ || standingIn;
     return;
   }
   const BackdropPlan plan = PlanBackdrop(group, view, viewProjection);
+  // The cameras before this one were not drawn: only a copy that stands in for it all as it is will do, and
+  // otherwise the frame is drawn again whole before anything of the copy changes.
+  if (standingIn && plan.mode != Backdrop::Mode::Use) {
+    redraw_ = true;
+    return;
+  }
+  state.camera = &camera;
   CarryOut(group, plan, view);
 }
 
@@ -274,6 +283,7 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   state.earlier = plan.earlier;
   backdrop_.mode = plan.mode;
   if (plan.mode == Backdrop::Mode::Use) {
+    state.standingFrame = frame_;
     for (long position = 0; position <= state.last; ++position) {
       stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
       taken_[static_cast<size_t>(position)] = 1;
@@ -328,11 +338,18 @@ void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
 }
 
 void RenderSystem::DrawBackdrop(size_t group, const glm::ivec4* hole, const Mat4& viewProjection, const Vec3& eye) {
-  const CacheState& state = *caches_[group];
+  CacheState& state = *caches_[group];
   const CacheState::Picture& picture = state.pictures[0];
   if (!UsePicture(picture.texture, viewProjection, eye)) return;
-  // Each piece of the copy, around the hole when there is one (x, y, width, height of the target).
-  Mesh& mesh = ScratchMesh();
+  // Each piece of the copy, around the hole when there is one (x, y, width, height of the target), in a mesh of
+  // the copy's own with room for four quads a piece: the first frame drawn around a hole takes nothing from the heap.
+  Mesh& mesh = state.copyMesh;
+  const size_t quads = state.copyPieces.size() * 4;
+  mesh.SetDynamic(true);
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  mesh.vertices.reserve(4 * quads);
+  mesh.indices.reserve(6 * quads);
   const auto quad = [&](const CopyPiece& piece, int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return;
     const auto base = static_cast<uint32_t>(mesh.vertices.size());

@@ -91,16 +91,42 @@ constexpr size_t kJoinedMeshesRoom = 64;
 
 }  // namespace
 
-Mesh& RenderSystem::ScratchMesh() {
+Mesh& RenderSystem::ScratchMesh(size_t vertices, size_t indices) {
   Gpu& gpu = *gpu_;
-  if (gpu.batchesUsed == gpu.batches.size()) {
-    gpu.batches.push_back(std::make_unique<Mesh>());
-    gpu.batches.back()->SetDynamic(true);
+  // Of those not handed out yet in this frame, the least that has room: which batch comes first changes as draws
+  // come and go (a light that blinks on), and each then finds the room that an earlier frame made for it. Where none
+  // has, the largest grows, with room to spare; a new one only when all are in use.
+  std::vector<std::unique_ptr<Mesh>>& meshes = gpu.batches;
+  const auto room = [](const Mesh& mesh) { return mesh.vertices.capacity() + mesh.indices.capacity(); };
+  size_t chosen = meshes.size(), largest = meshes.size();
+  for (size_t i = gpu.batchesUsed; i < meshes.size(); ++i) {
+    const Mesh& mesh = *meshes[i];
+    if (largest == meshes.size() || room(mesh) > room(*meshes[largest])) largest = i;
+    if (mesh.vertices.capacity() < vertices || mesh.indices.capacity() < indices) continue;
+    if (chosen == meshes.size() || room(mesh) < room(*meshes[chosen])) chosen = i;
   }
-  Mesh& mesh = *gpu.batches[gpu.batchesUsed++];
+  if (chosen == meshes.size()) chosen = largest;
+  if (chosen == meshes.size()) {
+    meshes.push_back(std::make_unique<Mesh>());
+    meshes.back()->SetDynamic(true);
+    chosen = meshes.size() - 1;
+  }
+  std::swap(meshes[chosen], meshes[gpu.batchesUsed]);
+  Mesh& mesh = *meshes[gpu.batchesUsed++];
   mesh.vertices.clear();
   mesh.indices.clear();
+  if (mesh.vertices.capacity() < vertices) mesh.vertices.reserve(2 * vertices);
+  if (mesh.indices.capacity() < indices) mesh.indices.reserve(2 * indices);
   return mesh;
+}
+
+void RenderSystem::BatchNeed(size_t& vertices, size_t& indices) const {
+  const std::vector<DrawItem>& items = list_.Items();
+  vertices = indices = 0;
+  for (uint32_t index : batch_) {
+    vertices += static_cast<size_t>(items[index].mesh->VertexCount());
+    indices += items[index].mesh->GetSubMesh(items[index].subMesh).indexCount;
+  }
 }
 
 void RenderSystem::GatherBatch(size_t first) {
@@ -156,19 +182,12 @@ void RenderSystem::GatherBatch(size_t first) {
 
 bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
   const std::vector<DrawItem>& items = list_.Items();
-  size_t vertexNeed = 0, indexNeed = 0;
-  for (uint32_t index : batch_) {
-    vertexNeed += static_cast<size_t>(items[index].mesh->VertexCount());
-    indexNeed += items[index].mesh->GetSubMesh(items[index].subMesh).indexCount;
-  }
+  // A scratch mesh has its room already (ScratchMesh).
   if (materialColours) {
+    size_t vertexNeed = 0, indexNeed = 0;
+    BatchNeed(vertexNeed, indexNeed);
     batch.vertices.reserve(vertexNeed);
     batch.indices.reserve(indexNeed);
-  } else {
-    // Room to spare, as the scratch meshes are handed out in order and the next frame's batch here may be larger.
-    if (batch.vertices.capacity() < vertexNeed)
-      batch.vertices.reserve(std::min<size_t>(2 * vertexNeed, kBatchVertexLimit));
-    if (batch.indices.capacity() < indexNeed) batch.indices.reserve(2 * indexNeed);
   }
   for (uint32_t index : batch_) {
     const DrawItem& item = items[index];

@@ -146,6 +146,10 @@ struct RenderSystem::CacheState {
 
   RenderCache* component = nullptr;
   uint64_t seenFrame = 0;
+  // For a picture of earlier draws: the camera whose draws hold it, and the last frame on which it stood in for
+  // them all. Through the next frame the cameras before that one are not drawn, only collected and compared.
+  const Camera* camera = nullptr;
+  uint64_t standingFrame = 0;
   // A picture of earlier draws: what each of them was as it was last brought up to date, and what came before.
   std::vector<Held> held;
   uint64_t earlier = 0;
@@ -164,11 +168,24 @@ struct RenderSystem::CacheState {
   // held still for two frames.
   int changing = 0, still = 0;
   bool moving = false;
+  // Those counters and the last look as the frame began: a frame drawn again whole plans from them again.
+  struct Counters {
+    int changing = 0, still = 0;
+    bool moving = false;
+    uint64_t lastSignature = 0;
+  };
+  Counters before;
+  void KeepCounters() { before = {changing, still, moving, lastSignature}; }
+  void BackToCounters() {
+    changing = before.changing, still = before.still, moving = before.moving;
+    lastSignature = before.lastSignature;
+  }
   // A copy of the view, the picture of a group that holds earlier draws, is kept in pieces around the rectangles
   // (x0, y0, x1, y1) that later draws hide on every frame: an opaque board, another group's opaque picture. Its
   // texture is as wide as the view and `copyHeight` tall. `uncovered` counts the frames in a row in which not all of
   // them were hidden, and `hiddenHash` is what later draws hid in the frame before.
   std::vector<CopyPiece> copyPieces;
+  Mesh copyMesh;
   std::vector<glm::ivec4> leftOut;
   int copyHeight = 0;
   int uncovered = 0;

@@ -204,7 +204,9 @@ Mesh& RenderSystem::BuildCut(const DrawItem& item, size_t position, const Mat4& 
   }
   InsertionSort(rows, rowCount, [](float a, float b) { return a < b; });
   rowCount = static_cast<int>(std::unique(rows, rows + rowCount) - rows);
-  Mesh& cut = ScratchMesh();
+  // At most a piece on each side of each hole, in each band of rows between the holes' edges.
+  constexpr size_t kMostPieces = (2 * kMostHoles + 1) * (kMostHoles + 1);
+  Mesh& cut = ScratchMesh(4 * kMostPieces, 6 * kMostPieces);
   const Vertex& model = item.mesh->vertices[0];
   const auto piece = [&](float x0, float y0, float x1, float y1) {
     const auto base = static_cast<uint32_t>(cut.vertices.size());

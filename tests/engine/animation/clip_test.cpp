@@ -169,6 +169,29 @@ TEST_F(Clips, ClipsRunOnScaledTime) {
   EXPECT_NEAR(X(), 5, 1e-3f);
 }
 
+// A clip that turns two of the three angles (a flag that sways), held still as the game pauses at times through
+// it: its node stands to the bit from frame to frame, so that a picture kept of the paused world stays valid.
+TEST_F(Clips, AHeldClipOfTwoAnglesLeavesItsNodeExactlyWhereItStands) {
+  auto sway = AnimationClip::Parse(R"(<clip name="sway" length="2.4" wrap="loop">
+      <curve property="rotation.y" keys="0 -10, 0.7 14, 1.3 -4, 1.8 9, 2.4 -10"/>
+      <curve property="rotation.x" keys="0 0, 0.6 3, 1.2 -2, 1.8 2, 2.4 0"/>
+    </clip>)",
+                                   "clips/sway.xml");
+  ASSERT_TRUE(sway) << sway.Error();
+  Animation* animation = Animate({sway.Value()});
+  animation->Play("sway");
+  for (int pause = 0; pause < 8; ++pause) {
+    SCOPED_TRACE(pause);
+    world->Time().SetTimeScale(1);
+    world.Seconds(0.35);
+    world->Time().SetTimeScale(0);
+    world.Step();
+    const Quat held = root->LocalRotation();
+    world.Seconds(1);
+    EXPECT_EQ(root->LocalRotation(), held);
+  }
+}
+
 TEST_F(Clips, ShowingAnObjectAgainRestartsItsAutomaticClip) {
   Animation* animation = Animate({Ramp("slide", WrapMode::Clamp)}, true);
   root->SetActive(false);

@@ -439,6 +439,53 @@ TEST_F(Drawing, ADrawMoreThanAnyFrameBeforeTakesNothingFromTheHeapWhileTheListHa
   EXPECT_EQ(render->LastFrame().drawCalls, 21);
 }
 
+// Blended draws of one texture in three batches, the first of them lights that go out: the later batches then come
+// to other vertex buffers of the frame than before, and the long one must find one with room for it.
+TEST_F(Drawing, ABatchOfBlendedDrawsFindsRoomWhenTheBatchesBeforeItGo) {
+  Camera* ui = AddCamera(Vec3(0, 0, 0));
+  ui->orthographic = true;
+  ui->size = kHeight / 2.0f;
+  auto sprite = std::make_shared<Sprite>();
+  Image pixels(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) pixels.SetPixel(x, y, Color(1, 1, 1, 0.5f));
+  sprite->texture = std::make_shared<Texture>(std::move(pixels));
+  sprite->rect = Vec4(0, 0, 4, 4);
+  sprite->pixelsPerUnit = 1;
+  auto addRow = [&](const char* name, int count, float y, int order) {
+    Node* row = world->CreateNode(name);
+    for (int i = 0; i < count; ++i) {
+      Node* node = world->CreateNode(name);
+      node->SetParent(row);
+      node->SetPosition(Vec3(-70.0f + 6.0f * static_cast<float>(i), y, 1));
+      auto* renderer = node->Add<SpriteRenderer>();
+      renderer->sprite = sprite;
+      renderer->sortingOrder = order;
+    }
+    return row;
+  };
+  // Veils of another texture over all of them between the rows keep each row a batch of its own.
+  auto veil = std::make_shared<Sprite>(*sprite);
+  veil->texture = std::make_shared<Texture>(Image(4, 4));
+  veil->pixelsPerUnit = 0.02f;
+  for (int order : {1, 3}) {
+    auto* renderer = world->CreateNode("veil")->Add<SpriteRenderer>();
+    renderer->GetNode()->SetPosition(Vec3(0, 0, 1));
+    renderer->sprite = veil;
+    renderer->sortingOrder = order;
+  }
+  Node* lights = addRow("light", 2, 40, 0);
+  addRow("short", 2, 0, 2);
+  addRow("long", 20, -40, 4);
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  ASSERT_EQ(render->LastFrame().drawCalls, 5);
+  lights->SetActive(false);
+  const uint64_t before = allocation_count::AllocationsOnThisThread();
+  world.Step();
+  EXPECT_EQ(allocation_count::AllocationsOnThisThread() - before, 0u);
+  EXPECT_EQ(render->LastFrame().drawCalls, 4);
+}
+
 TEST_F(Drawing, ParticlesEmitFadeAndClear) {
   AddCamera(Vec3(0, 0, -10));
   Node* node = world->CreateNode("Sparks");

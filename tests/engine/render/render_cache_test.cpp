@@ -239,5 +239,76 @@ TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDo
   }
 }
 
+/// A popup over a paused world: a camera that draws a world of boxes with depth, and an interface camera over it,
+/// which clears the depth and draws a card, a badge, a half-black shade that keeps what lies under it, and a board and
+/// a light over the shade.
+class OverTheWorld : public Cached {
+ protected:
+  static constexpr int kInterface = 5;
+
+  void SetUp() override {
+    Cached::SetUp();
+    cache->SetEnabled(false);
+    Camera* interface = world->Find("Camera")->Get<Camera>();
+    interface->depth = 1;
+    interface->clear = ClearMode::Depth;
+    interface->testsEarlierDepth = false;
+    interface->cullingMask = LayerMask::Of(kInterface);
+    // All drawn so far is the interface's.
+    std::vector<SpriteRenderer*> sprites;
+    world->FindAll(sprites, true);
+    for (SpriteRenderer* sprite : sprites) sprite->GetNode()->SetLayer(kInterface);
+    world->Find("page")->SetActive(false);
+    wheel->SetActive(false);
+    Camera* view = AddCamera(Vec3(0, 0, -10));
+    view->background = Color(0.3f, 0.5f, 0.9f, 1);
+    view->cullingMask.bits = ~(1u << kInterface);
+    // The far box lies behind the near one, which only the depth test shows.
+    AddBox("far", Vec3(0.5f, 0, 5), Vec3(6, 6, 1), Flat(Color(0.2f, 0.8f, 0.2f, 1), ShaderKind::Lit));
+    near = AddBox("near", Vec3(-1, 0, 0), Vec3(2, 2, 2), Flat(Color(0.9f, 0.3f, 0.2f, 1), ShaderKind::Lit));
+    board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 3);
+    board->GetNode()->SetPosition(Vec3(30, -20, 0));
+    board->GetNode()->SetLayer(kInterface);
+    backdrop = shade->GetNode()->Add<RenderCache>();
+    backdrop->withEarlier = true;
+  }
+
+  MeshRenderer* near = nullptr;
+  SpriteRenderer* board = nullptr;
+};
+
+// While nothing beneath the shade changes, its copy stands in for the world's camera too, which is then not drawn at
+// all; a box of the world that moves, or the badge under the shade, has the frame drawn as usual (the world's camera
+// with it), and the copy stands in for it again once all holds still. Every frame is as drawn without the copy.
+TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItChanges) {
+  const auto change = [&](int frame) {
+    near->GetNode()->SetPosition(Vec3(frame >= 4 ? -0.5f : -1.0f, 0, 0));
+    badge->GetNode()->SetPosition(Vec3(60, frame >= 8 ? 42.0f : 40.0f, 0));
+    light->GetNode()->SetActive(frame % 2 == 0);  // over the shade: changes nothing beneath it
+  };
+  const auto [with, without] = WithAndWithout(13, change);
+  Keep(with.frames[3], "over_the_world.png");
+  EXPECT_LE(Difference(with, without), 2);
+  struct Expect {
+    int frame;
+    bool stoodIn;
+    int taken;
+  };
+  // Copied at 0, and at 1 without the board; standing in from 2, and for the world's camera from 3, as it did on
+  // the frame before; the box moves at 4 (the world is drawn and copied anew), the copy stands in at 5 and for the
+  // world from 6; the badge moves at 8, where only its rectangle is drawn again, the world with it.
+  const Expect table[] = {{0, false, 1}, {1, false, 1}, {2, false, 0}, {3, true, 0},  {4, false, 1}, {5, false, 0},
+                          {6, true, 0},  {7, true, 0},  {8, false, 1}, {9, false, 0}, {10, true, 0}, {12, true, 0}};
+  for (const Expect& expect : table) {
+    SCOPED_TRACE(expect.frame);
+    EXPECT_EQ(with.stats[expect.frame].camerasStoodInFor, expect.stoodIn ? 1 : 0);
+    EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
+    if (expect.stoodIn) {
+      EXPECT_LT(with.stats[expect.frame].drawCalls, without.stats[expect.frame].drawCalls);
+    }
+    EXPECT_EQ(without.stats[expect.frame].camerasStoodInFor, 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
