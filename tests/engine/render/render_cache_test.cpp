@@ -239,5 +239,44 @@ TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDo
   }
 }
 
+// A popup's own atlas leaves the GPU half a second after the popup closes, not a minute later, while the page's
+// atlas, still drawn, stays; opened again, the popup looks as it did.
+TEST_F(Cached, APopupsOwnAtlasLeavesTheGpuSoonAfterItClosesAndComesBackWhole) {
+  Image prize(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) prize.SetPixel(x, y, Color(1, 0.6f, 0.1f, 1));
+  }
+  WriteFile("sprites/prize.png", prize.EncodePng());
+  WriteFile("sprites/prize.json", std::string(R"({"image": "prize.png", "pixelsPerUnit": 1, "sprites": [
+        {"name": "coin", "x": 0, "y": 0, "width": 16, "height": 16}]})"));
+  SpriteRenderer* coin = AddSprite(wheel, "coin", "chip", Vec2(16, 16), 3);
+  coin->sprite = world->Assets().Load<Sprite>("sprites/prize.json#coin");
+  ASSERT_TRUE(coin->sprite);
+  Node* popup = world->CreateNode("popup");
+  shade->GetNode()->SetParent(popup);
+  wheel->SetParent(popup);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  Image open;
+  for (int frame = 0; frame < 4; ++frame) open = Frame();
+  ASSERT_GT(render->LastFrame().cachedDraws, 0);
+  const std::shared_ptr<Texture> popupAtlas = coin->sprite->texture;
+  const std::shared_ptr<Texture> pageAtlas = badge->sprite->texture;
+  ASSERT_TRUE(popupAtlas->OnGpu());
+
+  popup->SetActive(false);
+  for (int frame = 0; frame < 40; ++frame) Frame();
+  EXPECT_FALSE(popupAtlas->OnGpu());
+  EXPECT_TRUE(pageAtlas->OnGpu());
+
+  popup->SetActive(true);
+  Image again;
+  for (int frame = 0; frame < 4; ++frame) again = Frame();
+  EXPECT_TRUE(popupAtlas->OnGpu());
+  int most = 0;
+  for (size_t i = 0; i < open.rgba.size(); ++i) most = std::max(most, std::abs(open.rgba[i] - again.rgba[i]));
+  EXPECT_EQ(most, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing
