@@ -120,10 +120,11 @@ glm::ivec4 PictureRect(const Vec4& span, const glm::ivec4& view) {
 
 void RenderSystem::ForgetCaches(bool all) {
   // The pictures of a group no longer drawn (its popup closed) leave the GPU at once, and the popup's own textures
-  // (the wheel's atlas) once the next frames have not drawn them, rather than a minute later.
+  // (the wheel's atlas) once the next frames have not drawn them, rather than a minute later. The page beneath,
+  // drawn from a copy meanwhile, keeps its textures as it is drawn again.
   const size_t before = caches_.size();
   std::erase_if(caches_, [&](const auto& state) { return all || state->seenFrame != frame_; });
-  if (!all && caches_.size() < before) LetGoOfUnusedTexturesAfter(kClosedPicturesLeaveAfterFrames);
+  if (!all && caches_.size() < before) LetGoOfTexturesUnusedInNext(kClosedPicturesLeaveAfterFrames);
 }
 
 void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const Vec3& eye, const Vec2& pixel) {
