@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics_context.h"
 #include "engine/render/render_cache.h"
+#include "engine/render/texture_residency.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,6 +25,9 @@ constexpr int kPictureBand = 16;
 constexpr int kReadBackRows = 32;
 /// A picture's corner lies on this grid of the target's pixels: the software renderer's tiles.
 constexpr int kPictureGrid = 64;
+/// Frames after a group with pictures stops being drawn (its popup closed) within which a texture read from a file
+/// must be used again to keep its place on the GPU: half a second at 60 a second.
+constexpr uint64_t kClosedPicturesLeaveAfterFrames = 30;
 
 /// Reads a row of an RGBA picture for what cutting the picture into pieces needs of it.
 PictureRow MeasureRow(const uint8_t* rgba, int width) {
@@ -115,8 +119,12 @@ glm::ivec4 PictureRect(const Vec4& span, const glm::ivec4& view) {
 }  // namespace
 
 void RenderSystem::ForgetCaches(bool all) {
-  // The pictures of a group no longer drawn (its popup closed) leave the GPU at once.
+  // The pictures of a group no longer drawn (its popup closed) leave the GPU at once, and the popup's own textures
+  // (the wheel's atlas) once the next frames have not drawn them, rather than a minute later. The page beneath,
+  // drawn from a copy meanwhile, keeps its textures as it is drawn again.
+  const size_t before = caches_.size();
   std::erase_if(caches_, [&](const auto& state) { return all || state->seenFrame != frame_; });
+  if (!all && caches_.size() < before) LetGoOfTexturesUnusedInNext(kClosedPicturesLeaveAfterFrames);
 }
 
 void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const Vec3& eye, const Vec2& pixel) {

@@ -133,8 +133,12 @@ void Texture::SetSourceFile(std::string filePath) {
 void LetGoOfUnusedTexturesAfter(uint64_t frames) {
   // Those unused for as long already go now, so that what the next frames load never stands beside them.
   Texture::LetGoOfIdle(frames);
-  // The rest as the frame after those starts, before it draws: a texture last used in the frame counted before
-  // the request (the pages that were left) falls outside the window, one used since then inside it.
+  LetGoOfTexturesUnusedInNext(frames);
+}
+
+void LetGoOfTexturesUnusedInNext(uint64_t frames) {
+  // As the frame after those starts, before it draws: a texture last used in the frame counted before the request
+  // (the pages that were left) falls outside the window, one used since then inside it.
   letGoDueFrame = Texture::FramesCounted() + frames + 1;
   letGoWindow = frames;
 }

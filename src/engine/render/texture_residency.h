@@ -12,4 +12,9 @@ namespace engine {
 /// enabled again. A later request replaces one not yet carried out. Textures made in code keep their place.
 void LetGoOfUnusedTexturesAfter(uint64_t frames);
 
+/// The same, but nothing leaves at once: a texture that the next `frames` frames use stays, however long it had gone
+/// unused before. For a popup that closes: the page beneath it, drawn from a copy while the popup was open, keeps its
+/// pictures as it is drawn again, and the popup's own leave.
+void LetGoOfTexturesUnusedInNext(uint64_t frames);
+
 }  // namespace engine

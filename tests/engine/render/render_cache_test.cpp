@@ -310,5 +310,65 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
   }
 }
 
+// A popup's own atlas leaves the GPU half a second after it closes, not a minute later, while the page's atlases
+// stay: the one drawn all along, and one drawn from the copy under the shade while the popup was open, which is not
+// decoded again as the page comes back. Opened again, the popup looks as it did.
+TEST_F(Cached, APopupsOwnAtlasLeavesTheGpuSoonAfterItClosesAndThePagesStay) {
+  const auto onePicture = [&](const char* name, const Color& color) {
+    Image image(16, 16);
+    for (int y = 0; y < 16; ++y) {
+      // Not one flat colour, which a sprite would draw without its texture.
+      for (int x = 0; x < 16; ++x)
+        image.SetPixel(x, y, x % 2 ? color : Color(color.r / 2, color.g / 2, color.b / 2, 1));
+    }
+    WriteFile(std::string("sprites/") + name + ".png", image.EncodePng());
+    WriteFile(
+        std::string("sprites/") + name + ".json",
+        std::string(R"({"image": ")") + name +
+            R"(.png", "pixelsPerUnit": 1, "sprites": [{"name": "it", "x": 0, "y": 0, "width": 16, "height": 16}]})");
+  };
+  onePicture("prize", Color(1, 0.6f, 0.1f, 1));
+  onePicture("poster", Color(0.2f, 0.3f, 0.9f, 1));
+  SpriteRenderer* coin = AddSprite(wheel, "coin", "chip", Vec2(16, 16), 3);
+  coin->sprite = world->Assets().Load<Sprite>("sprites/prize.json#it");
+  SpriteRenderer* poster = AddSprite(nullptr, "poster", "chip", Vec2(16, 16), 1);
+  poster->sprite = world->Assets().Load<Sprite>("sprites/poster.json#it");
+  poster->GetNode()->SetPosition(Vec3(-60, 40, 0));
+  ASSERT_TRUE(coin->sprite && poster->sprite);
+  const auto posterPixel = [&](const Image& frame) { return frame.Pixel(kWidth / 2 - 60, kHeight / 2 - 40); };
+  Node* popup = world->CreateNode("popup");
+  shade->GetNode()->SetParent(popup);
+  wheel->SetParent(popup);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  popup->SetActive(false);
+  const Color page = posterPixel(Frame());
+
+  popup->SetActive(true);
+  Image open;
+  for (int frame = 0; frame < 40; ++frame) open = Frame();
+  ASSERT_GT(render->LastFrame().cachedDraws, 0);
+  const std::shared_ptr<Texture> popupAtlas = coin->sprite->texture;
+  ASSERT_TRUE(popupAtlas->OnGpu());
+  // Were the poster sent again, it would show this.
+  onePicture("poster", Color(0.9f, 0.1f, 0.1f, 1));
+
+  popup->SetActive(false);
+  EXPECT_EQ(posterPixel(Frame()), page);
+  for (int frame = 0; frame < 40; ++frame) Frame();
+  EXPECT_FALSE(popupAtlas->OnGpu());
+  EXPECT_TRUE(badge->sprite->texture->OnGpu());
+  EXPECT_TRUE(poster->sprite->texture->OnGpu());
+  EXPECT_EQ(posterPixel(Frame()), page);
+
+  popup->SetActive(true);
+  Image again;
+  for (int frame = 0; frame < 4; ++frame) again = Frame();
+  EXPECT_TRUE(popupAtlas->OnGpu());
+  int most = 0;
+  for (size_t i = 0; i < open.rgba.size(); ++i) most = std::max(most, std::abs(open.rgba[i] - again.rgba[i]));
+  EXPECT_EQ(most, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing
