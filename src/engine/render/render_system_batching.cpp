@@ -355,7 +355,9 @@ void RenderSystem::DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, 
         joinedMeshes_.push_back(mesh);
       readable = mesh->Readable(Mesh::Hold::kAWhile) && readable;
     }
-    Mesh& joined = ScratchMesh();
+    size_t vertices = 0, indices = 0;
+    BatchNeed(vertices, indices);
+    Mesh& joined = ScratchMesh(vertices, indices);
     const DrawItem& head = items[batch_[0]];
     if (readable && FillBatch(joined, true, false)) {
       if (Bind(head, kWhite, Mat4(1), viewProjection, eye, depth, true)) Submit(joined, joined.GetSubMesh(0));

@@ -73,8 +73,8 @@ void UITierItem::Initialize(int id) {
   const std::string priceText = pages::ShortNumber(price);
   const std::string levelText = pages::ShortNumber(level);
   ShowText(tfLockedBuyFor.Get(), LocaleText("buy_for") + " " + priceText + " " + LocaleText("diamonds") + " " +
-                            LocaleText("or") + " " + LocaleText("unlock_specials_prefix") + " " + levelText + " " +
-                            LocaleText("unlock_tier_postfix"));
+                                     LocaleText("or") + " " + LocaleText("unlock_specials_prefix") + " " + levelText +
+                                     " " + LocaleText("unlock_tier_postfix"));
   if (UIButton* buy = BuyButton.Get()) pages::SetActive(buy->GetNode(), "coin", false);
   ShowText(tfLockedLevel.Get(), levelText);
   ShowText(tfTierPrice.Get(), priceText);
