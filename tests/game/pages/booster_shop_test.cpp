@@ -3,6 +3,8 @@
 #include "game/progression/progression_game.h"
 #include "game/run/gameplay/torvane_gameplay.h"
 #include "game/ui/manager/ui_manager.h"
+#include "game/ui/shell/torvane_back_button_manager.h"
+#include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_root.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +16,15 @@ namespace torvane::testing {
 namespace {
 
 /// The save game and the progression managers, with what the booster page works with in the main scene: the UI
-/// manager, the run's manager on the object tagged "GameplayManagers" and the shell's UI root.
+/// manager, the back-key manager, the run's manager on the object tagged "GameplayManagers" and the shell's UI root
+/// with its transition manager.
 struct ShopScene {
   explicit ShopScene(bool withRun = true) {
     game.StartAll();
     game.world->CreateNode("UIManager", game.root)->Add<UIManager>();
+    game.world->CreateNode("TorvaneBackButtonManager", game.root)->Add<TorvaneBackButtonManager>();
     engine::Node* shell = game.world->CreateNode("UI", game.root);
+    shell->SetActive(false);  // its two components find each other as they are made, as in the main scene
     // The pieces the UI root finds at its fixed paths.
     engine::Node* topLeft = game.world->CreateNode("TopLeftObjects", shell);
     game.world->CreateNode("btHome", topLeft);
@@ -27,7 +32,9 @@ struct ShopScene {
     engine::Node* background = game.world->CreateNode("OffgameBG", shell);
     game.world->CreateNode("bg", game.world->CreateNode("BgCentral", background));
     game.world->CreateNode("BGup", background);
+    shell->Add<TorvaneUITransitionManager>();
     shell->Add<UIRoot>();
+    shell->SetActive(true);
     if (withRun) game.world->FindWithTag(engine::Name("GameplayManagers"))->Add<TorvaneGameplay>();
     game.Step(1);
   }
