@@ -20,19 +20,6 @@
 
 namespace social {
 
-bool PopupShell::Resolve(const engine::Component& owner) {
-  KVX::Core::Requirements required(owner);
-  UIManager* foundUi = required(UIManager::Instance(), "UIManager");
-  UIRoot* foundRoot = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
-  TorvaneUITransitionManager* foundTransitions =
-      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
-  if (!required.Complete()) return false;
-  ui = foundUi;
-  root = foundRoot;
-  transitions = foundTransitions;
-  return true;
-}
-
 TorvaneInterfaceSounds* FindInterfaceSounds() {
   engine::World* world = engine::World::Current();
   engine::Node* sounds = world ? world->FindWithTag(engine::Name("Sounds")) : nullptr;

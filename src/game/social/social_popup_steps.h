@@ -2,6 +2,7 @@
 
 #include "engine/scene/ref.h"
 #include "game/social/types/social_types.h"
+#include "game/ui/shell/shell_collaborators.h"
 
 #include <string_view>
 
@@ -18,18 +19,9 @@ class UIRoot;
 /// Steps that the social popups share.
 namespace social {
 
-/// The shell's pieces a menu popup works with, which are there wherever a popup is (docs/architecture.md,
-/// "Collaborators"): the UI manager and, on the object "UI", the UI root and the transition manager. A popup
-/// resolves them when it is shown, all or none; until they are resolved it stands down.
-struct PopupShell {
-  engine::Ref<UIManager> ui;
-  engine::Ref<UIRoot> root;
-  engine::Ref<TorvaneUITransitionManager> transitions;
-
-  /// Resolves the three, each missing one reported in `owner`'s name; false, keeping nothing, when one is missing.
-  bool Resolve(const engine::Component& owner);
-  explicit operator bool() const { return ui && root && transitions; }
-};
+/// The shell's pieces a menu popup works with: it resolves them when it is shown, all or none; until they are
+/// resolved it stands down.
+using PopupShell = ShellCollaborators;
 
 /// The interface sound player on the object tagged "Sounds", or null.
 TorvaneInterfaceSounds* FindInterfaceSounds();

@@ -126,12 +126,8 @@ int UIGaragePage::SelectedCarIndex() const {
 }
 
 bool UIGaragePage::Resolve() {
-  if (uiManager) return true;
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  if (!required.Complete()) return false;
-  uiManager = ui;
-  return true;
+  if (!uiManager) uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
+  return static_cast<bool>(uiManager);
 }
 
 void UIGaragePage::OnCreate() {

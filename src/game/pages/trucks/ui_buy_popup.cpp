@@ -51,12 +51,8 @@ void UIBuyPopup::Describe(engine::TypeInfo<UIBuyPopup>& type) {
 }
 
 bool UIBuyPopup::Resolve() {
-  if (uiManager) return true;
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  if (!required.Complete()) return false;
-  uiManager = ui;
-  return true;
+  if (!uiManager) uiManager = KVX::Core::Require(*this, UIManager::Instance(), "UIManager");
+  return static_cast<bool>(uiManager);
 }
 
 void UIBuyPopup::OnCreate() {

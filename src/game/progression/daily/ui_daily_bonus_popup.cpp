@@ -62,6 +62,19 @@ const KVX::Core::TimeSource* Master() {
   return time && time->MasterSource() ? time->MasterSource().get() : nullptr;
 }
 
+/// The two that both daily popups require, resolved together: false, keeping nothing, when one is missing.
+bool ResolveDailyPopup(const engine::Component& owner, engine::Ref<UIManager>& uiManager,
+                       engine::Ref<TorvaneDailyBonusManager>& daily) {
+  KVX::Core::Requirements required(owner);
+  UIManager* ui = required(UIManager::Instance(), "UIManager");
+  TorvaneDailyBonusManager* manager =
+      required(TorvaneDailyBonusManager::Instance(), "TorvaneDailyBonusManager on the object \"Progression\"");
+  if (!required.Complete()) return false;
+  uiManager = ui;
+  daily = manager;
+  return true;
+}
+
 }  // namespace
 
 // ---- one day ----
@@ -97,17 +110,7 @@ void UIDailyBonusPopup::Describe(engine::TypeInfo<UIDailyBonusPopup>& type) {
       .Handler("OnBackButtonAction", &UIDailyBonusPopup::OnBackButtonAction);
 }
 
-bool UIDailyBonusPopup::Resolve() {
-  if (uiManager) return true;
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  TorvaneDailyBonusManager* manager =
-      required(TorvaneDailyBonusManager::Instance(), "TorvaneDailyBonusManager on the object \"Progression\"");
-  if (!required.Complete()) return false;
-  uiManager = ui;
-  daily = manager;
-  return true;
-}
+bool UIDailyBonusPopup::Resolve() { return uiManager || ResolveDailyPopup(*this, uiManager, daily); }
 
 void UIDailyBonusPopup::OnCreate() {
   Resolve();
@@ -354,13 +357,7 @@ void UIDailyBonusSequencePopup::Describe(engine::TypeInfo<UIDailyBonusSequencePo
 
 bool UIDailyBonusSequencePopup::Resolve() {
   if (uiManager) return true;
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  TorvaneDailyBonusManager* manager =
-      required(TorvaneDailyBonusManager::Instance(), "TorvaneDailyBonusManager on the object \"Progression\"");
-  if (!required.Complete()) return false;
-  uiManager = ui;
-  daily = manager;
+  if (!ResolveDailyPopup(*this, uiManager, daily)) return false;
   if (const TorvaneDataLoader* config = TorvaneDataLoader::Instance()) {
     buyStreakBonusCost = std::max(0, config->GetRecoverStreakCost());
   }

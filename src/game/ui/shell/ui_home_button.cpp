@@ -13,6 +13,7 @@
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
 #include "game/ui/shell/page_names.h"
+#include "game/ui/shell/shell_collaborators.h"
 #include "game/ui/shell/torvane_ui_transition_manager.h"
 #include "game/ui/shell/ui_exp_animation.h"
 #include "game/ui/shell/ui_root.h"
@@ -146,15 +147,10 @@ void UIHomeButton::Describe(engine::TypeInfo<UIHomeButton>& type) {
 }
 
 void UIHomeButton::OnCreate() {
-  KVX::Core::Requirements required(*this);
-  UIManager* ui = required(UIManager::Instance(), "UIManager");
-  UIRoot* root = required(UIRoot::Instance(), "UIRoot on the object \"UI\"");
-  TorvaneUITransitionManager* transitions =
-      required(TorvaneUITransitionManager::Instance(), "TorvaneUITransitionManager on the object \"UI\"");
-  if (required.Complete()) {
-    uiManager = ui;
-    uiRoot = root;
-    transitionManager = transitions;
+  if (ShellCollaborators shell; shell.Resolve(*this)) {
+    uiManager = shell.ui;
+    uiRoot = shell.root;
+    transitionManager = shell.transitions;
   }
   if (engine::Node* sounds = GetWorld().FindWithTag(engine::Name("Sounds"))) {
     interfaceSounds = sounds->GetInChildren<TorvaneInterfaceSounds>();
