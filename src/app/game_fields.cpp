@@ -1,6 +1,7 @@
 #include "app/game_fields.h"
 
 #include "app/driver_fields.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "game/audio/torvane_sounds_manager.h"
 #include "game/config/fuel/torvane_fuel_manager.h"
@@ -24,6 +25,7 @@
 #include "game/traffic/trucks/truck_behaviour.h"
 #include "game/ui/manager/ui_manager.h"
 #include "game/ui/manager/ui_popup.h"
+#include "game/ui/nine_slice/ui_nine_slice.h"
 #include "game/ui/shell/page_names.h"
 #include "game/ui/shell/ui_root.h"
 #include "game/ui/text/ui_text_field.h"
@@ -32,6 +34,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -263,6 +267,49 @@ void AddGameFields() {
     const engine::Node* row = rows ? rows->missionRef.Get() : nullptr;
     const engine::Node* badge = row ? row->FindChild("NewsBadge") : nullptr;
     return badge ? FieldValue{badge->ActiveSelf()} : kAbsent;
+  });
+  // What the start-of-run mission row runs into where it stands now: the path of the first of the HUD's other pieces
+  // in sight (panels, texts, icons) that its card or its "New!" badge comes within a few pixels of, or "none".
+  DriverFields::Add("missionRowMeets", [](engine::World&) -> FieldValue {
+    const UIIngameMissionsAnimation* rows = StartOfRunRows();
+    const engine::Node* row = rows ? rows->missionRef.Get() : nullptr;
+    if (!row) return kAbsent;
+    const engine::Node* animation = rows->GetNode();
+    const engine::Node* page = animation->Parent();
+    std::vector<engine::Bounds> own;
+    for (const char* part : {"Panel", "NewsBadge/Pill"}) {
+      const engine::Node* node = row->FindChild(part);
+      const UINineSlice* slice = node && node->ActiveInHierarchy() ? node->Get<UINineSlice>() : nullptr;
+      if (slice) own.push_back(slice->GetBounds());
+    }
+    constexpr float kClearance = 0.04f;  // four pixels of the 100-a-unit design
+    const auto meets = [&](const engine::Bounds& other) {
+      return std::any_of(own.begin(), own.end(), [&](const engine::Bounds& mine) {
+        return mine.min.x < other.max.x + kClearance && other.min.x < mine.max.x + kClearance &&
+               mine.min.y < other.max.y + kClearance && other.min.y < mine.max.y + kClearance;
+      });
+    };
+    const auto elsewhere = [&](const engine::Component* piece) {
+      const engine::Node* node = piece->GetNode();
+      return node != animation && !node->IsChildOf(animation);
+    };
+    std::vector<UINineSlice*> slices;
+    page->GetAllInChildren(slices);
+    for (const UINineSlice* slice : slices) {
+      if (elsewhere(slice) && meets(slice->GetBounds())) return slice->GetNode()->Path();
+    }
+    std::vector<UITextField*> texts;
+    page->GetAllInChildren(texts);
+    for (const UITextField* text : texts) {
+      if (text->text.find_first_not_of(' ') == std::string::npos || !elsewhere(text)) continue;
+      if (meets(text->GetRendererBounds())) return text->GetNode()->Path();
+    }
+    std::vector<engine::SpriteRenderer*> sprites;
+    page->GetAllInChildren(sprites);
+    for (engine::SpriteRenderer* sprite : sprites) {
+      if (elsewhere(sprite) && meets(sprite->WorldBounds())) return sprite->GetNode()->Path();
+    }
+    return std::string("none");
   });
   // The day's new missions not yet shown at the start of a run: the menus hold their bars back for them.
   DriverFields::Add("newMissionsUnseen", [](engine::World&) -> FieldValue {

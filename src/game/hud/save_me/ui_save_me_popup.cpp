@@ -48,8 +48,8 @@ float MasterDelta(const engine::Component& component) {
 }
 
 /// Hides or shows the HUD while the offer stands.
-void ShowHud(engine::World& world, bool visible) {
-  if (UIRoot* root = UIRoot::Instance()) {
+void ShowHud(engine::World& world, UIRoot* root, bool visible) {
+  if (root) {
     root->ShowHudPage(visible);
     return;
   }
@@ -120,6 +120,7 @@ void UISaveMePopup::OnCreate() {
 void UISaveMePopup::OnEnable() {
   if (engine::Node* sounds = GetWorld().FindWithTag(Name("Sounds")))
     interfaceSounds = sounds->Get<TorvaneInterfaceSounds>();
+  uiRoot = UIRoot::Instance();
   FindRunReferences();
   if (!elementsHaveBeenAdded) BuildCards();
 }
@@ -183,7 +184,7 @@ void UISaveMePopup::Signal_OnShow(UIPopup* /*popup*/) {
     duration = loader->GetSaveMeDuration();
     costs = loader->GetSaveMeCost();
   }
-  ShowHud(GetWorld(), false);
+  ShowHud(GetWorld(), uiRoot.Get(), false);
   timer = duration;
   for (const SaveMeButtonStruct& card : buttons) SetActive(card.button.Get(), false);
 
@@ -257,7 +258,7 @@ void UISaveMePopup::EndRun() {
   if (engine::Camera* camera = run->MainCamera()) camera->GetNode()->Send(Name("OnFinalCameraEvent"));
   uiManager->RemovePopupFromStack(kSaveMePopup);
   uiManager->PopPopup();
-  if (UIRoot* root = UIRoot::Instance()) {
+  if (UIRoot* root = uiRoot.Get()) {
     root->missionPageFromIngameFlag = false;
     root->ActivateBackground(true);
   }

@@ -108,6 +108,7 @@ class UISaveMePopup : public engine::Component {
   int counter = 0;
   engine::Ref<engine::Node> bestMeters;
   engine::Ref<engine::Node> yourMeters;
+  /// The shell's root, found at each enable; none in a scene without the shell.
   engine::Ref<UIRoot> uiRoot;
   engine::Ref<UIManager> uiManager;
   engine::Ref<TorvaneGameplay> gameplayManager;

@@ -114,4 +114,63 @@ TEST_F(RunContentFixture, PickupsAndAnExplosionShowOnTheRoad) {
   EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
+/// A rear hit sets the hit car smoking as it drives on just ahead of the player: seen from the run camera, what
+/// streams back from it is pale smoke in the air, not a row of dark stains on the road. Once the hit's fire and
+/// debris are over, the smoke lightens the road it passes over and darkens next to none of it.
+TEST_F(RunContentFixture, AHitCarsSmokeTrailsPaleAboveTheRoad) {
+  auto context = engine::GraphicsContext::CreateOffscreen(960, 640);
+  ASSERT_TRUE(context) << context.Error();
+  auto& render = world->AddSystem(std::make_unique<engine::RenderSystem>(*world, *context.Value()));
+  world->SetRender(&render);
+  engine::Node* sun = world->CreateNode("Sun");
+  sun->SetEulerAngles({50, -30, 0});
+  sun->Add<engine::Light>();
+  engine::Node* camera = world->CreateNode("Camera");
+  camera->Add<engine::Camera>()->fieldOfView = 55;
+  camera->SetPosition({0, 8.5f, -6.7f});
+  camera->SetEulerAngles({30, 0, 0});
+  for (int i = 0; i < 14; ++i) {
+    engine::Node* road = world->CreateNode("Road");
+    road->SetPosition({0, 0, -30.0f + 20.0f * static_cast<float>(i)});
+    auto* mesh = road->Add<engine::MeshRenderer>();
+    mesh->mesh = world->Assets().Load<engine::Mesh>("models/test/road_straight.glb");
+    mesh->materials = {world->Assets().Load<engine::Material>("materials/run/paint.xml")};
+  }
+  world.Step(2);
+  const engine::Image road = render.ReadPixels();
+
+  pool->poolList = {Record(ObjectType::Explosion, {"prefabs/effects/explosion.xml"}, 1),
+                    Record(ObjectType::Smoke, {"prefabs/effects/smoke.xml"}, 1)};
+  pool->AddNewItems({});
+  engine::Node* car = world->CreateNode("HitCar");
+  car->SetPosition({-3.2375f, 0, 10});
+  pool->RequestEffect(car, {0, 0, 0}, ObjectType::Explosion, true);
+  pool->RequestEffect(car, {0, 0, 0}, ObjectType::Smoke, true);
+  // A second and a half on, the car and the camera at one pace: the fire is out and the debris has fallen, both
+  // smokes still stream. They go on by two lengths of the road, whose picture is then the one taken before.
+  const engine::Vec3 step(0, 0, 40.0f / 90);
+  for (int frame = 0; frame < 90; ++frame) {
+    car->SetPosition(car->Position() + step);
+    camera->SetPosition(camera->Position() + step);
+    world.Step();
+  }
+  const engine::Image smoke = render.ReadPixels();
+  if (const char* shots = std::getenv("TORVANE_SHOTS")) (void)smoke.WritePng(std::string(shots) + "/run_hit_smoke.png");
+  const auto luma = [](const engine::Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  int darker = 0;
+  int lighter = 0;
+  for (int y = 0; y < 640; y += 2) {
+    for (int x = 0; x < 960; x += 2) {
+      const float was = luma(road.Pixel(x, y));
+      const float change = luma(smoke.Pixel(x, y)) - was;
+      // Smoke in front of a white marking dims it a little, as any haze would; the asphalt is what must not darken.
+      if (change < -0.04f && was < 0.6f) ++darker;
+      if (change > 0.04f) ++lighter;
+    }
+  }
+  EXPECT_GT(lighter, 400) << "the smoke shows";
+  EXPECT_LT(darker, lighter / 100) << darker << " darkened samples against " << lighter << " lightened";
+  EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
 }  // namespace
