@@ -174,7 +174,7 @@ engine::Status Engine::SaveScreen(const std::string& pngPath) {
 DrawCounts Engine::LastFrameDraws() const {
   if (!parts_->render) return {};
   const engine::FrameStats& stats = parts_->render->LastFrame();
-  return {stats.drawCalls, stats.triangles, stats.contactShadows};
+  return {stats.drawCalls, stats.triangles, stats.contactShadows, stats.cachedDraws};
 }
 
 }  // namespace app

@@ -54,6 +54,8 @@ struct DrawCounts {
   int drawCalls = 0;
   int triangles = 0;
   int contactShadows = 0;
+  /// Draws that a kept picture stood in for.
+  int cachedDraws = 0;
 };
 
 /// The running engine: the drawing context, if any, and the World with every system this build has. This is the one

@@ -99,6 +99,10 @@ void Runner::AddRunnerFields() {
   app::DriverFields::Add("contactShadows", [this](engine::World&) -> app::FieldValue {
     return static_cast<int64_t>(engine_.LastFrameDraws().contactShadows);
   });
+  // Draws in the last frame that a kept picture stood in for; 0 without drawing.
+  app::DriverFields::Add("cachedDraws", [this](engine::World&) -> app::FieldValue {
+    return static_cast<int64_t>(engine_.LastFrameDraws().cachedDraws);
+  });
   app::DriverFields::Add("residentMiB", [](engine::World&) -> app::FieldValue { return ResidentMiB(); });
   // The currency shop closes only by the home button: in front without it, the player is shut in.
   app::DriverFields::Add("shopClosable", [this](engine::World& world) -> app::FieldValue {
