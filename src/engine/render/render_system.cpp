@@ -14,6 +14,7 @@
 #include "engine/scene/node.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -261,6 +262,8 @@ void RenderSystem::HandBackDeletedStorage() {
   }
   stats_.bytesHandedBack = gl::DeletedNotHandedBack();
   gl::HandedBack();
+  // What was let go with it leaves free pages in the heap too (a run's end leaves some MiB): those go back as well.
+  malloc_trim(0);
 }
 
 void RenderSystem::DrawCameras() {
