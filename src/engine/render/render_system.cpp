@@ -13,8 +13,8 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 
-#include <glm/gtc/type_ptr.hpp>
 #include <malloc.h>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <array>
