@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@ namespace gl {
 namespace {
 uint32_t generation = 0;
 bool current = false;
+size_t deleted = 0;
 }  // namespace
 uint32_t Generation() { return generation; }
 bool HasContext() { return current; }
@@ -30,7 +32,11 @@ void BeginContext() {
 void EndContext() {
   ++generation;
   current = false;
+  deleted = 0;
 }
+void CountDeleted(size_t bytes) { deleted += bytes; }
+size_t DeletedNotHandedBack() { return deleted; }
+void HandedBack() { deleted = 0; }
 }  // namespace gl
 
 namespace {
@@ -47,26 +53,38 @@ bool LooksLikeSoftware(const std::string& renderer) {
 /// A framebuffer with a colour and a depth renderbuffer.
 struct Target {
   GLuint framebuffer = 0, color = 0, depth = 0;
+  // The bytes of each of its buffers.
+  size_t bytes = 0;
+
+  void MakeDepth(int width, int height, int samples) {
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+  void FreeDepth() {
+    if (!depth) return;
+    gl::CountDeleted(bytes);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
+    depth = 0;
+  }
 
   bool Make(int width, int height, int samples, bool withDepth) {
+    bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4 * static_cast<size_t>(std::max(1, samples));
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    if (withDepth) {
-      glGenRenderbuffers(1, &depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, depth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    }
+    if (withDepth) MakeDepth(width, height, samples);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   void Free() {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (color) glDeleteRenderbuffers(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
+    if (color) gl::CountDeleted(bytes), glDeleteRenderbuffers(1, &color);
+    if (depth) gl::CountDeleted(bytes), glDeleteRenderbuffers(1, &depth);
     *this = {};
   }
 };
@@ -281,6 +299,32 @@ void GraphicsContext::SetFullScreen(bool fullScreen) {
 
 void GraphicsContext::SetVsync(bool vsync) {
   if (impl_->window) SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+bool GraphicsContext::LetGoOfDepth() {
+  Impl& impl = *impl_;
+  // A window's depth buffer is the window's, and a multisampled one is drawn into on a GPU, which is not short of it.
+  if (!impl.Offscreen() || impl.samples > 1 || !impl.draw.depth) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, impl.draw.framebuffer);
+  impl.draw.FreeDepth();
+  return true;
+}
+
+bool GraphicsContext::HoldsDepth() const { return !impl_->Offscreen() || impl_->samples > 1 || impl_->draw.depth; }
+
+void GraphicsContext::NeedDepth() {
+  Impl& impl = *impl_;
+  if (HoldsDepth()) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  glBindFramebuffer(GL_FRAMEBUFFER, impl.draw.framebuffer);
+  impl.draw.MakeDepth(impl.size.x, impl.size.y, 0);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 bool GraphicsContext::IsWindow() const { return impl_->window != nullptr; }

@@ -55,6 +55,14 @@ class GraphicsContext {
   /// The renderer's name, as the driver reports it ("llvmpipe (LLVM 15...)").
   const std::string& RendererName() const;
 
+  /// Lets go of the depth buffer while nothing drawn needs one: only an off-screen target's own, single-sampled, can
+  /// go (a window's belongs to the window). False when it stays.
+  bool LetGoOfDepth();
+  /// Gives the target its depth buffer again, cleared to the farthest, when it had let go of it. Leaves the bound
+  /// framebuffer bound, and the depth mask on.
+  void NeedDepth();
+  bool HoldsDepth() const;
+
   /// Binds the framebuffer that drawing goes to, at its full size.
   void BindDrawTarget();
   /// Makes the finished frame readable and visible: resolves multisampling, and on a window swaps the buffers.

@@ -17,6 +17,7 @@ void Vertex::SetColor(const Color& c) {
 Mesh::~Mesh() {
   if (vertexArray_ && generation_ == gl::Generation() && gl::HasContext()) {
     glDeleteVertexArrays(1, &vertexArray_);
+    gl::CountDeleted(vertexCapacity_ + indexCapacity_);
     glDeleteBuffers(2, buffers_);
   }
 }

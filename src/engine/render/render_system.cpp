@@ -13,6 +13,9 @@
 #include "engine/render/text_mesh.h"
 #include "engine/scene/node.h"
 
+#include <malloc.h>
+#include <glm/gtc/type_ptr.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -84,6 +87,14 @@ RenderSystem::RenderSystem(World& world, GraphicsContext& context)
     : world_(world), context_(context), gpu_(std::make_unique<Gpu>()) {
   gpu_->LinkPrograms();
   gpu_->shadowQuad.AddPlane(Vec3(0), Vec2(1, 1), Color(1, 1, 1, 1));
+  Mesh& whole = gpu_->wholeTarget;
+  for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+    Vertex& vertex = whole.vertices.emplace_back();
+    vertex.position = Vec3(corner, 0);
+    vertex.SetColor(kWhite);
+  }
+  whole.indices = {0, 1, 3, 0, 3, 2};
+  whole.Changed();
 }
 
 RenderSystem::~RenderSystem() {
@@ -106,6 +117,9 @@ void RenderSystem::CollectRenderers() {
 
 void RenderSystem::Draw() {
   stats_ = {};
+  // The renderer's batches are counted from a finished frame (a window's swap has waited for it already).
+  if (context_.IsSoftware()) glFinish();
+  gpu_->Finished();
   Texture::CountFrame();
   Texture::LetGoOfIdle(Texture::kIdleFramesOnGpu);
   context_.BindDrawTarget();
@@ -185,9 +199,71 @@ void RenderSystem::Draw() {
     DrawCameras();
   }
   stats_.cameras = static_cast<int>(cameras_.size());
+  if (frame_ - gpu.depthFrame > kDepthIdleFrames && context_.IsSoftware() && context_.HoldsDepth())
+    context_.LetGoOfDepth();
+  if (gl::DeletedNotHandedBack() >= kHandBackFromBytes) HandBackDeletedStorage();
   glBindVertexArray(0);
   std::erase_if(gpu.still, [&](const auto& batch) { return batch->drawnFrame + kBatchIdleFrames < frame_; });
   std::sort(gpu.placedNow.begin(), gpu.placedNow.end());
+}
+
+void RenderSystem::HandBackDeletedStorage() {
+  Gpu& gpu = *gpu_;
+  if (!context_.IsSoftware()) {
+    gl::HandedBack();  // a GPU's driver lets go of deleted storage by itself
+    return;
+  }
+  Program& program = gpu.spritePlain;
+  if (!program.id) return;
+  // All batches idle: the first flush below takes the first of them, and each later one the next, while the first
+  // is still busy filling the target.
+  glFinish();
+  gpu.Finished();
+  context_.BindDrawTarget();
+  glUseProgram(program.id);
+  gpu.program = nullptr;
+  program.cameraStamp = 0;  // its camera's uniforms are set again at its next use
+  const Mat4 identity(1);
+  glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniformMatrix4fv(program.uvTransform, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniform4f(program.color, 1, 1, 1, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  // Blended to leave every pixel as it is, but shaded and blended all the same.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE);
+  gpu.blend = gpu.cull = gpu.depthTest = gpu.depthWrite = -1;
+  const SubMesh quad = gpu.wholeTarget.GetSubMesh(0);
+  const auto draw = [&] {
+    gpu.wholeTarget.BindForDrawing();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quad.indexCount), GL_UNSIGNED_INT, nullptr);
+  };
+  for (int layer = 0; layer < gpu.handBackLayers; ++layer) draw();
+  GLsync first = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  // The others cover one pixel each.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  // These flushes are not counted among those of frames: they take the batches there are, and at most one more.
+  for (int batch = 0; batch <= gpu.mostFlushesInFlight; ++batch) {
+    draw();
+    glFlush();
+  }
+  glDisable(GL_SCISSOR_TEST);
+  const bool busyThroughout = glClientWaitSync(first, 0, 0) == GL_TIMEOUT_EXPIRED;
+  glDeleteSync(first);
+  if (!busyThroughout) {
+    // Its work was too little to outlast the others': more of it on the next frame.
+    gpu.handBackLayers = std::min(kMostHandBackLayers, gpu.handBackLayers * 2);
+    return;
+  }
+  stats_.bytesHandedBack = gl::DeletedNotHandedBack();
+  gl::HandedBack();
+  // What was let go with it leaves free pages in the heap too (a run's end leaves some MiB): those go back as well.
+  malloc_trim(0);
 }
 
 void RenderSystem::DrawCameras() {
@@ -295,7 +371,7 @@ void RenderSystem::DrawCamera(Camera& camera, bool drawn) {
   }
   if (hashFrame_)
     frameSignature_ = HashDraws(frameSignature_, 0, static_cast<long>(order_.size()) - 1, viewProjection, -2);
-  glFlush();
+  gpu.Flush();
 }
 
 void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport, bool drawn) {
@@ -314,6 +390,7 @@ void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport, b
       bits |= GL_COLOR_BUFFER_BIT;
     }
     glClear(bits);
+    gpu.drawnSinceFlush = true;
     glDisable(GL_SCISSOR_TEST);
   }
   if (camera.clear != ClearMode::Nothing || !camera.testsEarlierDepth) gpu.nearestDepth = kNothingWritten;

@@ -30,6 +30,8 @@ struct FrameStats {
   int contactShadows = 0;
   /// Cameras that a later one's copy of the view stood in for: their draws were collected and compared, not drawn.
   int camerasStoodInFor = 0;
+  /// Bytes of deleted textures and buffers that the software renderer was made to let go of at the frame's end.
+  size_t bytesHandedBack = 0;
 };
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
@@ -216,6 +218,14 @@ class RenderSystem final : public WorldSystem {
   std::vector<uint32_t> translucent_;
   uint64_t frame_ = 0;
   void ForgetCaches(bool all);
+  /// Makes the software renderer let go of the storage of textures and buffers that GL has deleted. It holds each
+  /// for as long as one of its batches of work drew with it, and lets go of a batch's only as the batch is taken for
+  /// new work: always the first one idle, so that those made while the first ones were busy (a frame of many
+  /// flushes, as a popup takes its pictures) may hold a closed popup's atlas for good. So every batch it may have is
+  /// taken in turn here: a flush of work that keeps the first busy, then one more flush than the most that have
+  /// been in flight at once, each drawing nothing that shows. Left for the next frame when the first finished too
+  /// soon.
+  void HandBackDeletedStorage();
   /// What the cameras drawn so far this frame drew, hashed when a picture holds earlier draws; and for this camera,
   /// the sorted position after which no draw may join a batch from before it (-1 for none).
   bool hashFrame_ = false;

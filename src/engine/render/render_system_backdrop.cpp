@@ -269,6 +269,7 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
     picture.width = width;
     picture.height = height;
     picture.texture = NewPictureTexture(width, state.copyHeight);
+    picture.bytes = static_cast<size_t>(width) * static_cast<size_t>(state.copyHeight) * 4;
     gpu_->texture = picture.texture;
   }
   picture.x = x;
@@ -316,6 +317,7 @@ void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
   CacheState::Picture& picture = state.pictures[0];
   // Copies the target's pixels in `rect` (x0, y0, x1, y1) to the pieces of the copy that hold them.
   const auto copy = [&](const glm::ivec4& rect) {
+    gpu_->SwitchedTarget();
     glBindTexture(GL_TEXTURE_2D, picture.texture);
     gpu_->texture = picture.texture;
     for (const CopyPiece& piece : state.copyPieces) {

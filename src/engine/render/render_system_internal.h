@@ -63,6 +63,14 @@ constexpr float kDepthMargin = 1e-4f;
 /// Whether two spans share a point; touching counts, as an edge's pixels may go to either.
 inline bool Overlap(const Vec4& a, const Vec4& b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
 
+/// Storage deleted since it was last handed back that makes the render system hand it back at the frame's end, and
+/// the most times the whole target is covered to keep the software renderer busy while it does.
+constexpr size_t kHandBackFromBytes = 1 << 20;
+constexpr int kMostHandBackLayers = 8;
+/// Frames without a draw that tests or writes depth after which an off-screen target lets go of its depth buffer
+/// (two seconds at 60 a second): the menu pages draw none.
+constexpr uint64_t kDepthIdleFrames = 120;
+
 /// A copy of the view leaves out what later draws hide only where that is at least this many pixels each way.
 constexpr int kLeastHidden = 32;
 /// Rows of the strips that a copy of the view is laid out in beside what it leaves out.
@@ -132,14 +140,21 @@ struct RenderSystem::CacheState {
     // of the view drawn before it.
     std::vector<glm::ivec4> hides;
 
+    // The bytes of its texture.
+    size_t bytes = 0;
+
     /// Lets go of it on the GPU.
     void Drop() {
       if (gl::HasContext()) {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-        if (texture) glDeleteTextures(1, &texture);
+        if (texture) {
+          gl::CountDeleted(bytes);
+          glDeleteTextures(1, &texture);
+        }
       }
       framebuffer = texture = 0;
       width = height = 0;
+      bytes = 0;
       signature = 0;
     }
   };
@@ -312,6 +327,16 @@ struct RenderSystem::Gpu {
   // and lies wholly nearer passes the depth test everywhere, and skips it.
   float nearestDepth = render_detail::kDepthUnknown;
   GLuint texture = ~0u;
+  // Batches of work the software renderer may hold at once: the flushes made since it last finished all it was given
+  // (with a draw since the one before), and the most there have been. It makes a batch whenever all it has are busy.
+  bool drawnSinceFlush = false;
+  int flushesInFlight = 0, mostFlushesInFlight = 0;
+  // A quad over the whole target, in normalised device coordinates, for handing back deleted storage, and how many
+  // times it is drawn over the target to keep the renderer's first batch busy meanwhile.
+  Mesh wholeTarget;
+  int handBackLayers = 1;
+  // The last frame on which a draw tested or wrote depth.
+  uint64_t depthFrame = 0;
   // Vertex buffers of the frame's batches, kept from frame to frame so that a steady frame allocates nothing.
   std::vector<std::unique_ptr<Mesh>> batches;
   size_t batchesUsed = 0;
@@ -323,6 +348,12 @@ struct RenderSystem::Gpu {
   /// Builds the shader programs, and lets go of them.
   void LinkPrograms();
   void DeletePrograms();
+  /// Flushes the work given so far, counting it as a batch of its own when something was drawn since the last.
+  void Flush();
+  /// Notes a switch of the framebuffer drawn into, which flushes as Flush does.
+  void SwitchedTarget();
+  /// Notes that the renderer has finished all it was given: a read of pixels or a copy waits for it.
+  void Finished() { flushesInFlight = 0, drawnSinceFlush = false; }
   /// Makes `program` current, with this camera's uniforms.
   void Use(Program& program, const Mat4& viewProjection, const Vec3& eye);
   Program& For(ShaderKind shader, bool textured);

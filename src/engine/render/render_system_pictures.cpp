@@ -270,6 +270,7 @@ bool RenderSystem::TakeInto(size_t group, const GroupPlan& plan, const Mat4& vie
     slot.width = width;
     slot.height = height;
     slot.texture = NewPictureTexture(slot.width, slot.height);
+    slot.bytes = static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height) * 4;
     gpu_->texture = slot.texture;
     glGenFramebuffers(1, &slot.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, slot.framebuffer);
@@ -366,6 +367,7 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   CacheState::Picture& picture = state.pictures[state.picture];
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
+  gpu_->SwitchedTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Warning("a cached group's picture cannot be drawn into; its draws are drawn as usual");
@@ -379,6 +381,7 @@ void RenderSystem::TakePicture(size_t group, const Mat4& viewProjection, const V
   glViewport(viewport[0] - picture.x, viewport[1] - picture.y, viewport[2], viewport[3]);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
+  gpu_->drawnSinceFlush = true;
   // Its draws alone, in their order, each as it would be drawn on screen.
   savedTaken_ = taken_;
   for (size_t position = 0; position < order_.size(); ++position) {
@@ -406,6 +409,7 @@ glm::ivec4 RenderSystem::ReadBackPicture(size_t group) {
     for (int row = 0; row < rows; ++row)
       pictureRows_[static_cast<size_t>(y + row)] = MeasureRow(readBand_.data() + width * 4 * row, picture.width);
   }
+  gpu_->Finished();
   const glm::ivec4 core = OpaqueCore(pictureRows_, picture.width, rowsLeft_, rowsRight_);
   picture.coreX = picture.x + core.x;
   picture.coreY = picture.y + core.y;

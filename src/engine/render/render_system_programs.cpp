@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/font.h"
+#include "engine/render/graphics_context.h"
 #include "engine/render/shaders.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -89,6 +90,17 @@ void RenderSystem::Gpu::DeletePrograms() {
   }
 }
 
+void RenderSystem::Gpu::Flush() {
+  SwitchedTarget();
+  glFlush();
+}
+
+void RenderSystem::Gpu::SwitchedTarget() {
+  if (!drawnSinceFlush) return;
+  drawnSinceFlush = false;
+  mostFlushesInFlight = std::max(mostFlushesInFlight, ++flushesInFlight);
+}
+
 void RenderSystem::Gpu::Use(Program& program, const Mat4& viewProjection, const Vec3& eye) {
   if (this->program == &program) return;
   glUseProgram(program.id);
@@ -158,6 +170,14 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
   const bool passes = !depthWrite && depth.y < gpu.nearestDepth - kDepthMargin;
   const int depthTest = material.depthTest && !passes ? 1 : 0;
   if (depthWrite) gpu.nearestDepth = std::min(gpu.nearestDepth, depth.x);
+  if (depthTest || depthWrite) {
+    gpu.depthFrame = frame_;
+    if (!context_.HoldsDepth()) {
+      // Nothing has written depth since the buffer went, so it comes back as the camera's clearing left it.
+      context_.NeedDepth();
+      gpu.depthWrite = 1;
+    }
+  }
   if (depthTest != gpu.depthTest) {
     gpu.depthTest = depthTest;
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
@@ -192,7 +212,8 @@ void RenderSystem::Submit(Mesh& mesh, const SubMesh& sub) {
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)));
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>(sub.indexCount / 3);
-  if (stats_.drawCalls % 16 == 0) glFlush();
+  gpu_->drawnSinceFlush = true;
+  if (stats_.drawCalls % 16 == 0) gpu_->Flush();
 }
 
 }  // namespace engine

@@ -154,6 +154,7 @@ void Texture::LetGoOfIdle(uint64_t idleFrames) {
     // A copy waiting to be sent again (its size to change) counts as one on the GPU: it leaves when idle too.
     const bool held = texture->handle_ && texture->generation_ == gl::Generation();
     if (!held || framesCounted_ - texture->lastUsedFrame_ <= limit) continue;
+    gl::CountDeleted(texture->SentBytes());
     glDeleteTextures(1, &texture->handle_);
     texture->handle_ = 0;
   }
@@ -194,7 +195,17 @@ std::shared_ptr<Texture> Texture::FromFile(std::string filePath, int width, int 
 
 Texture::~Texture() {
   if (!sourceFile_.empty()) std::erase(FileTextures(), this);
-  if (handle_ && generation_ == gl::Generation() && gl::HasContext()) glDeleteTextures(1, &handle_);
+  if (handle_ && generation_ == gl::Generation() && gl::HasContext()) {
+    gl::CountDeleted(SentBytes());
+    glDeleteTextures(1, &handle_);
+  }
+}
+
+size_t Texture::SentBytes() const {
+  const IVec2 size = sentHalved_ ? IVec2((width_ + 1) / 2, (height_ + 1) / 2) : IVec2(width_, height_);
+  const size_t level = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * (format_ == Format::R8 ? 1 : 4);
+  // Mipmaps add a third.
+  return filter_ == TextureFilter::Trilinear ? level + level / 3 : level;
 }
 
 void Texture::SetWrap(TextureWrap wrap) {

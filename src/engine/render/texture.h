@@ -118,6 +118,8 @@ class Texture final : public Asset {
   /// logged, if it cannot be read to the end or no longer has this size.
   bool DecodeSourceFile(const RowLook& strip) const;
 
+  /// The bytes of the GPU's copy as it was last sent.
+  size_t SentBytes() const;
   bool Halved() const { return halvable_ && halveOnUpload_ && format_ == Format::Rgba8 && !sourceFile_.empty(); }
 
   static inline uint64_t framesCounted_ = 0;
