@@ -170,12 +170,13 @@ class RenderSystem final : public WorldSystem {
   std::vector<SortKey> keys_;
   std::vector<uint32_t> order_;
   // Batching: each draw's screen span and depth range, which sorted draws are drawn, the draws of one batch, and the
-  // spans a batch has passed over.
+  // spans and the cached groups' pictures a batch has passed over.
   std::vector<Vec4> spans_;
   std::vector<Vec2> depths_;
   std::vector<uint8_t> taken_;
   std::vector<uint32_t> batch_;
   std::vector<Vec4> passed_;
+  std::vector<size_t> passedPictures_;
   // Per draw of this camera: the renderer that gave it, and whether it stands as it did in the last frame.
   std::vector<const Renderer*> ownerOf_;
   std::vector<uint8_t> still_;
