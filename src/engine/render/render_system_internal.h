@@ -69,6 +69,9 @@ inline bool Overlap(const Vec4& a, const Vec4& b) { return a.x <= b.z && b.x <= 
 constexpr int kLeastHidden = 32;
 /// Rows of the strips that a copy of the view is laid out in beside what it leaves out.
 constexpr int kCopyStrip = 64;
+/// Pixels around the rectangle a copy of the view mended on the frame before within which the cameras it covers are
+/// drawn on the next, for what moved there to move on a little.
+constexpr int kMendMargin = 16;
 
 /// A piece of a copy of the view: its rectangle of the target (x0, y0, x1, y1) and its corner in the copy's texture.
 struct CopyPiece {
@@ -154,6 +157,9 @@ struct RenderSystem::CacheState {
   // them all. Through the next frame the cameras before that one are not drawn, only collected and compared.
   const Camera* camera = nullptr;
   uint64_t standingFrame = 0;
+  // And the last frame on which it was mended, with the rectangle (x, y, width, height of the target) drawn again.
+  uint64_t mendedFrame = 0;
+  glm::ivec4 mended{0};
   // A picture of earlier draws: what each of them was as it was last brought up to date, and what came before.
   std::vector<Held> held;
   uint64_t earlier = 0;

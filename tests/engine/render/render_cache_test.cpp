@@ -335,6 +335,33 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
 // A popup's own atlas leaves the GPU half a second after it closes, not a minute later, while the page's atlases
 // stay: the one drawn all along, and one drawn from the copy under the shade while the popup was open, which is not
 // decoded again as the page comes back. Opened again, the popup looks as it did.
+// A badge that bobs under the shade frame after frame has the copy mended on each frame, with the world's camera
+// drawn within the mended rectangle alone (and a margin, from the second such frame); where the badge jumps beyond
+// that, the frame is drawn again whole. Every frame is as drawn without the copy.
+TEST_F(OverTheWorld, WhileTheCopyIsMendedFrameAfterFrameTheWorldIsDrawnOnlyWhereItIsMended) {
+  const auto change = [&](int frame) {
+    const float bob = frame >= 5 && frame < 9 ? static_cast<float>(frame % 2 + 1) : 0;
+    badge->GetNode()->SetPosition(frame >= 9 ? Vec3(-60, 20, 0) : Vec3(60, 40 + bob, 0));
+    light->GetNode()->SetActive(frame % 2 == 0);
+  };
+  const auto [with, without] = WithAndWithout(12, change);
+  Keep(with.frames[6], "mended_over_the_world.png");
+  EXPECT_LE(Difference(with, without), 2);
+  // Standing in for the world from 3; the badge moves from 5 to 8: at 5 the copy was to stand in, so the frame is
+  // drawn again with the world within the badge's rectangle, and from 6 the world is drawn within the rectangle of
+  // the frame before and its margin. At 9 the badge jumps across the page, beyond that: all is drawn, and the copy is
+  // mended there; at 10 nothing moves and the copy stands in for all but the world, drawn within that rectangle,
+  // and at 11 for the world too.
+  const int within[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 1, 0};
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].camerasDrawnWithin, within[frame]);
+    EXPECT_EQ(without.stats[frame].camerasDrawnWithin, 0);
+  }
+  EXPECT_EQ(with.stats[3].camerasStoodInFor, 1);
+  EXPECT_EQ(with.stats[11].camerasStoodInFor, 1);
+}
+
 TEST_F(Cached, APopupsOwnAtlasLeavesTheGpuSoonAfterItClosesAndThePagesStay) {
   const auto onePicture = [&](const char* name, const Color& color) {
     Image image(16, 16);
