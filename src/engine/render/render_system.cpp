@@ -212,11 +212,14 @@ void RenderSystem::Draw() {
 
 void RenderSystem::DrawCameras() {
   redraw_ = false;
+  withinCovered_ = false;
   for (size_t i = 0; i < cameras_.size() && !redraw_; ++i) {
     drawnWithin_ = earlierWithin_.z > 0 && i < earlierBefore_ ? &earlierWithin_ : nullptr;
     DrawCamera(*cameras_[i], i >= standIn_);
   }
   drawnWithin_ = nullptr;
+  // The copy that was to cover what those cameras left undrawn was not drawn (its draws out of view): all again.
+  if (earlierWithin_.z > 0 && !withinCovered_) redraw_ = true;
 }
 
 size_t RenderSystem::CamerasACopyMayStandInFor(bool mended, const CacheState** found) const {

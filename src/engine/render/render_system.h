@@ -245,6 +245,8 @@ class RenderSystem final : public WorldSystem {
   glm::ivec4 mendWithin_{0}, earlierWithin_{0};
   size_t earlierBefore_ = 0;
   const glm::ivec4* drawnWithin_ = nullptr;
+  // Whether the copy that covers the rest of what they draw was planned to stand in or mend within the rectangle.
+  bool withinCovered_ = false;
   struct Held {
     uint64_t hash;
     Vec4 span;

@@ -113,6 +113,7 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
     redraw_ = true;
     return;
   }
+  withinCovered_ = withinCovered_ || drawnWithin;
   state.camera = &camera;
   CarryOut(group, plan, view);
 }

@@ -341,19 +341,22 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
 TEST_F(OverTheWorld, WhileTheCopyIsMendedFrameAfterFrameTheWorldIsDrawnOnlyWhereItIsMended) {
   const auto change = [&](int frame) {
     const float bob = frame >= 5 && frame < 9 ? static_cast<float>(frame % 2 + 1) : 0;
-    badge->GetNode()->SetPosition(frame >= 9 ? Vec3(-60, 20, 0) : Vec3(60, 40 + bob, 0));
+    badge->GetNode()->SetPosition(frame >= 9 ? Vec3(-60, 20 + static_cast<float>(std::max(0, frame - 11)), 0)
+                                             : Vec3(60, 40 + bob, 0));
+    shade->SetEnabled(frame != 13);
     light->GetNode()->SetActive(frame % 2 == 0);
   };
-  const auto [with, without] = WithAndWithout(12, change);
+  const auto [with, without] = WithAndWithout(14, change);
   Keep(with.frames[6], "mended_over_the_world.png");
   EXPECT_LE(Difference(with, without), 2);
   // Standing in for the world from 3; the badge moves from 5 to 8: at 5 the copy was to stand in, so the frame is
   // drawn again with the world within the badge's rectangle, and from 6 the world is drawn within the rectangle of
   // the frame before and its margin. At 9 the badge jumps across the page, beyond that: all is drawn, and the copy is
   // mended there; at 10 nothing moves and the copy stands in for all but the world, drawn within that rectangle,
-  // and at 11 for the world too.
-  const int within[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 1, 0};
-  for (int frame = 0; frame < 12; ++frame) {
+  // and at 11 for the world too. At 12 the badge moves on a little; at 13 once more, while the shade is not drawn, so
+  // that nothing of the copy covers the world: it is drawn whole.
+  const int within[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0};
+  for (int frame = 0; frame < 14; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(with.stats[frame].camerasDrawnWithin, within[frame]);
     EXPECT_EQ(without.stats[frame].camerasDrawnWithin, 0);
