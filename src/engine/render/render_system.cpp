@@ -213,6 +213,8 @@ void RenderSystem::Draw() {
 void RenderSystem::DrawCameras() {
   redraw_ = false;
   withinCovered_ = false;
+  // A pass given up while a camera was drawn within a rectangle leaves no scissor to the next.
+  glDisable(GL_SCISSOR_TEST);
   for (size_t i = 0; i < cameras_.size() && !redraw_; ++i) {
     drawnWithin_ = earlierWithin_.z > 0 && i < earlierBefore_ ? &earlierWithin_ : nullptr;
     DrawCamera(*cameras_[i], i >= standIn_);
