@@ -184,11 +184,31 @@ void RenderSystem::Draw() {
   const float fogSpan = std::max(0.001f, gpu.settings->fogEnd - gpu.settings->fogStart);
   gpu.fog = Vec3(gpu.settings->fogStart, 1.0f / fogSpan, gpu.settings->fog ? 1.0f : 0.0f);
 
-  standIn_ = CamerasACopyMayStandInFor();
+  standIn_ = CamerasACopyMayStandInFor(false);
+  mendWithin_ = earlierWithin_ = glm::ivec4(0);
+  earlierBefore_ = 0;
+  // A copy mended on the frame before is likely mended near there again: the cameras before its own are drawn
+  // within that rectangle and a margin, as the copy covers the rest.
+  if (standIn_ == 0) {
+    if (const CacheState* mended = nullptr; (earlierBefore_ = CamerasACopyMayStandInFor(true, &mended)) > 0) {
+      const glm::ivec4& r = mended->mended;
+      const Vec4 pixels = cameras_[earlierBefore_]->PixelRect();
+      const glm::ivec4 view(std::lround(pixels.x), std::lround(pixels.y), std::lround(pixels.z), std::lround(pixels.w));
+      const int x0 = std::max(view.x, r.x - kMendMargin), y0 = std::max(view.y, r.y - kMendMargin);
+      const int x1 = std::min(view.x + view.z, r.x + r.z + kMendMargin);
+      const int y1 = std::min(view.y + view.w, r.y + r.w + kMendMargin);
+      earlierWithin_ = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+    }
+  }
   for (auto& state : caches_) state->KeepCounters();
   DrawCameras();
-  if (redraw_) {
-    // Something beneath the copy changed after all: the frame is drawn again whole, and planned as it began.
+  // Something beneath the copy changed after all: the frame is drawn again, and planned as it began. Where the copy
+  // that was to stand in is only mended, the cameras before its own are drawn within the mended rectangle alone;
+  // should the copy be planned otherwise this time, the frame is drawn once more, whole.
+  for (int pass = 0; redraw_ && pass < 2; ++pass) {
+    const bool within = pass == 0 && standIn_ > 0 && mendWithin_.z > 0;
+    earlierBefore_ = within ? standIn_ : 0;
+    earlierWithin_ = within ? mendWithin_ : glm::ivec4(0);
     standIn_ = 0;
     stats_ = {};
     frameSignature_ = 0;
@@ -268,17 +288,26 @@ void RenderSystem::HandBackDeletedStorage() {
 
 void RenderSystem::DrawCameras() {
   redraw_ = false;
-  for (size_t i = 0; i < cameras_.size() && !redraw_; ++i) DrawCamera(*cameras_[i], i >= standIn_);
+  withinCovered_ = false;
+  // A pass given up while a camera was drawn within a rectangle leaves no scissor to the next.
+  glDisable(GL_SCISSOR_TEST);
+  for (size_t i = 0; i < cameras_.size() && !redraw_; ++i) {
+    drawnWithin_ = earlierWithin_.z > 0 && i < earlierBefore_ ? &earlierWithin_ : nullptr;
+    DrawCamera(*cameras_[i], i >= standIn_);
+  }
+  drawnWithin_ = nullptr;
+  // The copy that was to cover what those cameras left undrawn was not drawn (its draws out of view): all again.
+  if (earlierWithin_.z > 0 && !withinCovered_) redraw_ = true;
 }
 
-size_t RenderSystem::CamerasACopyMayStandInFor() const {
+size_t RenderSystem::CamerasACopyMayStandInFor(bool mended, const CacheState** found) const {
   const auto pixels = [](const Camera& camera) {
     const Vec4 rect = camera.PixelRect();
     return glm::ivec4(std::lround(rect.x), std::lround(rect.y), std::lround(rect.x + rect.z),
                       std::lround(rect.y + rect.w));
   };
   for (const auto& state : caches_) {
-    if (!state->component->withEarlier || state->standingFrame + 1 != frame_) continue;
+    if (!state->component->withEarlier || (mended ? state->mendedFrame : state->standingFrame) + 1 != frame_) continue;
     const auto at = std::find(cameras_.begin(), cameras_.end(), state->camera);
     // Its camera clears the depth the cameras before it would have left, which no later draw needs (the copy
     // stood in on the frame before); and the copy covers all that they draw.
@@ -288,6 +317,7 @@ size_t RenderSystem::CamerasACopyMayStandInFor() const {
           const glm::ivec4 rect = pixels(*earlier);
           return over.x <= rect.x && over.y <= rect.y && rect.z <= over.z && rect.w <= over.w;
         })) {
+      if (found) *found = state.get();
       return static_cast<size_t>(at - cameras_.begin());
     }
   }
@@ -371,6 +401,7 @@ void RenderSystem::DrawCamera(Camera& camera, bool drawn) {
   }
   if (hashFrame_)
     frameSignature_ = HashDraws(frameSignature_, 0, static_cast<long>(order_.size()) - 1, viewProjection, -2);
+  if (drawnWithin_) glDisable(GL_SCISSOR_TEST);
   gpu.Flush();
 }
 
@@ -379,9 +410,17 @@ void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport, b
   const GLint x = viewport.x, y = viewport.y;
   const GLsizei w = viewport.z, h = viewport.w;
   if (drawn) glViewport(x, y, w, h);
+  // Within the rectangle a copy of the view lacks, when the copy covers the rest.
+  glm::ivec4 cleared(x, y, w, h);
+  if (drawnWithin_) {
+    const glm::ivec4& within = *drawnWithin_;
+    const int x0 = std::max(x, within.x), y0 = std::max(y, within.y);
+    const int x1 = std::min(x + w, within.x + within.z), y1 = std::min(y + h, within.y + within.w);
+    cleared = glm::ivec4(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  }
   if (drawn && camera.clear != ClearMode::Nothing) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    glScissor(cleared.x, cleared.y, cleared.z, cleared.w);
     glDepthMask(GL_TRUE);
     gpu.depthWrite = 1;
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
@@ -392,6 +431,11 @@ void RenderSystem::ClearView(const Camera& camera, const glm::ivec4& viewport, b
     glClear(bits);
     gpu.drawnSinceFlush = true;
     glDisable(GL_SCISSOR_TEST);
+  }
+  if (drawn && drawnWithin_) {
+    ++stats_.camerasDrawnWithin;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(cleared.x, cleared.y, cleared.z, cleared.w);
   }
   if (camera.clear != ClearMode::Nothing || !camera.testsEarlierDepth) gpu.nearestDepth = kNothingWritten;
   if (hashFrame_) {

@@ -32,6 +32,8 @@ struct FrameStats {
   int camerasStoodInFor = 0;
   /// Bytes of deleted textures and buffers that the software renderer was made to let go of at the frame's end.
   size_t bytesHandedBack = 0;
+  /// Cameras drawn only within the rectangle where a later one's copy of the view was mended, which covers the rest.
+  int camerasDrawnWithin = 0;
 };
 
 /// Draws the world each frame: every enabled camera by depth, each seeing the active renderers whose object layer is
@@ -70,6 +72,7 @@ class RenderSystem final : public WorldSystem {
 
  private:
   struct Gpu;
+  struct CacheState;
   struct GroupPlan;
   struct BackdropPlan;
   /// Draws every camera in turn, but for those before `standIn_`; sets `redraw_` and stops when a copy of the view
@@ -78,8 +81,9 @@ class RenderSystem final : public WorldSystem {
   /// Draws one camera; or, when not `drawn`, only collects its draws and adds them to what the frame drew.
   void DrawCamera(Camera& camera, bool drawn);
   /// The number of cameras, from the first, that the copy of the view of a later one may stand in for on this frame:
-  /// it stood in for all they drew on the frame before, and they draw within its view. 0 for none.
-  size_t CamerasACopyMayStandInFor() const;
+  /// it stood in for all they drew on the frame before (or, when `mended`, it was mended on the frame before, and
+  /// `found` is set to it), and they draw within its view. 0 for none.
+  size_t CamerasACopyMayStandInFor(bool mended, const CacheState** found = nullptr) const;
   /// For a camera not drawn: marks what its draws use as used, and hashes them into what the frame drew.
   void LeaveToTheCopy(const Mat4& viewProjection);
   /// Sets the camera's viewport (x, y, width, height in pixels) and clears what it clears; only notes the clearing
@@ -172,12 +176,13 @@ class RenderSystem final : public WorldSystem {
   std::vector<SortKey> keys_;
   std::vector<uint32_t> order_;
   // Batching: each draw's screen span and depth range, which sorted draws are drawn, the draws of one batch, and the
-  // spans a batch has passed over.
+  // spans and the cached groups' pictures a batch has passed over.
   std::vector<Vec4> spans_;
   std::vector<Vec2> depths_;
   std::vector<uint8_t> taken_;
   std::vector<uint32_t> batch_;
   std::vector<Vec4> passed_;
+  std::vector<size_t> passedPictures_;
   // Per draw of this camera: the renderer that gave it, and whether it stands as it did in the last frame.
   std::vector<const Renderer*> ownerOf_;
   std::vector<uint8_t> still_;
@@ -207,7 +212,6 @@ class RenderSystem final : public WorldSystem {
   // Cached groups: the RenderCache each draw of this camera belongs to (an index into `caches_`, or -1), each
   // group's kept pictures, and per sorted position the group whose picture is drawn there (-1 for none).
   std::vector<int> cacheOf_;
-  struct CacheState;
   std::vector<std::unique_ptr<CacheState>> caches_;
   std::vector<int> pictureAt_;
   std::vector<uint8_t> savedTaken_;
@@ -245,6 +249,14 @@ class RenderSystem final : public WorldSystem {
   // could not stand in for them after all, so that the frame is drawn again whole.
   size_t standIn_ = 0;
   bool redraw_ = false;
+  // The rectangle (x, y, width, height of the target) that the copy chose to mend when it was to stand in. The
+  // cameras before `earlierBefore_` are drawn within `earlierWithin_` alone when that is set: the copy mended there,
+  // which covers the rest; `drawnWithin_` is set while one of them is drawn.
+  glm::ivec4 mendWithin_{0}, earlierWithin_{0};
+  size_t earlierBefore_ = 0;
+  const glm::ivec4* drawnWithin_ = nullptr;
+  // Whether the copy that covers the rest of what they draw was planned to stand in or mend within the rectangle.
+  bool withinCovered_ = false;
   struct Held {
     uint64_t hash;
     Vec4 span;

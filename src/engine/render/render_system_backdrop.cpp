@@ -89,18 +89,31 @@ long Area(const std::vector<glm::ivec4>& rects) {
 void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection) {
   CacheState& state = *caches_[group];
   const bool standingIn = standIn_ > 0 && &camera == cameras_[standIn_];
+  const bool drawnWithin = earlierBefore_ > 0 && earlierWithin_.z > 0 && &camera == cameras_[earlierBefore_];
   if (!BackdropFits(state, camera)) {
     state.held.clear();
-    redraw_ = redraw_ || standingIn;
+    redraw_ = redraw_ || standingIn || drawnWithin;
     return;
   }
   const BackdropPlan plan = PlanBackdrop(group, view, viewProjection);
   // The cameras before this one were not drawn: only a copy that stands in for it all as it is will do, and
   // otherwise the frame is drawn again whole before anything of the copy changes.
   if (standingIn && plan.mode != Backdrop::Mode::Use) {
+    if (plan.mode == Backdrop::Mode::Mend) mendWithin_ = plan.mend;
     redraw_ = true;
     return;
   }
+  // The cameras before this one were drawn within a rectangle alone: the copy must stand in for all, or mend within
+  // that rectangle.
+  const glm::ivec4 within(earlierWithin_.x, earlierWithin_.y, earlierWithin_.x + earlierWithin_.z,
+                          earlierWithin_.y + earlierWithin_.w);
+  const glm::ivec4 mend(plan.mend.x, plan.mend.y, plan.mend.x + plan.mend.z, plan.mend.y + plan.mend.w);
+  if (drawnWithin && plan.mode != Backdrop::Mode::Use &&
+      (plan.mode != Backdrop::Mode::Mend || !Contains(within, mend))) {
+    redraw_ = true;
+    return;
+  }
+  withinCovered_ = withinCovered_ || drawnWithin;
   state.camera = &camera;
   CarryOut(group, plan, view);
 }
@@ -296,6 +309,8 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   ++stats_.picturesTaken;
   if (plan.mode != Backdrop::Mode::Mend) return;
   backdrop_.rect = plan.mend;
+  state.mendedFrame = frame_;
+  state.mended = plan.mend;
   // Draws wholly outside the rectangle drawn again are the picture's.
   const int x0 = plan.mend.x, y0 = plan.mend.y, x1 = plan.mend.x + plan.mend.z, y1 = plan.mend.y + plan.mend.w;
   const float ndcX0 = (static_cast<float>(x0 - x) / static_cast<float>(width)) * 2 - 1;

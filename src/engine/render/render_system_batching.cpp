@@ -1,4 +1,6 @@
 #include "engine/render/render_system_internal.h"
+
+#include "engine/render/render_cache.h"
 #include "engine/scene/node.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -148,13 +150,31 @@ void RenderSystem::GatherBatch(size_t first) {
   // picture of the sorted order exactly; opaque draws that write and test depth draw the same picture in any order.
   // The look-ahead is bounded, to keep the search linear.
   passed_.clear();
+  passedPictures_.clear();
+  // A picture passed is passed where its pieces lie: the clear corners of a round one's rectangle hold nothing.
+  const auto overlapsPassed = [&](const Vec4& span) {
+    if (std::any_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); }))
+      return true;
+    return std::any_of(passedPictures_.begin(), passedPictures_.end(), [&](size_t group) {
+      const CacheState& state = *caches_[group];
+      const std::vector<Vec4>& pieces = state.pictures[state.picture].pieceRects;
+      return Overlap(span, state.span) &&
+             std::any_of(pieces.begin(), pieces.end(), [&](const Vec4& piece) { return Overlap(span, piece); });
+    });
+  };
   const int limit = transparent ? kBatchVertexLimit : kStillBatchVertexLimit;
   int vertices = items[head].mesh->VertexCount();
-  for (size_t next = first + 1; next < order_.size() && passed_.size() < kBatchLookAhead; ++next) {
+  for (size_t next = first + 1; next < order_.size() && passed_.size() + passedPictures_.size() < kBatchLookAhead;
+       ++next) {
     if (static_cast<long>(first) <= batchBarrier_ && static_cast<long>(next) > batchBarrier_) break;
     if (taken_[next]) {
       // A picture drawn there: later draws over it keep their place after it.
-      if (pictureAt_[next] >= 0) passed_.push_back(caches_[static_cast<size_t>(pictureAt_[next])]->span);
+      if (const int group = pictureAt_[next]; group >= 0) {
+        if (caches_[static_cast<size_t>(group)]->component->withEarlier)
+          passed_.push_back(caches_[static_cast<size_t>(group)]->span);
+        else
+          passedPictures_.push_back(static_cast<size_t>(group));
+      }
       continue;
     }
     const uint32_t index = order_[next];
@@ -167,9 +187,7 @@ void RenderSystem::GatherBatch(size_t first) {
                                               item.model == headItem.model && item.tint == headItem.tint)) &&
         Batchable(item, transparent) && ShareADraw(items[head], item, transparent) &&
         vertices + item.mesh->VertexCount() <= limit &&
-        (!transparent ||
-         (std::none_of(passed_.begin(), passed_.end(), [&](const Vec4& other) { return Overlap(span, other); }) &&
-          item.mesh->Readable()));
+        (!transparent || (!overlapsPassed(span) && item.mesh->Readable()));
     if (!joins) {
       passed_.push_back(span);
       continue;

@@ -11,7 +11,9 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,9 @@ constexpr uint64_t kDepthIdleFrames = 120;
 constexpr int kLeastHidden = 32;
 /// Rows of the strips that a copy of the view is laid out in beside what it leaves out.
 constexpr int kCopyStrip = 64;
+/// Pixels around the rectangle a copy of the view mended on the frame before within which the cameras it covers are
+/// drawn on the next, for what moved there to move on a little.
+constexpr int kMendMargin = 16;
 
 /// A piece of a copy of the view: its rectangle of the target (x0, y0, x1, y1) and its corner in the copy's texture.
 struct CopyPiece {
@@ -133,8 +138,10 @@ struct RenderSystem::CacheState {
     // width is 0).
     int x = 0, y = 0;
     int coreX = 0, coreY = 0, coreWidth = 0, coreHeight = 0;
-    // Its pieces in normalised device coordinates: the opaque ones (sub-mesh 0) and the translucent (1).
+    // Its pieces in normalised device coordinates: the opaque ones (sub-mesh 0) and the translucent (1), and the
+    // rectangle of each (min x, min y, max x, max y), which hold all that it does not leave clear.
     Mesh pieces;
+    std::vector<Vec4> pieceRects;
     uint64_t usedFrame = 0;
     // Rectangles of the target (x0, y0, x1, y1) where it is fully opaque, in slabs of rows: what it hides of a copy
     // of the view drawn before it.
@@ -165,6 +172,9 @@ struct RenderSystem::CacheState {
   // them all. Through the next frame the cameras before that one are not drawn, only collected and compared.
   const Camera* camera = nullptr;
   uint64_t standingFrame = 0;
+  // And the last frame on which it was mended, with the rectangle (x, y, width, height of the target) drawn again.
+  uint64_t mendedFrame = 0;
+  glm::ivec4 mended{0};
   // A picture of earlier draws: what each of them was as it was last brought up to date, and what came before.
   std::vector<Held> held;
   uint64_t earlier = 0;
@@ -206,6 +216,11 @@ struct RenderSystem::CacheState {
   int uncovered = 0;
   uint64_t hiddenHash = 0;
 
+  /// Whether one of its pictures stood in for its draws on the frame before this one.
+  bool ShownLastFrame(uint64_t frame) const {
+    return std::any_of(std::begin(pictures), std::end(pictures),
+                       [&](const Picture& kept) { return kept.texture && kept.usedFrame + 1 == frame; });
+  }
   /// The picture a new look of its draws goes in: an empty one, else the one shown least lately.
   int SlotToTake() const {
     return !pictures[0].texture ? 0 : !pictures[1].texture ? 1 : pictures[0].usedFrame <= pictures[1].usedFrame ? 0 : 1;
@@ -233,6 +248,8 @@ struct RenderSystem::GroupPlan {
   int slot = -1;
   // For Changed: it has changed on two frames in a row now, and lets go of its pictures.
   bool startsMoving = false;
+  // For Take: its draws changed since the frame before, which showed its picture.
+  bool firstChange = false;
 };
 
 /// What a group whose picture holds all drawn before it does on this frame, decided before any of it is done.

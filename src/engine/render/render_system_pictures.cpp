@@ -203,6 +203,13 @@ RenderSystem::GroupPlan RenderSystem::PlanGroup(size_t group, const glm::ivec4& 
   }
   if (plan.slot >= 0) {
     plan.step = GroupPlan::Step::Show;
+  } else if (plan.signature != state.lastSignature && !state.moving && state.changing == 0 &&
+             state.ShownLastFrame(frame_)) {
+    // A new look of a group at rest (a light blinks): its picture is taken at once, rather than drawn as usual for a
+    // frame and taken on the next. It counts as a change, so that a second change in a row still means it moves.
+    plan.step = GroupPlan::Step::Take;
+    plan.slot = state.SlotToTake();
+    plan.firstChange = true;
   } else if (plan.signature != state.lastSignature) {
     plan.step = GroupPlan::Step::Changed;
     plan.startsMoving = state.changing + 1 >= 2 && !state.moving;
@@ -255,6 +262,7 @@ void RenderSystem::CarryOut(size_t group, const GroupPlan& plan, const glm::ivec
     case GroupPlan::Step::Show: break;
   }
   ShowPicture(group, plan, view, pixel);
+  if (plan.firstChange) state.changing = 1;
 }
 
 bool RenderSystem::TakeInto(size_t group, const GroupPlan& plan, const Mat4& viewProjection, const Vec3& eye) {
@@ -444,9 +452,12 @@ void RenderSystem::CutIntoPieces(size_t group, const glm::ivec4& core, const glm
   Mesh& mesh = picture.pieces;
   mesh.vertices.clear();
   mesh.indices.clear();
+  picture.pieceRects.clear();
   translucent_.clear();
   const auto piece = [&](int x0, int y0, int x1, int y1, bool opaque) {
     if (x1 <= x0 || y1 <= y0) return;
+    const Vec3 low = ndc(picture.x + x0, picture.y + y0), high = ndc(picture.x + x1, picture.y + y1);
+    picture.pieceRects.emplace_back(low.x, low.y, high.x, high.y);
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
     for (int corner = 0; corner < 4; ++corner) {
       const int x = corner & 1 ? x1 : x0, y = corner & 2 ? y1 : y0;

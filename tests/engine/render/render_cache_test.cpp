@@ -104,8 +104,9 @@ class Cached : public RenderFixture {
 };
 
 // Held still, then lit in turn, then turning, then still again: a picture is taken once it has held still for a
-// frame, one for each of the two looks it flips between, none while it turns, not even on a frame on which the turn
-// pauses (as between two steps of the physics), and two frames into its rest after it; every frame is as without.
+// frame, and a new look at rest at once, one for each of the two looks it flips between; none while it turns, not
+// even on a frame on which the turn pauses (as between two steps of the physics), and two frames into its rest after
+// it; every frame is as without.
 TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
   const auto change = [&](int frame) {
     light->GetNode()->SetActive(frame % 2 == 0);  // over the picture: never changes it
@@ -122,12 +123,12 @@ TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
     bool cached;
     int taken;
   };
-  // Frame 0 is drawn as usual and frame 1 takes the picture; the glow goes out at 6 (drawn as usual) and 7 takes
-  // that look, after which both are kept; the turn from 12 to 16 is drawn as usual, its pause at 14 too; at rest
-  // from 16, 18 takes anew.
-  const Expect table[] = {{0, false, 0},  {1, true, 1},   {3, true, 0},  {5, true, 0},   {6, false, 0},  {7, true, 1},
-                          {8, true, 0},   {10, true, 0},  {11, true, 0}, {12, false, 0}, {14, false, 0}, {15, false, 0},
-                          {16, false, 0}, {17, false, 0}, {18, true, 1}, {21, true, 0}};
+  // Frame 0 is drawn as usual and frame 1 takes the picture; the glow goes out at 6, which takes that look at once,
+  // after which both are kept; the turn's first frame, 12, is taken as a new look too, and from 13 on it is drawn as
+  // usual, its pause at 14 too; at rest from 16, 18 takes anew.
+  const Expect table[] = {{0, false, 0},  {1, true, 1},   {3, true, 0},   {5, true, 0},  {6, true, 1},   {7, true, 0},
+                          {8, true, 0},   {10, true, 0},  {11, true, 0},  {12, true, 1}, {13, false, 0}, {14, false, 0},
+                          {15, false, 0}, {16, false, 0}, {17, false, 0}, {18, true, 1}, {21, true, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
     EXPECT_EQ(with.stats[expect.frame].cachedDraws > 0, expect.cached);
@@ -147,6 +148,27 @@ TEST_F(Cached, AnotherDrawBetweenItsDrawsKeepsTheGroupDrawnAsUsual) {
   cache->SetEnabled(true);
   const Run apart = Draw(3, [](int) {});
   EXPECT_GT(apart.stats[2].cachedDraws, 0);
+}
+
+// Draws of one atlas on either side of a kept picture share a call where the later one lies in a clear corner of the
+// picture's rectangle, and not where it lies over the picture's pixels; every frame is as drawn without.
+TEST_F(Cached, ADrawPastAPictureJoinsABatchBeforeItWhereThePictureIsClear) {
+  SpriteRenderer* before = AddSprite(nullptr, "before", "chip", Vec2(8, 8), 3);
+  before->GetNode()->SetPosition(Vec3(80, -40, 0));
+  SpriteRenderer* after = AddSprite(nullptr, "after", "chip", Vec2(4, 4), 6);
+  light->GetNode()->SetActive(false);  // which the later one would join otherwise
+  const auto callsWithTheLaterAt = [&](const Vec3& place) {
+    SCOPED_TRACE(place.x);
+    after->GetNode()->SetPosition(place);
+    const auto [with, without] = WithAndWithout(4, [](int) {});
+    EXPECT_LE(Difference(with, without), 2);
+    EXPECT_GT(with.stats[3].cachedDraws, 0);
+    cache->SetEnabled(true);
+    return with.stats[3].drawCalls;
+  };
+  const int inTheCorner = callsWithTheLaterAt(Vec3(-42, 28, 0));
+  const int overTheWheel = callsWithTheLaterAt(Vec3(-10, 0, 0));
+  EXPECT_EQ(inTheCorner + 1, overTheWheel);
 }
 
 // A shade that keeps what was drawn before it: the page is copied while it holds still, only the rectangle of a
@@ -229,10 +251,10 @@ TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDo
   const auto [with, without] = WithAndWithout(9, change);
   Keep(with.frames[5], "left_out_by_picture.png");
   EXPECT_LE(Difference(with, without), 2);
-  // The boards' picture at 1, and the copy without what it hides at 2; at 6 the boards move and all is drawn as
-  // usual; at 7 their picture is taken where they are now with the copy of all of the view, and at 8 the copy
-  // leaves out what the picture hides again.
-  const int taken[] = {1, 1, 1, 0, 0, 0, 1, 2, 1};
+  // The boards' picture at 1, and the copy without what it hides at 2; at 6 the boards move, their picture is taken
+  // at once where they are now, and what the copy lacks where they were is drawn as usual and mended into it; at 7
+  // the copy takes all of the view, and at 8 it leaves out what the picture hides again.
+  const int taken[] = {1, 1, 1, 0, 0, 0, 2, 1, 1};
   for (int frame = 0; frame < 9; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(with.stats[frame].picturesTaken, taken[frame]);
@@ -313,6 +335,36 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
 // A popup's own atlas leaves the GPU half a second after it closes, not a minute later, while the page's atlases
 // stay: the one drawn all along, and one drawn from the copy under the shade while the popup was open, which is not
 // decoded again as the page comes back. Opened again, the popup looks as it did.
+// A badge that bobs under the shade frame after frame has the copy mended on each frame, with the world's camera
+// drawn within the mended rectangle alone (and a margin, from the second such frame); where the badge jumps beyond
+// that, the frame is drawn again whole. Every frame is as drawn without the copy.
+TEST_F(OverTheWorld, WhileTheCopyIsMendedFrameAfterFrameTheWorldIsDrawnOnlyWhereItIsMended) {
+  const auto change = [&](int frame) {
+    const float bob = frame >= 5 && frame < 9 ? static_cast<float>(frame % 2 + 1) : 0;
+    badge->GetNode()->SetPosition(frame >= 9 ? Vec3(-60, 20 + static_cast<float>(std::max(0, frame - 11)), 0)
+                                             : Vec3(60, 40 + bob, 0));
+    shade->SetEnabled(frame != 13);
+    light->GetNode()->SetActive(frame % 2 == 0);
+  };
+  const auto [with, without] = WithAndWithout(14, change);
+  Keep(with.frames[6], "mended_over_the_world.png");
+  EXPECT_LE(Difference(with, without), 2);
+  // Standing in for the world from 3; the badge moves from 5 to 8: at 5 the copy was to stand in, so the frame is
+  // drawn again with the world within the badge's rectangle, and from 6 the world is drawn within the rectangle of
+  // the frame before and its margin. At 9 the badge jumps across the page, beyond that: all is drawn, and the copy is
+  // mended there; at 10 nothing moves and the copy stands in for all but the world, drawn within that rectangle,
+  // and at 11 for the world too. At 12 the badge moves on a little; at 13 once more, while the shade is not drawn, so
+  // that nothing of the copy covers the world: it is drawn whole.
+  const int within[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0};
+  for (int frame = 0; frame < 14; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].camerasDrawnWithin, within[frame]);
+    EXPECT_EQ(without.stats[frame].camerasDrawnWithin, 0);
+  }
+  EXPECT_EQ(with.stats[3].camerasStoodInFor, 1);
+  EXPECT_EQ(with.stats[11].camerasStoodInFor, 1);
+}
+
 TEST_F(Cached, APopupsOwnAtlasLeavesTheGpuSoonAfterItClosesAndThePagesStay) {
   const auto onePicture = [&](const char* name, const Color& color) {
     Image image(16, 16);
