@@ -17,6 +17,22 @@ namespace {
 using run_testing::RunContentFixture;
 using torvane::ObjectType;
 
+/// Draws the world on the software renderer at 960 x 640 under the sun, seen from the run camera's place; the
+/// context is the caller's to keep for as long as it draws.
+engine::RenderSystem& DrawAsTheRunCamera(engine::World& world, engine::GraphicsContext& context,
+                                         engine::Node*& camera) {
+  auto& render = world.AddSystem(std::make_unique<engine::RenderSystem>(world, context));
+  world.SetRender(&render);
+  engine::Node* sun = world.CreateNode("Sun");
+  sun->SetEulerAngles({50, -30, 0});
+  sun->Add<engine::Light>();
+  camera = world.CreateNode("Camera");
+  camera->Add<engine::Camera>()->fieldOfView = 55;
+  camera->SetPosition({0, 8.5f, -6.7f});
+  camera->SetEulerAngles({30, 0, 0});
+  return render;
+}
+
 /// Every prefab of the run's road objects and effects loads without a single content error.
 TEST_F(RunContentFixture, EveryPickupEffectRailAndPopupPrefabLoadsCleanly) {
   for (const char* path : {"prefabs/pickups/turbo.xml",
@@ -55,15 +71,8 @@ TEST_F(RunContentFixture, EveryPickupEffectRailAndPopupPrefabLoadsCleanly) {
 TEST_F(RunContentFixture, PickupsAndAnExplosionShowOnTheRoad) {
   auto context = engine::GraphicsContext::CreateOffscreen(960, 640);
   ASSERT_TRUE(context) << context.Error();
-  auto& render = world->AddSystem(std::make_unique<engine::RenderSystem>(*world, *context.Value()));
-  world->SetRender(&render);
-  engine::Node* sun = world->CreateNode("Sun");
-  sun->SetEulerAngles({50, -30, 0});
-  sun->Add<engine::Light>();
-  engine::Node* camera = world->CreateNode("Camera");
-  camera->Add<engine::Camera>()->fieldOfView = 55;
-  camera->SetPosition({0, 8.5f, -6.7f});
-  camera->SetEulerAngles({30, 0, 0});
+  engine::Node* camera = nullptr;
+  engine::RenderSystem& render = DrawAsTheRunCamera(*world, *context.Value(), camera);
   for (float z : {10.f, 30.f, 50.f}) {
     engine::Node* road = world->CreateNode("Road");
     road->SetPosition({0, 0, z});
@@ -120,15 +129,8 @@ TEST_F(RunContentFixture, PickupsAndAnExplosionShowOnTheRoad) {
 TEST_F(RunContentFixture, AHitCarsSmokeTrailsPaleAboveTheRoad) {
   auto context = engine::GraphicsContext::CreateOffscreen(960, 640);
   ASSERT_TRUE(context) << context.Error();
-  auto& render = world->AddSystem(std::make_unique<engine::RenderSystem>(*world, *context.Value()));
-  world->SetRender(&render);
-  engine::Node* sun = world->CreateNode("Sun");
-  sun->SetEulerAngles({50, -30, 0});
-  sun->Add<engine::Light>();
-  engine::Node* camera = world->CreateNode("Camera");
-  camera->Add<engine::Camera>()->fieldOfView = 55;
-  camera->SetPosition({0, 8.5f, -6.7f});
-  camera->SetEulerAngles({30, 0, 0});
+  engine::Node* camera = nullptr;
+  engine::RenderSystem& render = DrawAsTheRunCamera(*world, *context.Value(), camera);
   for (int i = 0; i < 14; ++i) {
     engine::Node* road = world->CreateNode("Road");
     road->SetPosition({0, 0, -30.0f + 20.0f * static_cast<float>(i)});
