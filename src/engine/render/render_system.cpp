@@ -123,6 +123,37 @@ void RenderSystem::Draw() {
   Texture::CountFrame();
   Texture::LetGoOfIdle(Texture::kIdleFramesOnGpu);
   context_.BindDrawTarget();
+  if (!GatherCameras()) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  CollectRenderers();
+  ++frame_;
+  NoteCaches();
+  ForgetCaches(false);
+  frameSignature_ = 0;
+  gpu_->batchesUsed = 0;
+  std::swap(gpu_->placedBefore, gpu_->placedNow);
+  gpu_->placedNow.clear();
+  gpu_->nearestDepth = kDepthUnknown;
+  TakeTheLightAndAir();
+  PlanTheCopyThatStandsIn();
+  for (auto& state : caches_) state->KeepCounters();
+  DrawCameras();
+  DrawAgainWhileBeneathTheCopyChanged();
+  Gpu& gpu = *gpu_;
+  stats_.cameras = static_cast<int>(cameras_.size());
+  if (frame_ - gpu.depthFrame > kDepthIdleFrames && context_.IsSoftware() && context_.HoldsDepth())
+    context_.LetGoOfDepth();
+  if (gl::DeletedNotHandedBack() >= kHandBackFromBytes) HandBackDeletedStorage();
+  glBindVertexArray(0);
+  std::erase_if(gpu.still, [&](const auto& batch) { return batch->drawnFrame + kBatchIdleFrames < frame_; });
+  std::sort(gpu.placedNow.begin(), gpu.placedNow.end());
+}
+
+bool RenderSystem::GatherCameras() {
   found_.clear();
   world_.FindAll(TypeOf<Camera>(), found_);
   cameras_.clear();
@@ -135,14 +166,10 @@ void RenderSystem::Draw() {
     for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
       std::swap(cameras_[j], cameras_[j - 1]);
   }
-  if (cameras_.empty()) {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return;
-  }
-  CollectRenderers();
-  ++frame_;
+  return !cameras_.empty();
+}
+
+void RenderSystem::NoteCaches() {
   found_.clear();
   world_.FindAll(TypeOf<RenderCache>(), found_);
   hashFrame_ = false;
@@ -159,14 +186,9 @@ void RenderSystem::Draw() {
     (*known)->seenFrame = frame_;
     if (cache->withEarlier) hashFrame_ = true;
   }
-  ForgetCaches(false);
-  frameSignature_ = 0;
-  gpu_->batchesUsed = 0;
-  std::swap(gpu_->placedBefore, gpu_->placedNow);
-  gpu_->placedNow.clear();
-  gpu_->nearestDepth = kDepthUnknown;
+}
 
-  // The light and air of this frame.
+void RenderSystem::TakeTheLightAndAir() {
   Gpu& gpu = *gpu_;
   static const RenderSettings kDefaults;
   const RenderSettings* settings = world_.FindFirst<RenderSettings>();
@@ -183,7 +205,9 @@ void RenderSystem::Draw() {
   gpu.fogColor = gpu.settings->fogColor;
   const float fogSpan = std::max(0.001f, gpu.settings->fogEnd - gpu.settings->fogStart);
   gpu.fog = Vec3(gpu.settings->fogStart, 1.0f / fogSpan, gpu.settings->fog ? 1.0f : 0.0f);
+}
 
+void RenderSystem::PlanTheCopyThatStandsIn() {
   standIn_ = CamerasACopyMayStandInFor(false);
   mendWithin_ = earlierWithin_ = glm::ivec4(0);
   earlierBefore_ = 0;
@@ -200,8 +224,10 @@ void RenderSystem::Draw() {
       earlierWithin_ = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
     }
   }
-  for (auto& state : caches_) state->KeepCounters();
-  DrawCameras();
+}
+
+void RenderSystem::DrawAgainWhileBeneathTheCopyChanged() {
+  Gpu& gpu = *gpu_;
   // Something beneath the copy changed after all: the frame is drawn again, and planned as it began. Where the copy
   // that was to stand in is only mended, the cameras before its own are drawn within the mended rectangle alone;
   // should the copy be planned otherwise this time, the frame is drawn once more, whole.
@@ -218,13 +244,6 @@ void RenderSystem::Draw() {
     for (auto& state : caches_) state->BackToCounters();
     DrawCameras();
   }
-  stats_.cameras = static_cast<int>(cameras_.size());
-  if (frame_ - gpu.depthFrame > kDepthIdleFrames && context_.IsSoftware() && context_.HoldsDepth())
-    context_.LetGoOfDepth();
-  if (gl::DeletedNotHandedBack() >= kHandBackFromBytes) HandBackDeletedStorage();
-  glBindVertexArray(0);
-  std::erase_if(gpu.still, [&](const auto& batch) { return batch->drawnFrame + kBatchIdleFrames < frame_; });
-  std::sort(gpu.placedNow.begin(), gpu.placedNow.end());
 }
 
 void RenderSystem::HandBackDeletedStorage() {

@@ -75,6 +75,17 @@ class RenderSystem final : public WorldSystem {
   struct CacheState;
   struct GroupPlan;
   struct BackdropPlan;
+  /// The enabled cameras, by depth, into `cameras_`; false when there are none.
+  bool GatherCameras();
+  /// Notes this frame's enabled `RenderCache` components, a state kept for each; `hashFrame_` when one keeps a copy.
+  void NoteCaches();
+  /// The sun, the ambient colours and the fog of this frame, from the scene's light and render settings.
+  void TakeTheLightAndAir();
+  /// Which cameras a copy of the view stands in for on this frame (`standIn_`), or else within which rectangle the
+  /// cameras before a copy mended on the frame before are drawn (`earlierBefore_`, `earlierWithin_`).
+  void PlanTheCopyThatStandsIn();
+  /// Draws the frame again while something beneath a copy that was to stand in changed after all (at most twice).
+  void DrawAgainWhileBeneathTheCopyChanged();
   /// Draws every camera in turn, but for those before `standIn_`; sets `redraw_` and stops when a copy of the view
   /// could not stand in for them after all.
   void DrawCameras();
