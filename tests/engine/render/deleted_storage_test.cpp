@@ -9,6 +9,20 @@
 namespace engine::testing {
 namespace {
 
+// The address sanitizer's allocator holds freed blocks back for a while to catch their use after free, so under it
+// the process's memory does not fall as they go; what the renderer hands back is checked all the same.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedBlocksLeaveAtOnce = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedBlocksLeaveAtOnce = false;
+#else
+constexpr bool kFreedBlocksLeaveAtOnce = true;
+#endif
+#else
+constexpr bool kFreedBlocksLeaveAtOnce = true;
+#endif
+
 /// The process's own resident memory (not its libraries'), in MiB.
 double AnonymousMiB() {
   std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -83,7 +97,9 @@ TEST_F(DeletedStorage, ADeletedTexturesStorageLeavesTheProcessWithinAFrameOrTwo)
   const size_t handedBack = FramesHandingBack(4);
   EXPECT_GE(handedBack, static_cast<size_t>(kSide) * kSide * 4);
   EXPECT_LT(handedBack, static_cast<size_t>(kSide) * kSide * 8) << "handed back once";
-  EXPECT_GT(drawn - AnonymousMiB(), 1.75 * kTextureMiB);
+  if (kFreedBlocksLeaveAtOnce) {
+    EXPECT_GT(drawn - AnonymousMiB(), 1.75 * kTextureMiB);
+  }
 }
 
 // A popup's kept copy of the view beneath its shade leaves as it closes, within a frame or two.
@@ -102,7 +118,9 @@ TEST_F(DeletedStorage, AClosedPopupsPicturesLeaveTheProcessAsItCloses) {
   const size_t handedBack = FramesHandingBack(4);
   const size_t copy = static_cast<size_t>(kScreenWidth) * kScreenHeight * 4;
   EXPECT_GE(handedBack, copy / 2);
-  EXPECT_GT(open - AnonymousMiB(), 0.75 * static_cast<double>(handedBack) / 1048576.0);
+  if (kFreedBlocksLeaveAtOnce) {
+    EXPECT_GT(open - AnonymousMiB(), 0.75 * static_cast<double>(handedBack) / 1048576.0);
+  }
 }
 
 // Two seconds of frames that draw nothing needing depth (a menu page) let go of the target's depth buffer; a draw that
