@@ -34,7 +34,10 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -310,6 +313,40 @@ void AddGameFields() {
       if (elsewhere(sprite) && meets(sprite->WorldBounds())) return sprite->GetNode()->Path();
     }
     return std::string("none");
+  });
+  // How the leaderboards page's list sits on its board, in design pixels: the least of the room between the lowest
+  // of its tabs and the first row, and between the last row in sight and the board's lower edge (below zero where
+  // they overlap).
+  DriverFields::Add("rankingsRowRoom", [](engine::World&) -> FieldValue {
+    const UIManager* manager = UIManager::Instance();
+    const UIPage* page = manager ? manager->GetPage(kRankingsPage) : nullptr;
+    const engine::Node* root = page ? page->GetNode() : nullptr;
+    const engine::Node* tabs = root ? root->FindChild("TopCenterButtons") : nullptr;
+    const engine::Node* list = root ? root->FindChild("Scroller/RankingScroller") : nullptr;
+    const engine::Node* face = root ? root->FindChild("Board/Face") : nullptr;
+    const UINineSlice* board = face ? face->Get<UINineSlice>() : nullptr;
+    if (!tabs || !list || !board || !root->ActiveInHierarchy()) return kAbsent;
+    // The height that the sprites in sight under a node span, of those with one of the names if any are given.
+    const auto span = [](const engine::Node& under, std::initializer_list<std::string_view> names) {
+      std::vector<engine::SpriteRenderer*> sprites;
+      under.GetAllInChildren(sprites);
+      std::optional<engine::Bounds> all;
+      for (engine::SpriteRenderer* sprite : sprites) {
+        const engine::Node* node = sprite->GetNode();
+        const bool named = names.size() == 0 || std::find(names.begin(), names.end(), node->GetName()) != names.end();
+        if (!node->ActiveInHierarchy() || !named) continue;
+        const engine::Bounds bounds = sprite->WorldBounds();
+        if (!all) all = bounds;
+        all->min.y = std::min(all->min.y, bounds.min.y);
+        all->max.y = std::max(all->max.y, bounds.max.y);
+      }
+      return all;
+    };
+    const std::optional<engine::Bounds> tab = span(*tabs, {});
+    const std::optional<engine::Bounds> rows = span(*list, {"bg_normal", "bg_you"});
+    if (!tab || !rows) return kAbsent;
+    const double room = std::min(tab->min.y - rows->max.y, rows->min.y - board->GetBounds().min.y);
+    return std::round(room * 100.0);
   });
   // The day's new missions not yet shown at the start of a run: the menus hold their bars back for them.
   DriverFields::Add("newMissionsUnseen", [](engine::World&) -> FieldValue {
