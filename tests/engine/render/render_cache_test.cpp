@@ -135,6 +135,33 @@ TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
     EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
     EXPECT_EQ(without.stats[expect.frame].cachedDraws, 0);
   }
+  // Both looks are kept, in pictures of one size.
+  EXPECT_GT(with.stats[1].pictureBytes, 0u);
+  EXPECT_EQ(with.stats[7].pictureBytes, 2 * with.stats[1].pictureBytes);
+  EXPECT_EQ(without.stats[7].pictureBytes, 0u);
+}
+
+// A group that keeps one look takes its picture anew at each flip of its lights, in the one texture, and shows it
+// until the next; every frame is as without.
+TEST_F(Cached, AGroupKeepingOneLookTakesItAnewAtEachFlipInTheSamePicture) {
+  cache->looks = 1;
+  const auto change = [&](int frame) {
+    light->GetNode()->SetActive(frame % 2 == 0);
+    glow->GetNode()->SetActive(frame < 4 || frame % 4 < 2);
+  };
+  const auto [with, without] = WithAndWithout(12, change);
+  EXPECT_LE(Difference(with, without), 2);
+  // Taken at 1, then at each flip: 6 (off), 8 (on again), 10 (off); shown on every frame from 1.
+  const int taken[12] = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0};
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].picturesTaken, taken[frame]);
+    EXPECT_EQ(with.stats[frame].cachedDraws > 0, frame >= 1);
+    if (frame >= 1) {
+      EXPECT_EQ(with.stats[frame].pictureBytes, with.stats[1].pictureBytes);
+    }
+  }
+  EXPECT_GT(with.stats[1].pictureBytes, 0u);
 }
 
 // A draw of the page that comes between the group's draws and overlaps them keeps the group from its picture.
