@@ -244,8 +244,10 @@ void RenderSystem::ChooseBackdropMode(const CacheState& state, const Vec4& view,
     }
   }
   // That rectangle in whole pixels and two to spare (x0, y0, x1, y1), and whether it is most of the view: below two
-  // thirds of it, drawing it again costs less than drawing it all and copying it whole.
-  const auto pixels = [&](const Vec4& ndc) {
+  // thirds of it, drawing it again costs less than drawing it all and copying it whole. Coordinates far outside the
+  // view (an empty rectangle is one of a billion) are brought in first: they land outside it all the same.
+  const auto pixels = [&](const Vec4& rect) {
+    const Vec4 ndc = glm::clamp(rect, Vec4(-4), Vec4(4));
     return glm::ivec4(std::max(x, static_cast<int>(std::floor(x + (ndc.x + 1) * 0.5f * width)) - 2),
                       std::max(y, static_cast<int>(std::floor(y + (ndc.y + 1) * 0.5f * height)) - 2),
                       std::min(x + width, static_cast<int>(std::ceil(x + (ndc.z + 1) * 0.5f * width)) + 2),
