@@ -170,11 +170,11 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
       sprite->border = {side("left"), side("bottom"), side("right"), side("top")};
     }
     for (const char* key : {"pieces", "fills"}) {
-      const auto list = entry.find(key);
-      if (list == entry.end()) continue;
-      if (!list->is_array())
+      const auto given = entry.find(key);
+      if (given == entry.end()) continue;
+      if (!given->is_array())
         return R::Failure(fmt::format("{}: sprite \"{}\": \"{}\" is no list", path, sprite->name, key));
-      for (const nlohmann::json& piece : *list) {
+      for (const nlohmann::json& piece : *given) {
         if (!piece.is_array() || piece.size() != 6 ||
             !std::all_of(piece.begin(), piece.end(), [](const nlohmann::json& n) { return n.is_number(); })) {
           return R::Failure(

@@ -229,12 +229,13 @@ def bake_page(files, target):
     width, height, places = pack([(even(w), even(h)) for _, _, (w, h) in boxes])
     atlas = np.zeros((height, width, 4), np.uint8)
     sprites = {}
+    # Each picture with its edge repeated into the padding, made once for all of its pieces.
+    padded = [np.pad(image, ((PADDING, PADDING), (PADDING, PADDING), (0, 0)), mode="edge") for image in images]
     for (index, what, (w, h)), (x, y) in zip(boxes, places):
         path, (_, _, pivot, border), image = files[index], designs[index], images[index]
         name = path.name.removesuffix(".svg")
         if what is None:
-            padded = np.pad(image, ((PADDING, PADDING), (PADDING, PADDING), (0, 0)), mode="edge")
-            atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded
+            atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded[index]
             sprites[name] = {
                 "x": x, "y": y, "w": w, "h": h, "pivot": pivot,
                 "border": {side: round(border[side] * SCALE) for side in SIDES},
@@ -251,9 +252,8 @@ def bake_page(files, target):
             continue
         # A piece with its true neighbours round it: what filtering at its edge reads is what it reads in the sprite.
         px, py = what[0], what[1]
-        padded = np.pad(image, ((PADDING, PADDING), (PADDING, PADDING), (0, 0)), mode="edge")
-        atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded[py : py + h + 2 * PADDING,
-                                                                                    px : px + w + 2 * PADDING]
+        atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded[index][py : py + h + 2 * PADDING,
+                                                                                           px : px + w + 2 * PADDING]
         entry["pieces"].append([px, py, w, h, x, y])
     Image.fromarray(atlas).save(target, optimize=True)
     return width, height, sprites
