@@ -390,9 +390,6 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
   }
 }
 
-// A popup's own atlas leaves the GPU half a second after it closes, not a minute later, while the page's atlases
-// stay: the one drawn all along, and one drawn from the copy under the shade while the popup was open, which is not
-// decoded again as the page comes back. Opened again, the popup looks as it did.
 // A badge that bobs under the shade frame after frame has the copy mended on each frame, with the world's camera
 // drawn within the mended rectangle alone (and a margin, from the second such frame); where the badge jumps beyond
 // that, the frame is drawn again whole. Every frame is as drawn without the copy.
@@ -423,6 +420,9 @@ TEST_F(OverTheWorld, WhileTheCopyIsMendedFrameAfterFrameTheWorldIsDrawnOnlyWhere
   EXPECT_EQ(with.stats[11].camerasStoodInFor, 1);
 }
 
+// A popup's own atlas leaves the GPU half a second after it closes, not a minute later, while the page's atlases
+// stay: the one drawn all along, and one drawn from the copy under the shade while the popup was open, which is not
+// decoded again as the page comes back. Opened again, the popup looks as it did.
 TEST_F(Cached, APopupsOwnAtlasLeavesTheGpuSoonAfterItClosesAndThePagesStay) {
   const auto onePicture = [&](const char* name, const Color& color) {
     Image image(16, 16);
