@@ -93,6 +93,54 @@ class Atlas(unittest.TestCase):
                 sprites.bake(source, "kit", out)
             self.assertIn("'dot'", str(caught.exception))
 
+    def test_a_sprite_in_pieces_keeps_every_texel_that_filtering_reads(self):
+        # A ring round a disc of one shade, clear in its corners, as the prize wheel's rim is.
+        ring = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"{}>'
+                '<circle cx="50" cy="50" r="48" fill="#0f1a3d" opacity="0.35"/>'
+                '<circle cx="50" cy="50" r="42" fill="none" stroke="#ffb61f" stroke-width="8"/></svg>')
+        with tempfile.TemporaryDirectory() as scratch:
+            source, out = Path(scratch) / "kit", Path(scratch) / "out"
+            source.mkdir()
+            (source / "ring.svg").write_text(ring.format(""))
+            sprites.bake(source, "kit", out)
+            whole = json.loads((out / "sprites" / "kit.json").read_text())["sprites"]["ring"]
+            picture = np.array(Image.open(out / "sprites" / "kit.png"))
+            # The sprite as filtering reads it, its edge repeated beyond it.
+            reach = sprites.PADDING
+            sprite = picture[whole["y"] - reach : whole["y"] + 200 + reach, whole["x"] - reach : whole["x"] + 200 + reach]
+
+            (source / "ring.svg").write_text(ring.format(' data-pieces="20"'))
+            sprites.bake(source, "kit", out)
+            document = json.loads((out / "sprites" / "kit.json").read_text())
+            cut = document["sprites"]["ring"]
+            atlas = np.array(Image.open(out / "sprites" / "kit.png"))
+            self.assertEqual((cut["w"], cut["h"]), (200, 200))
+            self.assertLess(atlas.shape[0] * atlas.shape[1], picture.shape[0] * picture.shape[1])
+            seen = np.zeros((10, 10), bool)
+            for x, y, w, h, ax, ay in cut["pieces"]:
+                self.assertEqual((x % 2, y % 2), (ax % 2, ay % 2), "a piece keeps the parity of its place")
+                np.testing.assert_array_equal(atlas[ay - reach : ay + h + reach, ax - reach : ax + w + reach],
+                                              sprite[y : y + h + 2 * reach, x : x + w + 2 * reach])
+                seen[y // 20, x // 20] = True
+            self.assertTrue(cut["fills"], "the disc's inside is drawn from a patch")
+            for x, y, w, h, ax, ay in cut["fills"]:
+                texels = sprite[y : y + h + 2 * reach, x : x + w + 2 * reach].reshape(-1, 4)
+                self.assertTrue((texels == texels[0]).all())
+                patch = atlas[ay - reach : ay + reach, ax - reach : ax + reach].reshape(-1, 4)
+                self.assertTrue((patch == texels[0]).all())
+                seen[y // 20, x // 20] = True
+            # What is in neither is clear, with all that filtering reaches round it.
+            for row, column in zip(*np.nonzero(~seen)):
+                y, x = row * 20, column * 20
+                self.assertFalse(sprite[y : y + 20 + 2 * reach, x : x + 20 + 2 * reach].any(), (x, y))
+            self.assertGreater((~seen).sum(), 0)
+
+            for bad in ('data-pieces="15"', 'data-pieces="big"', 'data-pieces="20" data-slice="4 4 4 4"'):
+                (source / "ring.svg").write_text(ring.format(" " + bad))
+                with self.assertRaises(BakeError) as caught:
+                    sprites.bake(source, "kit", out)
+                self.assertIn("ring.svg", str(caught.exception))
+
     def test_bad_svg_names_the_file(self):
         cases = {
             "no_size.svg": '<svg xmlns="http://www.w3.org/2000/svg"/>',

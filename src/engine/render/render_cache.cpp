@@ -5,7 +5,9 @@ namespace engine {
 TORVANE_REGISTER(RenderCache);
 
 void RenderCache::Describe(TypeInfo<RenderCache>& type) {
-  type.Field("throughOrder", &RenderCache::throughOrder).Field("withEarlier", &RenderCache::withEarlier);
+  type.Field("throughOrder", &RenderCache::throughOrder)
+      .Field("looks", &RenderCache::looks)
+      .Field("withEarlier", &RenderCache::withEarlier);
 }
 
 }  // namespace engine

@@ -145,6 +145,9 @@ void RenderSystem::Draw() {
   DrawAgainWhileBeneathTheCopyChanged();
   Gpu& gpu = *gpu_;
   stats_.cameras = static_cast<int>(cameras_.size());
+  for (const auto& state : caches_) {
+    for (const CacheState::Picture& kept : state->pictures) stats_.pictureBytes += kept.bytes;
+  }
   if (frame_ - gpu.depthFrame > kDepthIdleFrames && context_.IsSoftware() && context_.HoldsDepth())
     context_.LetGoOfDepth();
   if (gl::DeletedNotHandedBack() >= kHandBackFromBytes) HandBackDeletedStorage();

@@ -26,6 +26,8 @@ struct FrameStats {
   /// Draws that a RenderCache's picture stood in for, and pictures taken or brought up to date.
   int cachedDraws = 0;
   int picturesTaken = 0;
+  /// Bytes of the textures that the RenderCache groups keep their pictures and copies of the view in.
+  size_t pictureBytes = 0;
   /// Soft blob shadows laid under renderers that cast one, over every camera.
   int contactShadows = 0;
   /// Cameras that a later one's copy of the view stood in for: their draws were collected and compared, not drawn.

@@ -232,34 +232,55 @@ void RenderSystem::ChooseBackdropMode(const CacheState& state, const Vec4& view,
                                       BackdropPlan& plan) const {
   const auto x = static_cast<int>(view.x), y = static_cast<int>(view.y);
   const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
-  // Where the draws changed since the picture was taken: the old and new places of each that did, and what the copy
-  // lacks there. A copy laid out anew holds nothing yet.
-  const bool whole = plan.layOut || state.held.size() != heldNow_.size() || state.earlier != plan.earlier;
-  plan.mode = Backdrop::Mode::Take;
-  if (whole) return;
-  Vec4 changed = bare;
-  for (size_t q = 0; q < heldNow_.size(); ++q) {
+  // Where the draws changed since the frame before: the old and new places of each that did.
+  const bool comparable = state.held.size() == heldNow_.size() && state.earlier == plan.earlier;
+  Vec4 moved(1e9f, 1e9f, -1e9f, -1e9f);
+  for (size_t q = 0; comparable && q < heldNow_.size(); ++q) {
     if (heldNow_[q].hash == state.held[q].hash) continue;
     for (const Vec4& span : {state.held[q].span, heldNow_[q].span}) {
       if (!(span.x <= span.z)) continue;
-      changed = Vec4(std::min(changed.x, span.x), std::min(changed.y, span.y), std::max(changed.z, span.z),
-                     std::max(changed.w, span.w));
+      moved = Vec4(std::min(moved.x, span.x), std::min(moved.y, span.y), std::max(moved.z, span.z),
+                   std::max(moved.w, span.w));
     }
   }
+  // That rectangle in whole pixels and two to spare (x0, y0, x1, y1), and whether it is most of the view: below two
+  // thirds of it, drawing it again costs less than drawing it all and copying it whole. Coordinates far outside the
+  // view (an empty rectangle is one of a billion) are brought in first: they land outside it all the same.
+  const auto pixels = [&](const Vec4& rect) {
+    const Vec4 ndc = glm::clamp(rect, Vec4(-4), Vec4(4));
+    return glm::ivec4(std::max(x, static_cast<int>(std::floor(x + (ndc.x + 1) * 0.5f * width)) - 2),
+                      std::max(y, static_cast<int>(std::floor(y + (ndc.y + 1) * 0.5f * height)) - 2),
+                      std::min(x + width, static_cast<int>(std::ceil(x + (ndc.z + 1) * 0.5f * width)) + 2),
+                      std::min(y + height, static_cast<int>(std::ceil(y + (ndc.w + 1) * 0.5f * height)) + 2));
+  };
+  const auto most = [&](const glm::ivec4& r) {
+    return r.z > r.x && r.w > r.y &&
+           static_cast<long>(r.z - r.x) * (r.w - r.y) * 3 >= static_cast<long>(width) * height * 2;
+  };
+  // A copy yet to be laid out waits while most of the view changes from one frame to the next (a shade that fades
+  // in), and a first one until what later draws hide holds still: it would be taken whole on each of those frames,
+  // and laid out again once they hold, a texture of the view's size after another. Meanwhile all is drawn as usual.
+  const bool steady = plan.hidden == state.hiddenHash;
+  if (plan.layOut && (!comparable || most(pixels(moved)) || (!state.pictures[0].texture && !steady))) {
+    plan.mode = Backdrop::Mode::None;
+    return;
+  }
+  // A copy laid out anew holds nothing yet.
+  plan.mode = Backdrop::Mode::Take;
+  if (plan.layOut || !comparable) return;
+  // What changed, and what the copy lacks there.
+  const Vec4 changed(std::min(bare.x, moved.x), std::min(bare.y, moved.y), std::max(bare.z, moved.z),
+                     std::max(bare.w, moved.w));
   // Nothing changed on screen: the picture stands in for it all.
   plan.mode = Backdrop::Mode::Use;
   if (!(changed.x <= changed.z)) return;
   // Only that rectangle is drawn again, the picture around it, and the picture brought up to date there.
-  const int x0 = std::max(x, static_cast<int>(std::floor(x + (changed.x + 1) * 0.5f * width)) - 2);
-  const int y0 = std::max(y, static_cast<int>(std::floor(y + (changed.y + 1) * 0.5f * height)) - 2);
-  const int x1 = std::min(x + width, static_cast<int>(std::ceil(x + (changed.z + 1) * 0.5f * width)) + 2);
-  const int y1 = std::min(y + height, static_cast<int>(std::ceil(y + (changed.w + 1) * 0.5f * height)) + 2);
-  if (x1 <= x0 || y1 <= y0) return;
-  // Below two thirds of the view, drawing that again costs less than drawing it all and copying it whole.
+  const glm::ivec4 rect = pixels(changed);
+  if (rect.z <= rect.x || rect.w <= rect.y) return;
   plan.mode = Backdrop::Mode::Take;
-  if (static_cast<long>(x1 - x0) * (y1 - y0) * 3 < static_cast<long>(width) * height * 2) {
+  if (!most(rect)) {
     plan.mode = Backdrop::Mode::Mend;
-    plan.mend = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+    plan.mend = glm::ivec4(rect.x, rect.y, rect.z - rect.x, rect.w - rect.y);
   }
 }
 
@@ -270,6 +291,16 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
   state.hiddenHash = plan.hidden;
   state.uncovered = plan.uncovered;
+  if (plan.mode == Backdrop::Mode::None) {
+    // Drawn as usual, and noted, so that the next frame tells what changed since.
+    picture.Drop();
+    state.leftOut.clear();
+    state.uncovered = 0;
+    state.held.swap(heldNow_);
+    state.earlier = plan.earlier;
+    backdrop_ = Backdrop{};
+    return;
+  }
   if (plan.layOut) {
     state.held.clear();
     state.uncovered = 0;

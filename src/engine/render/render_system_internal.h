@@ -7,6 +7,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -221,8 +222,11 @@ struct RenderSystem::CacheState {
     return std::any_of(std::begin(pictures), std::end(pictures),
                        [&](const Picture& kept) { return kept.texture && kept.usedFrame + 1 == frame; });
   }
+  /// How many pictures it keeps: one for each look its component keeps, one or two.
+  int Looks() const { return component && component->looks < 2 ? 1 : 2; }
   /// The picture a new look of its draws goes in: an empty one, else the one shown least lately.
   int SlotToTake() const {
+    if (Looks() < 2) return 0;
     return !pictures[0].texture ? 0 : !pictures[1].texture ? 1 : pictures[0].usedFrame <= pictures[1].usedFrame ? 0 : 1;
   }
 

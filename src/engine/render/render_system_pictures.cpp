@@ -198,7 +198,7 @@ RenderSystem::GroupPlan RenderSystem::PlanGroup(size_t group, const glm::ivec4& 
   for (int number : {plan.rect.x, plan.rect.y, plan.rect.z, plan.rect.w, view.x, view.y, view.z, view.w})
     signature.Add(number);
   plan.signature = signature.value;
-  for (int slot = 0; slot < 2; ++slot) {
+  for (int slot = 0; slot < state.Looks(); ++slot) {
     if (state.pictures[slot].texture && state.pictures[slot].signature == plan.signature) plan.slot = slot;
   }
   if (plan.slot >= 0) {

@@ -44,9 +44,9 @@ class SpriteLook {
         width_(static_cast<int>(sprite->rect.z)),
         height_(static_cast<int>(sprite->rect.w)),
         rowBytes_(static_cast<size_t>(atlas.Width()) * 4) {
-    whole_ = x0_ == sprite->rect.x && y0_ == sprite->rect.y && width_ == sprite->rect.z && height_ == sprite->rect.w &&
-             x0_ >= 0 && y0_ >= 0 && x0_ + width_ <= atlas.Width() && y0_ + height_ <= atlas.Height() &&
-             width_ <= 0xffff;
+    whole_ = sprite->pieces.empty() && x0_ == sprite->rect.x && y0_ == sprite->rect.y && width_ == sprite->rect.z &&
+             height_ == sprite->rect.w && x0_ >= 0 && y0_ >= 0 && x0_ + width_ <= atlas.Width() &&
+             y0_ + height_ <= atlas.Height() && width_ <= 0xffff;
     if (whole_) runs_ = std::make_shared<OpaqueRuns>(width_);
   }
 
@@ -168,6 +168,27 @@ Result<std::shared_ptr<SpriteAtlas>> ParseAtlas(AssetStore& store, std::string_v
     } else if (border != entry.end() && border->is_object()) {
       const auto side = [&](const char* key) { return border->value(key, 0.0f); };
       sprite->border = {side("left"), side("bottom"), side("right"), side("top")};
+    }
+    for (const char* key : {"pieces", "fills"}) {
+      const auto given = entry.find(key);
+      if (given == entry.end()) continue;
+      if (!given->is_array())
+        return R::Failure(fmt::format("{}: sprite \"{}\": \"{}\" is no list", path, sprite->name, key));
+      for (const nlohmann::json& piece : *given) {
+        if (!piece.is_array() || piece.size() != 6 ||
+            !std::all_of(piece.begin(), piece.end(), [](const nlohmann::json& n) { return n.is_number(); })) {
+          return R::Failure(
+              fmt::format("{}: sprite \"{}\": a piece is [x, y, width, height, atlas x, atlas y]", path, sprite->name));
+        }
+        Sprite::Piece& made = sprite->pieces.emplace_back();
+        made.rect = Vec4(piece[0].get<float>(), piece[1].get<float>(), piece[2].get<float>(), piece[3].get<float>());
+        made.at = Vec2(piece[4].get<float>(), piece[5].get<float>());
+        made.fill = std::string_view(key) == "fills";
+        if (made.rect.x < 0 || made.rect.y < 0 || made.rect.z <= 0 || made.rect.w <= 0 ||
+            made.rect.x + made.rect.z > sprite->rect.z || made.rect.y + made.rect.w > sprite->rect.w) {
+          return R::Failure(fmt::format("{}: sprite \"{}\" has a piece outside it", path, sprite->name));
+        }
+      }
     }
     sprite->texture = atlas->texture;
     if (const auto own = entry.find("image"); own != entry.end() && own->is_string()) {

@@ -50,6 +50,16 @@ class Sprite final : public Asset {
   std::optional<Color> flatColor;
   /// Its fully opaque pixels; null when it has none, or when its atlas came without pixels to look at.
   std::shared_ptr<const OpaqueRuns> opaque;
+  /// A part of a sprite kept in pieces: its rectangle of the sprite (pixels from its top left: x, y, width, height)
+  /// and where its top left lies in the atlas picture, or for a fill the one point of the picture it is drawn from.
+  struct Piece {
+    Vec4 rect;
+    Vec2 at;
+    bool fill = false;
+  };
+  /// A sprite kept in pieces: what of it is not clear, each piece packed apart or, where it is one colour, drawn from
+  /// a patch of it; `rect` then holds its size alone. Drawn whole, never sliced.
+  std::vector<Piece> pieces;
 
   /// The size in world units at scale 1.
   Vec2 Size() const { return Vec2(rect.z, rect.w) / pixelsPerUnit; }
@@ -64,7 +74,8 @@ class Sprite final : public Asset {
 ///
 /// "pixelsPerUnit", "pivot" and "border" are optional (100, centre, none); a sprite may give its own "pixelsPerUnit",
 /// and its own "image": an atlas of several pages, each a picture that is on the GPU only while something draws from
-/// it, and `texture` the first.
+/// it, and `texture` the first. A sprite kept in pieces lists them, [x, y, width, height, atlas x, atlas y] each, in
+/// "pieces" (its pixels at that place of the atlas) and "fills" (drawn from that one point of it).
 /// While the picture's pixels are at hand, each sprite learns whether it is one flat colour and which of its pixels
 /// are opaque, so that drawing can skip the texture or what it hides.
 class SpriteAtlas final : public Asset {

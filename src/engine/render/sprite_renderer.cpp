@@ -38,6 +38,53 @@ void SpriteRenderer::Rebuild() {
   const Vec2 texel = texture ? Vec2(1.0f / texture->Width(), 1.0f / texture->Height()) : Vec2(0);
   const Bounds box = LocalBounds();
   const Vec2 low(box.min), high(box.max);
+  if (!s.pieces.empty() && !flat) {
+    BuildPieces(low, high, texel);
+  } else {
+    BuildGrid(low, high, texel, flat);
+  }
+  builtFlat_ = flat;
+  builtSprite_ = sprite.get();
+  builtMode_ = drawMode;
+  builtSize_ = size;
+  builtFlipX_ = flipX;
+  builtFlipY_ = flipY;
+}
+
+void SpriteRenderer::BuildPieces(const Vec2& low, const Vec2& high, const Vec2& texel) {
+  const Sprite& s = *sprite;
+  // Each piece a quad where it lies in the sprite, its texture coordinates those of its pixels in the atlas: the
+  // same mapping as the whole sprite's, piece by piece. The pieces lie on a grid and share their corners exactly.
+  const auto at = [&](float px, float py) {
+    // From one edge to the other, the far edge the whole quad's own number.
+    const auto along = [](float from, float to, float f) { return f >= 1 ? to : from + f * (to - from); };
+    const float fx = px / s.rect.z, fy = py / s.rect.w;
+    return Vec3(flipX ? along(high.x, low.x, fx) : along(low.x, high.x, fx),
+                flipY ? along(low.y, high.y, fy) : along(high.y, low.y, fy), 0);
+  };
+  quad_.vertices.reserve(s.pieces.size() * 4);
+  quad_.indices.reserve(s.pieces.size() * 6);
+  for (const Sprite::Piece& piece : s.pieces) {
+    const auto base = static_cast<uint32_t>(quad_.vertices.size());
+    for (int corner = 0; corner < 4; ++corner) {
+      // Lower left, upper left, upper right, lower right as seen unflipped: y grows down the sprite.
+      const float dx = corner >= 2 ? piece.rect.z : 0, dy = corner == 1 || corner == 2 ? 0 : piece.rect.w;
+      Vertex vertex;
+      vertex.position = at(piece.rect.x + dx, piece.rect.y + dy);
+      vertex.normal = Vec3(0, 0, -1);
+      vertex.uv = piece.fill ? piece.at * texel : (piece.at + Vec2(dx, dy)) * texel;
+      quad_.vertices.push_back(vertex);
+    }
+    // Clockwise as seen from -z, as the whole sprite's quads; a flip turns the winding with the quad.
+    static constexpr uint32_t kTurns[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 3, 2, 0, 2, 1}};
+    for (uint32_t index : kTurns[flipX != flipY ? 1 : 0]) quad_.indices.push_back(base + index);
+  }
+  quad_.Changed();
+  opaqueArea_ = Vec4(0, 0, -1, -1);
+}
+
+void SpriteRenderer::BuildGrid(const Vec2& low, const Vec2& high, const Vec2& texel, bool flat) {
+  const Sprite& s = *sprite;
   // Columns and rows of the grid: two for a simple sprite, four for a sliced one. Texture v = 0 is the top row.
   float xs[4], ys[4], us[4], vs[4];
   int lines = 2;
@@ -90,12 +137,6 @@ void SpriteRenderer::Rebuild() {
                              width - static_cast<int>(s.border.z) + 1, height - static_cast<int>(s.border.y) + 1)) {
     opaqueArea_ = Vec4(xs[1], ys[1], xs[2], ys[2]);
   }
-  builtFlat_ = flat;
-  builtSprite_ = sprite.get();
-  builtMode_ = drawMode;
-  builtSize_ = size;
-  builtFlipX_ = flipX;
-  builtFlipY_ = flipY;
 }
 
 void SpriteRenderer::PrepareTextures() {

@@ -47,6 +47,11 @@ class SpriteRenderer final : public Renderer {
 
  private:
   void Rebuild();
+  /// The quad, or the grid of a sliced sprite, from the lower left `low` to the upper right `high`; `texel` is the
+  /// size of an atlas pixel in texture coordinates.
+  void BuildGrid(const Vec2& low, const Vec2& high, const Vec2& texel, bool flat);
+  /// A quad for each piece of a sprite kept in pieces.
+  void BuildPieces(const Vec2& low, const Vec2& high, const Vec2& texel);
   /// Whether this draw is the sprite's flat colour alone.
   bool DrawsFlat() const;
   Mesh quad_;

@@ -631,5 +631,73 @@ TEST_F(Assets, SpritesComeFromAnAtlasByName) {
   EXPECT_THAT(missing.Error(), HasSubstr("no sprite \"nothing\""));
 }
 
+// A sprite kept in pieces, as the atlas baker cuts a large ring: a piece of its pixels packed apart with its true
+// neighbours round it, one of one colour drawn from a patch of it, and a clear one left out. Turned and scaled at odd
+// angles over a page, it draws the same pixels as the sprite kept whole.
+TEST_F(Assets, ASpriteKeptInPiecesDrawsWhatItDrawsWhole) {
+  // 32 x 8: a shaded part to x 6, one colour to 18, clear after, the edge repeated two pixels round it.
+  const auto texel = [](int x, int y) {
+    x = std::clamp(x, 0, 31), y = std::clamp(y, 0, 7);
+    if (x < 6) return Color(0.1f + 0.1f * x, 0.8f - 0.07f * y, 0.3f, 0.4f + 0.1f * x);
+    return x < 18 ? Color(0.2f, 0.3f, 0.6f, 0.35f) : Color(0, 0, 0, 0);
+  };
+  Image whole(64, 16), pieces(64, 16);
+  for (int y = -2; y < 10; ++y)
+    for (int x = -2; x < 34; ++x) whole.SetPixel(2 + x, 2 + y, texel(x, y));
+  // The pieces of columns 0 to 8 and 16 to 24 at (10, 4) and (30, 4), and a patch of the one colour at (50, 4).
+  for (int y = -2; y < 10; ++y) {
+    for (int x = -2; x < 10; ++x) {
+      pieces.SetPixel(10 + x, 4 + y, texel(x, y));
+      pieces.SetPixel(30 + x, 4 + y, texel(16 + x, y));
+    }
+  }
+  for (int y = 2; y < 10; ++y)
+    for (int x = 48; x < 56; ++x) pieces.SetPixel(x, y, texel(10, 0));
+  WriteFile("sprites/whole.png", whole.EncodePng());
+  WriteFile("sprites/pieces.png", pieces.EncodePng());
+  WriteFile("sprites/ring.json", std::string(R"({"image": "whole.png", "pixelsPerUnit": 1, "sprites": {
+      "whole": {"x": 2, "y": 2, "w": 32, "h": 8, "pivot": [0.4, 0.6]},
+      "cut": {"x": 0, "y": 0, "w": 32, "h": 8, "pivot": [0.4, 0.6], "image": "pieces.png",
+              "pieces": [[0, 0, 8, 8, 10, 4], [16, 0, 8, 8, 30, 4]], "fills": [[8, 0, 8, 8, 52, 6]]}}})"));
+  Camera* camera = AddCamera(Vec3(0, 0, 0));
+  camera->orthographic = true;
+  camera->size = kHeight / 2.0f;
+  camera->background = Color(0.8f, 0.6f, 0.1f, 1);
+  Node* node = world->CreateNode("ring");
+  auto* renderer = node->Add<SpriteRenderer>();
+  for (const float angle : {0.0f, 17.0f, -71.5f}) {
+    for (const bool flip : {false, true}) {
+      SCOPED_TRACE(angle + (flip ? 1000 : 0));
+      node->SetLocalEulerAngles(Vec3(0, 0, angle));
+      node->SetLocalScale(Vec3(3.3f, 2.7f, 1));
+      renderer->flipX = flip;
+      renderer->sprite = world->Assets().Load<Sprite>("sprites/ring.json#whole");
+      const Image drawnWhole = Frame();
+      renderer->sprite = world->Assets().Load<Sprite>("sprites/ring.json#cut");
+      const Image drawnInPieces = Frame();
+      Keep(drawnInPieces, "pieces.png");
+      int most = 0, differ = 0;
+      for (size_t i = 0; i < drawnWhole.rgba.size(); ++i) {
+        const int difference = std::abs(drawnWhole.rgba[i] - drawnInPieces.rgba[i]);
+        most = std::max(most, difference);
+        differ += difference > 0;
+      }
+      EXPECT_LE(most, 2);
+      EXPECT_LT(differ, 40) << "the same pixels but for the rounding of a few";
+      EXPECT_EQ(render->LastFrame().triangles, 6) << "the clear piece is left out";
+    }
+  }
+  // Pieces that do not lie in the sprite, or are not six numbers, are refused, naming it.
+  for (const char* piece : {"[28, 0, 8, 8, 10, 4]", "[0, 0, 8, 8, 10]"}) {
+    SCOPED_TRACE(piece);
+    WriteFile("sprites/bad.json", fmt::format(R"({{"image": "whole.png", "sprites": {{
+        "cut": {{"x": 0, "y": 0, "w": 32, "h": 8, "pieces": [{}]}}}}}})",
+                                              piece));
+    auto bad = world->Assets().TryLoad("sprites/bad.json#cut", KeyOf<Sprite>());
+    ASSERT_FALSE(bad);
+    EXPECT_THAT(bad.Error(), HasSubstr("\"cut\""));
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

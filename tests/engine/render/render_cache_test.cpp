@@ -135,6 +135,33 @@ TEST_F(Cached, AGroupIsDrawnFromItsPictureWhileItHoldsStillAndLooksTheSame) {
     EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
     EXPECT_EQ(without.stats[expect.frame].cachedDraws, 0);
   }
+  // Both looks are kept, in pictures of one size.
+  EXPECT_GT(with.stats[1].pictureBytes, 0u);
+  EXPECT_EQ(with.stats[7].pictureBytes, 2 * with.stats[1].pictureBytes);
+  EXPECT_EQ(without.stats[7].pictureBytes, 0u);
+}
+
+// A group that keeps one look takes its picture anew at each flip of its lights, in the one texture, and shows it
+// until the next; every frame is as without.
+TEST_F(Cached, AGroupKeepingOneLookTakesItAnewAtEachFlipInTheSamePicture) {
+  cache->looks = 1;
+  const auto change = [&](int frame) {
+    light->GetNode()->SetActive(frame % 2 == 0);
+    glow->GetNode()->SetActive(frame < 4 || frame % 4 < 2);
+  };
+  const auto [with, without] = WithAndWithout(12, change);
+  EXPECT_LE(Difference(with, without), 2);
+  // Taken at 1, then at each flip: 6 (off), 8 (on again), 10 (off); shown on every frame from 1.
+  const int taken[12] = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0};
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].picturesTaken, taken[frame]);
+    EXPECT_EQ(with.stats[frame].cachedDraws > 0, frame >= 1);
+    if (frame >= 1) {
+      EXPECT_EQ(with.stats[frame].pictureBytes, with.stats[1].pictureBytes);
+    }
+  }
+  EXPECT_GT(with.stats[1].pictureBytes, 0u);
 }
 
 // A draw of the page that comes between the group's draws and overlaps them keeps the group from its picture.
@@ -191,10 +218,10 @@ TEST_F(Cached, WhatTheShadeLiesOverIsCopiedAndOnlyWhatChangedIsDrawnAgain) {
     int cached;
     int taken;
   };
-  // Copied whole at first; then the copy stands in for the page's box, badge and card and the shade; while the
-  // badge bobs (4 to 8) its rectangle is drawn again (the box and the shade, which reach into it) and only the card
-  // is not; a shade of another tint is copied whole again.
-  const Expect table[] = {{0, 0, 1}, {1, 4, 0}, {3, 4, 0},  {4, 1, 1},  {6, 1, 1},
+  // Drawn as usual at first, and copied whole on the next frame, which shows the same; then the copy stands in for
+  // the page's box, badge and card and the shade; while the badge bobs (4 to 8) its rectangle is drawn again (the box
+  // and the shade, which reach into it) and only the card is not; a shade of another tint is copied whole again.
+  const Expect table[] = {{0, 0, 0}, {1, 0, 1}, {2, 4, 0},  {3, 4, 0},  {4, 1, 1}, {6, 1, 1},
                           {8, 1, 1}, {9, 4, 0}, {12, 0, 1}, {13, 4, 0}, {15, 4, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
@@ -221,15 +248,45 @@ TEST_F(Cached, TheCopyUnderTheShadeLeavesOutWhatAnOpaqueBoardOverItHides) {
     int cached;
     int taken;
   };
-  // Copied whole at 0 and again at 1 without the board; at 5 the board is away and all is drawn (the view under
-  // it, which the copy lacks); at 6 the copy takes all of the view again and stands in from 7; at 8 the board is
-  // back (the shade, cut around it, changed), and at 9 the copy leaves it out again.
-  const Expect table[] = {{0, 0, 1}, {1, 0, 1}, {2, 4, 0}, {4, 4, 0}, {5, 0, 1},
+  // Drawn as usual at 0, and copied at 1 without the board, once it has held there: one texture, never one of the
+  // whole view first; at 5 the board is away and all is drawn (the view under it, which the copy lacks); at 6 the
+  // copy takes all of the view again and stands in from 7; at 8 the board is back (the shade, cut around it,
+  // changed), and at 9 the copy leaves it out again.
+  const Expect table[] = {{0, 0, 0}, {1, 0, 1}, {2, 4, 0}, {4, 4, 0}, {5, 0, 1},
                           {6, 0, 1}, {7, 4, 0}, {8, 0, 1}, {9, 0, 1}, {11, 4, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
     EXPECT_EQ(with.stats[expect.frame].cachedDraws, expect.cached);
     EXPECT_EQ(with.stats[expect.frame].picturesTaken, expect.taken);
+  }
+}
+
+// A shade that fades in over a page keeps no copy while it fades, and then one texture, laid out once, which it
+// keeps: no copy taken whole on each frame of the fade, and none of another size first. Every frame is as drawn
+// without.
+TEST_F(Cached, AShadeThatFadesInIsCopiedOnceItHoldsStillInOneTexture) {
+  cache->SetEnabled(false);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 3);
+  board->GetNode()->SetPosition(Vec3(44, -24, 0));
+  const auto change = [&](int frame) {
+    shade->color = Color(1, 1, 1, std::min(1.0f, 0.2f * static_cast<float>(frame)));
+  };
+  const auto [with, without] = WithAndWithout(10, change);
+  EXPECT_LE(Difference(with, without), 2);
+  for (int frame = 0; frame < 10; ++frame) {
+    SCOPED_TRACE(frame);
+    const FrameStats& stats = with.stats[frame];
+    // Faded in at 5, copied at 6 and standing in from 7.
+    EXPECT_EQ(stats.picturesTaken, frame == 6 ? 1 : 0);
+    EXPECT_EQ(stats.cachedDraws > 0, frame >= 7);
+    if (frame < 6) {
+      EXPECT_EQ(stats.pictureBytes, 0u);
+    } else {
+      EXPECT_GT(stats.pictureBytes, 0u);
+      EXPECT_EQ(stats.pictureBytes, with.stats[6].pictureBytes);
+    }
   }
 }
 
@@ -251,10 +308,11 @@ TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDo
   const auto [with, without] = WithAndWithout(9, change);
   Keep(with.frames[5], "left_out_by_picture.png");
   EXPECT_LE(Difference(with, without), 2);
-  // The boards' picture at 1, and the copy without what it hides at 2; at 6 the boards move, their picture is taken
-  // at once where they are now, and what the copy lacks where they were is drawn as usual and mended into it; at 7
-  // the copy takes all of the view, and at 8 it leaves out what the picture hides again.
-  const int taken[] = {1, 1, 1, 0, 0, 0, 2, 1, 1};
+  // The boards' picture at 1, and the copy at 2, once what the picture hides has held, without it; at 6 the boards
+  // move, their picture is taken at once where they are now, and what the copy lacks where they were is drawn as
+  // usual and mended into it; at 7 the copy takes all of the view, and at 8 it leaves out what the picture hides
+  // again.
+  const int taken[] = {0, 1, 1, 0, 0, 0, 2, 1, 1};
   for (int frame = 0; frame < 9; ++frame) {
     SCOPED_TRACE(frame);
     EXPECT_EQ(with.stats[frame].picturesTaken, taken[frame]);
@@ -316,10 +374,10 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
     bool stoodIn;
     int taken;
   };
-  // Copied at 0, and at 1 without the board; standing in from 2, and for the world's camera from 3, as it did on
-  // the frame before; the box moves at 4 (the world is drawn and copied anew), the copy stands in at 5 and for the
-  // world from 6; the badge moves at 8, where only its rectangle is drawn again, the world with it.
-  const Expect table[] = {{0, false, 1}, {1, false, 1}, {2, false, 0}, {3, true, 0},  {4, false, 1}, {5, false, 0},
+  // Drawn as usual at 0, and copied at 1 without the board; standing in from 2, and for the world's camera from 3,
+  // as it did on the frame before; the box moves at 4 (the world is drawn and copied anew), the copy stands in at 5
+  // and for the world from 6; the badge moves at 8, where only its rectangle is drawn again, the world with it.
+  const Expect table[] = {{0, false, 0}, {1, false, 1}, {2, false, 0}, {3, true, 0},  {4, false, 1}, {5, false, 0},
                           {6, true, 0},  {7, true, 0},  {8, false, 1}, {9, false, 0}, {10, true, 0}, {12, true, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
@@ -332,9 +390,6 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
   }
 }
 
-// A popup's own atlas leaves the GPU half a second after it closes, not a minute later, while the page's atlases
-// stay: the one drawn all along, and one drawn from the copy under the shade while the popup was open, which is not
-// decoded again as the page comes back. Opened again, the popup looks as it did.
 // A badge that bobs under the shade frame after frame has the copy mended on each frame, with the world's camera
 // drawn within the mended rectangle alone (and a margin, from the second such frame); where the badge jumps beyond
 // that, the frame is drawn again whole. Every frame is as drawn without the copy.
@@ -365,6 +420,9 @@ TEST_F(OverTheWorld, WhileTheCopyIsMendedFrameAfterFrameTheWorldIsDrawnOnlyWhere
   EXPECT_EQ(with.stats[11].camerasStoodInFor, 1);
 }
 
+// A popup's own atlas leaves the GPU half a second after it closes, not a minute later, while the page's atlases
+// stay: the one drawn all along, and one drawn from the copy under the shade while the popup was open, which is not
+// decoded again as the page comes back. Opened again, the popup looks as it did.
 TEST_F(Cached, APopupsOwnAtlasLeavesTheGpuSoonAfterItClosesAndThePagesStay) {
   const auto onePicture = [&](const char* name, const Color& color) {
     Image image(16, 16);

@@ -4,6 +4,10 @@ Sprites are rendered at twice their design size, packed in shelves with padding,
 repeated into its padding so that filtering never pulls in a neighbour. A sub-folder `sprites/<atlas>/<page>/` is a
 page of the same atlas packed into a picture of its own, `sprites/<atlas>_<page>.png`, for sprites that are shown
 apart from the rest: a page is in memory only while something on screen draws from it.
+
+A large sprite that is mostly clear or of one colour (a ring round a tinted disc) may be cut into square pieces
+(`data-pieces`): the pieces that hold a picture are packed apart, each with its true neighbours round it, those of one
+colour are drawn from a single patch of it, and the clear ones are left out.
 """
 import json
 import re
@@ -60,6 +64,20 @@ def read_design(path):
     if border["left"] + border["right"] > width or border["top"] + border["bottom"] > height:
         raise BakeError(f"{path}: the nine-slice border is wider than the sprite")
     return width, height, pivot, border
+
+
+def read_pieces(path, border):
+    """The side in atlas pixels of the squares that the SVG's `data-pieces` cuts it into; 0 for a sprite kept whole."""
+    text = ElementTree.parse(path).getroot().get("data-pieces")
+    if not text:
+        return 0
+    side = _numbers(text, 1, path, "data-pieces")[0]
+    # Even, so that an atlas sent halved averages the same pairs of texels as it would of the whole sprite.
+    if side != int(side) or side < 2 or int(side) % 2:
+        raise BakeError(f"{path}: data-pieces needs an even number of atlas pixels, not {text!r}")
+    if any(border.values()):
+        raise BakeError(f"{path}: a sprite is either nine-sliced or cut into pieces, not both")
+    return int(side)
 
 
 def _numbers(text, count, path, name):
@@ -164,21 +182,79 @@ def read_options(folder):
     return options
 
 
+# Atlas pixels round a piece whose look decides what it is: the texels that filtering reaches from inside it, in the
+# picture whole and in one sent halved.
+PIECE_REACH = 2
+# The side of the patch that pieces of one colour are drawn from.
+PATCH = 4
+
+
+def cut(image, side):
+    """Cuts a sprite's picture into squares of `side` (the last of each row and column shorter); returns the pieces
+    that hold a picture as (x, y, w, h), those of one colour as {colour: [(x, y, w, h)]}, each judged with what
+    filtering reaches round it (the edge repeated beyond the sprite, as its padding is), and leaves out the clear."""
+    padded = np.pad(image, ((PIECE_REACH, PIECE_REACH), (PIECE_REACH, PIECE_REACH), (0, 0)), mode="edge")
+    height, width = image.shape[:2]
+    shown, flat = [], {}
+    for y in range(0, height, side):
+        for x in range(0, width, side):
+            w, h = min(side, width - x), min(side, height - y)
+            texels = padded[y : y + h + 2 * PIECE_REACH, x : x + w + 2 * PIECE_REACH].reshape(-1, 4)
+            if not texels.any():
+                continue
+            if (texels == texels[0]).all():
+                flat.setdefault(tuple(int(c) for c in texels[0]), []).append((x, y, w, h))
+            else:
+                shown.append((x, y, w, h))
+    return shown, flat
+
+
 def bake_page(files, target):
     """Renders and packs one page's SVGs into the picture `target`; returns its size and its sprites by name."""
     designs = [read_design(path) for path in files]
+    sides = [read_pieces(path, border) for path, (_, _, _, border) in zip(files, designs)]
     images = [render(path, w, h) for path, (w, h, _, _) in zip(files, designs)]
-    width, height, places = pack([(image.shape[1], image.shape[0]) for image in images])
+    # What is packed: each whole sprite, else its pieces that hold a picture and a patch of each of its colours.
+    # Where pieces are, every size is made even, so that each piece lies on the parity of its place in the sprite.
+    cuts = [cut(image, side) if side else None for image, side in zip(images, sides)]
+    even = (lambda n: n + n % 2) if any(cuts) else (lambda n: n)
+    boxes = []  # (sprite index, what, (w, h)): what is None for a whole sprite, a piece, or ("patch", colour)
+    for index, (image, pieces) in enumerate(zip(images, cuts)):
+        if pieces is None:
+            boxes.append((index, None, (image.shape[1], image.shape[0])))
+            continue
+        shown, flat = pieces
+        boxes += [(index, piece, (piece[2], piece[3])) for piece in shown]
+        boxes += [(index, ("patch", colour), (PATCH, PATCH)) for colour in flat]
+    width, height, places = pack([(even(w), even(h)) for _, _, (w, h) in boxes])
     atlas = np.zeros((height, width, 4), np.uint8)
     sprites = {}
-    for path, (_, _, pivot, border), image, (x, y) in zip(files, designs, images, places):
-        h, w = image.shape[:2]
-        padded = np.pad(image, ((PADDING, PADDING), (PADDING, PADDING), (0, 0)), mode="edge")
-        atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded
-        sprites[path.name.removesuffix(".svg")] = {
-            "x": x, "y": y, "w": w, "h": h, "pivot": pivot,
-            "border": {side: round(border[side] * SCALE) for side in SIDES},
-        }
+    # Each picture with its edge repeated into the padding, made once for all of its pieces.
+    padded = [np.pad(image, ((PADDING, PADDING), (PADDING, PADDING), (0, 0)), mode="edge") for image in images]
+    for (index, what, (w, h)), (x, y) in zip(boxes, places):
+        path, (_, _, pivot, border), image = files[index], designs[index], images[index]
+        name = path.name.removesuffix(".svg")
+        if what is None:
+            atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded[index]
+            sprites[name] = {
+                "x": x, "y": y, "w": w, "h": h, "pivot": pivot,
+                "border": {side: round(border[side] * SCALE) for side in SIDES},
+            }
+            continue
+        entry = sprites.setdefault(name, {
+            "x": 0, "y": 0, "w": image.shape[1], "h": image.shape[0], "pivot": pivot,
+            "border": {side: 0 for side in SIDES}, "pieces": [], "fills": [],
+        })
+        if what[0] == "patch":
+            atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = what[1]
+            # Drawn from the patch's middle, where filtering reads nothing but its colour.
+            entry["fills"] += [[*piece, x + PATCH // 2, y + PATCH // 2] for piece in cuts[index][1][what[1]]]
+            continue
+        # A piece with its true neighbours round it: what filtering at its edge reads is what it reads in the sprite.
+        px, py = what[0], what[1]
+        atlas[y - PADDING : y + h + PADDING, x - PADDING : x + w + PADDING] = padded[index][py : py + h + 2 * PADDING,
+                                                                                           px : px + w + 2 * PADDING]
+        entry["pieces"].append([px, py, w, h, x, y])
     Image.fromarray(atlas).save(target, optimize=True)
     return width, height, sprites
 
