@@ -99,6 +99,10 @@ void Runner::AddRunnerFields() {
   app::DriverFields::Add("contactShadows", [this](engine::World&) -> app::FieldValue {
     return static_cast<int64_t>(engine_.LastFrameDraws().contactShadows);
   });
+  // Draw calls of the last frame, over every camera; 0 without drawing.
+  app::DriverFields::Add("drawCalls", [this](engine::World&) -> app::FieldValue {
+    return static_cast<int64_t>(engine_.LastFrameDraws().drawCalls);
+  });
   // Draws in the last frame that a kept picture stood in for; 0 without drawing.
   app::DriverFields::Add("cachedDraws", [this](engine::World&) -> app::FieldValue {
     return static_cast<int64_t>(engine_.LastFrameDraws().cachedDraws);

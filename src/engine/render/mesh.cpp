@@ -117,6 +117,7 @@ void Mesh::LetGoOfArrays() {
 bool Mesh::Readable(Hold hold) {
   const bool read = ReadArraysAgain();
   if (hold == Hold::kFromNowOn) reread_ = nullptr;
+  if (hold == Hold::kAWhile && read) heldAWhile_ = true;
   return read;
 }
 
@@ -187,7 +188,8 @@ void Mesh::BindForDrawing() {
   }
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
   uploaded_ = true;
-  LetGoOfArrays();
+  // Arrays read to be held a while stay until they are let go again, though the mesh goes to the GPU meanwhile.
+  if (!heldAWhile_) LetGoOfArrays();
 }
 
 }  // namespace engine

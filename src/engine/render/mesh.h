@@ -88,7 +88,10 @@ class Mesh final : public Asset {
   /// and stays drawn from its GPU copy, if it has one.
   bool Readable(Hold hold = Hold::kFromNowOn);
   /// Lets go again of arrays read to be held a while; nothing for a mesh that keeps its arrays.
-  void LetGoOfArraysAgain() { LetGoOfArrays(); }
+  void LetGoOfArraysAgain() {
+    heldAWhile_ = false;
+    LetGoOfArrays();
+  }
   /// Whether the arrays are held now.
   bool HoldsArrays() const { return !arraysGone_; }
   /// Whether the arrays are held or can be read again.
@@ -102,6 +105,7 @@ class Mesh final : public Asset {
   int vertexCount_ = 0;
   int indexCount_ = 0;
   bool arraysGone_ = false;
+  bool heldAWhile_ = false;
   Bounds bounds_ = Bounds::None();
   uint32_t vertexArray_ = 0;
   uint32_t buffers_[2] = {0, 0};

@@ -122,6 +122,9 @@ class RenderSystem final : public WorldSystem {
   void MarkStillDraws(const Mat4& viewProjection);
   /// Whether the draw comes from a renderer under a root given to `JoinMovingDrawsUnder`.
   bool JoinedWhileMoving(uint32_t index) const;
+  /// Whether the join of moving draws holds the mesh's arrays until it stops; and holding them so.
+  bool HeldForTheJoin(const Mesh* mesh) const;
+  void HoldForTheJoin(Mesh* mesh);
   /// A hash of the parts that the draws of `batch_` draw: their meshes, sub-meshes and materials.
   uint64_t HashBatch() const;
   /// The kept batch of exactly the draws of `batch_` as they are now, or null; then `outdated` is one of the same

@@ -288,6 +288,14 @@ void RenderSystem::JoinMovingDrawsUnder(std::vector<Node*> roots) {
   joinedMeshes_.clear();
 }
 
+bool RenderSystem::HeldForTheJoin(const Mesh* mesh) const {
+  return std::find(joinedMeshes_.begin(), joinedMeshes_.end(), mesh) != joinedMeshes_.end();
+}
+
+void RenderSystem::HoldForTheJoin(Mesh* mesh) {
+  if (!HeldForTheJoin(mesh)) joinedMeshes_.push_back(mesh);
+}
+
 bool RenderSystem::JoinedWhileMoving(uint32_t index) const {
   if (joinMovingUnder_.empty() || !ownerOf_[index]) return false;
   for (const Node* node = ownerOf_[index]->GetNode(); node; node = node->Parent()) {
@@ -341,7 +349,16 @@ StillBatch* RenderSystem::BuildStillBatch(uint64_t hash) {
   bool readable = true;
   for (uint32_t index : batch_) readable = items[index].mesh->Readable(Mesh::Hold::kAWhile) && readable;
   StillBatch* built = readable ? BuildStillBatchFromArrays(hash) : nullptr;
-  for (uint32_t index : batch_) items[index].mesh->LetGoOfArraysAgain();
+  // The meshes of draws under the join of moving draws keep their arrays while it lasts: a part that rests a while
+  // between its moves (a turret between swings, a carousel between steps) would otherwise be read from its file
+  // again, in the frame it moves on.
+  for (uint32_t index : batch_) {
+    if (JoinedWhileMoving(index)) {
+      HoldForTheJoin(items[index].mesh);
+    } else if (!HeldForTheJoin(items[index].mesh)) {
+      items[index].mesh->LetGoOfArraysAgain();
+    }
+  }
   return built;
 }
 
@@ -369,8 +386,7 @@ void RenderSystem::DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, 
     bool readable = true;
     for (uint32_t index : batch_) {
       Mesh* mesh = items[index].mesh;
-      if (std::find(joinedMeshes_.begin(), joinedMeshes_.end(), mesh) == joinedMeshes_.end())
-        joinedMeshes_.push_back(mesh);
+      HoldForTheJoin(mesh);
       readable = mesh->Readable(Mesh::Hold::kAWhile) && readable;
     }
     size_t vertices = 0, indices = 0;

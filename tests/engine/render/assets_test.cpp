@@ -252,6 +252,45 @@ TEST_F(Assets, ModelsBatchedWhileTheyStandStillKeepNoArraysAndLookAsTheyDidApart
   EXPECT_THAT(world.errors[0], HasSubstr("models/gone.glb"));
 }
 
+TEST_F(Assets, ModelsUnderAJoinOfMovingDrawsAreReadOnceThoughTheyRestBetweenTheirMoves) {
+  // A hull and a turret that swings, then rests long enough to join a kept batch, then swings on: as a vehicle
+  // on a page of them. The files leave once both are read: one read again would log an error and draw apart.
+  AddCamera(Vec3(0, 0.5f, -6));
+  auto material = Flat(Color(1, 0.9f, 0.8f, 1), ShaderKind::Lit);
+  Node* root = world->CreateNode("vehicle");
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  std::vector<Node*> parts;
+  for (const char* path : {"models/hull.glb", "models/turret.glb"}) {
+    WriteFile(path, TwoTriangleGlb(1));
+    Node* node = world->CreateNode(path, root);
+    node->SetLocalPosition(Vec3(meshes.empty() ? -1.5f : 1.5f, 0, 0));
+    MeshRenderer* renderer = node->Add<MeshRenderer>();
+    renderer->mesh = world->Assets().Load<Mesh>(path);
+    renderer->materials = {material};
+    ASSERT_TRUE(renderer->mesh);
+    meshes.push_back(renderer->mesh);
+    parts.push_back(node);
+  }
+  render->JoinMovingDrawsUnder({root});
+  auto swing = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      parts[1]->SetLocalRotation(glm::angleAxis(glm::radians(5.0f * static_cast<float>(frame)), Vec3(0, 1, 0)));
+      Frame();
+      EXPECT_LE(render->LastFrame().drawCalls, 2) << "frame " << frame;
+    }
+  };
+  swing(5);
+  for (int frame = 0; frame < 40; ++frame) Frame();
+  EXPECT_EQ(render->LastFrame().drawCalls, 1) << "the two at rest in a kept batch";
+  std::filesystem::remove_all(Folder() / "models");
+  swing(5);
+  for (const auto& mesh : meshes) EXPECT_TRUE(mesh->HoldsArrays());
+  EXPECT_TRUE(world.errors.empty()) << world.errors[0];
+  // The join over, they let go of their arrays.
+  render->JoinMovingDrawsUnder({});
+  for (const auto& mesh : meshes) EXPECT_FALSE(mesh->HoldsArrays());
+}
+
 /// The baked models of the build, by content path.
 std::vector<std::string> BakedModels(const std::filesystem::path& content) {
   std::vector<std::string> out;

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/world.h"
@@ -174,6 +175,7 @@ void UITrucksPage::Signal_OnEnter(UIPage*) {
   FillCarInfo();
   InitScroller();
   SetupPanel();
+  JoinTheVehiclesDraws(true);
 }
 
 void UITrucksPage::OnBegin() {
@@ -188,6 +190,7 @@ void UITrucksPage::OnBegin() {
 
 void UITrucksPage::Signal_OnExit(UIPage*) {
   if (!uiManager) return;
+  JoinTheVehiclesDraws(false);
   DestroyCopies();
   PlayerPersistentData::Instance()->SaveSpecialCarSelection(currentSpecialCarSelected);
   if (engine::Node* camera = cameraManager.Get()) {
@@ -240,6 +243,19 @@ void UITrucksPage::InitScroller() {
   scroller->snapStartXInterval = 1 - kVehicleCount;
   scroller->snapEndXInterval = 0;
   scroller->snapX(-currentSpecialCarSelected);
+}
+
+void UITrucksPage::JoinTheVehiclesDraws(bool on) {
+  engine::RenderSystem* render = GetWorld().Render();
+  if (!render) return;
+  // The locked vehicles' swinging turret and cannon, the UFO's ring and the plane's propellers move on every frame,
+  // and the whole carousel while it slides: their parts are joined into one call per shader, as the trucks at rest
+  // are, rather than drawn one by one.
+  std::vector<engine::Node*> roots;
+  if (on) {
+    if (UIScroller* scroller = vehiclesScroller.Get()) roots.push_back(scroller->GetNode());
+  }
+  render->JoinMovingDrawsUnder(std::move(roots));
 }
 
 void UITrucksPage::DestroyCopies() {

@@ -127,6 +127,8 @@ class UITrucksPage : public engine::Component {
   /// Resolves the required collaborators and the page's pieces, once; false while one is missing.
   bool FindReferences();
   void InitScroller();
+  /// Joins the carousel's moving draws (its animated parts, and all of it while it slides) while the page is open.
+  void JoinTheVehiclesDraws(bool on);
   void DestroyCopies();
   void UpdateVehiclesPositionScale();
   void UpdateCarScroller();
