@@ -28,6 +28,8 @@ class FrameStats {
   /// Summarises the frames since the last report, which took `gameSeconds` of game time in `wallSeconds`, and starts
   /// over.
   StatsReport TakeReport(double gameSeconds, double wallSeconds);
+  /// The most draw calls of one frame since the last report.
+  int DrawCallsMax() const { return drawCallsMax_; }
 
  private:
   std::vector<double> frameMs_;

@@ -103,6 +103,10 @@ void Runner::AddRunnerFields() {
   app::DriverFields::Add("drawCalls", [this](engine::World&) -> app::FieldValue {
     return static_cast<int64_t>(engine_.LastFrameDraws().drawCalls);
   });
+  // The most draw calls of one frame since the last `stats`, which starts the count again.
+  app::DriverFields::Add("drawCallsMax", [this](engine::World&) -> app::FieldValue {
+    return static_cast<int64_t>(stats_.DrawCallsMax());
+  });
   // Draws in the last frame that a kept picture stood in for; 0 without drawing.
   app::DriverFields::Add("cachedDraws", [this](engine::World&) -> app::FieldValue {
     return static_cast<int64_t>(engine_.LastFrameDraws().cachedDraws);

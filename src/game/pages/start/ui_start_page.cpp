@@ -150,6 +150,12 @@ void UIStartPage::OnFrame() {
   if (engine::Node* player = GetWorld().FindWithTag(engine::Name("Player"))) {
     pages::SetActive(player, "PlayerCar", false);
   }
+  // Beneath a popup's shade the locks' bumps are all but unseen, and each would have the page drawn again under it.
+  const UIManager* ui = uiManager.Get();
+  const bool covered = ui && ui->PopupsInStack() > 0;
+  for (const engine::Ref<UITierItem>& tier : tiers) {
+    if (UITierItem* item = tier.Get()) item->HoldLockBump(covered);
+  }
 }
 
 void UIStartPage::InitTierScroller() {

@@ -1,5 +1,6 @@
 #include "game/pages/start/ui_tier_item.h"
 
+#include "engine/animation/animation.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -10,6 +11,7 @@
 #include "game/ui/text/ui_text_field.h"
 
 #include <array>
+#include <cmath>
 
 TORVANE_REGISTER(UITierItem);
 
@@ -36,6 +38,28 @@ void UITierItem::Describe(engine::TypeInfo<UITierItem>& type) {
 
 void UITierItem::OnBegin() {
   if (engine::Node* unlock = LockAnimationUnlock.Get()) unlock->SetActive(false);
+}
+
+void UITierItem::HoldLockBump(bool hold) {
+  engine::Node* bump = LockAnimationBump.Get();
+  engine::Animation* animation = bump && bump->ActiveInHierarchy() ? bump->Get<engine::Animation>() : nullptr;
+  if (!animation) return;
+  for (const std::unique_ptr<engine::AnimationState>& state : animation->States()) {
+    const float length = state->Length();
+    if (!hold || length <= 0) {
+      state->SetSpeed(1);
+      continue;
+    }
+    if (state->Speed() == 0) continue;
+    // The loop begins at rest: once it comes round again the lock is set there and waits.
+    const float phase = std::fmod(state->Time(), length);
+    if (phase < bumpPhase) {
+      state->SetTime(0);
+      state->SetSpeed(0);
+      animation->Sample();
+    }
+    bumpPhase = phase;
+  }
 }
 
 std::string_view UITierItem::GetTitleCodeFromId(int id) {

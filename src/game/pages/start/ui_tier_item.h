@@ -34,6 +34,9 @@ class UITierItem : public engine::Component {
   /// Puts the buy button's currency icons just after its price text.
   void PlacePrizeIcons();
   int TierId() const { return tierId; }
+  /// While `hold`, the lock's idle bump rests once the bump under way has played out, and waits there; it goes on
+  /// as the hold ends. The title page asks it while a popup covers the page.
+  void HoldLockBump(bool hold);
 
   engine::Ref<UITextField> tfTitle;
   engine::Ref<UITextField> tfDescription;
@@ -56,4 +59,6 @@ class UITierItem : public engine::Component {
 
  private:
   int tierId = 0;
+  /// Where in its loop the lock's bump was at the last HoldLockBump, in seconds.
+  float bumpPhase = 0;
 };
