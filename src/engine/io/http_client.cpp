@@ -1,9 +1,9 @@
 #include "engine/io/http_client.h"
 
 #include "engine/base/log.h"
+#include "engine/io/late_library.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -68,58 +68,38 @@ struct NetworkLibrary {
   CURLMsg* (*multi_info_read)(CURLM*, int*);
 };
 
-struct LoadedLibrary {
-  NetworkLibrary functions{};
-  /// Empty once loaded and initialised; otherwise why not, for every request's error.
-  std::string error;
-};
+using LoadedLibrary = LateFunctions<NetworkLibrary>;
 
 std::string& LibraryName() {
   static std::string name = TORVANE_NETWORK_LIBRARY;
   return name;
 }
 
-template <typename F>
-void Take(void* handle, const char* symbol, F& function, std::string& error) {
-  function = reinterpret_cast<F>(dlsym(handle, symbol));
-  if (!function && error.empty()) error = fmt::format("{} has no {}", LibraryName(), symbol);
-}
-
-LoadedLibrary LoadLibrary() {
-  LoadedLibrary loaded;
-  // Kept for the rest of the process: the library's own state (TLS, resolver) is not meant to be unloaded.
-  void* handle = dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    loaded.error = fmt::format("the network library {} cannot be loaded: {}", LibraryName(), why ? why : "unknown");
-    return loaded;
-  }
-  NetworkLibrary& f = loaded.functions;
-  std::string& error = loaded.error;
-  Take(handle, "curl_global_init", f.global_init, error);
-  Take(handle, "curl_easy_init", f.easy_init, error);
-  Take(handle, "curl_easy_cleanup", f.easy_cleanup, error);
-  Take(handle, "curl_easy_setopt", f.easy_setopt, error);
-  Take(handle, "curl_easy_getinfo", f.easy_getinfo, error);
-  Take(handle, "curl_easy_strerror", f.easy_strerror, error);
-  Take(handle, "curl_slist_append", f.slist_append, error);
-  Take(handle, "curl_slist_free_all", f.slist_free_all, error);
-  Take(handle, "curl_multi_init", f.multi_init, error);
-  Take(handle, "curl_multi_cleanup", f.multi_cleanup, error);
-  Take(handle, "curl_multi_add_handle", f.multi_add_handle, error);
-  Take(handle, "curl_multi_remove_handle", f.multi_remove_handle, error);
-  Take(handle, "curl_multi_perform", f.multi_perform, error);
-  Take(handle, "curl_multi_info_read", f.multi_info_read, error);
-  if (error.empty() && f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    error = fmt::format("the network library {} cannot start", LibraryName());
-  }
-  return loaded;
+LoadedLibrary LoadNetworkLibrary() {
+  LateLibrary library("the network library", LibraryName());
+  NetworkLibrary f{};
+  library.Take("curl_global_init", f.global_init);
+  library.Take("curl_easy_init", f.easy_init);
+  library.Take("curl_easy_cleanup", f.easy_cleanup);
+  library.Take("curl_easy_setopt", f.easy_setopt);
+  library.Take("curl_easy_getinfo", f.easy_getinfo);
+  library.Take("curl_easy_strerror", f.easy_strerror);
+  library.Take("curl_slist_append", f.slist_append);
+  library.Take("curl_slist_free_all", f.slist_free_all);
+  library.Take("curl_multi_init", f.multi_init);
+  library.Take("curl_multi_cleanup", f.multi_cleanup);
+  library.Take("curl_multi_add_handle", f.multi_add_handle);
+  library.Take("curl_multi_remove_handle", f.multi_remove_handle);
+  library.Take("curl_multi_perform", f.multi_perform);
+  library.Take("curl_multi_info_read", f.multi_info_read);
+  if (library.Ok() && f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) library.Fail("it cannot start");
+  return {f, library.Error()};
 }
 
 // Loaded once, by the first request to an http or https address; a failure is logged once and fails every request.
 const LoadedLibrary& Library() {
   static const LoadedLibrary loaded = [] {
-    LoadedLibrary library = LoadLibrary();
+    LoadedLibrary library = LoadNetworkLibrary();
     if (!library.error.empty()) Log::Error("HttpClient: {}; no request can be sent", library.error);
     return library;
   }();

@@ -219,10 +219,10 @@ TEST_F(GameStart, WhatWasBoughtSurvivesAQuitWithoutAPauseAndTheSessionsCountEver
 
 }  // namespace
 
-// As the game ships, no address is set, and then the title page sends nothing: the network library and what it brings
-// stay out of the process (a fresh one, as the game's own). With the time service's address set, the same start asks
-// that server for the time.
-TEST_F(GameStart, LeavesTheNetworkLibraryUnloadedWithNoAddressAndAsksTheTimeServiceOnceItsAddressIsSet) {
+// As the game ships, no address is set, and then the title page sends nothing and has no archive to read: the network
+// library and what it brings, and the zip library, stay out of the process (a fresh one, as the game's own). With the
+// time service's address set, the same start asks that server for the time.
+TEST_F(GameStart, LeavesTheNetworkAndZipLibrariesUnloadedWithNoAddressAndAsksTheTimeServiceOnceItsAddressIsSet) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -230,9 +230,10 @@ TEST_F(GameStart, LeavesTheNetworkLibraryUnloadedWithNoAddressAndAsksTheTimeServ
         Frames(120);
         const UIManager* ui = UIManager::Instance();
         const std::string page = ui ? ui->ActivePageName() : std::string("no UI");
-        const std::string network = engine::testing::MappedNetworkLibrary();
+        std::string network = engine::testing::MappedNetworkLibrary();
+        if (network.empty()) network = engine::testing::MappedLibrary({"libzip"});
         if (page != "StartPage" || !network.empty() || engine::Log::ErrorCount() != 0) {
-          std::fprintf(stderr, "page %s, errors %d, network library: %s\n", page.c_str(), engine::Log::ErrorCount(),
+          std::fprintf(stderr, "page %s, errors %d, mapped: %s\n", page.c_str(), engine::Log::ErrorCount(),
                        network.empty() ? "none" : network.c_str());
           std::_Exit(1);
         }
