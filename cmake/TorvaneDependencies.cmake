@@ -11,7 +11,13 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# The HTTP client is built on the network library's header alone and opens the library itself, by this name, when
+# the first request is sent: a game with no server address set never maps it, nor the TLS and other libraries it needs.
+set(TORVANE_NETWORK_LIBRARY "libcurl.so.4" CACHE STRING "Runtime name of the network library the HTTP client opens")
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The zip reader opens the zip library in the same way: only a downloaded configuration archive needs it, and it
+# brings a cipher library whose loading alone costs more than a MiB.
+set(TORVANE_ZIP_LIBRARY "libzip.so.4" CACHE STRING "Runtime name of the zip library the archive reader opens")
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)

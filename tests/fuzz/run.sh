@@ -33,8 +33,8 @@ case "$reader" in
     ;;
   archive)
     sources=("$fuzz/archive_fuzz.cpp" "$src/game/config/loader/configuration_archive.cpp"
-      "$src/engine/io/zip_archive.cpp" "${xml_reader[@]}")
-    libs=(-lzip)
+      "$src/engine/io/zip_archive.cpp" "$src/engine/io/late_library.cpp" "${xml_reader[@]}")
+    libs=()  # the zip reader opens the zip library by name
     if ! command -v zip >/dev/null; then
       echo "fuzz: the zip command makes the archive seeds; install zip" >&2
       exit 77

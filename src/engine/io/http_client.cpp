@@ -1,12 +1,18 @@
 #include "engine/io/http_client.h"
 
+#include "engine/base/log.h"
+#include "engine/io/late_library.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <vector>
+
+#ifndef TORVANE_NETWORK_LIBRARY
+#define TORVANE_NETWORK_LIBRARY "libcurl.so.4"
+#endif
 
 namespace engine {
 
@@ -42,10 +48,70 @@ void HttpRequest::Finish(int status, std::string body, std::string error) {
 
 namespace {
 
+// The network library's functions, taken from it when the first request needs them. Until then the process neither
+// maps it nor the TLS, name and compression libraries it brings, nor runs their start-up: most players set no
+// address, and then nothing is ever sent. The header gives only the types; every call goes through this table.
+struct NetworkLibrary {
+  CURLcode (*global_init)(long);
+  CURL* (*easy_init)();
+  void (*easy_cleanup)(CURL*);
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  const char* (*easy_strerror)(CURLcode);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_cleanup)(CURLM*);
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
+};
+
+using LoadedLibrary = LateFunctions<NetworkLibrary>;
+
+std::string& LibraryName() {
+  static std::string name = TORVANE_NETWORK_LIBRARY;
+  return name;
+}
+
+LoadedLibrary LoadNetworkLibrary() {
+  LateLibrary library("the network library", LibraryName());
+  NetworkLibrary f{};
+  library.Take("curl_global_init", f.global_init);
+  library.Take("curl_easy_init", f.easy_init);
+  library.Take("curl_easy_cleanup", f.easy_cleanup);
+  library.Take("curl_easy_setopt", f.easy_setopt);
+  library.Take("curl_easy_getinfo", f.easy_getinfo);
+  library.Take("curl_easy_strerror", f.easy_strerror);
+  library.Take("curl_slist_append", f.slist_append);
+  library.Take("curl_slist_free_all", f.slist_free_all);
+  library.Take("curl_multi_init", f.multi_init);
+  library.Take("curl_multi_cleanup", f.multi_cleanup);
+  library.Take("curl_multi_add_handle", f.multi_add_handle);
+  library.Take("curl_multi_remove_handle", f.multi_remove_handle);
+  library.Take("curl_multi_perform", f.multi_perform);
+  library.Take("curl_multi_info_read", f.multi_info_read);
+  if (library.Ok() && f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) library.Fail("it cannot start");
+  return {f, library.Error()};
+}
+
+// Loaded once, by the first request to an http or https address; a failure is logged once and fails every request.
+const LoadedLibrary& Library() {
+  static const LoadedLibrary loaded = [] {
+    LoadedLibrary library = LoadNetworkLibrary();
+    if (!library.error.empty()) Log::Error("HttpClient: {}; no request can be sent", library.error);
+    return library;
+  }();
+  return loaded;
+}
+
+const NetworkLibrary& Curl() { return Library().functions; }
+
 struct Transfer {
   ~Transfer() {
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
+    Curl().easy_cleanup(easy);
+    Curl().slist_free_all(headers);
   }
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -95,24 +161,19 @@ struct HttpClient::Impl {
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers;
 
-  void Remove(Transfer& transfer) { curl_multi_remove_handle(multi, transfer.easy); }
+  void Remove(Transfer& transfer) { Curl().multi_remove_handle(multi, transfer.easy); }
 
   std::string Describe(const Transfer& transfer, CURLcode code) const {
     if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
       return fmt::format("the reply is larger than the cap of {} bytes", limits.maxReplyBytes);
     }
     if (code == CURLE_OPERATION_TIMEDOUT) return fmt::format("timed out: {}", transfer.errorText);
-    if (transfer.errorText[0]) return fmt::format("{}: {}", curl_easy_strerror(code), transfer.errorText);
-    return curl_easy_strerror(code);
+    if (transfer.errorText[0]) return fmt::format("{}: {}", Curl().easy_strerror(code), transfer.errorText);
+    return Curl().easy_strerror(code);
   }
 };
 
-HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  impl_->limits = std::move(limits);
-  impl_->multi = curl_multi_init();
-}
+HttpClient::HttpClient(HttpLimits limits) : impl_(std::make_unique<Impl>()) { impl_->limits = std::move(limits); }
 
 HttpClient::~HttpClient() {
   for (const std::unique_ptr<Transfer>& transfer : impl_->transfers) {
@@ -123,7 +184,7 @@ HttpClient::~HttpClient() {
     }
   }
   impl_->transfers.clear();
-  curl_multi_cleanup(impl_->multi);
+  if (impl_->multi) Curl().multi_cleanup(impl_->multi);
 }
 
 HttpHandle HttpClient::Get(std::string url) { return Start(std::move(url), std::nullopt); }
@@ -139,39 +200,49 @@ HttpHandle HttpClient::Start(std::string url, std::optional<std::pair<std::strin
     request->Finish(0, {}, fmt::format("only http and https addresses are allowed, not \"{}\"", url));
     return request;
   }
+  if (const std::string& error = Library().error; !error.empty()) {
+    request->Finish(0, {}, error);
+    return request;
+  }
+  const NetworkLibrary& curl = Curl();
+  if (!impl_->multi) impl_->multi = curl.multi_init();
   auto transfer = std::make_unique<Transfer>();
-  transfer->easy = curl_easy_init();
+  transfer->easy = curl.easy_init();
+  if (!impl_->multi || !transfer->easy) {
+    request->Finish(0, {}, "cannot start the transfer");
+    return request;
+  }
   transfer->request = request;
   transfer->cap = impl_->limits.maxReplyBytes;
   CURL* easy = transfer->easy;
   const HttpLimits& limits = impl_->limits;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Progressed);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectTimeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalTimeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // whatever the library can decode; the cap counts decoded bytes
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, limits.userAgent.c_str());
+  curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+  curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receive);
+  curl.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Progressed);
+  curl.easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+  curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectTimeoutSeconds));
+  curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalTimeoutSeconds));
+  curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
+  curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // whatever the library can decode; the cap counts decoded bytes
+  curl.easy_setopt(easy, CURLOPT_USERAGENT, limits.userAgent.c_str());
   if (post) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->first.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, post->first.c_str());
-    transfer->headers = curl_slist_append(nullptr, ("Content-Type: " + post->second).c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->first.size()));
+    curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, post->first.c_str());
+    transfer->headers = curl.slist_append(nullptr, ("Content-Type: " + post->second).c_str());
+    curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   }
-  if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
+  if (curl.multi_add_handle(impl_->multi, easy) != CURLM_OK) {
     request->Finish(0, {}, "cannot start the transfer");
     return request;
   }
@@ -189,8 +260,9 @@ void HttpClient::Poll() {
   });
   if (impl_->transfers.empty()) return;
 
+  const NetworkLibrary& curl = Curl();
   int running = 0;
-  curl_multi_perform(impl_->multi, &running);
+  curl.multi_perform(impl_->multi, &running);
 
   // Finish first and call back after, so that a callback may start new requests.
   struct Finished {
@@ -201,12 +273,12 @@ void HttpClient::Poll() {
   };
   std::vector<Finished> finished;
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+  while (CURLMsg* message = curl.multi_info_read(impl_->multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     long status = 0;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
     const CURLcode code = message->data.result;
     std::string error;
     if (code != CURLE_OK) {
@@ -246,12 +318,24 @@ std::optional<std::string> ServiceUrl(std::string_view base, std::string_view pa
   return fmt::format("{}/{}", base, path);
 }
 
+void UseNetworkLibrary(std::string runtimeName) { LibraryName() = std::move(runtimeName); }
+
 std::string FormEncode(std::span<const std::pair<std::string_view, std::string_view>> fields) {
   std::string body;
+  // Letters, digits and "-._~" stand as they are; every other byte is "%" and two upper-case hexadecimal digits.
   const auto append = [&body](std::string_view text) {
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (escaped) body += escaped;
-    curl_free(escaped);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || c == '-' ||
+          c == '.' || c == '_' || c == '~') {
+        body += c;
+      } else {
+        body += '%';
+        body += kHex[byte >> 4];
+        body += kHex[byte & 15];
+      }
+    }
   };
   for (const auto& [name, value] : fields) {
     if (!body.empty()) body += '&';

@@ -72,6 +72,11 @@ using HttpHandle = std::shared_ptr<HttpRequest>;
 /// HTTP and HTTPS without waiting: requests start at once and advance only inside Poll, which the game calls once per
 /// frame and which never blocks. TLS certificates and host names are verified; every other scheme is refused before
 /// anything is sent, on redirects too.
+///
+/// A client costs nothing until it sends: the network library is loaded into the process by the first request to an
+/// http or https address, from any client, and each client opens its own session with its first request. A game
+/// with no address set never loads it. If the library cannot be loaded, that is logged once as an error and every
+/// request fails at once with the reason.
 class HttpClient {
  public:
   explicit HttpClient(HttpLimits limits = {});
@@ -93,6 +98,10 @@ class HttpClient {
   HttpHandle Start(std::string url, std::optional<std::pair<std::string, std::string>> post);
   std::unique_ptr<Impl> impl_;
 };
+
+/// Names the file of the network library to load in place of the one the game was built against (its runtime name, or
+/// a path). Only a process that has sent nothing yet can change it: once loaded, or failed, it stays as it is.
+void UseNetworkLibrary(std::string runtimeName);
 
 /// The address of a path on a service, or nothing when the service's base address is empty, which means "not used".
 std::optional<std::string> ServiceUrl(std::string_view base, std::string_view path);

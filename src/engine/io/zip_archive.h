@@ -19,6 +19,10 @@ struct ZipEntry {
 
 /// A zip archive opened for reading, from a file or from bytes in memory. Entries may be protected by a password,
 /// with the traditional scheme or, where the library was built with it, AES. Every read has a size cap.
+///
+/// The zip library is loaded into the process by the first archive opened (or SupportsAes): a game that never reads
+/// an archive never maps it. If it cannot be loaded, that is logged once as an error and every archive fails to open
+/// with the reason.
 class ZipArchive {
  public:
   static Result<ZipArchive> OpenFile(const std::string& path);
@@ -47,5 +51,9 @@ class ZipArchive {
   std::string origin_;  // file name or "memory", for messages
   std::vector<ZipEntry> entries_;
 };
+
+/// Names the file of the zip library to load in place of the one the game was built against (its runtime name, or a
+/// path). Only a process that has opened no archive yet can change it: once loaded, or failed, it stays as it is.
+void UseZipLibrary(std::string runtimeName);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/io/http_client.h"
 
+#include "engine/base/log.h"
 #include "support/loopback_server.h"
+#include "support/mapped_libraries.h"
 
 #include <arpa/inet.h>
 #include <fmt/format.h>
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -317,6 +320,64 @@ TEST(HttpClient, RefusesAServerWhoseCertificateItCannotVerify) {
     EXPECT_EQ(server.Hits(), 0);
   }
   std::filesystem::remove_all(folder);
+}
+
+// Ends a fresh process (a death test's) with 0, or with 1 after saying what went wrong.
+void Require(bool holds, const std::string& what) {
+  if (holds) return;
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::_Exit(1);
+}
+
+// Each in a process of its own, as the game starts: nothing has loaded the network library before.
+TEST(HttpClient, LoadsTheNetworkLibraryOnlyWithTheFirstRequestToAnHttpAddress) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        BehaviourServer server;
+        HttpClient client;
+        client.Poll();
+        HttpHandle refused = client.Get("file:///etc/hostname");
+        Require(refused->Done() && !refused->Succeeded(), "a file address was not refused");
+        Require(testing::MappedNetworkLibrary().empty(),
+                "loaded before any request: " + testing::MappedNetworkLibrary());
+
+        Pump pump;
+        HttpHandle hello = client.Get(server.Url("/hello"));
+        Require(pump.Until(client, *hello) && hello->Succeeded(), "the first request failed: " + hello->Error());
+        Require(!testing::MappedNetworkLibrary().empty(), "the request was answered, yet no network library is mapped");
+        // A second client shares the loaded library and opens its own session.
+        HttpClient second;
+        HttpHandle again = second.Get(server.Url("/hello"));
+        Require(pump.Until(second, *again) && again->Text() == "hello", "a second client failed: " + again->Error());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HttpClient, FailsEveryRequestWithTheReasonWhenTheNetworkLibraryCannotBeLoaded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Log::Reset();
+        Log::SetConsoleLevel(LogLevel::Error);
+        UseNetworkLibrary("libtorvane-missing-network.so.0");
+        BehaviourServer server;
+        HttpClient client;
+        HttpHandle get = client.Get(server.Url("/hello"));
+        HttpHandle post = client.Post(server.Url("/echo"), "a=1");
+        client.Poll();
+        for (const HttpHandle& request : {get, post}) {
+          Require(request->Done() && !request->Succeeded() && request->StatusCode() == 0, "a request did not fail");
+          Require(request->Error().find("libtorvane-missing-network.so.0") != std::string::npos &&
+                      request->Error().find("cannot be loaded") != std::string::npos,
+                  "the reason is not given: " + request->Error());
+        }
+        Require(Log::ErrorCount() == 1, fmt::format("{} errors logged, not one", Log::ErrorCount()));
+        Require(server.Hits() == 0 && client.InFlight() == 0, "something was sent");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpClient, TreatsAnEmptyBaseAddressAsNotUsed) {

@@ -1,9 +1,12 @@
 #include "engine/io/zip_archive.h"
 
+#include "engine/base/log.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +110,35 @@ TEST_F(ZipArchiveTest, ReadsAesEntriesWhereSupported) {
   ASSERT_TRUE(archive.Ok()) << archive.Error();
   EXPECT_EQ(archive->ReadText("aes.txt", 64, "pw").Value(), kText);
   EXPECT_FALSE(archive->Read("aes.txt", 64, "wrong").Ok());
+}
+
+// In a process of its own, as the game starts: nothing has loaded the zip library before.
+TEST_F(ZipArchiveTest, FailsEveryArchiveWithTheReasonWhenTheZipLibraryCannotBeLoaded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Log::Reset();
+        Log::SetConsoleLevel(LogLevel::Error);
+        UseZipLibrary("libtorvane-missing-zip.so.0");
+        const std::string path = (folder_ / "plain.zip").string();
+        Result<ZipArchive> fromFile = ZipArchive::OpenFile(path);
+        Result<ZipArchive> fromMemory = ZipArchive::OpenMemory(Bytes("plain.zip"));
+        std::string wrong;
+        for (const Result<ZipArchive>* opened : {&fromFile, &fromMemory}) {
+          if (opened->Ok()) {
+            wrong += "an archive opened; ";
+          } else if (opened->Error().find("libtorvane-missing-zip.so.0") == std::string::npos ||
+                     opened->Error().find("cannot be loaded") == std::string::npos) {
+            wrong += "the reason is not given: " + opened->Error() + "; ";
+          }
+        }
+        if (!fromFile.Ok() && fromFile.Error().find(path) == std::string::npos) wrong += "the file is not named; ";
+        if (ZipArchive::SupportsAes()) wrong += "AES is claimed; ";
+        if (Log::ErrorCount() != 1) wrong += std::to_string(Log::ErrorCount()) + " errors logged, not one; ";
+        if (!wrong.empty()) std::fprintf(stderr, "%s\n", wrong.c_str());
+        std::_Exit(wrong.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -15,13 +15,20 @@
 #include "game/core/prefs/encrypted_player_prefs.h"
 #include "game/core/sessions/torvane_sessions_manager.h"
 #include "game/track/level/level_root.h"
+#include "game/ui/manager/ui_manager.h"
+#include "support/loopback_server.h"
+#include "support/mapped_libraries.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,6 +64,7 @@ class GameStart : public ::testing::Test {
     options.soundDevice = false;
     options.frameClock = frame_;
     options.wallClock = wall_;
+    options.online = online_;
     auto made = app::Engine::Create(options);
     ASSERT_TRUE(made) << made.Error();
     engine_ = std::move(*made);
@@ -92,6 +100,8 @@ class GameStart : public ::testing::Test {
   engine::World& World() { return engine_->GetWorld(); }
   static TorvaneFuelManager& Fuel() { return *TorvaneFuelManager::Instance(); }
 
+  /// The outside services' addresses: none, as the game ships, unless a test sets one before Open.
+  app::OnlineSettings online_;
   std::filesystem::path folder_;
   std::shared_ptr<engine::ManualWallClock> wall_;
   std::shared_ptr<engine::ManualFrameClock> frame_;
@@ -208,3 +218,43 @@ TEST_F(GameStart, WhatWasBoughtSurvivesAQuitWithoutAPauseAndTheSessionsCountEver
 }
 
 }  // namespace
+
+// As the game ships, no address is set, and then the title page sends nothing and has no archive to read: the network
+// library and what it brings, and the zip library, stay out of the process (a fresh one, as the game's own). With the
+// time service's address set, the same start asks that server for the time.
+TEST_F(GameStart, LeavesTheNetworkAndZipLibrariesUnloadedWithNoAddressAndAsksTheTimeServiceOnceItsAddressIsSet) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Open(kStart);
+        Frames(120);
+        const UIManager* ui = UIManager::Instance();
+        const std::string page = ui ? ui->ActivePageName() : std::string("no UI");
+        std::string network = engine::testing::MappedNetworkLibrary();
+        if (network.empty()) network = engine::testing::MappedLibrary({"libzip"});
+        if (page != "StartPage" || !network.empty() || engine::Log::ErrorCount() != 0) {
+          std::fprintf(stderr, "page %s, errors %d, mapped: %s\n", page.c_str(), engine::Log::ErrorCount(),
+                       network.empty() ? "none" : network.c_str());
+          std::_Exit(1);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+
+  std::atomic<int> asked = 0;
+  engine::testing::LoopbackServer server;
+  server.Routes().Get("/test/services/getTime.php", [&asked](const httplib::Request&, httplib::Response& reply) {
+    ++asked;
+    reply.set_content("1801828800000", "text/plain");
+  });
+  server.Listen();
+  online_.timeServiceAddress = server.Url("/");
+  Open(kStart);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (asked == 0 && std::chrono::steady_clock::now() < deadline) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GT(asked, 0) << "the time service was never asked";
+  Close();
+}
