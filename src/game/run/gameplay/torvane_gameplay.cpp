@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture_residency.h"
@@ -231,6 +232,12 @@ void TorvaneGameplay::SwitchToReadyToRace() {
 }
 
 void TorvaneGameplay::SwitchToOffgame() {
+  // The pages after a run draw none of its road, traffic or scenery: those models and pictures (the sponsors'
+  // boards) leave the GPU once the pages have drawn their first half second without them, and are read and sent
+  // again as the next run gets ready. The car that the garage shows, and anything else drawn meanwhile, stays.
+  constexpr uint64_t kRunModelsLeaveAfterFrames = 30;
+  engine::LetGoOfUnusedModelsAfter(kRunModelsLeaveAfterFrames);
+  engine::LetGoOfUnusedTexturesAfter(kRunModelsLeaveAfterFrames);
   JoinStillDraws(true);
   JoinWaitingCar(false);
   if (UIIngamePage* hud = UIIngamePage::Active()) hud->DestroyLiveNewsFlyer();
