@@ -206,7 +206,13 @@ void TorvaneGameplay::SwitchToPaused() {
 }
 
 void TorvaneGameplay::SwitchToRacing() {
-  if (gameState == GameplayStates::ReadyToRace) BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
+  if (gameState == GameplayStates::ReadyToRace) {
+    BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
+    // A run started from the booster shop comes here without the start's own request: the pictures of the pages
+    // left (the garage's car pictures, the location's background) leave the GPU as they do after the title.
+    constexpr uint64_t kPagesLeftLeaveAfterFrames = 30;
+    engine::LetGoOfUnusedTexturesAfter(kPagesLeftLeaveAfterFrames);
+  }
   if (UISharedData* shared = uiSharedData.Get()) shared->ResetScoreMultiplier();
   if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->TurboTrafficMultiplier(1);
   // The road and its scenery are never joined into kept batches: a stopped car or a popup over the run would join the
