@@ -1,11 +1,27 @@
 #include "engine/render/mesh.h"
 
 #include "engine/render/gl.h"
+#include "engine/render/texture.h"
 
 #include <cmath>
 #include <cstddef>
 
 namespace engine {
+
+namespace {
+
+/// The meshes read from a file that have been sent to the GPU: those a request to let go of unused models looks at.
+std::vector<Mesh*>& ListedModels() {
+  static std::vector<Mesh*> models;
+  return models;
+}
+
+/// The pending LetGoOfUnusedModelsAfter: the counted frame it falls due at (0 for none) and the frames it looks back
+/// over then.
+uint64_t modelsDueFrame = 0;
+uint64_t modelsWindow = 0;
+
+}  // namespace
 
 void Vertex::SetColor(const Color& c) {
   color[0] = static_cast<uint8_t>(std::lround(Clamp01(c.r) * 255));
@@ -15,16 +31,58 @@ void Vertex::SetColor(const Color& c) {
 }
 
 Mesh::~Mesh() {
-  if (vertexArray_ && generation_ == gl::Generation() && gl::HasContext()) {
+  Unlist();
+  DeleteGpuCopy();
+}
+
+bool Mesh::OnGpu() const { return vertexArray_ && generation_ == gl::Generation(); }
+
+void Mesh::DeleteGpuCopy() {
+  if (OnGpu() && gl::HasContext()) {
     glDeleteVertexArrays(1, &vertexArray_);
     gl::CountDeleted(vertexCapacity_ + indexCapacity_);
     glDeleteBuffers(2, buffers_);
+  }
+  vertexArray_ = 0;
+  buffers_[0] = buffers_[1] = 0;
+  vertexCapacity_ = indexCapacity_ = 0;
+  uploaded_ = false;
+}
+
+void Mesh::Unlist() {
+  if (listed_ < 0) return;
+  std::vector<Mesh*>& models = ListedModels();
+  models[listed_] = models.back();
+  models[listed_]->listed_ = listed_;
+  models.pop_back();
+  listed_ = -1;
+}
+
+void LetGoOfUnusedModelsAfter(uint64_t frames) {
+  // As the frame after those starts: a mesh last used in the frame counted before the request falls outside the
+  // window, one used since inside it.
+  modelsDueFrame = Texture::FramesCounted() + frames + 1;
+  modelsWindow = frames;
+}
+
+void Mesh::LetGoOfUnusedModels() {
+  if (!modelsDueFrame || Texture::FramesCounted() < modelsDueFrame || !gl::HasContext()) return;
+  modelsDueFrame = 0;
+  const uint64_t now = Texture::FramesCounted();
+  std::vector<Mesh*>& models = ListedModels();
+  for (size_t i = models.size(); i-- > 0;) {
+    Mesh* mesh = models[i];
+    // Only a model whose arrays come back from its file: one that holds them is being read or edited in code.
+    if (now - mesh->lastUsedFrame_ <= modelsWindow || !mesh->arraysGone_ || !mesh->reread_) continue;
+    mesh->Unlist();
+    mesh->DeleteGpuCopy();
   }
 }
 
 void Mesh::Changed() {
   // Arrays edited in code are the mesh from now on, whatever it was read from.
   reread_ = nullptr;
+  Unlist();
   arraysGone_ = false;
   bounds_ = Bounds::None();
   for (const Vertex& vertex : vertices) bounds_.Encapsulate(vertex.position);
@@ -149,6 +207,7 @@ void Mesh::Prepare() {
 }
 
 void Mesh::BindForDrawing() {
+  lastUsedFrame_ = Texture::FramesCounted();
   if (vertexArray_ && generation_ != gl::Generation()) vertexArray_ = 0;  // made under a context that is gone
   if (!vertexArray_) {
     glGenVertexArrays(1, &vertexArray_);
@@ -188,6 +247,10 @@ void Mesh::BindForDrawing() {
   }
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
   uploaded_ = true;
+  if (reread_ && listed_ < 0) {
+    listed_ = static_cast<int>(ListedModels().size());
+    ListedModels().push_back(this);
+  }
   // Arrays read to be held a while stay until they are let go again, though the mesh goes to the GPU meanwhile.
   if (!heldAWhile_) LetGoOfArrays();
 }

@@ -96,10 +96,19 @@ class Mesh final : public Asset {
   bool HoldsArrays() const { return !arraysGone_; }
   /// Whether the arrays are held or can be read again.
   bool ArraysReachable() const { return !arraysGone_ || reread_ != nullptr; }
+  /// Whether the mesh has a copy on the GPU of the current context.
+  bool OnGpu() const;
+
+  /// Carries out a pending LetGoOfUnusedModelsAfter once its frames have been drawn (the textures' frame count); the
+  /// render system calls it as each frame starts. Does nothing without a context.
+  static void LetGoOfUnusedModels();
 
  private:
+  friend void LetGoOfUnusedModelsAfter(uint64_t frames);
   void LetGoOfArrays();
   bool ReadArraysAgain();
+  void DeleteGpuCopy();
+  void Unlist();
 
   Reread reread_;
   int vertexCount_ = 0;
@@ -115,6 +124,17 @@ class Mesh final : public Asset {
   uint32_t version_ = 0;
   bool uploaded_ = false;
   bool dynamic_ = false;
+  /// The textures' frame count as the mesh was last drawn or prepared.
+  uint64_t lastUsedFrame_ = 0;
+  /// The mesh's place among those read from a file with a GPU copy (-1: not among them).
+  int listed_ = -1;
 };
+
+/// Asks that, once `frames` more frames have been drawn, every model read from a file that no draw has used in them
+/// and nothing has prepared leave the GPU, keeping its counts, sub-meshes and bounds: the run's road, traffic and
+/// scenery as the game turns to pages that draw none of them. One that leaves is read from its file again and sent
+/// back as it is next prepared or drawn. A later request replaces one not yet carried out; meshes built or edited in
+/// code keep their place.
+void LetGoOfUnusedModelsAfter(uint64_t frames);
 
 }  // namespace engine

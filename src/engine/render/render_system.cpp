@@ -122,6 +122,7 @@ void RenderSystem::Draw() {
   gpu_->Finished();
   Texture::CountFrame();
   Texture::LetGoOfIdle(Texture::kIdleFramesOnGpu);
+  Mesh::LetGoOfUnusedModels();
   context_.BindDrawTarget();
   if (!GatherCameras()) {
     glDisable(GL_SCISSOR_TEST);

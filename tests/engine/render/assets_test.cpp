@@ -218,6 +218,57 @@ TEST_F(Assets, ModelsPreparedOutOfSightAreDrawnLaterWithoutReadingTheirFilesAgai
   EXPECT_TRUE(world.errors.empty()) << world.errors[0];
 }
 
+// As a run ends: the road's models leave the GPU once the pages have drawn their first frames without them, and
+// come back from their files, whole, as the next run gets them ready.
+TEST_F(Assets, OnRequestTheModelsNotDrawnForSomeFramesLeaveTheGpuAndComeBackWhole) {
+  AddCamera(Vec3(0, 0.5f, -3));
+  auto material = Flat(Color(1, 1, 1, 1), ShaderKind::Lit);
+  Node* road = world->CreateNode("road");
+  std::vector<std::shared_ptr<Mesh>> models;
+  for (const char* path : {"models/road.glb", "models/car.glb"}) {
+    WriteFile(path, TwoTriangleGlb(1));
+    MeshRenderer* renderer =
+        world->CreateNode(path, std::string_view(path) == "models/road.glb" ? road : nullptr)->Add<MeshRenderer>();
+    renderer->mesh = world->Assets().Load<Mesh>(path);
+    renderer->materials = {material};
+    ASSERT_TRUE(renderer->mesh);
+    models.push_back(renderer->mesh);
+  }
+  Mesh& roadModel = *models[0];
+  Mesh& carModel = *models[1];
+  // Built in code: its arrays are the only copy there is besides the GPU's.
+  MeshRenderer* box = AddBox("built", Vec3(0, 0, 10), Vec3(1), material);
+  Mesh& built = *box->mesh;
+  const Image before = Frame();
+  ASSERT_TRUE(roadModel.OnGpu() && carModel.OnGpu() && built.OnGpu());
+
+  constexpr uint64_t kFrames = 4;
+  road->SetActive(false);
+  box->GetNode()->SetActive(false);
+  LetGoOfUnusedModelsAfter(kFrames);
+  for (uint64_t frame = 0; frame < kFrames; ++frame) world.Step();
+  EXPECT_TRUE(roadModel.OnGpu()) << "gone before the frames asked for were drawn";
+  world.Step();
+  EXPECT_FALSE(roadModel.OnGpu());
+  EXPECT_TRUE(carModel.OnGpu()) << "drawn in the frames asked for";
+  EXPECT_TRUE(built.OnGpu()) << "not drawn, but it has no file to come back from";
+  EXPECT_EQ(roadModel.TriangleCount(), 2) << "what culling and the stats read stays";
+
+  // Sent back as it is prepared, before it is drawn, and drawn as it was.
+  MeshRenderer::PrepareMeshesUnder(*road);
+  EXPECT_TRUE(roadModel.OnGpu());
+  EXPECT_FALSE(roadModel.HoldsArrays());
+  road->SetActive(true);
+  box->GetNode()->SetActive(true);
+  EXPECT_EQ(Frame().rgba, before.rgba);
+
+  // Carried out once: hidden afterwards, it stays.
+  road->SetActive(false);
+  for (uint64_t frame = 0; frame < 2 * kFrames; ++frame) world.Step();
+  EXPECT_TRUE(roadModel.OnGpu());
+  EXPECT_TRUE(world.errors.empty()) << world.errors[0];
+}
+
 TEST_F(Assets, ModelsBatchedWhileTheyStandStillKeepNoArraysAndLookAsTheyDidApart) {
   // Each model drawn twice; the file of "gone" leaves once it is on the GPU: tried once, named in one error, and
   // drawn apart from then on while the other's two draws join.

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture_residency.h"
@@ -205,7 +206,13 @@ void TorvaneGameplay::SwitchToPaused() {
 }
 
 void TorvaneGameplay::SwitchToRacing() {
-  if (gameState == GameplayStates::ReadyToRace) BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
+  if (gameState == GameplayStates::ReadyToRace) {
+    BroadcastToLevel(engine::Name("RestartEnemiesManager"), true);
+    // A run started from the booster shop comes here without the start's own request: the pictures of the pages
+    // left (the garage's car pictures, the location's background) leave the GPU as they do after the title.
+    constexpr uint64_t kPagesLeftLeaveAfterFrames = 30;
+    engine::LetGoOfUnusedTexturesAfter(kPagesLeftLeaveAfterFrames);
+  }
   if (UISharedData* shared = uiSharedData.Get()) shared->ResetScoreMultiplier();
   if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->TurboTrafficMultiplier(1);
   // The road and its scenery are never joined into kept batches: a stopped car or a popup over the run would join the
@@ -231,6 +238,12 @@ void TorvaneGameplay::SwitchToReadyToRace() {
 }
 
 void TorvaneGameplay::SwitchToOffgame() {
+  // The pages after a run draw none of its road, traffic or scenery: those models and pictures (the sponsors'
+  // boards) leave the GPU once the pages have drawn their first half second without them, and are read and sent
+  // again as the next run gets ready. The car that the garage shows, and anything else drawn meanwhile, stays.
+  constexpr uint64_t kRunModelsLeaveAfterFrames = 30;
+  engine::LetGoOfUnusedModelsAfter(kRunModelsLeaveAfterFrames);
+  engine::LetGoOfUnusedTexturesAfter(kRunModelsLeaveAfterFrames);
   JoinStillDraws(true);
   JoinWaitingCar(false);
   if (UIIngamePage* hud = UIIngamePage::Active()) hud->DestroyLiveNewsFlyer();
