@@ -1,6 +1,7 @@
 #include "game/pages/start/ui_tier_item.h"
 
 #include "engine/animation/animation.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
@@ -40,6 +41,22 @@ void UITierItem::OnBegin() {
   if (engine::Node* unlock = LockAnimationUnlock.Get()) unlock->SetActive(false);
 }
 
+namespace {
+
+// Whether a clip poses its objects at `time` as it does at its start: every animated channel the same.
+bool PosedAsAtStart(const engine::AnimationClip& clip, float time) {
+  for (const engine::ClipTrack& track : clip.Tracks()) {
+    for (size_t channel = 0; channel < track.channels.size(); ++channel) {
+      if (!(track.mask & (1u << channel))) continue;
+      const engine::Curve& curve = track.channels[channel];
+      if (std::abs(curve.Evaluate(time) - curve.Evaluate(0)) > 1e-5f) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void UITierItem::HoldLockBump(bool hold) {
   engine::Node* bump = LockAnimationBump.Get();
   engine::Animation* animation = bump && bump->ActiveInHierarchy() ? bump->Get<engine::Animation>() : nullptr;
@@ -50,15 +67,11 @@ void UITierItem::HoldLockBump(bool hold) {
       state->SetSpeed(1);
       continue;
     }
-    if (state->Speed() == 0) continue;
-    // The loop begins at rest: once it comes round again the lock is set there and waits.
-    const float phase = std::fmod(state->Time(), length);
-    if (phase < bumpPhase) {
-      state->SetTime(0);
-      state->SetSpeed(0);
-      animation->Sample();
-    }
-    bumpPhase = phase;
+    // The loop begins at rest: the lock waits there once it is still, at once or when a bump under way has ended.
+    if (state->Speed() == 0 || !PosedAsAtStart(state->Clip(), std::fmod(state->Time(), length))) continue;
+    state->SetTime(0);
+    state->SetSpeed(0);
+    animation->Sample();
   }
 }
 

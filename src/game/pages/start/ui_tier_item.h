@@ -34,8 +34,8 @@ class UITierItem : public engine::Component {
   /// Puts the buy button's currency icons just after its price text.
   void PlacePrizeIcons();
   int TierId() const { return tierId; }
-  /// While `hold`, the lock's idle bump rests once the bump under way has played out, and waits there; it goes on
-  /// as the hold ends. The title page asks it while a popup covers the page.
+  /// While `hold`, the lock's idle bump waits at the rest its loop begins with, from the first frame it is still (a
+  /// bump under way plays out); it goes on as the hold ends. The title page asks it while a popup covers the page.
   void HoldLockBump(bool hold);
 
   engine::Ref<UITextField> tfTitle;
@@ -59,6 +59,4 @@ class UITierItem : public engine::Component {
 
  private:
   int tierId = 0;
-  /// Where in its loop the lock's bump was at the last HoldLockBump, in seconds.
-  float bumpPhase = 0;
 };
