@@ -399,15 +399,15 @@ void RenderSystem::DrawCamera(Camera& camera, bool drawn) {
   for (uint32_t i = 0; i < items.size(); ++i) Extent(items[i], viewProjection, spans_[i], depths_[i]);
   taken_.assign(order_.size(), 0);
   const Vec2 pixel(2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h));
-  Occlude(viewProjection, pixel);
   cacheOf_.resize(items.size(), -1);
+  Occlude(viewProjection, pixel);
   if (!drawn) {
     LeaveToTheCopy(viewProjection);
     return;
   }
   PlanCaches(camera, viewProjection, view.position, pixel);
   // The camera whose copy was to stand in for the cameras before it cannot use it as it stands: drawn again whole.
-  if (standIn_ > 0 && &camera == cameras_[standIn_] && backdrop_.mode != Backdrop::Mode::Use) redraw_ = true;
+  if (standIn_ > 0 && &camera == cameras_[standIn_] && !copyStandsIn_) redraw_ = true;
   if (redraw_) {
     backdrop_ = Backdrop{};
     return;

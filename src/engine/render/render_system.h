@@ -211,11 +211,16 @@ class RenderSystem final : public WorldSystem {
   std::vector<Ref<Node>> joinMovingUnder_;
   std::vector<Mesh*> joinedMeshes_;
   // Occlusion: the draws that hide a screen rectangle, by sorted position, and per sorted position the rectangles a
-  // plain quad is drawn around (none for most).
+  // plain quad is drawn around (none for most). An occluder hides nothing beneath a shade that keeps a copy of the
+  // view (`floor`, the last such shade's sorted position before it, or -1): what lies there is the copy's, which
+  // holds still while a popup opens and closes over the shade.
   struct Occluder {
     size_t position;
     Vec4 rect;
+    long floor = -1;
   };
+  /// The sorted position of the last draw before `position` of a group that keeps a copy of the view, or -1.
+  long ShadeBelow(size_t position) const;
   static constexpr int kMostHoles = 3;
   struct Holes {
     Vec4 rects[kMostHoles];
@@ -261,6 +266,9 @@ class RenderSystem final : public WorldSystem {
     glm::ivec4 rect{0};
   };
   Backdrop backdrop_;
+  // Whether a copy stands in for all that this camera drew before its shade on this frame: one beneath a higher
+  // shade (a popup over a popup) covers what the higher one's cameras and draws before its own left undrawn.
+  bool copyStandsIn_ = false;
   // The cameras, from the first, that are collected but not drawn on this frame, and whether a copy of the view
   // could not stand in for them after all, so that the frame is drawn again whole.
   size_t standIn_ = 0;

@@ -88,8 +88,17 @@ long Area(const std::vector<glm::ivec4>& rects) {
 
 void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection) {
   CacheState& state = *caches_[group];
-  const bool standingIn = standIn_ > 0 && &camera == cameras_[standIn_];
-  const bool drawnWithin = earlierBefore_ > 0 && earlierWithin_.z > 0 && &camera == cameras_[earlierBefore_];
+  // A lower shade's copy that stands in for all before it covers what the cameras before this one left undrawn,
+  // whatever this one does.
+  const bool standingIn = standIn_ > 0 && &camera == cameras_[standIn_] && !copyStandsIn_;
+  const bool drawnWithin =
+      earlierBefore_ > 0 && earlierWithin_.z > 0 && &camera == cameras_[earlierBefore_] && !copyStandsIn_;
+  // A lower shade's copy taken or mended on this frame: this one waits for the next, as a camera finishes one copy,
+  // and then takes its own whole.
+  if (backdrop_.group >= 0 && backdrop_.mode != Backdrop::Mode::Use) {
+    state.held.clear();
+    return;
+  }
   if (!BackdropFits(state, camera)) {
     state.held.clear();
     redraw_ = redraw_ || standingIn || drawnWithin;
@@ -201,8 +210,9 @@ void RenderSystem::FindHiddenNow(const CacheState& state, const Vec4& view) {
   hiddenNow_.clear();
   const auto pixelX = [&](float ndc) { return view.x + (ndc + 1) * 0.5f * view.z; };
   const auto pixelY = [&](float ndc) { return view.y + (ndc + 1) * 0.5f * view.w; };
+  // Up to the next shade that keeps a copy: what lies over that one is its copy's to leave out.
   for (const Occluder& occluder : occluders_) {
-    if (static_cast<long>(occluder.position) <= state.last) continue;
+    if (static_cast<long>(occluder.position) <= state.last || occluder.floor > state.last) continue;
     const glm::ivec4 rect(std::max(x, static_cast<int>(std::ceil(pixelX(occluder.rect.x)))),
                           std::max(y, static_cast<int>(std::ceil(pixelY(occluder.rect.y)))),
                           std::min(x + width, static_cast<int>(std::floor(pixelX(occluder.rect.z)))),
@@ -211,7 +221,9 @@ void RenderSystem::FindHiddenNow(const CacheState& state, const Vec4& view) {
   }
   // And where the pictures of later groups drawn on this frame are opaque.
   for (const auto& other : caches_) {
-    if (other->picture < 0 || other->first <= state.last || other->component->withEarlier) continue;
+    if (other->picture < 0 || other->first <= state.last || other->component->withEarlier ||
+        ShadeBelow(static_cast<size_t>(other->first)) > state.last)
+      continue;
     for (const glm::ivec4& rect : other->pictures[other->picture].hides) {
       hiddenNow_.emplace_back(std::max(x, rect.x), std::max(y, rect.y), std::min(x + width, rect.z),
                               std::min(y + height, rect.w));
@@ -298,7 +310,6 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
     state.uncovered = 0;
     state.held.swap(heldNow_);
     state.earlier = plan.earlier;
-    backdrop_ = Backdrop{};
     return;
   }
   if (plan.layOut) {
@@ -328,6 +339,7 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   state.earlier = plan.earlier;
   backdrop_.mode = plan.mode;
   if (plan.mode == Backdrop::Mode::Use) {
+    copyStandsIn_ = true;
     state.standingFrame = frame_;
     for (long position = 0; position <= state.last; ++position) {
       stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
@@ -349,12 +361,18 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   const float ndcX1 = (static_cast<float>(x1 - x) / static_cast<float>(width)) * 2 - 1;
   const float ndcY1 = (static_cast<float>(y1 - y) / static_cast<float>(height)) * 2 - 1;
   const Vec4 mended(ndcX0, ndcY0, ndcX1, ndcY1);
+  // The pictures beneath it that reach into the rectangle are drawn there as ever (a lower shade's copy, a turning
+  // wheel's picture): their draws are theirs.
   for (long position = 0; position <= state.last; ++position) {
-    if (!taken_[static_cast<size_t>(position)] && !Overlap(spans_[order_[static_cast<size_t>(position)]], mended)) {
+    const auto at = static_cast<size_t>(position);
+    if (!taken_[at] && !Overlap(spans_[order_[at]], mended)) {
       ++stats_.cachedDraws;
-      taken_[static_cast<size_t>(position)] = 1;
+      taken_[at] = 1;
     }
-    pictureAt_[static_cast<size_t>(position)] = -1;
+    if (const int below = pictureAt_[at];
+        below >= 0 && !caches_[static_cast<size_t>(below)]->component->withEarlier &&
+        !Overlap(caches_[static_cast<size_t>(below)]->span, mended))
+      pictureAt_[at] = -1;
   }
 }
 

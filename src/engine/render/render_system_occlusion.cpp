@@ -111,9 +111,13 @@ void RenderSystem::Occlude(const Mat4& viewProjection, const Vec2& pixel) {
   // The draws that hide a rectangle of the screen: those sure to pass their depth test, as they lie nearer than all
   // that was written before them, or have none.
   float nearest = gpu_->nearestDepth;
+  long shade = -1;
   for (size_t position = 0; position < order_.size(); ++position) {
     const uint32_t index = order_[position];
     const DrawItem& item = items[index];
+    const long floor = shade;
+    if (const int group = cacheOf_[index]; group >= 0 && caches_[static_cast<size_t>(group)]->component->withEarlier)
+      shade = static_cast<long>(position);
     StraightMap screen;
     const bool passes = depths_[index].y < nearest - kDepthMargin || !item.material->depthTest;
     if (keys_[index].transparent && passes && Hides(item) &&
@@ -121,11 +125,19 @@ void RenderSystem::Occlude(const Mat4& viewProjection, const Vec2& pixel) {
       // A pixel and a half in from its edges, so that no pixel the rasteriser might give to either side counts in.
       const Vec4 inner(screen.rect.x + 1.5f * pixel.x, screen.rect.y + 1.5f * pixel.y, screen.rect.z - 1.5f * pixel.x,
                        screen.rect.w - 1.5f * pixel.y);
-      if (inner.x < inner.z && inner.y < inner.w) occluders_.push_back({position, inner});
+      if (inner.x < inner.z && inner.y < inner.w) occluders_.push_back({position, inner, floor});
     }
     if (WritesDepth(item)) nearest = std::min(nearest, depths_[index].x);
   }
   ApplyOccluders(0);
+}
+
+long RenderSystem::ShadeBelow(size_t position) const {
+  for (size_t before = position; before-- > 0;) {
+    const int group = cacheOf_[order_[before]];
+    if (group >= 0 && caches_[static_cast<size_t>(group)]->component->withEarlier) return static_cast<long>(before);
+  }
+  return -1;
 }
 
 void RenderSystem::ApplyOccluders(size_t fromOccluder) {
@@ -138,7 +150,8 @@ void RenderSystem::ApplyOccluders(size_t fromOccluder) {
     const uint32_t index = order_[position];
     if (taken_[position] || !keys_[index].transparent || WritesDepth(items[index])) continue;
     for (size_t o = fromOccluder; o < occluders_.size(); ++o) {
-      if (occluders_[o].position > position && Inside(spans_[index], occluders_[o].rect)) {
+      if (occluders_[o].position > position && occluders_[o].floor <= static_cast<long>(position) &&
+          Inside(spans_[index], occluders_[o].rect)) {
         taken_[position] = 1;
         holes_[position].count = 0;
         break;
@@ -155,7 +168,8 @@ void RenderSystem::ApplyOccluders(size_t fromOccluder) {
     for (size_t o = fromOccluder; o < occluders_.size(); ++o) {
       const Occluder& occluder = occluders_[o];
       // An occluder that is itself hidden is not drawn, and its rectangle lies in the one that hides it.
-      if (occluder.position <= position || taken_[occluder.position]) continue;
+      if (occluder.position <= position || occluder.floor > static_cast<long>(position) || taken_[occluder.position])
+        continue;
       const float area = OverlapArea(span, occluder.rect);
       if (area <= 0) continue;
       if (!known) {

@@ -131,6 +131,7 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
   pictureAt_.assign(order_.size(), -1);
   batchBarrier_ = -1;
   backdrop_ = Backdrop{};
+  copyStandsIn_ = false;
   if (caches_.empty()) return;
   MeasureGroups();
   const Vec4 rect = camera.PixelRect();
@@ -144,10 +145,19 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
     CarryOut(group, plan, view, viewProjection, eye, pixel);
   }
   ApplyOccluders(firstCore);
-  // After the others, whose pictures hide what lies under them.
-  for (size_t group = 0; group < caches_.size(); ++group) {
-    if (caches_[group]->first >= 0 && caches_[group]->component->withEarlier)
-      PlanWithEarlier(group, camera, Vec4(view.x, view.y, view.z, view.w), viewProjection);
+  // After the others, whose pictures hide what lies under them; and in the sorted order, the lower shade first (a
+  // popup over a popup), as a higher one's copy holds the lower one's.
+  for (long after = -1;;) {
+    size_t next = caches_.size();
+    for (size_t group = 0; group < caches_.size(); ++group) {
+      const CacheState& state = *caches_[group];
+      if (state.component->withEarlier && state.first > after &&
+          (next == caches_.size() || state.first < caches_[next]->first))
+        next = group;
+    }
+    if (next == caches_.size()) break;
+    after = caches_[next]->first;
+    PlanWithEarlier(next, camera, Vec4(view.x, view.y, view.z, view.w), viewProjection);
   }
 }
 
@@ -310,7 +320,8 @@ void RenderSystem::ShowPicture(size_t group, const GroupPlan& plan, const glm::i
     const Vec4 inner(ndcX(shown.coreX) + 1.5f * pixel.x, ndcY(shown.coreY) + 1.5f * pixel.y,
                      ndcX(shown.coreX + shown.coreWidth) - 1.5f * pixel.x,
                      ndcY(shown.coreY + shown.coreHeight) - 1.5f * pixel.y);
-    if (inner.x < inner.z && inner.y < inner.w) occluders_.push_back({static_cast<size_t>(state.first), inner});
+    if (inner.x < inner.z && inner.y < inner.w)
+      occluders_.push_back({static_cast<size_t>(state.first), inner, ShadeBelow(static_cast<size_t>(state.first))});
   }
 }
 

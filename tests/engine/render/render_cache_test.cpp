@@ -319,6 +319,45 @@ TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDo
   }
 }
 
+// A popup over the popup: a second shade with an opaque board over it opens at 4. The first shade's copy stands in
+// beneath it meanwhile, untouched by the board, which hides nothing under the first shade; the second shade's copy,
+// taken once it has held a frame, then stands in for all beneath it, the first copy with it. Every frame is as drawn
+// without either copy.
+TEST_F(Cached, APopupOverThePopupIsCopiedOverTheFirstCopyAndLeavesItAsItWas) {
+  cache->SetEnabled(false);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  SpriteRenderer* over = AddSprite(nullptr, "over", "shade", Vec2(400, 300), 7);
+  RenderCache* overCopy = over->GetNode()->Add<RenderCache>();
+  overCopy->withEarlier = true;
+  // Over the card and the page beneath the first shade.
+  SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 8);
+  board->GetNode()->SetPosition(Vec3(-44, -30, 0));
+  const auto change = [&](int frame) {
+    over->GetNode()->SetActive(frame >= 4);
+    board->GetNode()->SetActive(frame >= 4);
+  };
+  const Run with = Draw(10, change);
+  cache->SetEnabled(false);
+  backdrop->SetEnabled(false);
+  overCopy->SetEnabled(false);
+  const Run without = Draw(10, change);
+  Keep(with.frames[7], "copy_over_copy.png");
+  EXPECT_LE(Difference(with, without), 2);
+  // The first copy at 1, standing in from 2, and still at 4 and 5 beneath the second shade as it opens; the second
+  // copy at 5, standing in from 6 for more draws than the first.
+  const int taken[] = {0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+  for (int frame = 0; frame < 10; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].picturesTaken, taken[frame]);
+    if (frame >= 2) {
+      EXPECT_GE(with.stats[frame].cachedDraws, with.stats[3].cachedDraws);
+    }
+  }
+  EXPECT_GT(with.stats[7].cachedDraws, with.stats[3].cachedDraws);
+  EXPECT_LT(with.stats[7].drawCalls, with.stats[4].drawCalls);
+}
+
 /// A popup over a paused world: a camera that draws a world of boxes with depth, and an interface camera over it,
 /// which clears the depth and draws a card, a badge, a half-black shade that keeps what lies under it, and a board and
 /// a light over the shade.

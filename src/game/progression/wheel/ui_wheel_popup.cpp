@@ -488,11 +488,34 @@ void UIWheelPopup::OnEndSpinExec(float) {
 
 void UIWheelPopup::OnCollectRewardEnter(float) {
   state = WheelStates::CollectReward;
+  HoldStill();
   UpdateInterface();
   Collect();
 }
 
+void UIWheelPopup::HoldStill() {
+  // The wheel has stopped on the prize: it and the arrow, pressed on a peg by its spring, hold quite still where they
+  // are while the prize is announced, rather than creep a thousandth of a degree a step between the peg's push and
+  // the brake, so that the announcement's shade lies over a view that does not change.
+  for (engine::Rigidbody2D* body : {wheelRb.Get(), redArrow.Get()}) {
+    if (!body) continue;
+    body->SetKinematic(true);
+    body->SetAngularVelocity(0);
+  }
+}
+
+void UIWheelPopup::LetGo() {
+  // They turn freely again from where they are, the arrow back upright by its spring, as the wheel goes back to its
+  // lights.
+  for (engine::Rigidbody2D* body : {wheelRb.Get(), redArrow.Get()}) {
+    if (!body) continue;
+    body->SetKinematic(false);
+    body->SetAngularVelocity(0);
+  }
+}
+
 void UIWheelPopup::OnCollectRewardExit(float) {
+  LetGo();
   if (UIRoot* root = UIRoot::Instance()) {
     root->EnablePlusButtons();
     if (UIButton* home = root->HomeButton()) home->State(UIButton::StateType::Normal);

@@ -102,6 +102,9 @@ class UIWheelPopup : public engine::Component {
   void OnCollectRewardEnter(float time);
   void OnCollectRewardExec(float /*time*/) {}
   void OnCollectRewardExit(float time);
+  /// Makes the wheel and the arrow kinematic and still where they stopped; `LetGo` lets them turn again.
+  void HoldStill();
+  void LetGo();
   /// Unlights every slice.
   void ResetSlices();
 
