@@ -369,9 +369,8 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
       ++stats_.cachedDraws;
       taken_[at] = 1;
     }
-    if (const int below = pictureAt_[at];
-        below >= 0 && !caches_[static_cast<size_t>(below)]->component->withEarlier &&
-        !Overlap(caches_[static_cast<size_t>(below)]->span, mended))
+    if (const int below = pictureAt_[at]; below >= 0 && !caches_[static_cast<size_t>(below)]->component->withEarlier &&
+                                          !Overlap(caches_[static_cast<size_t>(below)]->span, mended))
       pictureAt_[at] = -1;
   }
 }
