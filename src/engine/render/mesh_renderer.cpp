@@ -60,9 +60,9 @@ void MeshRenderer::PrepareMeshesUnder(const Node& root) {
   }
 }
 
-void MeshRenderer::PrepareTextures() {
+void MeshRenderer::ForEachTexture(void (*each)(Texture&)) {
   for (const auto& material : materials) {
-    if (material && material->texture) material->texture->Prepare();
+    if (material && material->texture) each(*material->texture);
   }
 }
 

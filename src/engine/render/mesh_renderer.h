@@ -38,8 +38,7 @@ class MeshRenderer final : public Renderer {
   /// wait for them to be enabled, since one not drawn soon leaves the GPU again. Does nothing without a context.
   static void PrepareMeshesUnder(const Node& root);
 
- protected:
-  void PrepareTextures() override;
+  void ForEachTexture(void (*each)(Texture&)) override;
 
  private:
   std::vector<bool> ownCopy_;  // materials[i] is this renderer's own

@@ -47,8 +47,8 @@ void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::PrepareTextures() {
-  if (material && material->texture) material->texture->Prepare();
+void ParticleSystem::ForEachTexture(void (*each)(Texture&)) {
+  if (material && material->texture) each(*material->texture);
 }
 
 void ParticleSystem::OnFrame() {

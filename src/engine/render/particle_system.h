@@ -78,8 +78,7 @@ class ParticleSystem final : public Renderer {
   Bounds WorldBounds() override;
   void Collect(DrawList& list, const ViewInfo& view) override;
 
- protected:
-  void PrepareTextures() override;
+  void ForEachTexture(void (*each)(Texture&)) override;
 
  private:
   struct Particle {

@@ -11,6 +11,7 @@
 #include "engine/render/render_cache.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/render/texture_residency.h"
 #include "engine/scene/node.h"
 
 #include <malloc.h>
@@ -19,12 +20,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
 using namespace render_detail;
 
 namespace {
+
+/// A pending LetGoOfDepthAsTheNextFrameStarts.
+bool depthToGo = false;
 
 /// Culls boxes against the six planes of a view-projection matrix.
 struct Frustum {
@@ -83,6 +88,8 @@ void Extent(const DrawItem& item, const Mat4& viewProjection, Vec4& span, Vec2& 
 
 }  // namespace
 
+void LetGoOfDepthAsTheNextFrameStarts() { depthToGo = true; }
+
 RenderSystem::RenderSystem(World& world, GraphicsContext& context)
     : world_(world), context_(context), gpu_(std::make_unique<Gpu>()) {
   gpu_->LinkPrograms();
@@ -123,6 +130,8 @@ void RenderSystem::Draw() {
   Texture::CountFrame();
   Texture::LetGoOfIdle(Texture::kIdleFramesOnGpu);
   Mesh::LetGoOfUnusedModels();
+  // Handed back at once: the pages it was let go for send their pictures in this frame.
+  if (std::exchange(depthToGo, false) && context_.IsSoftware() && context_.LetGoOfDepth()) HandBackDeletedStorage();
   context_.BindDrawTarget();
   if (!GatherCameras()) {
     glDisable(GL_SCISSOR_TEST);
@@ -131,6 +140,12 @@ void RenderSystem::Draw() {
     return;
   }
   CollectRenderers();
+  if (Texture::TakeRequestToLetGoOfWhatNothingEnabledDrawsWith()) {
+    for (Renderer* renderer : renderers_) {
+      if (renderer->IsActiveAndEnabled()) renderer->ForEachTexture(Texture::CountAsUsed);
+    }
+    Texture::LetGoOfIdle(0);
+  }
   ++frame_;
   NoteCaches();
   ForgetCaches(false);

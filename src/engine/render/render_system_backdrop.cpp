@@ -319,13 +319,11 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
     if (plan.leaveOut) state.leftOut = hiddenNow_;
     state.copyHeight = std::max(1, LayOutCopy(glm::ivec4(x, y, x + width, y + height), state.leftOut, state.copyPieces,
                                               copyEdges_, copySpans_, copyStrips_));
-    // The old copy goes first, so that the two are never held at once.
+    // The old copy goes first, so that the two are never held at once; the new one is made as it is taken.
     picture.Drop();
     picture.width = width;
     picture.height = height;
-    picture.texture = NewPictureTexture(width, state.copyHeight);
     picture.bytes = static_cast<size_t>(width) * static_cast<size_t>(state.copyHeight) * 4;
-    gpu_->texture = picture.texture;
   }
   picture.x = x;
   picture.y = y;
@@ -350,7 +348,12 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
     return;
   }
   ++stats_.picturesTaken;
-  if (plan.mode != Backdrop::Mode::Mend) return;
+  if (plan.mode == Backdrop::Mode::Take) {
+    // Taken whole, it holds all that the earlier draws make now: on the next frame it may stand in for them as after
+    // a frame it stood in, the cameras before its own collected and compared rather than drawn.
+    state.standingFrame = frame_;
+    return;
+  }
   backdrop_.rect = plan.mend;
   state.mendedFrame = frame_;
   state.mended = plan.mend;
@@ -397,6 +400,11 @@ void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
     const glm::ivec4& r = backdrop_.rect;
     copy(glm::ivec4(r.x, r.y, r.x + r.z, r.y + r.w));
   } else if (backdrop_.mode == Backdrop::Mode::Take) {
+    // The copy stands in for everything drawn so far, in depth or not, from the next frame on: the depth buffer goes
+    // before the copy's pixels are written, so that the two are never held at once (a frame that draws in depth
+    // again, over it or as it is mended, makes a new one).
+    if (context_.IsSoftware() && context_.LetGoOfDepth()) HandBackDeletedStorage();
+    if (!picture.texture) picture.texture = NewPictureTexture(picture.width, state.copyHeight);
     copy(glm::ivec4(picture.x, picture.y, picture.x + picture.width, picture.y + picture.height));
   }
   backdrop_ = Backdrop{};

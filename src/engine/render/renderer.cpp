@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/texture.h"
+
 namespace engine {
 
 void Renderer::Describe(TypeInfo<Renderer>& type) {
@@ -7,5 +9,7 @@ void Renderer::Describe(TypeInfo<Renderer>& type) {
       .Field("sortingLayer", &Renderer::sortingLayer)
       .Field("sortingOrder", &Renderer::sortingOrder);
 }
+
+void Renderer::PrepareTexture(Texture& texture) { texture.Prepare(); }
 
 }  // namespace engine

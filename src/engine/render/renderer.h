@@ -79,11 +79,14 @@ class Renderer : public Component {
 
   /// Sends the pictures it draws with to the GPU as it becomes enabled: an object that appears after they left it
   /// (a texture read from a file does when idle) decodes them now, as it opens, rather than in a drawn frame.
-  void OnEnable() { PrepareTextures(); }
+  void OnEnable() { ForEachTexture(PrepareTexture); }
 
- protected:
-  /// Calls Texture::Prepare on each texture it draws with.
-  virtual void PrepareTextures() {}
+  /// Calls `each` on each texture it draws with: to send them, or to keep them on the GPU for as long as the renderer
+  /// is enabled (LetGoOfTexturesNothingEnabledDrawsWith).
+  virtual void ForEachTexture(void (* /*each*/)(Texture&)) {}
+
+ private:
+  static void PrepareTexture(Texture& texture);
 };
 
 }  // namespace engine

@@ -139,9 +139,9 @@ void SpriteRenderer::BuildGrid(const Vec2& low, const Vec2& high, const Vec2& te
   }
 }
 
-void SpriteRenderer::PrepareTextures() {
-  if (sprite && sprite->texture) sprite->texture->Prepare();
-  if (material && material->texture) material->texture->Prepare();
+void SpriteRenderer::ForEachTexture(void (*each)(Texture&)) {
+  if (sprite && sprite->texture) each(*sprite->texture);
+  if (material && material->texture) each(*material->texture);
 }
 
 void SpriteRenderer::Collect(DrawList& list, const ViewInfo&) {

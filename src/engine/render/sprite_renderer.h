@@ -42,8 +42,7 @@ class SpriteRenderer final : public Renderer {
   Bounds WorldBounds() override;
   void Collect(DrawList& list, const ViewInfo& view) override;
 
- protected:
-  void PrepareTextures() override;
+  void ForEachTexture(void (*each)(Texture&)) override;
 
  private:
   void Rebuild();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -121,6 +122,8 @@ class RowHalver {
 /// back over then.
 uint64_t letGoDueFrame = 0;
 uint64_t letGoWindow = 0;
+/// A pending LetGoOfTexturesNothingEnabledDrawsWith.
+bool letGoOfWhatNothingEnabledDrawsWith = false;
 
 }  // namespace
 
@@ -134,6 +137,12 @@ void LetGoOfUnusedTexturesAfter(uint64_t frames) {
   // Those unused for as long already go now, so that what the next frames load never stands beside them.
   Texture::LetGoOfIdle(frames);
   LetGoOfTexturesUnusedInNext(frames);
+}
+
+void LetGoOfTexturesNothingEnabledDrawsWith() { letGoOfWhatNothingEnabledDrawsWith = true; }
+
+bool Texture::TakeRequestToLetGoOfWhatNothingEnabledDrawsWith() {
+  return std::exchange(letGoOfWhatNothingEnabledDrawsWith, false);
 }
 
 void LetGoOfTexturesUnusedInNext(uint64_t frames) {

@@ -108,6 +108,12 @@ class Texture final : public Asset {
   /// frames, or in the last kUndrawnFramesOnGpu if no draw has used it since it was sent. Does nothing without a
   /// context.
   static void LetGoOfIdle(uint64_t idleFrames);
+  /// Whether LetGoOfTexturesNothingEnabledDrawsWith has asked, since the last call, that what no enabled renderer
+  /// draws with leave now: the render system then counts each enabled renderer's textures as used (CountAsUsed)
+  /// and lets go of the rest (LetGoOfIdle(0)).
+  static bool TakeRequestToLetGoOfWhatNothingEnabledDrawsWith();
+  /// Counts the texture as used in the frame being drawn.
+  static void CountAsUsed(Texture& texture) { texture.lastUsedFrame_ = framesCounted_; }
 
  private:
   Texture() = default;

@@ -17,4 +17,15 @@ void LetGoOfUnusedTexturesAfter(uint64_t frames);
 /// pictures as it is drawn again, and the popup's own leave.
 void LetGoOfTexturesUnusedInNext(uint64_t frames);
 
+/// Asks that, as the next frame starts to draw, every texture read from a file that no enabled renderer draws with
+/// leave the GPU at once: the pictures of the pages just left, before the first frame of what comes next (a run)
+/// sends its own beside them. Whatever is enabled keeps its pictures, drawn or not; what leaves comes back as an
+/// object that draws with it is enabled again.
+void LetGoOfTexturesNothingEnabledDrawsWith();
+
+/// Asks that the software renderer's depth buffer go as the next frame starts, however recently it was drawn in:
+/// for a change to pages that draw nothing in depth, before they send their pictures. A frame that draws in depth
+/// makes a new one, cleared.
+void LetGoOfDepthAsTheNextFrameStarts();
+
 }  // namespace engine

@@ -648,6 +648,41 @@ TEST_F(Assets, OnRequestTheFileTexturesNotUsedForSomeFramesLeaveAndComeBackWhole
   EXPECT_TRUE(world.errors.empty());
 }
 
+// As the next frame starts, what no enabled object draws with leaves at once, though the last frame drew it: the
+// page just left, before what comes next sends its own. What is enabled stays, drawn or out of sight.
+TEST_F(Assets, OnRequestTheFileTexturesNothingEnabledDrawsWithLeaveAsTheNextFrameStarts) {
+  WriteFile("textures/sky.png", Png(8, 8, Color(0, 0, 1)));
+  WriteFile("textures/grass.png", Png(8, 8, Color(0, 1, 0)));
+  WriteFile("textures/sand.png", Png(8, 8, Color(1, 1, 0)));
+  auto sky = FileMaterial("textures/sky.png"), grass = FileMaterial("textures/grass.png");
+  auto sand = FileMaterial("textures/sand.png");
+  AddCamera(Vec3(0, 0, -10));
+  AddBox("sky", Vec3(-2, 0, 0), Vec3(2, 2, 1), sky);
+  Node* field = AddBox("grass", Vec3(2, 0, 0), Vec3(2, 2, 1), grass)->GetNode();
+  Node* beach = AddBox("sand", Vec3(0, 3, 0), Vec3(2, 1, 1), sand)->GetNode();
+  const auto right = [&](const Image& frame) { return frame.Pixel(kWidth / 2 + 14, kHeight / 2); };
+  ASSERT_TRUE(Near(right(Frame()), Color(0, 1, 0)));
+  beach->SetPosition(Vec3(0, 0, -30));  // behind the camera
+  world.Step();
+  ASSERT_TRUE(sand->texture->OnGpu());
+
+  field->SetActive(false);
+  LetGoOfTexturesNothingEnabledDrawsWith();
+  EXPECT_TRUE(grass->texture->OnGpu()) << "gone before the next frame";
+  world.Step();
+  EXPECT_FALSE(grass->texture->OnGpu());
+  EXPECT_TRUE(sky->texture->OnGpu());
+  EXPECT_TRUE(sand->texture->OnGpu()) << "enabled out of sight";
+
+  // Carried out once; what leaves comes back whole as its object is enabled again.
+  field->SetActive(true);
+  EXPECT_TRUE(Near(right(Frame()), Color(0, 1, 0)));
+  beach->SetActive(false);
+  world.Step();
+  EXPECT_TRUE(sand->texture->OnGpu());
+  EXPECT_TRUE(world.errors.empty());
+}
+
 TEST_F(Assets, OnASmallScreenAnAtlasGoesToTheGpuHalvedWithClearTexelsLeftOutOfTheMean) {
   struct Restore {
     ~Restore() { Texture::HalveOnUpload(false); }

@@ -1,5 +1,6 @@
 #include "engine/render/render_cache.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_residency.h"
 #include "render_fixture.h"
 
 #include <cstdio>
@@ -121,6 +122,49 @@ TEST_F(DeletedStorage, AClosedPopupsPicturesLeaveTheProcessAsItCloses) {
   if (kFreedBlocksLeaveAtOnce) {
     EXPECT_GT(open - AnonymousMiB(), 0.75 * static_cast<double>(handedBack) / 1048576.0);
   }
+}
+
+// A popup's copy of the view over a page drawn in depth takes the depth buffer's place: the buffer goes before the
+// copy's pixels are written, so that the two are never held at once, and comes back cleared as the popup closes.
+TEST_F(DeletedStorage, ACopyOfTheViewTakesTheDepthBuffersPlace) {
+  AddBox("far", Vec3(0, 0, 4), Vec3(40, 30, 0.5f), Flat(Color(0, 0, 1)));
+  MeshRenderer* near = AddBox("near", Vec3(0, 0, 3), Vec3(4, 4, 0.5f), Flat(Color(1, 0, 0)));
+  const auto middle = [&] { return Frame().Pixel(kScreenWidth / 2, kScreenHeight / 2); };
+  for (int frame = 0; frame < 4; ++frame) Frame();
+  ASSERT_TRUE(render->Context().HoldsDepth());
+  const double page = AnonymousMiB();
+
+  Node* popup = world->CreateNode("popup");
+  MeshRenderer* shade = AddBox("shade", Vec3(0, 0, 1), Vec3(40, 30, 0.01f), Flat(Color(0, 0, 0)));
+  shade->color = Color(1, 1, 1, 0.5f);
+  shade->GetNode()->SetParent(popup);
+  shade->GetNode()->Add<RenderCache>()->withEarlier = true;
+  for (int frame = 0; frame < 10; ++frame) Frame();
+  ASSERT_GT(render->LastFrame().cachedDraws, 0) << "the copy stands in for the page";
+  EXPECT_FALSE(render->Context().HoldsDepth());
+  const double copyMiB = kScreenWidth * kScreenHeight * 4 / 1048576.0;
+  if (kFreedBlocksLeaveAtOnce) {
+    EXPECT_LT(AnonymousMiB() - page, 0.25 * copyMiB) << "the copy came beside the depth buffer";
+  }
+
+  popup->SetActive(false);
+  EXPECT_TRUE(Near(middle(), Color(1, 0, 0)));
+  near->GetNode()->SetPosition(Vec3(0, 0, 6));
+  EXPECT_TRUE(Near(middle(), Color(0, 0, 1)));
+}
+
+// Asked to, the depth buffer goes as the next frame starts, though the frame before drew in depth.
+TEST_F(DeletedStorage, OnRequestTheDepthBufferGoesAsTheNextFrameStarts) {
+  MeshRenderer* box = AddBox("box", Vec3(0, 0, 4), Vec3(4, 4, 0.5f), Flat(Color(0, 0, 1)));
+  Frame();
+  ASSERT_TRUE(render->Context().HoldsDepth());
+  box->GetNode()->SetActive(false);
+  LetGoOfDepthAsTheNextFrameStarts();
+  EXPECT_GE(FramesHandingBack(1), static_cast<size_t>(kScreenWidth) * kScreenHeight * 4);
+  EXPECT_FALSE(render->Context().HoldsDepth());
+  box->GetNode()->SetActive(true);
+  EXPECT_TRUE(Near(Frame().Pixel(kScreenWidth / 2, kScreenHeight / 2), Color(0, 0, 1)));
+  EXPECT_TRUE(render->Context().HoldsDepth());
 }
 
 // Two seconds of frames that draw nothing needing depth (a menu page) let go of the target's depth buffer; a draw that

@@ -413,10 +413,11 @@ TEST_F(OverTheWorld, TheCopyStandsInForTheWorldsCameraOnlyWhileNothingBeneathItC
     bool stoodIn;
     int taken;
   };
-  // Drawn as usual at 0, and copied at 1 without the board; standing in from 2, and for the world's camera from 3,
-  // as it did on the frame before; the box moves at 4 (the world is drawn and copied anew), the copy stands in at 5
-  // and for the world from 6; the badge moves at 8, where only its rectangle is drawn again, the world with it.
-  const Expect table[] = {{0, false, 0}, {1, false, 1}, {2, false, 0}, {3, true, 0},  {4, false, 1}, {5, false, 0},
+  // Drawn as usual at 0, and copied whole at 1 without the board; standing in from 2, for the world's camera too, as
+  // it holds all that was drawn on the frame before; the box moves at 4 (the world is drawn and copied anew), and the
+  // copy stands in for it all from 5; the badge moves at 8, where only its rectangle is drawn again, the world with
+  // it, and the copy stands in at 9 and for the world from 10, as it did on the frame before.
+  const Expect table[] = {{0, false, 0}, {1, false, 1}, {2, true, 0},  {3, true, 0},  {4, false, 1}, {5, true, 0},
                           {6, true, 0},  {7, true, 0},  {8, false, 1}, {9, false, 0}, {10, true, 0}, {12, true, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);

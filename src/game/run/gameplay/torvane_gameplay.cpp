@@ -192,6 +192,7 @@ void TorvaneGameplay::SwitchToStart() {
   // road's and anything else drawn or enabled meanwhile stay.
   constexpr uint64_t kMenuPicturesLeaveAfterFrames = 30;
   engine::LetGoOfUnusedTexturesAfter(kMenuPicturesLeaveAfterFrames);
+  engine::LetGoOfTexturesNothingEnabledDrawsWith();
   BroadcastToLevelAndScenery(engine::Name("OnGameover"));
   if (PlayerKinematics* car = player.Get()) car->GetNode()->SetActive(true);
   BroadcastToLevelAndScenery(engine::Name("OnStartGame"));
@@ -212,6 +213,7 @@ void TorvaneGameplay::SwitchToRacing() {
     // left (the garage's car pictures, the location's background) leave the GPU as they do after the title.
     constexpr uint64_t kPagesLeftLeaveAfterFrames = 30;
     engine::LetGoOfUnusedTexturesAfter(kPagesLeftLeaveAfterFrames);
+    engine::LetGoOfTexturesNothingEnabledDrawsWith();
   }
   if (UISharedData* shared = uiSharedData.Get()) shared->ResetScoreMultiplier();
   if (TorvaneSpawnManager* spawn = SpawnManager()) spawn->TurboTrafficMultiplier(1);
@@ -244,6 +246,7 @@ void TorvaneGameplay::SwitchToOffgame() {
   constexpr uint64_t kRunModelsLeaveAfterFrames = 30;
   engine::LetGoOfUnusedModelsAfter(kRunModelsLeaveAfterFrames);
   engine::LetGoOfUnusedTexturesAfter(kRunModelsLeaveAfterFrames);
+  engine::LetGoOfDepthAsTheNextFrameStarts();
   JoinStillDraws(true);
   JoinWaitingCar(false);
   if (UIIngamePage* hud = UIIngamePage::Active()) hud->DestroyLiveNewsFlyer();
