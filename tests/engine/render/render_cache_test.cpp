@@ -358,6 +358,48 @@ TEST_F(Cached, APopupOverThePopupIsCopiedOverTheFirstCopyAndLeavesItAsItWas) {
   EXPECT_LT(with.stats[7].drawCalls, with.stats[4].drawCalls);
 }
 
+// While the second shade's copy stands in for all beneath it, the first shade's copy and the wheel's picture, which it
+// holds, are let go: one copy of the view is kept, not three pictures. They are made again as it closes, and stand in
+// as before. Every frame is as drawn without any picture.
+TEST_F(Cached, PicturesBeneathAStandingCopyGoAndComeBackAsItCloses) {
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  SpriteRenderer* over = AddSprite(nullptr, "over", "shade", Vec2(400, 300), 7);
+  RenderCache* overCopy = over->GetNode()->Add<RenderCache>();
+  overCopy->withEarlier = true;
+  SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 8);
+  board->GetNode()->SetPosition(Vec3(-44, -30, 0));
+  const auto change = [&](int frame) {
+    over->GetNode()->SetActive(frame >= 4 && frame < 10);
+    board->GetNode()->SetActive(frame >= 4 && frame < 10);
+  };
+  const Run with = Draw(14, change);
+  cache->SetEnabled(false);
+  backdrop->SetEnabled(false);
+  overCopy->SetEnabled(false);
+  const Run without = Draw(14, change);
+  Keep(with.frames[11], "copy_made_again.png");
+  EXPECT_LE(Difference(with, without), 2);
+  // The wheel's picture and the first copy at rest by 3; the second copy taken at 5 lets them go, and stands alone
+  // from 6 to 9; at 10 both are made again as it closes, and from 11 on all is as at 3.
+  const size_t view = static_cast<size_t>(kWidth) * kHeight * 4;
+  const size_t atRest = with.stats[3].pictureBytes;
+  EXPECT_GT(atRest, 0u);
+  for (int frame = 6; frame < 10; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_LE(with.stats[frame].pictureBytes, view);
+    EXPECT_EQ(with.stats[frame].pictureBytes, with.stats[6].pictureBytes);
+    EXPECT_GT(with.stats[frame].cachedDraws, with.stats[3].cachedDraws);
+  }
+  EXPECT_EQ(with.stats[10].picturesTaken, 2);
+  for (int frame = 11; frame < 14; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].pictureBytes, atRest);
+    EXPECT_EQ(with.stats[frame].cachedDraws, with.stats[3].cachedDraws);
+    EXPECT_EQ(with.stats[frame].picturesTaken, 0);
+  }
+}
+
 /// A popup over a paused world: a camera that draws a world of boxes with depth, and an interface camera over it,
 /// which clears the depth and draws a card, a badge, a half-black shade that keeps what lies under it, and a board and
 /// a light over the shade.
