@@ -308,6 +308,8 @@ class RenderSystem final : public WorldSystem {
   bool PlanCopy(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection);
   /// Lets a copy whose texture went beneath a higher copy stand in as it would, drawing nothing.
   void StandInWithoutPixels(size_t group, const BackdropPlan& plan, Camera& camera);
+  /// Marks the draws up to the group's last as drawn from its copy.
+  void StandIn(const CacheState& state);
   /// Whether a picture of all that was drawn before can stand in for it: no later draw needs the depth it wrote.
   bool BackdropFits(const CacheState& state, const Camera& camera) const;
   /// What the group does with its copy of the view on this frame; fills `heldNow_` and `hiddenNow_`.

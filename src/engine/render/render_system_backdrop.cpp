@@ -167,10 +167,18 @@ void RenderSystem::StandInWithoutPixels(size_t group, const BackdropPlan& plan, 
   backdrop_.mode = Backdrop::Mode::Use;
   batchBarrier_ = state.last;
   copyStandsIn_ = true;
+  StandIn(state);
+}
+
+void RenderSystem::StandIn(const CacheState& state) {
+  const std::vector<DrawItem>& items = list_.Items();
   for (long position = 0; position <= state.last; ++position) {
-    stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
-    taken_[static_cast<size_t>(position)] = 1;
-    pictureAt_[static_cast<size_t>(position)] = -1;
+    const auto at = static_cast<size_t>(position);
+    stats_.cachedDraws += !taken_[at];
+    taken_[at] = 1;
+    pictureAt_[at] = -1;
+    // What it stands in for keeps its pictures on the GPU, to be drawn again as the popup closes.
+    if (Texture* texture = TextureOf(items[order_[at]])) (void)texture->GpuHandle();
   }
 }
 
@@ -385,11 +393,7 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   if (plan.mode == Backdrop::Mode::Use) {
     copyStandsIn_ = true;
     state.standingFrame = frame_;
-    for (long position = 0; position <= state.last; ++position) {
-      stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
-      taken_[static_cast<size_t>(position)] = 1;
-      pictureAt_[static_cast<size_t>(position)] = -1;
-    }
+    StandIn(state);
     pictureAt_[0] = static_cast<int>(group);
     return;
   }
