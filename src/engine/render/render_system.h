@@ -267,6 +267,8 @@ class RenderSystem final : public WorldSystem {
     int group = -1;
     long last = -1;
     glm::ivec4 rect{0};
+    // For Use: the copy stands in as it is, then is laid out anew and copied from the view it drew.
+    bool layOutAnew = false;
   };
   Backdrop backdrop_;
   // Whether a copy stands in for all that this camera drew before its shade on this frame: one beneath a higher

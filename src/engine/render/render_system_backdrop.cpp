@@ -109,7 +109,7 @@ bool RenderSystem::PlanCopy(size_t group, Camera& camera, const Vec4& view, cons
       earlierBefore_ > 0 && earlierWithin_.z > 0 && &camera == cameras_[earlierBefore_] && !copyStandsIn_;
   // A lower shade's copy taken or mended on this frame: this one waits for the next, as a camera finishes one copy,
   // and then takes its own whole.
-  if (backdrop_.group >= 0 && backdrop_.mode != Backdrop::Mode::Use) {
+  if (backdrop_.group >= 0 && (backdrop_.mode != Backdrop::Mode::Use || backdrop_.layOutAnew)) {
     state.held.clear();
     return false;
   }
@@ -253,6 +253,7 @@ RenderSystem::BackdropPlan RenderSystem::PlanBackdrop(size_t group, const Vec4& 
   } else if (!plan.layOut && covered && steady && state.leftOut != hiddenNow_) {
     // What is left out still hidden: laid out anew only to leave out a good deal more.
     plan.layOut = Area(hiddenNow_) > Area(state.leftOut) + static_cast<long>(width) * height / 32;
+    plan.fromItself = plan.layOut && picture.texture;
   }
   ChooseBackdropMode(state, view, bare, plan);
   return plan;
@@ -332,9 +333,13 @@ void RenderSystem::ChooseBackdropMode(const CacheState& state, const Vec4& view,
     plan.mode = Backdrop::Mode::None;
     return;
   }
-  // A copy laid out anew holds nothing yet.
+  // A copy laid out anew holds nothing yet, unless it is laid out from itself while nothing beneath changed.
   plan.mode = Backdrop::Mode::Take;
-  if (plan.layOut || !comparable) return;
+  if (plan.layOut || !comparable) {
+    plan.fromItself = plan.fromItself && comparable && !(moved.x <= moved.z);
+    if (plan.fromItself) plan.mode = Backdrop::Mode::Use;
+    return;
+  }
   // What changed, and what the copy lacks there.
   const Vec4 changed(std::min(bare.x, moved.x), std::min(bare.y, moved.y), std::max(bare.z, moved.z),
                      std::max(bare.w, moved.w));
@@ -367,7 +372,7 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
     state.earlier = plan.earlier;
     return;
   }
-  if (plan.layOut) {
+  if (plan.layOut && !plan.fromItself) {
     state.held.clear();
     state.uncovered = 0;
     state.leftOut.clear();
@@ -391,6 +396,11 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   state.earlier = plan.earlier;
   backdrop_.mode = plan.mode;
   if (plan.mode == Backdrop::Mode::Use) {
+    if (plan.fromItself) {
+      backdrop_.layOutAnew = true;
+      state.nextLeftOut = hiddenNow_;
+      ++stats_.picturesTaken;
+    }
     copyStandsIn_ = true;
     state.standingFrame = frame_;
     StandIn(state);
@@ -445,7 +455,17 @@ void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
     }
   };
   // It holds what the groups beneath it drew now, their pictures and copies too, which it stands in for from now on.
-  if (backdrop_.mode != Backdrop::Mode::Use) LetGoOfWhatTheCopyHolds(static_cast<size_t>(backdrop_.group));
+  if (backdrop_.mode != Backdrop::Mode::Use || backdrop_.layOutAnew)
+    LetGoOfWhatTheCopyHolds(static_cast<size_t>(backdrop_.group));
+  if (backdrop_.layOutAnew) {
+    // Drawn as it was, it goes before the new one is made, which the view it drew fills.
+    picture.LetGoOfTexture();
+    state.leftOut.swap(state.nextLeftOut);
+    state.copyHeight =
+        std::max(1, LayOutCopy(glm::ivec4(picture.x, picture.y, picture.x + picture.width, picture.y + picture.height),
+                               state.leftOut, state.copyPieces, copyEdges_, copySpans_, copyStrips_));
+    backdrop_.mode = Backdrop::Mode::Take;
+  }
   if (backdrop_.mode == Backdrop::Mode::Take) {
     // The copy stands in for everything drawn so far, in depth or not, from the next frame on: the depth buffer goes
     // before the copy's pixels are written, so that the two are never held at once (a frame that draws in depth

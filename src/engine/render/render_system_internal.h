@@ -224,6 +224,8 @@ struct RenderSystem::CacheState {
   std::vector<CopyPiece> copyPieces;
   Mesh copyMesh;
   std::vector<glm::ivec4> leftOut;
+  // What it is to leave out once laid out anew from itself on this frame.
+  std::vector<glm::ivec4> nextLeftOut;
   int copyHeight = 0;
   int uncovered = 0;
   uint64_t hiddenHash = 0;
@@ -276,6 +278,9 @@ struct RenderSystem::BackdropPlan {
   int uncovered = 0;
   // Whether the copy is laid out anew, and then whether it leaves out what later draws hide now.
   bool layOut = false, leaveOut = false;
+  // Whether the copy laid out anew leaves out all it left out and more, and nothing beneath changed: it stands in as
+  // it is, and the new one is copied from the view it drew.
+  bool fromItself = false;
   Backdrop::Mode mode = Backdrop::Mode::Take;
   // For Mend: the rectangle drawn again (x, y, width, height of the target).
   glm::ivec4 mend{0};

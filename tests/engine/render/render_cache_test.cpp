@@ -251,9 +251,10 @@ TEST_F(Cached, TheCopyUnderTheShadeLeavesOutWhatAnOpaqueBoardOverItHides) {
   // Drawn as usual at 0, and copied at 1 without the board, once it has held there: one texture, never one of the
   // whole view first; at 5 the board is away and all is drawn (the view under it, which the copy lacks); at 6 the
   // copy takes all of the view again and stands in from 7; at 8 the board is back (the shade, cut around it,
-  // changed), and at 9 the copy leaves it out again.
+  // changed), and at 9 the copy leaves it out again, laid out from itself: it stands in as it is, and the new one is
+  // copied from the view it drew.
   const Expect table[] = {{0, 0, 0}, {1, 0, 1}, {2, 4, 0}, {4, 4, 0}, {5, 0, 1},
-                          {6, 0, 1}, {7, 4, 0}, {8, 0, 1}, {9, 0, 1}, {11, 4, 0}};
+                          {6, 0, 1}, {7, 4, 0}, {8, 0, 1}, {9, 4, 1}, {11, 4, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
     EXPECT_EQ(with.stats[expect.frame].cachedDraws, expect.cached);
