@@ -94,6 +94,28 @@ class Cached : public RenderFixture {
     return {std::move(with), std::move(without)};
   }
 
+  /// A popup over the popup: a second shade that keeps a copy, with an opaque board over the card and the page
+  /// beneath the first shade, shown from frame `from` until `until`. The frames drawn with the pictures and without.
+  std::pair<Run, Run> PopupOverThePopup(int frames, int from, int until) {
+    backdrop = shade->GetNode()->Add<RenderCache>();
+    backdrop->withEarlier = true;
+    SpriteRenderer* over = AddSprite(nullptr, "over", "shade", Vec2(400, 300), 7);
+    RenderCache* overCopy = over->GetNode()->Add<RenderCache>();
+    overCopy->withEarlier = true;
+    SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 8);
+    board->GetNode()->SetPosition(Vec3(-44, -30, 0));
+    const auto change = [&](int frame) {
+      over->GetNode()->SetActive(frame >= from && frame < until);
+      board->GetNode()->SetActive(frame >= from && frame < until);
+    };
+    Run with = Draw(frames, change);
+    cache->SetEnabled(false);
+    backdrop->SetEnabled(false);
+    overCopy->SetEnabled(false);
+    Run without = Draw(frames, change);
+    return {std::move(with), std::move(without)};
+  }
+
   SpriteRenderer* badge = nullptr;
   SpriteRenderer* shade = nullptr;
   SpriteRenderer* glow = nullptr;
@@ -326,23 +348,7 @@ TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDo
 // without either copy.
 TEST_F(Cached, APopupOverThePopupIsCopiedOverTheFirstCopyAndLeavesItAsItWas) {
   cache->SetEnabled(false);
-  backdrop = shade->GetNode()->Add<RenderCache>();
-  backdrop->withEarlier = true;
-  SpriteRenderer* over = AddSprite(nullptr, "over", "shade", Vec2(400, 300), 7);
-  RenderCache* overCopy = over->GetNode()->Add<RenderCache>();
-  overCopy->withEarlier = true;
-  // Over the card and the page beneath the first shade.
-  SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 8);
-  board->GetNode()->SetPosition(Vec3(-44, -30, 0));
-  const auto change = [&](int frame) {
-    over->GetNode()->SetActive(frame >= 4);
-    board->GetNode()->SetActive(frame >= 4);
-  };
-  const Run with = Draw(10, change);
-  cache->SetEnabled(false);
-  backdrop->SetEnabled(false);
-  overCopy->SetEnabled(false);
-  const Run without = Draw(10, change);
+  const auto [with, without] = PopupOverThePopup(10, 4, 10);
   Keep(with.frames[7], "copy_over_copy.png");
   EXPECT_LE(Difference(with, without), 2);
   // The first copy at 1, standing in from 2, and still at 4 and 5 beneath the second shade as it opens; the second
@@ -363,22 +369,7 @@ TEST_F(Cached, APopupOverThePopupIsCopiedOverTheFirstCopyAndLeavesItAsItWas) {
 // holds, are let go: one copy of the view is kept, not three pictures. They are made again as it closes, and stand in
 // as before. Every frame is as drawn without any picture.
 TEST_F(Cached, PicturesBeneathAStandingCopyGoAndComeBackAsItCloses) {
-  backdrop = shade->GetNode()->Add<RenderCache>();
-  backdrop->withEarlier = true;
-  SpriteRenderer* over = AddSprite(nullptr, "over", "shade", Vec2(400, 300), 7);
-  RenderCache* overCopy = over->GetNode()->Add<RenderCache>();
-  overCopy->withEarlier = true;
-  SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 8);
-  board->GetNode()->SetPosition(Vec3(-44, -30, 0));
-  const auto change = [&](int frame) {
-    over->GetNode()->SetActive(frame >= 4 && frame < 10);
-    board->GetNode()->SetActive(frame >= 4 && frame < 10);
-  };
-  const Run with = Draw(14, change);
-  cache->SetEnabled(false);
-  backdrop->SetEnabled(false);
-  overCopy->SetEnabled(false);
-  const Run without = Draw(14, change);
+  const auto [with, without] = PopupOverThePopup(14, 4, 10);
   Keep(with.frames[11], "copy_made_again.png");
   EXPECT_LE(Difference(with, without), 2);
   // The wheel's picture and the first copy at rest by 3; the second copy taken at 5 lets them go, and stands alone
