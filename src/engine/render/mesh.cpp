@@ -3,6 +3,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -86,6 +87,13 @@ void Mesh::Changed() {
   arraysGone_ = false;
   bounds_ = Bounds::None();
   for (const Vertex& vertex : vertices) bounds_.Encapsulate(vertex.position);
+  float farthest = 0;
+  const Vec3 center = bounds_.Center();
+  for (const Vertex& vertex : vertices) {
+    const Vec3 offset = vertex.position - center;
+    farthest = std::max(farthest, glm::dot(offset, offset));
+  }
+  radius_ = std::sqrt(farthest);
   ++version_;
   uploaded_ = false;
 }
@@ -185,10 +193,12 @@ bool Mesh::ReadArraysAgain() {
   // Only the arrays come back: the counts, sub-meshes and bounds are the file's already.
   const std::vector<SubMesh> kept = subMeshes;
   const Bounds bounds = bounds_;
+  const float radius = radius_;
   const bool read = reread_(*this) && static_cast<int>(vertices.size()) == vertexCount_ &&
                     static_cast<int>(indices.size()) == indexCount_;
   subMeshes = kept;
   bounds_ = bounds;
+  radius_ = radius;
   if (!read) {
     // Tried once: a file that cannot be read now is not read again every frame. The counts stay the file's.
     reread_ = nullptr;

@@ -48,6 +48,9 @@ class Mesh final : public Asset {
   /// Smooth normals from the triangles (flat where vertices are not shared).
   void RecalculateNormals();
   const Bounds& LocalBounds() const { return bounds_; }
+  /// The farthest any vertex lies from the centre of the bounds: turned, a round mesh (a wheel's rim) reaches no
+  /// farther than this, where its turned box would.
+  float LocalRadius() const { return radius_; }
   int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
   SubMesh GetSubMesh(int index) const;
   int TriangleCount() const { return IndexCount() / 3; }
@@ -116,6 +119,7 @@ class Mesh final : public Asset {
   bool arraysGone_ = false;
   bool heldAWhile_ = false;
   Bounds bounds_ = Bounds::None();
+  float radius_ = 0;
   uint32_t vertexArray_ = 0;
   uint32_t buffers_[2] = {0, 0};
   size_t vertexCapacity_ = 0;

@@ -60,30 +60,56 @@ int DistanceBand(float distance) {
   return 3;
 }
 
-/// Where a draw may land in normalised device coordinates: the rectangle it may cover (min x, min y, max x, max y;
-/// all of the screen when part of it lies behind the eye) and the range of its depth (all of it then too).
-void Extent(const DrawItem& item, const Mat4& viewProjection, Vec4& span, Vec2& depth) {
-  const Bounds box = item.mesh->LocalBounds().Transformed(item.model);
-  if (box.Empty()) {
-    span = Vec4(0, 0, -1, -1);
-    depth = Vec2(1e9f, -1e9f);
-    return;
-  }
+/// The rectangle and depths that a world-space box covers in normalised device coordinates; false when part of it
+/// lies behind the eye.
+bool Project(const Bounds& box, const Mat4& viewProjection, Vec4& span, Vec2& depth) {
   span = Vec4(1e9f, 1e9f, -1e9f, -1e9f);
   depth = Vec2(1e9f, -1e9f);
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 point(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
                      corner & 4 ? box.max.z : box.min.z);
     const Vec4 clip = viewProjection * Vec4(point, 1);
-    if (clip.w <= 1e-5f) {
-      span = Vec4(-1e9f, -1e9f, 1e9f, 1e9f);
-      depth = Vec2(-1e9f, 1e9f);
-      return;
-    }
+    if (clip.w <= 1e-5f) return false;
     const Vec3 ndc = Vec3(clip) / clip.w;
     span = Vec4(std::min(span.x, ndc.x), std::min(span.y, ndc.y), std::max(span.z, ndc.x), std::max(span.w, ndc.y));
     depth = Vec2(std::min(depth.x, ndc.z), std::max(depth.y, ndc.z));
   }
+  return true;
+}
+
+/// Where a draw may land in normalised device coordinates: the rectangle it may cover (min x, min y, max x, max y;
+/// all of the screen when part of it lies behind the eye) and the range of its depth (all of it then too).
+void Extent(const DrawItem& item, const Mat4& viewProjection, Vec4& span, Vec2& depth) {
+  const Bounds& local = item.mesh->LocalBounds();
+  const Bounds box = local.Transformed(item.model);
+  if (box.Empty()) {
+    span = Vec4(0, 0, -1, -1);
+    depth = Vec2(1e9f, -1e9f);
+    return;
+  }
+  if (!Project(box, viewProjection, span, depth)) {
+    span = Vec4(-1e9f, -1e9f, 1e9f, 1e9f);
+    depth = Vec2(-1e9f, 1e9f);
+    return;
+  }
+  // A turned mesh lies within the sphere of its vertices too, whose box is the smaller where it is round. The sphere
+  // grows by the longest axis of a placement that turns and scales; a sheared one stretches it by no more than the
+  // length of all three together.
+  const Vec3 axes[3] = {Vec3(item.model[0]), Vec3(item.model[1]), Vec3(item.model[2])};
+  const Vec3 lengths(glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2]));
+  const auto square = [&](int a, int b) {
+    return std::abs(glm::dot(axes[a], axes[b])) <= 1e-4f * lengths[a] * lengths[b];
+  };
+  const float scale =
+      square(0, 1) && square(0, 2) && square(1, 2) ? std::max({lengths.x, lengths.y, lengths.z}) : glm::length(lengths);
+  const Vec3 center(item.model * Vec4(local.Center(), 1));
+  const Vec3 reach(item.mesh->LocalRadius() * scale);
+  Vec4 round;
+  Vec2 roundDepth;
+  if (!Project(Bounds{center - reach, center + reach}, viewProjection, round, roundDepth)) return;
+  span =
+      Vec4(std::max(span.x, round.x), std::max(span.y, round.y), std::min(span.z, round.z), std::min(span.w, round.w));
+  depth = Vec2(std::max(depth.x, roundDepth.x), std::min(depth.y, roundDepth.y));
 }
 
 }  // namespace

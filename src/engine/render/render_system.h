@@ -251,6 +251,9 @@ class RenderSystem final : public WorldSystem {
   /// been in flight at once, each drawing nothing that shows. Left for the next frame when the first finished too
   /// soon.
   void HandBackDeletedStorage();
+  /// Hands deleted storage back before a picture or a copy of the view is made, so that what went and what comes
+  /// are never held at once; the scissor is left as it was.
+  void HandBackBeforeMaking();
   /// What the cameras drawn so far this frame drew, hashed when a picture holds earlier draws; and for this camera,
   /// the sorted position after which no draw may join a batch from before it (-1 for none).
   bool hashFrame_ = false;
@@ -264,6 +267,8 @@ class RenderSystem final : public WorldSystem {
     int group = -1;
     long last = -1;
     glm::ivec4 rect{0};
+    // For Use: the copy stands in as it is, then is laid out anew and copied from the view it drew.
+    bool layOutAnew = false;
   };
   Backdrop backdrop_;
   // Whether a copy stands in for all that this camera drew before its shade on this frame: one beneath a higher
@@ -301,6 +306,12 @@ class RenderSystem final : public WorldSystem {
   uint64_t HashDraws(uint64_t seed, long first, long last, const Mat4& viewProjection, int group) const;
   /// Plans a group whose picture holds all that was drawn before it.
   void PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection);
+  /// The plan itself; true when the copy stands in for all beneath it on this frame.
+  bool PlanCopy(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection);
+  /// Lets a copy whose texture went beneath a higher copy stand in as it would, drawing nothing.
+  void StandInWithoutPixels(size_t group, const BackdropPlan& plan, Camera& camera);
+  /// Marks the draws up to the group's last as drawn from its copy.
+  void StandIn(const CacheState& state);
   /// Whether a picture of all that was drawn before can stand in for it: no later draw needs the depth it wrote.
   bool BackdropFits(const CacheState& state, const Camera& camera) const;
   /// What the group does with its copy of the view on this frame; fills `heldNow_` and `hiddenNow_`.
@@ -311,6 +322,11 @@ class RenderSystem final : public WorldSystem {
   /// copy leaves out that nothing hides now.
   void ChooseBackdropMode(const CacheState& state, const Vec4& view, const Vec4& bare, BackdropPlan& plan) const;
   void CarryOut(size_t group, const BackdropPlan& plan, const Vec4& view);
+  /// Whether a copy of the view over the group (a later shade in this camera's order) is kept, which holds all
+  /// that the group draws.
+  bool CopyKeptOver(const CacheState& state) const;
+  /// Lets go of the pictures and copies of the groups that the copy of `group`, just brought up to date, holds.
+  void LetGoOfWhatTheCopyHolds(size_t group);
 };
 
 }  // namespace engine

@@ -88,6 +88,20 @@ long Area(const std::vector<glm::ivec4>& rects) {
 
 void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection) {
   CacheState& state = *caches_[group];
+  // The groups beneath whose pictures this copy holds count on it to stand in for them: when it does not, they keep
+  // pictures again and the frame is drawn again, with them.
+  const auto keepBeneath = [&] {
+    for (auto& other : caches_) {
+      if (!other->heldByCopy || other->first < 0 || other->last >= state.first) continue;
+      other->heldByCopy = false;
+      redraw_ = true;
+    }
+  };
+  if (!PlanCopy(group, camera, view, viewProjection)) keepBeneath();
+}
+
+bool RenderSystem::PlanCopy(size_t group, Camera& camera, const Vec4& view, const Mat4& viewProjection) {
+  CacheState& state = *caches_[group];
   // A lower shade's copy that stands in for all before it covers what the cameras before this one left undrawn,
   // whatever this one does.
   const bool standingIn = standIn_ > 0 && &camera == cameras_[standIn_] && !copyStandsIn_;
@@ -95,22 +109,32 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
       earlierBefore_ > 0 && earlierWithin_.z > 0 && &camera == cameras_[earlierBefore_] && !copyStandsIn_;
   // A lower shade's copy taken or mended on this frame: this one waits for the next, as a camera finishes one copy,
   // and then takes its own whole.
-  if (backdrop_.group >= 0 && backdrop_.mode != Backdrop::Mode::Use) {
+  if (backdrop_.group >= 0 && (backdrop_.mode != Backdrop::Mode::Use || backdrop_.layOutAnew)) {
     state.held.clear();
-    return;
+    return false;
   }
   if (!BackdropFits(state, camera)) {
     state.held.clear();
     redraw_ = redraw_ || standingIn || drawnWithin;
-    return;
+    return false;
   }
-  const BackdropPlan plan = PlanBackdrop(group, view, viewProjection);
+  BackdropPlan plan = PlanBackdrop(group, view, viewProjection);
+  if (state.heldByCopy) {
+    // Its texture let go beneath a higher copy: while nothing beneath changed and that copy is kept, it stands in
+    // as ever, but draws nothing, the higher copy standing in for it; else it is laid out and taken anew.
+    if (plan.mode == Backdrop::Mode::Use && CopyKeptOver(state)) {
+      StandInWithoutPixels(group, plan, camera);
+      return true;
+    }
+    state.heldByCopy = false;
+    plan = PlanBackdrop(group, view, viewProjection);
+  }
   // The cameras before this one were not drawn: only a copy that stands in for it all as it is will do, and
   // otherwise the frame is drawn again whole before anything of the copy changes.
   if (standingIn && plan.mode != Backdrop::Mode::Use) {
     if (plan.mode == Backdrop::Mode::Mend) mendWithin_ = plan.mend;
     redraw_ = true;
-    return;
+    return false;
   }
   // The cameras before this one were drawn within a rectangle alone: the copy must stand in for all, or mend within
   // that rectangle.
@@ -120,11 +144,42 @@ void RenderSystem::PlanWithEarlier(size_t group, Camera& camera, const Vec4& vie
   if (drawnWithin && plan.mode != Backdrop::Mode::Use &&
       (plan.mode != Backdrop::Mode::Mend || !Contains(within, mend))) {
     redraw_ = true;
-    return;
+    return false;
   }
   withinCovered_ = withinCovered_ || drawnWithin;
   state.camera = &camera;
   CarryOut(group, plan, view);
+  return plan.mode == Backdrop::Mode::Use;
+}
+
+void RenderSystem::StandInWithoutPixels(size_t group, const BackdropPlan& plan, Camera& camera) {
+  CacheState& state = *caches_[group];
+  state.camera = &camera;
+  state.hiddenHash = plan.hidden;
+  state.uncovered = plan.uncovered;
+  state.held.swap(heldNow_);
+  state.earlier = plan.earlier;
+  state.picture = 0;
+  withinCovered_ = withinCovered_ || (earlierBefore_ > 0 && earlierWithin_.z > 0);
+  backdrop_ = Backdrop{};
+  backdrop_.group = static_cast<int>(group);
+  backdrop_.last = state.last;
+  backdrop_.mode = Backdrop::Mode::Use;
+  batchBarrier_ = state.last;
+  copyStandsIn_ = true;
+  StandIn(state);
+}
+
+void RenderSystem::StandIn(const CacheState& state) {
+  const std::vector<DrawItem>& items = list_.Items();
+  for (long position = 0; position <= state.last; ++position) {
+    const auto at = static_cast<size_t>(position);
+    stats_.cachedDraws += !taken_[at];
+    taken_[at] = 1;
+    pictureAt_[at] = -1;
+    // What it stands in for keeps its pictures on the GPU, to be drawn again as the popup closes.
+    if (Texture* texture = TextureOf(items[order_[at]])) (void)texture->GpuHandle();
+  }
 }
 
 bool RenderSystem::BackdropFits(const CacheState& state, const Camera& camera) const {
@@ -190,14 +245,15 @@ RenderSystem::BackdropPlan RenderSystem::PlanBackdrop(size_t group, const Vec4& 
   // Laid out anew: at first, or at another size, holding all of the view once what it leaves out is no longer
   // hidden for two frames (a wheel that turns), and leaving out what later draws hide once that holds for two frames.
   const auto width = static_cast<int>(view.z), height = static_cast<int>(view.w);
-  plan.layOut = picture.width != width || picture.height != height || !picture.texture;
+  plan.layOut = picture.width != width || picture.height != height || (!picture.texture && !state.heldByCopy);
   plan.leaveOut = steady;
   if (plan.uncovered >= 2) {
     plan.layOut = true;
     plan.leaveOut = false;
-  } else if (covered && steady && state.leftOut != hiddenNow_) {
+  } else if (!plan.layOut && covered && steady && state.leftOut != hiddenNow_) {
     // What is left out still hidden: laid out anew only to leave out a good deal more.
     plan.layOut = Area(hiddenNow_) > Area(state.leftOut) + static_cast<long>(width) * height / 32;
+    plan.fromItself = plan.layOut && picture.texture;
   }
   ChooseBackdropMode(state, view, bare, plan);
   return plan;
@@ -277,9 +333,13 @@ void RenderSystem::ChooseBackdropMode(const CacheState& state, const Vec4& view,
     plan.mode = Backdrop::Mode::None;
     return;
   }
-  // A copy laid out anew holds nothing yet.
+  // A copy laid out anew holds nothing yet, unless it is laid out from itself while nothing beneath changed.
   plan.mode = Backdrop::Mode::Take;
-  if (plan.layOut || !comparable) return;
+  if (plan.layOut || !comparable) {
+    plan.fromItself = plan.fromItself && comparable && !(moved.x <= moved.z);
+    if (plan.fromItself) plan.mode = Backdrop::Mode::Use;
+    return;
+  }
   // What changed, and what the copy lacks there.
   const Vec4 changed(std::min(bare.x, moved.x), std::min(bare.y, moved.y), std::max(bare.z, moved.z),
                      std::max(bare.w, moved.w));
@@ -312,18 +372,17 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
     state.earlier = plan.earlier;
     return;
   }
-  if (plan.layOut) {
+  if (plan.layOut && !plan.fromItself) {
     state.held.clear();
     state.uncovered = 0;
     state.leftOut.clear();
     if (plan.leaveOut) state.leftOut = hiddenNow_;
     state.copyHeight = std::max(1, LayOutCopy(glm::ivec4(x, y, x + width, y + height), state.leftOut, state.copyPieces,
                                               copyEdges_, copySpans_, copyStrips_));
-    // The old copy goes first, so that the two are never held at once; the new one is made as it is taken.
+    // The old copy goes first, and the new one is made as it is taken, so that the two are never held at once.
     picture.Drop();
     picture.width = width;
     picture.height = height;
-    picture.bytes = static_cast<size_t>(width) * static_cast<size_t>(state.copyHeight) * 4;
   }
   picture.x = x;
   picture.y = y;
@@ -337,13 +396,14 @@ void RenderSystem::CarryOut(size_t group, const BackdropPlan& plan, const Vec4& 
   state.earlier = plan.earlier;
   backdrop_.mode = plan.mode;
   if (plan.mode == Backdrop::Mode::Use) {
+    if (plan.fromItself) {
+      backdrop_.layOutAnew = true;
+      state.nextLeftOut = hiddenNow_;
+      ++stats_.picturesTaken;
+    }
     copyStandsIn_ = true;
     state.standingFrame = frame_;
-    for (long position = 0; position <= state.last; ++position) {
-      stats_.cachedDraws += !taken_[static_cast<size_t>(position)];
-      taken_[static_cast<size_t>(position)] = 1;
-      pictureAt_[static_cast<size_t>(position)] = -1;
-    }
+    StandIn(state);
     pictureAt_[0] = static_cast<int>(group);
     return;
   }
@@ -394,17 +454,35 @@ void RenderSystem::FinishBackdrop(const Mat4& viewProjection, const Vec3& eye) {
                           x1 - x0, y1 - y0);
     }
   };
+  // It holds what the groups beneath it drew now, their pictures and copies too, which it stands in for from now on.
+  if (backdrop_.mode != Backdrop::Mode::Use || backdrop_.layOutAnew)
+    LetGoOfWhatTheCopyHolds(static_cast<size_t>(backdrop_.group));
+  if (backdrop_.layOutAnew) {
+    // Drawn as it was, it goes before the new one is made, which the view it drew fills.
+    picture.LetGoOfTexture();
+    state.leftOut.swap(state.nextLeftOut);
+    state.copyHeight =
+        std::max(1, LayOutCopy(glm::ivec4(picture.x, picture.y, picture.x + picture.width, picture.y + picture.height),
+                               state.leftOut, state.copyPieces, copyEdges_, copySpans_, copyStrips_));
+    backdrop_.mode = Backdrop::Mode::Take;
+  }
+  if (backdrop_.mode == Backdrop::Mode::Take) {
+    // The copy stands in for everything drawn so far, in depth or not, from the next frame on: the depth buffer goes
+    // before the copy's pixels are written, so that the two are never held at once (a frame that draws in depth
+    // again, over it or as it is mended, makes a new one).
+    if (context_.IsSoftware() && context_.LetGoOfDepth()) HandBackDeletedStorage();
+    if (!picture.texture) {
+      HandBackBeforeMaking();
+      picture.texture = NewPictureTexture(picture.width, state.copyHeight);
+      picture.bytes = static_cast<size_t>(picture.width) * static_cast<size_t>(state.copyHeight) * 4;
+    }
+  }
   if (backdrop_.mode == Backdrop::Mode::Mend) {
     glDisable(GL_SCISSOR_TEST);
     DrawBackdrop(static_cast<size_t>(backdrop_.group), &backdrop_.rect, viewProjection, eye);
     const glm::ivec4& r = backdrop_.rect;
     copy(glm::ivec4(r.x, r.y, r.x + r.z, r.y + r.w));
   } else if (backdrop_.mode == Backdrop::Mode::Take) {
-    // The copy stands in for everything drawn so far, in depth or not, from the next frame on: the depth buffer goes
-    // before the copy's pixels are written, so that the two are never held at once (a frame that draws in depth
-    // again, over it or as it is mended, makes a new one).
-    if (context_.IsSoftware() && context_.LetGoOfDepth()) HandBackDeletedStorage();
-    if (!picture.texture) picture.texture = NewPictureTexture(picture.width, state.copyHeight);
     copy(glm::ivec4(picture.x, picture.y, picture.x + picture.width, picture.y + picture.height));
   }
   backdrop_ = Backdrop{};

@@ -151,8 +151,8 @@ struct RenderSystem::CacheState {
     // The bytes of its texture.
     size_t bytes = 0;
 
-    /// Lets go of it on the GPU.
-    void Drop() {
+    /// Lets go of its texture on the GPU, and keeps what it knows of its pixels.
+    void LetGoOfTexture() {
       if (gl::HasContext()) {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
         if (texture) {
@@ -161,6 +161,11 @@ struct RenderSystem::CacheState {
         }
       }
       framebuffer = texture = 0;
+      bytes = 0;
+    }
+    /// Lets go of it on the GPU.
+    void Drop() {
+      LetGoOfTexture();
       width = height = 0;
       bytes = 0;
       signature = 0;
@@ -182,6 +187,12 @@ struct RenderSystem::CacheState {
   // What its draws were in the frame before: a picture is taken once they hold still.
   uint64_t lastSignature = 0;
   Picture pictures[2];
+  // Whether its pictures were let go while a copy of the view over it holds all it draws: it keeps none until that
+  // copy goes, and is drawn as usual where that copy is mended.
+  bool heldByCopy = false;
+  // The look and the picture it showed as they were let go.
+  uint64_t heldSignature = 0;
+  int heldSlot = -1;
   // This camera's: the first and last sorted positions of its draws, the screen span they cover, whether they can
   // go in a picture, and the picture drawn in their place (-1 for none).
   long first = -1, last = -1;
@@ -213,6 +224,8 @@ struct RenderSystem::CacheState {
   std::vector<CopyPiece> copyPieces;
   Mesh copyMesh;
   std::vector<glm::ivec4> leftOut;
+  // What it is to leave out once laid out anew from itself on this frame.
+  std::vector<glm::ivec4> nextLeftOut;
   int copyHeight = 0;
   int uncovered = 0;
   uint64_t hiddenHash = 0;
@@ -265,6 +278,9 @@ struct RenderSystem::BackdropPlan {
   int uncovered = 0;
   // Whether the copy is laid out anew, and then whether it leaves out what later draws hide now.
   bool layOut = false, leaveOut = false;
+  // Whether the copy laid out anew leaves out all it left out and more, and nothing beneath changed: it stands in as
+  // it is, and the new one is copied from the view it drew.
+  bool fromItself = false;
   Backdrop::Mode mode = Backdrop::Mode::Take;
   // For Mend: the rectangle drawn again (x, y, width, height of the target).
   glm::ivec4 mend{0};

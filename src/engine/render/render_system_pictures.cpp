@@ -124,7 +124,48 @@ void RenderSystem::ForgetCaches(bool all) {
   // drawn from a copy meanwhile, keeps its textures as it is drawn again.
   const size_t before = caches_.size();
   std::erase_if(caches_, [&](const auto& state) { return all || state->seenFrame != frame_; });
-  if (!all && caches_.size() < before) LetGoOfTexturesUnusedInNext(kClosedPicturesLeaveAfterFrames);
+  if (all || caches_.size() == before) return;
+  LetGoOfTexturesUnusedInNext(kClosedPicturesLeaveAfterFrames);
+  // What the closed popup's copy held takes its pictures again on this frame.
+  HandBackBeforeMaking();
+}
+
+void RenderSystem::HandBackBeforeMaking() {
+  if (gl::DeletedNotHandedBack() < kHandBackFromBytes) return;
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  // Tried again at once where the renderer finished too soon, which each try gives more work.
+  for (int tries = 0; tries < 3 && gl::DeletedNotHandedBack() >= kHandBackFromBytes; ++tries) HandBackDeletedStorage();
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+  }
+}
+
+bool RenderSystem::CopyKeptOver(const CacheState& state) const {
+  return std::any_of(caches_.begin(), caches_.end(), [&](const auto& other) {
+    return other->component->withEarlier && other->first > state.last && other->pictures[0].texture;
+  });
+}
+
+void RenderSystem::LetGoOfWhatTheCopyHolds(size_t group) {
+  const CacheState& copy = *caches_[group];
+  for (auto& other : caches_) {
+    if (other.get() == &copy || other->first < 0 || other->last >= copy.first) continue;
+    if (other->component->withEarlier) {
+      if (!other->pictures[0].texture) continue;
+      // Its layout stays, for the frames it stands in beneath the copy without pixels of its own.
+      other->pictures[0].LetGoOfTexture();
+    } else {
+      if (other->picture < 0 || !other->pictures[other->picture].texture) continue;
+      other->heldSignature = other->pictures[other->picture].signature;
+      other->heldSlot = other->picture;
+      // What the shown one knows of its pixels stays: while it looks the same, it hides what it hid.
+      for (CacheState::Picture& kept : other->pictures) kept.LetGoOfTexture();
+    }
+    other->heldByCopy = true;
+  }
 }
 
 void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const Vec3& eye, const Vec2& pixel) {
@@ -139,9 +180,19 @@ void RenderSystem::PlanCaches(Camera& camera, const Mat4& viewProjection, const 
                         static_cast<int>(std::lround(rect.z)), static_cast<int>(std::lround(rect.w)));
   const size_t firstCore = occluders_.size();
   for (size_t group = 0; group < caches_.size(); ++group) {
-    const CacheState& state = *caches_[group];
+    CacheState& state = *caches_[group];
     if (state.first < 0 || state.component->withEarlier) continue;
-    const GroupPlan plan = PlanGroup(group, view, viewProjection);
+    GroupPlan plan = PlanGroup(group, view, viewProjection);
+    // Its picture let go beneath a copy that holds it: while it looks as it did, its draws count as drawn from the
+    // picture, for what the copy compares, but nothing is drawn, as the copy stands in for it all (or the frame is
+    // drawn again with it drawn). Once it looks otherwise, or the copy goes, it keeps pictures again.
+    if (state.heldByCopy && plan.signature != 0 && plan.signature == state.heldSignature && CopyKeptOver(state)) {
+      plan.slot = state.heldSlot;
+      ShowPicture(group, plan, view, pixel);
+      pictureAt_[static_cast<size_t>(state.last)] = -1;
+      continue;
+    }
+    state.heldByCopy = false;
     CarryOut(group, plan, view, viewProjection, eye, pixel);
   }
   ApplyOccluders(firstCore);
@@ -285,6 +336,7 @@ bool RenderSystem::TakeInto(size_t group, const GroupPlan& plan, const Mat4& vie
   slot.x = plan.rect.x;
   slot.y = plan.rect.y;
   if (!slot.texture) {
+    HandBackBeforeMaking();
     slot.width = width;
     slot.height = height;
     slot.texture = NewPictureTexture(slot.width, slot.height);

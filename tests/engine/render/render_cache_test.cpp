@@ -94,6 +94,28 @@ class Cached : public RenderFixture {
     return {std::move(with), std::move(without)};
   }
 
+  /// A popup over the popup: a second shade that keeps a copy, with an opaque board over the card and the page
+  /// beneath the first shade, shown from frame `from` until `until`. The frames drawn with the pictures and without.
+  std::pair<Run, Run> PopupOverThePopup(int frames, int from, int until) {
+    backdrop = shade->GetNode()->Add<RenderCache>();
+    backdrop->withEarlier = true;
+    SpriteRenderer* over = AddSprite(nullptr, "over", "shade", Vec2(400, 300), 7);
+    RenderCache* overCopy = over->GetNode()->Add<RenderCache>();
+    overCopy->withEarlier = true;
+    SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 8);
+    board->GetNode()->SetPosition(Vec3(-44, -30, 0));
+    const auto change = [&](int frame) {
+      over->GetNode()->SetActive(frame >= from && frame < until);
+      board->GetNode()->SetActive(frame >= from && frame < until);
+    };
+    Run with = Draw(frames, change);
+    cache->SetEnabled(false);
+    backdrop->SetEnabled(false);
+    overCopy->SetEnabled(false);
+    Run without = Draw(frames, change);
+    return {std::move(with), std::move(without)};
+  }
+
   SpriteRenderer* badge = nullptr;
   SpriteRenderer* shade = nullptr;
   SpriteRenderer* glow = nullptr;
@@ -251,9 +273,10 @@ TEST_F(Cached, TheCopyUnderTheShadeLeavesOutWhatAnOpaqueBoardOverItHides) {
   // Drawn as usual at 0, and copied at 1 without the board, once it has held there: one texture, never one of the
   // whole view first; at 5 the board is away and all is drawn (the view under it, which the copy lacks); at 6 the
   // copy takes all of the view again and stands in from 7; at 8 the board is back (the shade, cut around it,
-  // changed), and at 9 the copy leaves it out again.
+  // changed), and at 9 the copy leaves it out again, laid out from itself: it stands in as it is, and the new one is
+  // copied from the view it drew.
   const Expect table[] = {{0, 0, 0}, {1, 0, 1}, {2, 4, 0}, {4, 4, 0}, {5, 0, 1},
-                          {6, 0, 1}, {7, 4, 0}, {8, 0, 1}, {9, 0, 1}, {11, 4, 0}};
+                          {6, 0, 1}, {7, 4, 0}, {8, 0, 1}, {9, 4, 1}, {11, 4, 0}};
   for (const Expect& expect : table) {
     SCOPED_TRACE(expect.frame);
     EXPECT_EQ(with.stats[expect.frame].cachedDraws, expect.cached);
@@ -325,23 +348,7 @@ TEST_F(Cached, TheCopyLeavesOutWhatALaterPictureHidesAndIsDrawnWhereItNoLongerDo
 // without either copy.
 TEST_F(Cached, APopupOverThePopupIsCopiedOverTheFirstCopyAndLeavesItAsItWas) {
   cache->SetEnabled(false);
-  backdrop = shade->GetNode()->Add<RenderCache>();
-  backdrop->withEarlier = true;
-  SpriteRenderer* over = AddSprite(nullptr, "over", "shade", Vec2(400, 300), 7);
-  RenderCache* overCopy = over->GetNode()->Add<RenderCache>();
-  overCopy->withEarlier = true;
-  // Over the card and the page beneath the first shade.
-  SpriteRenderer* board = AddSprite(nullptr, "board", "panel", Vec2(64, 56), 8);
-  board->GetNode()->SetPosition(Vec3(-44, -30, 0));
-  const auto change = [&](int frame) {
-    over->GetNode()->SetActive(frame >= 4);
-    board->GetNode()->SetActive(frame >= 4);
-  };
-  const Run with = Draw(10, change);
-  cache->SetEnabled(false);
-  backdrop->SetEnabled(false);
-  overCopy->SetEnabled(false);
-  const Run without = Draw(10, change);
+  const auto [with, without] = PopupOverThePopup(10, 4, 10);
   Keep(with.frames[7], "copy_over_copy.png");
   EXPECT_LE(Difference(with, without), 2);
   // The first copy at 1, standing in from 2, and still at 4 and 5 beneath the second shade as it opens; the second
@@ -356,6 +363,33 @@ TEST_F(Cached, APopupOverThePopupIsCopiedOverTheFirstCopyAndLeavesItAsItWas) {
   }
   EXPECT_GT(with.stats[7].cachedDraws, with.stats[3].cachedDraws);
   EXPECT_LT(with.stats[7].drawCalls, with.stats[4].drawCalls);
+}
+
+// While the second shade's copy stands in for all beneath it, the first shade's copy and the wheel's picture, which it
+// holds, are let go: one copy of the view is kept, not three pictures. They are made again as it closes, and stand in
+// as before. Every frame is as drawn without any picture.
+TEST_F(Cached, PicturesBeneathAStandingCopyGoAndComeBackAsItCloses) {
+  const auto [with, without] = PopupOverThePopup(14, 4, 10);
+  Keep(with.frames[11], "copy_made_again.png");
+  EXPECT_LE(Difference(with, without), 2);
+  // The wheel's picture and the first copy at rest by 3; the second copy taken at 5 lets them go, and stands alone
+  // from 6 to 9; at 10 both are made again as it closes, and from 11 on all is as at 3.
+  const size_t view = static_cast<size_t>(kWidth) * kHeight * 4;
+  const size_t atRest = with.stats[3].pictureBytes;
+  EXPECT_GT(atRest, 0u);
+  for (int frame = 6; frame < 10; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_LE(with.stats[frame].pictureBytes, view);
+    EXPECT_EQ(with.stats[frame].pictureBytes, with.stats[6].pictureBytes);
+    EXPECT_GT(with.stats[frame].cachedDraws, with.stats[3].cachedDraws);
+  }
+  EXPECT_EQ(with.stats[10].picturesTaken, 2);
+  for (int frame = 11; frame < 14; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].pictureBytes, atRest);
+    EXPECT_EQ(with.stats[frame].cachedDraws, with.stats[3].cachedDraws);
+    EXPECT_EQ(with.stats[frame].picturesTaken, 0);
+  }
 }
 
 /// A popup over a paused world: a camera that draws a world of boxes with depth, and an interface camera over it,
