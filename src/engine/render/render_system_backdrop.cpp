@@ -177,8 +177,9 @@ void RenderSystem::StandIn(const CacheState& state) {
     stats_.cachedDraws += !taken_[at];
     taken_[at] = 1;
     pictureAt_[at] = -1;
-    // What it stands in for keeps its pictures on the GPU, to be drawn again as the popup closes.
-    if (Texture* texture = TextureOf(items[order_[at]])) (void)texture->GpuHandle();
+    // What it stands in for keeps the pictures it has on the GPU, to be drawn again as the popup closes; one that
+    // went is sent again by the draw that next uses it.
+    if (Texture* texture = TextureOf(items[order_[at]])) Texture::CountAsUsed(*texture);
   }
 }
 

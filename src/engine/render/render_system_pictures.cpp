@@ -126,8 +126,11 @@ void RenderSystem::ForgetCaches(bool all) {
   std::erase_if(caches_, [&](const auto& state) { return all || state->seenFrame != frame_; });
   if (all || caches_.size() == before) return;
   LetGoOfTexturesUnusedInNext(kClosedPicturesLeaveAfterFrames);
-  // What the closed popup's copy held takes its pictures again on this frame.
-  HandBackBeforeMaking();
+  // What the closed popup's copy held takes its pictures again on this frame. With nothing held (a page left for the
+  // run), what was let go is handed back as the frame ends: handed back here, before the frame has drawn, the run's
+  // first frame stood some MiB higher for seconds.
+  if (std::any_of(caches_.begin(), caches_.end(), [](const auto& state) { return state->heldByCopy; }))
+    HandBackBeforeMaking();
 }
 
 void RenderSystem::HandBackBeforeMaking() {
