@@ -60,6 +60,17 @@ class DeletedStorage : public RenderFixture {
     return bytes;
   }
 
+  /// A popup whose half-black shade over the whole view keeps a copy of what lies beneath it, drawn for ten frames.
+  Node* OpenPopupWithACopy() {
+    Node* popup = world->CreateNode("popup");
+    MeshRenderer* shade = AddBox("shade", Vec3(0, 0, 1), Vec3(40, 30, 0.01f), Flat(Color(0, 0, 0)));
+    shade->color = Color(1, 1, 1, 0.5f);
+    shade->GetNode()->SetParent(popup);
+    shade->GetNode()->Add<RenderCache>()->withEarlier = true;
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    return popup;
+  }
+
   /// Blended boxes over the whole view, enough for several flushes a frame, all drawn from `material`.
   std::vector<MeshRenderer*> Cover(const std::shared_ptr<Material>& material, int count) {
     std::vector<MeshRenderer*> layers;
@@ -106,12 +117,7 @@ TEST_F(DeletedStorage, ADeletedTexturesStorageLeavesTheProcessWithinAFrameOrTwo)
 // A popup's kept copy of the view beneath its shade leaves as it closes, within a frame or two.
 TEST_F(DeletedStorage, AClosedPopupsPicturesLeaveTheProcessAsItCloses) {
   const std::vector<MeshRenderer*> page = Cover(Flat(Color(0.2f, 0.5f, 0.3f)), 20);
-  Node* popup = world->CreateNode("popup");
-  MeshRenderer* shade = AddBox("shade", Vec3(0, 0, 1), Vec3(40, 30, 0.01f), Flat(Color(0, 0, 0)));
-  shade->color = Color(1, 1, 1, 0.5f);
-  shade->GetNode()->SetParent(popup);
-  shade->GetNode()->Add<RenderCache>()->withEarlier = true;
-  for (int frame = 0; frame < 10; ++frame) Frame();
+  Node* popup = OpenPopupWithACopy();
   ASSERT_GT(render->LastFrame().cachedDraws, 0) << "the copy stands in for the page";
   const double open = AnonymousMiB();
 
@@ -134,12 +140,7 @@ TEST_F(DeletedStorage, ACopyOfTheViewTakesTheDepthBuffersPlace) {
   ASSERT_TRUE(render->Context().HoldsDepth());
   const double page = AnonymousMiB();
 
-  Node* popup = world->CreateNode("popup");
-  MeshRenderer* shade = AddBox("shade", Vec3(0, 0, 1), Vec3(40, 30, 0.01f), Flat(Color(0, 0, 0)));
-  shade->color = Color(1, 1, 1, 0.5f);
-  shade->GetNode()->SetParent(popup);
-  shade->GetNode()->Add<RenderCache>()->withEarlier = true;
-  for (int frame = 0; frame < 10; ++frame) Frame();
+  Node* popup = OpenPopupWithACopy();
   ASSERT_GT(render->LastFrame().cachedDraws, 0) << "the copy stands in for the page";
   EXPECT_FALSE(render->Context().HoldsDepth());
   const double copyMiB = kScreenWidth * kScreenHeight * 4 / 1048576.0;
