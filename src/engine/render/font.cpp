@@ -149,6 +149,8 @@ void Font::GrowAtlas() {
   for (int y = 0; y < height; ++y) {
     std::memcpy(&to[static_cast<size_t>(y) * grownWidth], &from[static_cast<size_t>(y) * width], width);
   }
+  // Every glyph keeps its pixels: a text laid again at the new coordinates draws as it did.
+  grown->KeepLookOf(*atlas_);
   if (outgrown_.empty()) outgrownFrame_ = Texture::FramesCounted();
   outgrown_.push_back(std::move(atlas_));
   atlas_ = std::move(grown);

@@ -95,7 +95,14 @@ void Mesh::Changed() {
   }
   radius_ = std::sqrt(farthest);
   ++version_;
+  ++lookVersion_;
   uploaded_ = false;
+}
+
+void Mesh::ChangedKeepingLook() {
+  const uint32_t look = lookVersion_;
+  Changed();
+  lookVersion_ = look;
 }
 
 void Mesh::RecalculateNormals() {

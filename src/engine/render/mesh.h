@@ -59,6 +59,11 @@ class Mesh final : public Asset {
   int IndexCount() const { return arraysGone_ ? indexCount_ : static_cast<int>(indices.size()); }
   /// Grows with every Changed().
   uint32_t Version() const { return version_; }
+  /// Grows with every Changed() but those of `ChangedKeepingLook`: what the mesh looks like drawn.
+  uint32_t LookVersion() const { return lookVersion_; }
+  /// As Changed(), for arrays that draw the same pixels as before with the textures they draw with now: a text's
+  /// quads laid again at the coordinates of its grown glyph atlas.
+  void ChangedKeepingLook();
 
   /// Appends a box of `size` centred on `center`, each face its own four vertices.
   void AddBox(const Vec3& center, const Vec3& size, const Color& color);
@@ -126,6 +131,7 @@ class Mesh final : public Asset {
   size_t indexCapacity_ = 0;
   uint32_t generation_ = 0;
   uint32_t version_ = 0;
+  uint32_t lookVersion_ = 0;
   bool uploaded_ = false;
   bool dynamic_ = false;
   /// The textures' frame count as the mesh was last drawn or prepared.

@@ -391,7 +391,8 @@ uint64_t RenderSystem::HashDraws(uint64_t seed, long first, long last, const Mat
     const DrawItem& item = items[index];
     const Material& material = *item.material;
     signature.Add(item.mesh);
-    signature.Add(item.mesh->Version());
+    // What they look like: a text laid again in its grown atlas looks as it did.
+    signature.Add(item.mesh->LookVersion());
     signature.Add(item.subMesh);
     signature.Add(item.material);
     signature.Add(material.shader);
@@ -399,8 +400,7 @@ uint64_t RenderSystem::HashDraws(uint64_t seed, long first, long last, const Mat
     signature.Add(material.blend);
     signature.Add(material.DrawnUvTransform());
     const Texture* texture = TextureOf(item);
-    signature.Add(texture);
-    if (texture) signature.Add(IVec2(texture->Width(), texture->Height()));
+    signature.Add(texture ? texture->Look() : 0);
     signature.Add(item.model);
     signature.Add(item.tint);
     signature.Add(item.outlineColor);

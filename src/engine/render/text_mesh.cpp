@@ -168,6 +168,8 @@ void TextMesh::Collect(DrawList& list, const ViewInfo&) {
   if (!font) return;
   if (LayoutStale()) Layout();
   if (laid_.empty()) return;
+  // Laid again for the atlas alone, the quads draw the same pixels from their new coordinates.
+  const bool sameLook = !quadsStale_;
   if (quadsAtlasGeneration_ != font->AtlasGeneration()) quadsStale_ = true;
   // A glyph met for the first time may grow the atlas and move those laid before it: lay them all again then.
   while (quadsStale_) {
@@ -194,7 +196,11 @@ void TextMesh::Collect(DrawList& list, const ViewInfo&) {
       }
       for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) quads_.indices.push_back(base + index);
     }
-    quads_.Changed();
+    if (sameLook) {
+      quads_.ChangedKeepingLook();
+    } else {
+      quads_.Changed();
+    }
     quadsAtlasGeneration_ = generation;
     quadsStale_ = generation != font->AtlasGeneration();
   }

@@ -186,6 +186,14 @@ IVec2 Texture::GpuSize() const {
   return Halved() ? IVec2((width_ + 1) / 2, (height_ + 1) / 2) : IVec2(width_, height_);
 }
 
+uint64_t Texture::Look() const {
+  static uint64_t lastNumber = 0;
+  if (keptLook_) return keptLook_;
+  if (!lookNumber_) lookNumber_ = ++lastNumber;
+  // Its size too: pixels loaded anew at another size look otherwise.
+  return lookNumber_ * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(width_) << 32 | static_cast<uint32_t>(height_));
+}
+
 bool Texture::OnGpu() const { return handle_ && generation_ == gl::Generation() && !changed_; }
 
 void Texture::Prepare() {

@@ -53,6 +53,12 @@ class Texture final : public Asset {
   std::vector<uint8_t>& Pixels() { return pixels_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   void MarkChanged() { changed_ = true; }
+  /// What draws with it look like, for a kept picture's comparison: the texture itself at its size, unless it took
+  /// over the look of one it outgrew (`KeepLookOf`).
+  uint64_t Look() const;
+  /// A texture that holds every pixel of `older` where that one held it, with room added, draws as it did through
+  /// coordinates moved to its size: a glyph atlas grown for a new character.
+  void KeepLookOf(const Texture& older) { keptLook_ = older.Look(); }
 
   /// Names the PNG file the pixels came from: after each upload they are dropped, and read from there again when
   /// the texture must upload again. Pictures edited in code keep theirs, and stay on the GPU.
@@ -151,6 +157,9 @@ class Texture final : public Asset {
   bool sentHalved_ = false;
   bool drawn_ = false;  // since it was last sent to the GPU
   bool changed_ = true;
+  // A number of its own, given as its look is first asked for, and the look it took over.
+  mutable uint64_t lookNumber_ = 0;
+  uint64_t keptLook_ = 0;
   bool samplingChanged_ = true;
 };
 

@@ -1,11 +1,14 @@
 #include "engine/render/render_cache.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "render_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace engine::testing {
 namespace {
@@ -310,6 +313,45 @@ TEST_F(Cached, AShadeThatFadesInIsCopiedOnceItHoldsStillInOneTexture) {
       EXPECT_GT(stats.pictureBytes, 0u);
       EXPECT_EQ(stats.pictureBytes, with.stats[6].pictureBytes);
     }
+  }
+}
+
+// A popup's text over the shade meets characters that grow the glyph atlas it shares with a text of the page
+// beneath: the page's text is laid again at the new coordinates and draws as it did, so the copy stands in all the
+// while, and nothing of it is mended or taken again.
+TEST_F(Cached, TheCopyStandsInWhileATextBeneathItIsLaidAgainInItsGrownAtlas) {
+  // From Debian's fonts-dejavu-core, which the project's package list installs.
+  std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::ios::binary);
+  ASSERT_TRUE(file);
+  WriteFile("fonts/title.ttf", std::string(std::istreambuf_iterator<char>(file), {}));
+  const auto font = world->Assets().Load<Font>("fonts/title.ttf");
+  ASSERT_TRUE(font);
+  const auto addText = [&](const char* value, int order, const Vec3& at) {
+    auto* text = world->CreateNode("text")->Add<TextMesh>();
+    text->font = font;
+    text->text = value;
+    text->characterSize = 10;
+    text->sortingOrder = order;
+    text->GetNode()->SetPosition(at);
+    return text;
+  };
+  addText("Page", 1, Vec3(10, 20, 0));
+  TextMesh* amount = addText("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 7, Vec3(0, -20, 0));
+  amount->characterSize = 3;
+  amount->GetNode()->SetActive(false);
+  cache->SetEnabled(false);
+  backdrop = shade->GetNode()->Add<RenderCache>();
+  backdrop->withEarlier = true;
+  const auto change = [&](int frame) { amount->GetNode()->SetActive(frame >= 4); };
+  Run with = Draw(8, change);
+  EXPECT_GT(font->AtlasGeneration(), 0u);
+  backdrop->SetEnabled(false);
+  Run without = Draw(8, change);
+  EXPECT_LE(Difference(with, without), 2);
+  for (int frame = 3; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(with.stats[frame].picturesTaken, 0);
+    EXPECT_EQ(with.stats[frame].cachedDraws, with.stats[2].cachedDraws);
   }
 }
 

@@ -471,6 +471,9 @@ void UIWheelPopup::OnEndSpinEnter(float) {
   const char digit = name.empty() ? '\0' : name.back();
   lastPrizeIndex = digit >= '0' && digit < '0' + kSliceCount ? digit - '0' : SliceUnderArrow(WheelAngle());
   engine::Log::Info("UIWheelPopup: the wheel stopped on slice {} (goal {})", lastPrizeIndex, goalSlice);
+  // Stopped on a peg, the arrow's spring would push it on by a thousandth of a degree a step against the brake, and
+  // the wheel could not be kept as a picture while its prize blinks; the arrow settles on its spring meanwhile.
+  HoldStill(true);
 }
 
 void UIWheelPopup::OnEndSpinExec(float) {
@@ -493,11 +496,12 @@ void UIWheelPopup::OnCollectRewardEnter(float) {
   Collect();
 }
 
-void UIWheelPopup::HoldStill() {
+void UIWheelPopup::HoldStill(bool wheelAlone) {
   // The wheel has stopped on the prize: it and the arrow, pressed on a peg by its spring, hold quite still where they
   // are while the prize is announced, rather than creep a thousandth of a degree a step between the peg's push and
   // the brake, so that the announcement's shade lies over a view that does not change.
-  for (engine::Rigidbody2D* body : {wheelRb.Get(), redArrow.Get()}) {
+  wheelHeld = true;
+  for (engine::Rigidbody2D* body : {wheelRb.Get(), wheelAlone ? nullptr : redArrow.Get()}) {
     if (!body) continue;
     body->SetKinematic(true);
     body->SetAngularVelocity(0);
@@ -507,6 +511,7 @@ void UIWheelPopup::HoldStill() {
 void UIWheelPopup::LetGo() {
   // They turn freely again from where they are, the arrow back upright by its spring, as the wheel goes back to its
   // lights.
+  wheelHeld = false;
   for (engine::Rigidbody2D* body : {wheelRb.Get(), redArrow.Get()}) {
     if (!body) continue;
     body->SetKinematic(false);
@@ -557,7 +562,7 @@ void UIWheelPopup::UpdateKinematic() {
     }
     return;
   }
-  if (!body->IsKinematic()) return;
+  if (!body->IsKinematic() || wheelHeld) return;
   engine::Node* arrowNode = arrow.Get();
   if (arrowNode) {
     redArrowBakcupPos = arrowNode->LocalPosition();

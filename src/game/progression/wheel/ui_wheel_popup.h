@@ -102,8 +102,9 @@ class UIWheelPopup : public engine::Component {
   void OnCollectRewardEnter(float time);
   void OnCollectRewardExec(float /*time*/) {}
   void OnCollectRewardExit(float time);
-  /// Makes the wheel and the arrow kinematic and still where they stopped; `LetGo` lets them turn again.
-  void HoldStill();
+  /// Makes the wheel kinematic and still where it stopped, the arrow too unless `wheelAlone`; `LetGo` lets them turn
+  /// again.
+  void HoldStill(bool wheelAlone = false);
   void LetGo();
   /// Unlights every slice.
   void ResetSlices();
@@ -226,6 +227,8 @@ class UIWheelPopup : public engine::Component {
 
   float wheelSpeed = 0;
   bool isWheelRotating = false;
+  // Held still from its stop until the prize is collected: kinematic then means held, not moved by a tween.
+  bool wheelHeld = false;
   float prevRotation = 0;
   float swipeRotation = 0;
   float deltaRot = 0;
