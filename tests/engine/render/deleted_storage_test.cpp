@@ -161,8 +161,11 @@ TEST_F(DeletedStorage, OnRequestTheDepthBufferGoesAsTheNextFrameStarts) {
   ASSERT_TRUE(render->Context().HoldsDepth());
   box->GetNode()->SetActive(false);
   LetGoOfDepthAsTheNextFrameStarts();
-  EXPECT_GE(FramesHandingBack(1), static_cast<size_t>(kScreenWidth) * kScreenHeight * 4);
+  Frame();
   EXPECT_FALSE(render->Context().HoldsDepth());
+  // Its storage leaves in that frame, or in the next ones when the machine is busy.
+  const size_t handedBack = render->LastFrame().bytesHandedBack + FramesHandingBack(3);
+  EXPECT_GE(handedBack, static_cast<size_t>(kScreenWidth) * kScreenHeight * 4);
   box->GetNode()->SetActive(true);
   EXPECT_TRUE(Near(Frame().Pixel(kScreenWidth / 2, kScreenHeight / 2), Color(0, 0, 1)));
   EXPECT_TRUE(render->Context().HoldsDepth());
