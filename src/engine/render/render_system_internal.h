@@ -28,8 +28,9 @@ struct Program {
   GLuint id = 0;
   GLint model = -1, viewProjection = -1, color = -1, uvTransform = -1, cameraPosition = -1, fog = -1, fogColor = -1;
   GLint sunDirection = -1, sunColor = -1, skyColor = -1, groundColor = -1, texture = -1;
-  GLint outlineColor = -1, outline = -1;
+  GLint outlineColor = -1, outline = -1, lit = -1;
   uint32_t cameraStamp = 0;  // the camera pass whose uniforms it holds
+  float litNow = -1;         // the value its `lit` uniform holds
 };
 
 inline Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -346,9 +347,11 @@ struct PictureRow {
 };
 
 struct RenderSystem::Gpu {
-  // Each mesh shader comes with and without its texture: most meshes take their colour from the vertices alone,
-  // and a software renderer pays for every sample. Sprites have no fog, and shaders of their own without it.
-  Program lit, unlit, litPlain, unlitPlain, sprite, spritePlain, text;
+  // Each shader comes with and without its texture: most meshes take their colour from the vertices alone, and a
+  // software renderer pays for every sample. The world's lit and unlit draws share one, lit or not by a uniform
+  // (the lights cost only at the vertices, and each program linked holds about a MiB of the renderer's memory).
+  // Sprites have no fog, and shaders of their own without it.
+  Program world, worldPlain, sprite, spritePlain, text;
   Mesh shadowQuad;
   uint32_t cameraStamp = 0;
   // The pass's light and air.

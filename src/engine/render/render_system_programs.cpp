@@ -69,23 +69,22 @@ Program Link(const char* defines, const char* vertex, const char* fragment) {
   program.texture = at("u_texture");
   program.outlineColor = at("u_outlineColor");
   program.outline = at("u_outline");
+  program.lit = at("u_lit");
   return program;
 }
 
 }  // namespace
 
 void RenderSystem::Gpu::LinkPrograms() {
-  lit = Link("#define LIT\n#define TEXTURED\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  unlit = Link("#define TEXTURED\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  litPlain = Link("#define LIT\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  unlitPlain = Link("#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  world = Link("#define LIT\n#define TEXTURED\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
+  worldPlain = Link("#define LIT\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
   sprite = Link("#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment);
   spritePlain = Link("", shaders::kMeshVertex, shaders::kMeshFragment);
   text = Link("", shaders::kMeshVertex, shaders::kTextFragment);
 }
 
 void RenderSystem::Gpu::DeletePrograms() {
-  for (Program* program : {&lit, &unlit, &litPlain, &unlitPlain, &sprite, &spritePlain, &text}) {
+  for (Program* program : {&world, &worldPlain, &sprite, &spritePlain, &text}) {
     if (program->id) glDeleteProgram(program->id);
   }
 }
@@ -118,10 +117,9 @@ void RenderSystem::Gpu::Use(Program& program, const Mat4& viewProjection, const 
 
 Program& RenderSystem::Gpu::For(ShaderKind shader, bool textured) {
   switch (shader) {
-    case ShaderKind::Lit: return textured ? lit : litPlain;
     case ShaderKind::Text: return text;
     case ShaderKind::Sprite: return textured ? sprite : spritePlain;
-    default: return textured ? unlit : unlitPlain;
+    default: return textured ? world : worldPlain;
   }
 }
 
@@ -133,6 +131,13 @@ bool RenderSystem::Bind(const DrawItem& item, const Color& tint, const Mat4& mod
   Program& program = gpu.For(material.shader, texture != nullptr);
   if (!program.id) return false;
   gpu.Use(program, viewProjection, eye);
+  if (program.lit >= 0) {
+    const float lit = material.shader == ShaderKind::Lit ? 1.0f : 0.0f;
+    if (program.litNow != lit) {
+      glUniform1f(program.lit, lit);
+      program.litNow = lit;
+    }
+  }
   // Fog (sprites and text have none): additive glows fade to nothing instead of to the fog's colour.
   if (program.fog >= 0) {
     glUniform3f(program.fog, gpu.fog.x, gpu.fog.y, gpu.fog.z);

@@ -17,6 +17,7 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fog;          // start, 1 / (end - start), on (1) or off (0)
 #endif
 #ifdef LIT
+uniform float u_lit;          // lit by the sun and the sky (1), or its colour as it is (0)
 uniform vec3 u_sunDirection;  // the way the light travels
 uniform vec3 u_sunColor;
 uniform vec3 u_skyColor;
@@ -33,10 +34,12 @@ void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   vec4 color = a_color;
 #ifdef LIT
-  vec3 normal = normalize(mat3(u_model) * a_normal);
-  float sun = max(dot(normal, -u_sunDirection), 0.0);
-  vec3 fill = mix(u_groundColor, u_skyColor, normal.y * 0.5 + 0.5);
-  color.rgb *= fill + u_sunColor * sun;
+  if (u_lit > 0.5) {
+    vec3 normal = normalize(mat3(u_model) * a_normal);
+    float sun = max(dot(normal, -u_sunDirection), 0.0);
+    vec3 fill = mix(u_groundColor, u_skyColor, normal.y * 0.5 + 0.5);
+    color.rgb *= fill + u_sunColor * sun;
+  }
 #endif
   v_color = color * u_color;
   v_uv = (u_uvTransform * vec4(a_uv, 0.0, 1.0)).xy;
