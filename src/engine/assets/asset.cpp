@@ -73,7 +73,7 @@ bool AssetStore::Exists(std::string_view path) const {
 namespace {
 
 /// The whole of the file at `full`, read at its size in one go: a buffer grown as the file is read keeps up to twice
-/// the file (the fonts, held as long as the game runs, and every model read again as it is first drawn).
+/// the file (every model read again as it is first drawn).
 template <typename Buffer>
 Result<Buffer> ReadWhole(const std::string& full, std::string_view path) {
   std::ifstream file(full, std::ios::binary | std::ios::ate);

@@ -31,12 +31,15 @@ struct ReportEvent {
 };
 
 struct PhysicsWorld::Impl {
-  /// Contact pools of a size that a road of thirty cars fills: Bullet's default reserves 4 MiB up front, and a pool
-  /// that runs out only falls back to the heap.
+  /// Contact pools of the size the game needs, reserved up front for the process's life (Bullet's default is 4 MiB).
+  /// Counted over every driver script and 30 seeded runs through traffic, a run holds at most 14 contact manifolds and
+  /// 14 pair algorithms at once, and the four-car test circuit 35 and 58. 128 of each leaves room for twice that
+  /// circuit in 134 KiB (880 and 192 bytes an entry); a pool that runs out only falls back to the heap.
+  static constexpr int kContactPoolSize = 128;
   static btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
     return info;
   }
 

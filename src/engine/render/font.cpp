@@ -7,6 +7,8 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -14,10 +16,14 @@ namespace engine {
 struct Font::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  std::vector<uint8_t> bytes;  // FreeType reads the face from here for as long as it lives
+  // FreeType reads the face at offsets through `stream` for as long as it lives, and keeps only the tables it needs
+  // whole (the character map, the metrics, the glyph locations, the kerning pairs): about an eighth of a text face.
+  std::FILE* file = nullptr;
+  FT_StreamRec stream{};
 
   ~Impl() {
     if (face) FT_Done_Face(face);
+    if (file) std::fclose(file);
     if (library) FT_Done_FreeType(library);
   }
 };
@@ -33,17 +39,39 @@ void PlaceCoordinates(Font::Glyph& glyph, Vec2 atlasSize) {
   glyph.uvMax = Vec2(corner.x + size.x, corner.y) / atlasSize;
 }
 
+/// FreeType's read at an offset; a count of zero asks only whether the offset can be reached.
+unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return count == 0 ? 1 : 0;
+  return count == 0 ? 0 : std::fread(buffer, 1, count, file);
+}
+
+/// A stream over the whole of `file`, which the caller closes once the face is done with it.
+bool OpenStream(std::FILE* file, FT_StreamRec& stream) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file);
+  if (size < 0) return false;
+  stream.size = static_cast<unsigned long>(size);
+  stream.descriptor.pointer = file;
+  stream.read = &ReadAt;
+  return true;
+}
+
 }  // namespace
 
-Result<std::shared_ptr<Font>> Font::FromBytes(std::vector<uint8_t> bytes, std::string_view name) {
+Result<std::shared_ptr<Font>> Font::FromFile(const std::string& fullPath, std::string_view name) {
   using R = Result<std::shared_ptr<Font>>;
   std::shared_ptr<Font> font(new Font());
   font->impl_ = std::make_unique<Impl>();
   Impl& impl = *font->impl_;
-  impl.bytes = std::move(bytes);
+  impl.file = std::fopen(fullPath.c_str(), "rb");
+  if (!impl.file) return R::Failure(fmt::format("{}: cannot open: {}", name, std::strerror(errno)));
+  if (!OpenStream(impl.file, impl.stream)) return R::Failure(fmt::format("{}: cannot read", name));
   if (FT_Init_FreeType(&impl.library) != 0) return R::Failure(fmt::format("{}: FreeType does not start", name));
-  if (FT_New_Memory_Face(impl.library, impl.bytes.data(), static_cast<FT_Long>(impl.bytes.size()), 0, &impl.face) !=
-      0) {
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &impl.stream;
+  if (FT_Open_Face(impl.library, &args, 0, &impl.face) != 0) {
     return R::Failure(fmt::format("{}: not a font file FreeType can read", name));
   }
   if (!FT_IS_SCALABLE(impl.face)) return R::Failure(fmt::format("{}: the font has no outlines", name));

@@ -43,7 +43,8 @@ class Font final : public Asset {
     IVec2 atlasSize{0, 0};
   };
 
-  static Result<std::shared_ptr<Font>> FromBytes(std::vector<uint8_t> bytes, std::string_view name);
+  /// Opens the face in the file at `fullPath`, which it reads from as glyphs are first needed; errors name `name`.
+  static Result<std::shared_ptr<Font>> FromFile(const std::string& fullPath, std::string_view name);
   ~Font() override;
 
   /// Above and below the baseline, and from one baseline to the next, in ems.

@@ -358,9 +358,7 @@ void RegisterRenderLoaders() {
         return Material::Parse(store, text.Value(), path);
       });
   AssetStore::RegisterLoader<Font>([](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<Font>> {
-    auto bytes = store.ReadBytes(path);
-    if (!bytes) return Result<std::shared_ptr<Font>>::Failure(bytes.Error());
-    return Font::FromBytes(std::move(bytes.Value()), path);
+    return Font::FromFile(store.FullPath(path), path);
   });
   AssetStore::RegisterLoader<SpriteAtlas>(
       [](AssetStore& store, std::string_view path) -> Result<std::shared_ptr<SpriteAtlas>> {

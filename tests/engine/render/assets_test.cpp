@@ -420,6 +420,7 @@ TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
   WriteFile("textures/broken.png", std::string("\x89PNG nonsense"));
   WriteFile("materials/odd.xml", std::string("<material shader=\"lit\"\n glow=\"3\"/>"));
   WriteFile("materials/unclosed.xml", std::string("<material shader=\"lit\">"));
+  WriteFile("fonts/broken.ttf", std::string("\0\1\0\0 truncated", 14));
   struct Case {
     const char* path;
     TypeKey type;
@@ -432,6 +433,7 @@ TEST_F(Assets, MissingAndBrokenFilesGiveOneErrorNamingTheFile) {
       {"materials/odd.xml", KeyOf<Material>(), "materials/odd.xml:1: unknown material attribute \"glow\""},
       {"materials/unclosed.xml", KeyOf<Material>(), "materials/unclosed.xml"},
       {"fonts/none.ttf", KeyOf<Font>(), "No such file"},
+      {"fonts/broken.ttf", KeyOf<Font>(), "not a font file"},
   };
   for (const Case& c : cases) {
     auto loaded = world->Assets().TryLoad(c.path, c.type);
