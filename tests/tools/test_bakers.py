@@ -31,6 +31,13 @@ class Atlas(unittest.TestCase):
                 for b in rects[i + 1 :]:
                     self.assertFalse(overlaps(a, b, 2 * sprites.PADDING), (a, b))
 
+    def test_small_sprites_fill_the_height_beside_a_tall_one(self):
+        # A shelf as tall as the tall sprite leaves most of its height empty beside it; the small squares fit there.
+        sizes = [(100, 400)] + [(100, 100)] * 16
+        width, height, places = sprites.pack(sizes)
+        padded = sum((w + 2 * sprites.PADDING) * (h + 2 * sprites.PADDING) for w, h in sizes)
+        self.assertLessEqual(width * height, 1.25 * padded, (width, height))
+
     def test_test_atlas_matches_its_image(self):
         with tempfile.TemporaryDirectory() as scratch:
             out = Path(scratch)

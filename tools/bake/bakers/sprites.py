@@ -1,6 +1,6 @@
 """Each folder `sprites/<atlas>/` of SVGs bakes to `sprites/<atlas>.png` and `sprites/<atlas>.json` (docs/content.md).
 
-Sprites are rendered at twice their design size, packed in shelves with padding, and each one's edge pixels are
+Sprites are rendered at twice their design size, packed with padding, and each one's edge pixels are
 repeated into its padding so that filtering never pulls in a neighbour. A sub-folder `sprites/<atlas>/<page>/` is a
 page of the same atlas packed into a picture of its own, `sprites/<atlas>_<page>.png`, for sprites that are shown
 apart from the rest: a page is in memory only while something on screen draws from it.
@@ -105,22 +105,32 @@ def render(path, width, height):
 
 
 def pack(sizes, padding=PADDING):
-    """Places (w, h) rectangles in shelves; returns (atlas width, atlas height, [(x, y)]) of the least area, each side a
-    multiple of ALIGN, or raises if nothing up to MAX_SIZE fits. Positions exclude the padding."""
-    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0]))
+    """Places (w, h) rectangles; returns (atlas width, atlas height, [(x, y)]) of the least area, each side a multiple
+    of ALIGN, or raises if nothing up to MAX_SIZE fits. Positions exclude the padding. Each width is tried in shelves
+    and, for a page of a few hundred rectangles at most, with each rectangle in the lowest free place it fits (which
+    fills round a tall sprite where a shelf leaves the rest of its height empty); shelves where both take as much."""
+    shelf_order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0]))
+    free_order = sorted(range(len(sizes)), key=lambda i: (-max(sizes[i]), -min(sizes[i]), -sizes[i][1]))
     widest = max((w + 2 * padding for w, _ in sizes), default=1)
     best = None
     for side in range(_aligned(widest), MAX_SIZE + 1, ALIGN):
-        places, height = _shelves(sizes, order, padding, side)
-        if height > MAX_SIZE:
-            continue
-        # Sides that every GPU takes first, then the least memory, then the squarer.
-        rank = (max(side, height) > PORTABLE_SIZE, side * height, max(side, height))
-        if best is None or rank < best[0]:
-            best = (rank, side, height, places)
+        tries = [_shelves(sizes, shelf_order, padding, side)]
+        if len(sizes) <= MOST_FREE_PLACED:
+            tries.append(_lowest_free(sizes, free_order, padding, side))
+        for places, height in tries:
+            if height > MAX_SIZE:
+                continue
+            # Sides that every GPU takes first, then the least memory, then the squarer.
+            rank = (max(side, height) > PORTABLE_SIZE, side * height, max(side, height))
+            if best is None or rank < best[0]:
+                best = (rank, side, height, places)
     if best is None:
         raise BakeError(f"the sprites do not fit in {MAX_SIZE} x {MAX_SIZE}")
     return best[1], best[2], best[3]
+
+
+# The most rectangles packed into free places as well as in shelves: each takes time of the square of those placed.
+MOST_FREE_PLACED = 300
 
 
 def _aligned(length):
@@ -136,6 +146,43 @@ def _shelves(sizes, order, padding, side):
         places[i] = (x + padding, y + padding)
         x, shelf = x + w, max(shelf, h)
     return places, _aligned(y + shelf)
+
+
+def _lowest_free(sizes, order, padding, side):
+    """Each rectangle, largest first, in the free place where its bottom edge is highest up (then leftmost), the free
+    space kept as the largest empty rectangles that remain (which may overlap one another)."""
+    free = [(0, 0, side, MAX_SIZE)]  # (x, y, w, h)
+    places, height = [None] * len(sizes), 0
+    for i in order:
+        w, h = sizes[i][0] + 2 * padding, sizes[i][1] + 2 * padding
+        fits = [(fy + h, fx, fy) for fx, fy, fw, fh in free if w <= fw and h <= fh]
+        if not fits:
+            return places, MAX_SIZE + 1
+        bottom, x, y = min(fits)
+        places[i] = (x + padding, y + padding)
+        height = max(height, bottom)
+        split = []
+        for fx, fy, fw, fh in free:
+            if x >= fx + fw or x + w <= fx or y >= fy + fh or y + h <= fy:
+                split.append((fx, fy, fw, fh))
+                continue
+            if x > fx:
+                split.append((fx, fy, x - fx, fh))
+            if x + w < fx + fw:
+                split.append((x + w, fy, fx + fw - x - w, fh))
+            if y > fy:
+                split.append((fx, fy, fw, y - fy))
+            if y + h < fy + fh:
+                split.append((fx, y + h, fw, fy + fh - y - h))
+        # Without those that another holds (of two alike, the first is kept).
+        free = [a for k, a in enumerate(split)
+                if not any(j != k and _holds(b, a) and (b != a or j < k) for j, b in enumerate(split))]
+    return places, _aligned(height)
+
+
+def _holds(outer, inner):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1] and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
 
 
 def pages(folder):
