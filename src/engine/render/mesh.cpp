@@ -223,30 +223,34 @@ void Mesh::Prepare() {
   glBindVertexArray(0);
 }
 
+void Mesh::BindVertexArray() {
+  if (vertexArray_ && generation_ != gl::Generation()) vertexArray_ = 0;  // made under a context that is gone
+  if (vertexArray_) {
+    glBindVertexArray(vertexArray_);
+    return;
+  }
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(2, buffers_);
+  generation_ = gl::Generation();
+  vertexCapacity_ = indexCapacity_ = 0;
+  uploaded_ = false;
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+}
+
 void Mesh::BindForDrawing() {
   lastUsedFrame_ = Texture::FramesCounted();
-  if (vertexArray_ && generation_ != gl::Generation()) vertexArray_ = 0;  // made under a context that is gone
-  if (!vertexArray_) {
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(2, buffers_);
-    generation_ = gl::Generation();
-    vertexCapacity_ = indexCapacity_ = 0;
-    uploaded_ = false;
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  } else {
-    glBindVertexArray(vertexArray_);
-  }
+  BindVertexArray();
   if (uploaded_) return;
   if (!ReadArraysAgain()) return;
   const GLenum usage = dynamic_ ? GL_STREAM_DRAW : GL_STATIC_DRAW;
@@ -254,12 +258,12 @@ void Mesh::BindForDrawing() {
   const size_t indexBytes = indices.size() * sizeof(uint32_t);
   glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
   if (vertexBytes > vertexCapacity_ || !dynamic_) {
-    vertexCapacity_ = dynamic_ ? vertexBytes * 2 : vertexBytes;
+    vertexCapacity_ = dynamic_ ? vertexBytes + vertexBytes / 4 : vertexBytes;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, usage);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
   if (indexBytes > indexCapacity_ || !dynamic_) {
-    indexCapacity_ = dynamic_ ? indexBytes * 2 : indexBytes;
+    indexCapacity_ = dynamic_ ? indexBytes + indexBytes / 4 : indexBytes;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, usage);
   }
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
@@ -270,6 +274,59 @@ void Mesh::BindForDrawing() {
   }
   // Arrays read to be held a while stay until they are let go again, though the mesh goes to the GPU meanwhile.
   if (!heldAWhile_) LetGoOfArrays();
+}
+
+Mesh::Writing Mesh::StartWriting(size_t vertexRoom, size_t indexRoom) {
+  lastUsedFrame_ = Texture::FramesCounted();
+  // Arrays of its own would only hold what the GPU's copy holds.
+  std::vector<Vertex>().swap(vertices);
+  std::vector<uint32_t>().swap(indices);
+  reread_ = nullptr;
+  Unlist();
+  dynamic_ = true;
+  BindVertexArray();
+  const size_t vertexBytes = vertexRoom * sizeof(Vertex), indexBytes = indexRoom * sizeof(uint32_t);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+  if (vertexBytes > vertexCapacity_) {
+    vertexCapacity_ = vertexBytes + vertexBytes / 4;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  if (indexBytes > indexCapacity_) {
+    indexCapacity_ = indexBytes + indexBytes / 4;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  Writing writing;
+  // Nothing of what the copy held before is kept; the renderer still waits for the draws that read it.
+  constexpr GLbitfield kAccess = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+  if (vertexBytes > 0 && indexBytes > 0) {
+    writing.vertices =
+        static_cast<Vertex*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), kAccess));
+    writing.indices = static_cast<uint32_t*>(
+        glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), kAccess));
+  }
+  if (writing.vertices && writing.indices) {
+    writing.vertexRoom = vertexRoom;
+    writing.indexRoom = indexRoom;
+  }
+  return writing;
+}
+
+void Mesh::FinishWriting(const Writing& written) {
+  BindVertexArray();
+  glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+  // A store the renderer lost while it was mapped holds nothing to draw.
+  bool kept = true;
+  if (written.vertices) kept = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE && kept;
+  if (written.indices) kept = glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE && kept;
+  subMeshes.clear();
+  arraysGone_ = true;
+  vertexCount_ = kept ? static_cast<int>(written.vertexCount) : 0;
+  indexCount_ = kept ? static_cast<int>(written.indexCount) : 0;
+  bounds_ = Bounds::None();
+  radius_ = 0;
+  ++version_;
+  ++lookVersion_;
+  uploaded_ = true;
 }
 
 }  // namespace engine

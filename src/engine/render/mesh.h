@@ -75,8 +75,26 @@ class Mesh final : public Asset {
   /// Sends the mesh to the GPU now, outside drawing, if it is not there; a mesh read from a file reads it first.
   /// Does nothing without a context.
   void Prepare();
-  /// Marks that the next upload may be streamed often (particles, text).
+  /// Marks that the next upload may be streamed often (particles, text): the GPU's copy then keeps room to grow into,
+  /// a quarter more than it was sent with as it last grew.
   void SetDynamic(bool dynamic) { dynamic_ = dynamic; }
+  /// The vertices and indices that the GPU's copy has room for now.
+  size_t VertexRoom() const { return vertexCapacity_ / sizeof(Vertex); }
+  size_t IndexRoom() const { return indexCapacity_ / sizeof(uint32_t); }
+
+  /// Room for vertices and indices, and how many have been written there.
+  struct Writing {
+    Vertex* vertices = nullptr;
+    uint32_t* indices = nullptr;
+    size_t vertexRoom = 0, indexRoom = 0;
+    size_t vertexCount = 0, indexCount = 0;
+  };
+  /// For a mesh filled anew on every frame (a batch): room for `vertices` and `indices` in its GPU copy, which grows
+  /// with a quarter to spare, mapped to be written straight, so that the mesh holds no arrays. `FinishWriting` hands
+  /// it back, and the mesh draws what was written, as its one sub-mesh, until it is next written. Needs a current
+  /// context; draw nothing in between.
+  Writing StartWriting(size_t vertices, size_t indices);
+  void FinishWriting(const Writing& written);
 
   /// Fills `mesh`'s arrays from the mesh's source again; false when it cannot.
   using Reread = std::function<bool(Mesh& mesh)>;
@@ -115,6 +133,8 @@ class Mesh final : public Asset {
   friend void LetGoOfUnusedModelsAfter(uint64_t frames);
   void LetGoOfArrays();
   bool ReadArraysAgain();
+  /// Binds the vertex array, made first if it is new or was made under a context that is gone.
+  void BindVertexArray();
   void DeleteGpuCopy();
   void Unlist();
 

@@ -645,8 +645,10 @@ void RenderSystem::DrawSorted(size_t first, const Mat4& viewProjection, const Ve
   } else if (Bind(item, kWhite, Mat4(1), viewProjection, eye, depth)) {
     size_t vertices = 0, indices = 0;
     BatchNeed(vertices, indices);
-    Mesh& batch = ScratchMesh(vertices, indices);
-    FillBatch(batch, false, false);
+    Mesh::Writing writing;
+    Mesh& batch = ScratchMesh(vertices, indices, writing);
+    if (!FillBatch(writing, false, false)) writing.vertexCount = writing.indexCount = 0;
+    batch.FinishWriting(writing);
     Submit(batch, batch.GetSubMesh(0));
   }
 }

@@ -111,10 +111,10 @@ class RenderSystem final : public WorldSystem {
   /// Fills `batch_` with the sorted draw at `first` and the later ones not yet drawn that can go in one call with
   /// it, and marks them taken.
   void GatherBatch(size_t first);
-  /// Fills `batch` with the draws of `batch_` in world-space vertices, their tints in the vertex colours, and their
+  /// Writes into `out` the draws of `batch_` in world-space vertices, their tints in the vertex colours, and their
   /// materials' colours too when `materialColours`; or in their mesh's own space when `ownSpace`, with their
-  /// materials' colours alone. False when a mesh's arrays cannot be had.
-  bool FillBatch(Mesh& batch, bool materialColours, bool ownSpace);
+  /// materials' colours alone. False when a mesh's arrays cannot be had, or `out` has less room than `BatchNeed`.
+  bool FillBatch(Mesh::Writing& out, bool materialColours, bool ownSpace);
   /// Draws the opaque draws of `batch_` in one call from a batch kept while they hold still, or else apart.
   void DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, const Vec2& depth);
   /// Marks the opaque draws that may join a batch and have stood still on screen (they and the camera) for
@@ -142,9 +142,10 @@ class RenderSystem final : public WorldSystem {
   /// Marks the sorted draws that later ones hide wholly as taken, and sets the holes of those hidden in part.
   /// `pixel` is the size of a pixel in normalised device coordinates.
   void Occlude(const Mat4& viewProjection, const Vec2& pixel);
-  /// A vertex buffer of this frame's, emptied, with room for `vertices` and `indices`.
-  Mesh& ScratchMesh(size_t vertices, size_t indices);
-  /// The vertices and indices that the draws of `batch_` hold.
+  /// A vertex buffer of this frame's whose GPU copy is opened in `writing` with room for `vertices` and `indices`:
+  /// write it, and finish writing (`Mesh::FinishWriting`) before anything is drawn.
+  Mesh& ScratchMesh(size_t vertices, size_t indices, Mesh::Writing& writing);
+  /// The vertices and indices that the draws of `batch_` take in a batch.
   void BatchNeed(size_t& vertices, size_t& indices) const;
   void Submit(Mesh& mesh, const SubMesh& sub);
   /// Draws the sorted draw at `position`, with the later ones that join its batch, unless taken.

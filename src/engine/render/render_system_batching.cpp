@@ -93,41 +93,65 @@ constexpr size_t kJoinedMeshesRoom = 64;
 
 }  // namespace
 
-Mesh& RenderSystem::ScratchMesh(size_t vertices, size_t indices) {
+Mesh& RenderSystem::ScratchMesh(size_t vertices, size_t indices, Mesh::Writing& writing) {
   Gpu& gpu = *gpu_;
-  // Of those not handed out yet in this frame, the least that has room: which batch comes first changes as draws
-  // come and go (a light that blinks on), and each then finds the room that an earlier frame made for it. Where none
-  // has, the largest grows, with room to spare; a new one only when all are in use.
+  // Of those not handed out yet in this frame, the least whose GPU copy has room: which batch comes first changes as
+  // draws come and go (a light that blinks on), and each then finds the room that an earlier frame made for it. Where
+  // none has, the largest grows; a new one only when all are in use.
   std::vector<std::unique_ptr<Mesh>>& meshes = gpu.batches;
-  const auto room = [](const Mesh& mesh) { return mesh.vertices.capacity() + mesh.indices.capacity(); };
+  const auto room = [](const Mesh& mesh) { return mesh.VertexRoom() + mesh.IndexRoom(); };
   size_t chosen = meshes.size(), largest = meshes.size();
   for (size_t i = gpu.batchesUsed; i < meshes.size(); ++i) {
     const Mesh& mesh = *meshes[i];
     if (largest == meshes.size() || room(mesh) > room(*meshes[largest])) largest = i;
-    if (mesh.vertices.capacity() < vertices || mesh.indices.capacity() < indices) continue;
+    if (mesh.VertexRoom() < vertices || mesh.IndexRoom() < indices) continue;
     if (chosen == meshes.size() || room(mesh) < room(*meshes[chosen])) chosen = i;
   }
   if (chosen == meshes.size()) chosen = largest;
   if (chosen == meshes.size()) {
     meshes.push_back(std::make_unique<Mesh>());
-    meshes.back()->SetDynamic(true);
     chosen = meshes.size() - 1;
   }
   std::swap(meshes[chosen], meshes[gpu.batchesUsed]);
   Mesh& mesh = *meshes[gpu.batchesUsed++];
-  mesh.vertices.clear();
-  mesh.indices.clear();
-  if (mesh.vertices.capacity() < vertices) mesh.vertices.reserve(2 * vertices);
-  if (mesh.indices.capacity() < indices) mesh.indices.reserve(2 * indices);
+  writing = mesh.StartWriting(vertices, indices);
   return mesh;
 }
+
+namespace {
+
+/// The range of vertices that a sub-mesh's triangles use, which is where they lie for a model's parts; empty (low
+/// above high) for none.
+void VerticesUsed(const uint32_t* first, const uint32_t* last, uint32_t& low, uint32_t& high) {
+  low = 1;
+  high = 0;
+  if (first == last) return;
+  low = high = *first;
+  for (const uint32_t* at = first; at != last; ++at) {
+    low = std::min(low, *at);
+    high = std::max(high, *at);
+  }
+}
+
+}  // namespace
 
 void RenderSystem::BatchNeed(size_t& vertices, size_t& indices) const {
   const std::vector<DrawItem>& items = list_.Items();
   vertices = indices = 0;
   for (uint32_t index : batch_) {
-    vertices += static_cast<size_t>(items[index].mesh->VertexCount());
-    indices += items[index].mesh->GetSubMesh(items[index].subMesh).indexCount;
+    const Mesh& mesh = *items[index].mesh;
+    const SubMesh sub = mesh.GetSubMesh(items[index].subMesh);
+    indices += sub.indexCount;
+    // A part of a mesh whose arrays are held takes only the vertices its triangles use (FillBatch); otherwise the
+    // whole mesh is counted, which is never less.
+    if (mesh.indices.size() < static_cast<size_t>(sub.firstIndex) + sub.indexCount) {
+      vertices += static_cast<size_t>(mesh.VertexCount());
+      continue;
+    }
+    uint32_t low, high;
+    VerticesUsed(mesh.indices.data() + sub.firstIndex, mesh.indices.data() + sub.firstIndex + sub.indexCount, low,
+                 high);
+    if (low <= high) vertices += static_cast<size_t>(high - low) + 1;
   }
 }
 
@@ -198,15 +222,8 @@ void RenderSystem::GatherBatch(size_t first) {
   }
 }
 
-bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
+bool RenderSystem::FillBatch(Mesh::Writing& out, bool materialColours, bool ownSpace) {
   const std::vector<DrawItem>& items = list_.Items();
-  // A scratch mesh has its room already (ScratchMesh).
-  if (materialColours) {
-    size_t vertexNeed = 0, indexNeed = 0;
-    BatchNeed(vertexNeed, indexNeed);
-    batch.vertices.reserve(vertexNeed);
-    batch.indices.reserve(indexNeed);
-  }
   for (uint32_t index : batch_) {
     const DrawItem& item = items[index];
     const Mesh& mesh = *item.mesh;
@@ -216,22 +233,21 @@ bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
     const uint32_t* last = first + sub.indexCount;
     if (first == last) continue;
     // Only the vertices the sub-mesh's triangles use, which lie in one range for a model's parts.
-    uint32_t low = *first, high = *first;
-    for (const uint32_t* at = first; at != last; ++at) {
-      low = std::min(low, *at);
-      high = std::max(high, *at);
-    }
+    uint32_t low, high;
+    VerticesUsed(first, last, low, high);
     if (high >= mesh.vertices.size()) return false;
+    if (out.vertexCount + (high - low + 1) > out.vertexRoom || out.indexCount + sub.indexCount > out.indexRoom)
+      return false;
     // The tint (and the material's colour, where draws of several share the batch) goes into the vertex colours
     // and the placement into the positions and normals, the normals turned as the lit shader turns them, so that
     // they light as they would drawn apart.
-    const auto base = static_cast<uint32_t>(batch.vertices.size());
+    const auto base = static_cast<uint32_t>(out.vertexCount);
     const Color colour = !materialColours ? item.tint : ownSpace ? item.material->color : StillColourOf(item);
     const float tint[4] = {colour.r, colour.g, colour.b, colour.a};
     const glm::mat3 turn(item.model);
     for (uint32_t v = low; v <= high; ++v) {
       const Vertex& source = mesh.vertices[v];
-      Vertex& vertex = batch.vertices.emplace_back(source);
+      Vertex vertex = source;
       if (!ownSpace) {
         vertex.position = TransformPoint(item.model, source.position);
         const Vec3 normal = turn * source.normal;
@@ -240,10 +256,10 @@ bool RenderSystem::FillBatch(Mesh& batch, bool materialColours, bool ownSpace) {
       }
       for (int c = 0; c < 4; ++c)
         vertex.color[c] = static_cast<uint8_t>(std::lround(static_cast<float>(source.color[c]) * tint[c]));
+      out.vertices[out.vertexCount++] = vertex;
     }
-    for (const uint32_t* at = first; at != last; ++at) batch.indices.push_back(base + (*at - low));
+    for (const uint32_t* at = first; at != last; ++at) out.indices[out.indexCount++] = base + (*at - low);
   }
-  batch.Changed();
   return true;
 }
 
@@ -371,7 +387,16 @@ StillBatch* RenderSystem::BuildStillBatchFromArrays(uint64_t hash) {
   batch->generation = gl::Generation();
   batch->draws.reserve(batch_.size());
   for (uint32_t index : batch_) batch->draws.emplace_back(items[index]);
-  if (!FillBatch(batch->mesh, true, batchMoving_)) return nullptr;
+  Mesh& mesh = batch->mesh;
+  size_t vertices = 0, indices = 0;
+  BatchNeed(vertices, indices);
+  mesh.vertices.resize(vertices);
+  mesh.indices.resize(indices);
+  Mesh::Writing into{mesh.vertices.data(), mesh.indices.data(), vertices, indices};
+  if (!FillBatch(into, true, batchMoving_)) return nullptr;
+  mesh.vertices.resize(into.vertexCount);
+  mesh.indices.resize(into.indexCount);
+  mesh.Changed();
   // Drawn from the GPU's copy from then on: the arrays would only double what the batch holds.
   batch->mesh.LetGoOfArraysOnceUploaded([](Mesh&) { return false; });
   gpu_->still.push_back(std::move(batch));
@@ -391,9 +416,13 @@ void RenderSystem::DrawOpaqueBatch(const Mat4& viewProjection, const Vec3& eye, 
     }
     size_t vertices = 0, indices = 0;
     BatchNeed(vertices, indices);
-    Mesh& joined = ScratchMesh(vertices, indices);
+    Mesh::Writing writing;
+    Mesh& joined = ScratchMesh(vertices, indices, writing);
+    const bool filled = readable && FillBatch(writing, true, false);
+    if (!filled) writing.vertexCount = writing.indexCount = 0;
+    joined.FinishWriting(writing);
     const DrawItem& head = items[batch_[0]];
-    if (readable && FillBatch(joined, true, false)) {
+    if (filled) {
       if (Bind(head, kWhite, Mat4(1), viewProjection, eye, depth, true)) Submit(joined, joined.GetSubMesh(0));
       return;
     }

@@ -377,7 +377,8 @@ struct RenderSystem::Gpu {
   int handBackLayers = 1;
   // The last frame on which a draw tested or wrote depth.
   uint64_t depthFrame = 0;
-  // Vertex buffers of the frame's batches, kept from frame to frame so that a steady frame allocates nothing.
+  // Vertex buffers of the frame's batches, kept from frame to frame so that a steady frame allocates nothing. Each is
+  // written straight into its GPU copy, and holds no arrays.
   std::vector<std::unique_ptr<Mesh>> batches;
   size_t batchesUsed = 0;
   // Batches of opaque draws that hold still, drawn from frame to frame until one of their draws changes; and where

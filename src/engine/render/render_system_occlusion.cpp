@@ -220,15 +220,18 @@ Mesh& RenderSystem::BuildCut(const DrawItem& item, size_t position, const Mat4& 
   rowCount = static_cast<int>(std::unique(rows, rows + rowCount) - rows);
   // At most a piece on each side of each hole, in each band of rows between the holes' edges.
   constexpr size_t kMostPieces = (2 * kMostHoles + 1) * (kMostHoles + 1);
-  Mesh& cut = ScratchMesh(4 * kMostPieces, 6 * kMostPieces);
+  Mesh::Writing writing;
+  Mesh& cut = ScratchMesh(4 * kMostPieces, 6 * kMostPieces, writing);
   const Vertex& model = item.mesh->vertices[0];
   const auto piece = [&](float x0, float y0, float x1, float y1) {
-    const auto base = static_cast<uint32_t>(cut.vertices.size());
+    if (writing.vertexCount + 4 > writing.vertexRoom || writing.indexCount + 6 > writing.indexRoom) return;
+    const auto base = static_cast<uint32_t>(writing.vertexCount);
     for (int corner = 0; corner < 4; ++corner) {
-      Vertex& vertex = cut.vertices.emplace_back(model);
+      Vertex vertex = model;
       vertex.position = Vec3(corner & 1 ? x1 : x0, corner & 2 ? y1 : y0, model.position.z);
+      writing.vertices[writing.vertexCount++] = vertex;
     }
-    for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) cut.indices.push_back(base + index);
+    for (uint32_t index : {0u, 2u, 3u, 0u, 3u, 1u}) writing.indices[writing.indexCount++] = base + index;
   };
   // In each band between the holes' edges, the quad's width less the holes across it, left to right.
   for (int row = 0; row + 1 < rowCount; ++row) {
@@ -246,7 +249,7 @@ Mesh& RenderSystem::BuildCut(const DrawItem& item, size_t position, const Mat4& 
     }
     if (x < local.z) piece(x, y0, local.z, y1);
   }
-  cut.Changed();
+  cut.FinishWriting(writing);
   return cut;
 }
 
