@@ -133,6 +133,7 @@ struct GraphicsContext::Impl {
   // Off-screen.
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext eglContext = EGL_NO_CONTEXT;
+  EGLConfig eglConfig = EGL_NO_CONFIG_KHR;
 
   std::string renderer;
   bool software = true;
@@ -258,6 +259,7 @@ Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(int wi
     EGLint count = 0;
     if (eglChooseConfig(impl->display, configAttributes, &config, 1, &count) && count > 0) {
       impl->eglContext = eglCreateContext(impl->display, config, EGL_NO_CONTEXT, contextAttributes);
+      impl->eglConfig = config;
     }
   }
   if (impl->eglContext == EGL_NO_CONTEXT ||
@@ -325,6 +327,36 @@ void GraphicsContext::NeedDepth() {
   glClear(GL_DEPTH_BUFFER_BIT);
   if (scissor) glEnable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+bool GraphicsContext::RunInPassingContext(const std::function<void()>& work) {
+  Impl& impl = *impl_;
+  if (impl.window) {
+    // A new context of the window's is made current as it is made.
+    SDL_GLContext passing = SDL_GL_CreateContext(impl.window);
+    if (!passing) {
+      SDL_GL_MakeCurrent(impl.window, impl.sdlContext);
+      return false;
+    }
+    work();
+    SDL_GL_MakeCurrent(impl.window, impl.sdlContext);
+    SDL_GL_DeleteContext(passing);
+  } else {
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext passing = eglCreateContext(impl.display, impl.eglConfig, EGL_NO_CONTEXT, attributes);
+    if (passing == EGL_NO_CONTEXT) return false;
+    if (!eglMakeCurrent(impl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, passing)) {
+      eglDestroyContext(impl.display, passing);
+      return false;
+    }
+    work();
+    eglMakeCurrent(impl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl.eglContext);
+    eglDestroyContext(impl.display, passing);
+  }
+  // What the other context freed lies in the allocator's heap among blocks still in use; the whole pages of it go
+  // back to the system now rather than wait for reuse.
+  malloc_trim(0);
+  return true;
 }
 
 bool GraphicsContext::IsWindow() const { return impl_->window != nullptr; }

@@ -4,6 +4,7 @@
 #include "engine/base/result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,8 @@ struct WindowOptions {
 /// that is resolved before showing or reading; the software renderer draws single-sampled, where multisampling
 /// would cost more than the whole scene.
 ///
-/// One context at a time is supported, made current by its creation.
+/// One context at a time is supported, made current by its creation; another lives only for the length of a
+/// `RunInPassingContext`.
 class GraphicsContext {
  public:
   /// A window with a GLES 3 context. Fails with one line saying what to do when there is no display or no GLES 3.
@@ -54,6 +56,14 @@ class GraphicsContext {
   uint32_t WindowId() const;
   /// The renderer's name, as the driver reports it ("llvmpipe (LLVM 15...)").
   const std::string& RendererName() const;
+
+  /// Runs `work` with a second context of the same kind current (sharing nothing with this one), then makes this
+  /// one current again, lets the other go and hands the memory freed back to the system. For work whose memory
+  /// should not stay: the software renderer's shader compiler keeps several MiB for as long as a context that
+  /// compiled lives, so the render system compiles its programs in a passing context and takes them here as program
+  /// binaries. Only GL objects of its own may be made or used in `work`; none outlives it. False, with `work` not
+  /// run, when no second context can be made.
+  bool RunInPassingContext(const std::function<void()>& work);
 
   /// Lets go of the depth buffer while nothing drawn needs one: only an off-screen target's own, single-sampled, can
   /// go (a window's belongs to the window). False when it stays.

@@ -118,7 +118,7 @@ void LetGoOfDepthAsTheNextFrameStarts() { depthToGo = true; }
 
 RenderSystem::RenderSystem(World& world, GraphicsContext& context)
     : world_(world), context_(context), gpu_(std::make_unique<Gpu>()) {
-  gpu_->LinkPrograms();
+  gpu_->LinkPrograms(context_);
   gpu_->shadowQuad.AddPlane(Vec3(0), Vec2(1, 1), Color(1, 1, 1, 1));
   Mesh& whole = gpu_->wholeTarget;
   for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {

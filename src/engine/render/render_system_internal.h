@@ -387,7 +387,7 @@ struct RenderSystem::Gpu {
   std::vector<Placement> placedBefore, placedNow;
 
   /// Builds the shader programs, and lets go of them.
-  void LinkPrograms();
+  void LinkPrograms(GraphicsContext& context);
   void DeletePrograms();
   /// Flushes the work given so far, counting it as a batch of its own when something was drawn since the last.
   void Flush();

@@ -8,6 +8,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace engine {
 
@@ -32,29 +34,69 @@ GLuint Compile(GLenum stage, const std::string& source) {
   return shader;
 }
 
-Program Link(const char* defines, const char* vertex, const char* fragment) {
-  Program program;
+/// Compiles and links a program of the mesh or text shaders under `defines`; 0, with the error logged, when it fails.
+GLuint LinkedProgram(const char* defines, const char* vertex, const char* fragment) {
   const std::string header = std::string("#version 300 es\n") + defines;
   GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
-  if (!vs || !fs) return program;
-  program.id = glCreateProgram();
-  glAttachShader(program.id, vs);
-  glAttachShader(program.id, fs);
-  glLinkProgram(program.id);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    glGetProgramInfoLog(id, sizeof log, nullptr, log);
     Log::Error("a shader program does not link: {}", log);
-    glDeleteProgram(program.id);
-    program.id = 0;
-    return program;
+    glDeleteProgram(id);
+    return 0;
   }
-  auto at = [&](const char* name) { return glGetUniformLocation(program.id, name); };
+  return id;
+}
+
+/// A linked program as the driver saves it, to be loaded into another context of the same driver.
+struct ProgramBinary {
+  GLenum format = 0;
+  std::vector<uint8_t> bytes;
+};
+
+ProgramBinary BinaryOf(GLuint id) {
+  ProgramBinary binary;
+  GLint length = 0;
+  glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return binary;
+  binary.bytes.resize(static_cast<size_t>(length));
+  GLsizei written = 0;
+  glGetProgramBinary(id, length, &written, &binary.format, binary.bytes.data());
+  binary.bytes.resize(static_cast<size_t>(std::max(0, written)));
+  return binary;
+}
+
+/// The program loaded from `binary`; 0 when the driver does not take it.
+GLuint ProgramFrom(const ProgramBinary& binary) {
+  if (binary.bytes.empty()) return 0;
+  GLuint id = glCreateProgram();
+  glProgramBinary(id, binary.format, binary.bytes.data(), static_cast<GLsizei>(binary.bytes.size()));
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (ok) return id;
+  glDeleteProgram(id);
+  return 0;
+}
+
+Program Located(GLuint id) {
+  Program program;
+  program.id = id;
+  if (!id) return program;
+  auto at = [&](const char* name) { return glGetUniformLocation(id, name); };
   program.model = at("u_model");
   program.viewProjection = at("u_viewProjection");
   program.color = at("u_color");
@@ -75,12 +117,43 @@ Program Link(const char* defines, const char* vertex, const char* fragment) {
 
 }  // namespace
 
-void RenderSystem::Gpu::LinkPrograms() {
-  world = Link("#define LIT\n#define TEXTURED\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  worldPlain = Link("#define LIT\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  sprite = Link("#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment);
-  spritePlain = Link("", shaders::kMeshVertex, shaders::kMeshFragment);
-  text = Link("", shaders::kMeshVertex, shaders::kTextFragment);
+void RenderSystem::Gpu::LinkPrograms(GraphicsContext& context) {
+  struct Source {
+    Program* program;
+    const char* defines;
+    const char* vertex;
+    const char* fragment;
+  };
+  const std::array<Source, 5> sources{{
+      {&world, "#define LIT\n#define TEXTURED\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment},
+      {&worldPlain, "#define LIT\n#define FOG\n", shaders::kMeshVertex, shaders::kMeshFragment},
+      {&sprite, "#define TEXTURED\n", shaders::kMeshVertex, shaders::kMeshFragment},
+      {&spritePlain, "", shaders::kMeshVertex, shaders::kMeshFragment},
+      {&text, "", shaders::kMeshVertex, shaders::kTextFragment},
+  }};
+  // The software renderer's compiler builds its library of the language's functions as it first compiles, and keeps
+  // it, with what each compile leaves, for as long as the context lives: about 6 MiB at every screen size. So the
+  // programs are compiled in a context that passes, and taken here from their binaries, which the driver loads
+  // without compiling. A GPU's driver compiles here, as does any driver that saves no binaries.
+  std::array<ProgramBinary, sources.size()> binaries;
+  GLint formats = 0;
+  if (context.IsSoftware()) glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats > 0) {
+    context.RunInPassingContext([&] {
+      for (size_t i = 0; i < sources.size(); ++i) {
+        if (GLuint id = LinkedProgram(sources[i].defines, sources[i].vertex, sources[i].fragment)) {
+          binaries[i] = BinaryOf(id);
+          glDeleteProgram(id);
+        }
+      }
+    });
+  }
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const Source& source = sources[i];
+    GLuint id = ProgramFrom(binaries[i]);
+    if (!id) id = LinkedProgram(source.defines, source.vertex, source.fragment);
+    *source.program = Located(id);
+  }
 }
 
 void RenderSystem::Gpu::DeletePrograms() {

@@ -4,6 +4,7 @@
 #include "engine/render/texture_scroller.h"
 #include "render_fixture.h"
 
+#include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
@@ -30,6 +31,34 @@ TEST_F(Drawing, ReadBackRowsRunTopDownAndViewportsSplitTheScreen) {
   EXPECT_TRUE(Near(image.Pixel(kWidth / 2, 2), kBlue));
   EXPECT_TRUE(Near(image.Pixel(kWidth / 2, kHeight - 3), kRed));
   EXPECT_TRUE(Near(image.Halved().Pixel(kWidth / 4, 1), kBlue));
+}
+
+TEST_F(Drawing, WorkInAPassingContextLeavesThisContextsFrameAsItWasAndTheProgramsDrawOn) {
+  AddCamera(Vec3(0, 0, -10))->background = kRed;
+  AddBox("box", Vec3(0), Vec3(2, 2, 1), Flat(kGreen, ShaderKind::Lit));
+  const Color lit = Frame().Pixel(kWidth / 2, kHeight / 2);
+  ASSERT_TRUE(Near(lit, kGreen, 0.5f));
+  GLint framebuffer = -1;
+  bool ran = false;
+  ASSERT_TRUE(Context().RunInPassingContext([&] {
+    ran = true;
+    // This context draws into a framebuffer of its own; the passing one has none bound, and what it clears is not
+    // this context's.
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+  }));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(framebuffer, 0);
+  const Image kept = render->ReadPixels();
+  EXPECT_TRUE(Near(kept.Pixel(kWidth / 2, kHeight / 2), lit, 0.01f));
+  EXPECT_TRUE(Near(kept.Pixel(2, 2), kRed));
+  // The programs, compiled in such a context and taken here from their binaries, draw on as before.
+  AddBox("nearer", Vec3(0, 0, -3), Vec3(0.5f, 0.5f, 0.5f), Flat(kBlue));
+  const Image next = Frame();
+  EXPECT_TRUE(Near(next.Pixel(kWidth / 2 + 7, kHeight / 2), lit, 0.01f));
+  EXPECT_TRUE(Near(next.Pixel(kWidth / 2, kHeight / 2), kBlue));
 }
 
 TEST_F(Drawing, NearerOpaqueObjectsHideFartherOnesWhateverTheirOrder) {

@@ -101,6 +101,7 @@ class RenderFixture : public ::testing::Test {
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
   }
   const std::filesystem::path& Folder() const { return folder_; }
+  GraphicsContext& Context() { return *context_; }
 
   /// Keeps a picture for a person to look at when TORVANE_SHOTS names a folder.
   static void Keep(const Image& image, const std::string& name) {
