@@ -39,6 +39,17 @@ void PlaceCoordinates(Font::Glyph& glyph, Vec2 atlasSize) {
   glyph.uvMax = Vec2(corner.x + size.x, corner.y) / atlasSize;
 }
 
+/// Renders the signed-distance field of `character` into the face's glyph slot: null for one without a picture (a
+/// space) or that FreeType cannot render.
+const FT_Bitmap* RenderField(FT_Face face, char32_t character) {
+  const FT_UInt index = FT_Get_Char_Index(face, character);
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return nullptr;
+  if (face->glyph->outline.n_contours == 0) return nullptr;
+  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) return nullptr;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  return bitmap.width == 0 || bitmap.rows == 0 ? nullptr : &bitmap;
+}
+
 /// FreeType's read at an offset; a count of zero asks only whether the offset can be reached.
 unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
   auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
@@ -83,7 +94,11 @@ Result<std::shared_ptr<Font>> Font::FromFile(const std::string& fullPath, std::s
   font->descent_ = -impl.face->descender / unitsPerEm;
   font->lineHeight_ = impl.face->height / unitsPerEm;
   font->hasKerning_ = FT_HAS_KERNING(impl.face);
+  font->redrawAtlas_ = [weak = std::weak_ptr<Font>(font)](Texture& atlas) {
+    if (const std::shared_ptr<Font> owner = weak.lock()) owner->RedrawGlyphs(atlas);
+  };
   font->atlas_ = Texture::SingleChannel(kAtlasStartSize, kAtlasStartSize, TextureFilter::Bilinear);
+  font->atlas_->SetRedraw(font->redrawAtlas_);
   return font;
 }
 
@@ -115,26 +130,16 @@ const Font::Glyph& Font::Rasterized(char32_t character) {
   if (glyph.rasterized) return glyph;
   glyph.rasterized = true;
   FT_Face face = impl_->face;
-  const FT_UInt index = FT_Get_Char_Index(face, character);
-  if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return glyph;
-  if (face->glyph->outline.n_contours == 0) return glyph;  // a space
-  if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) return glyph;
-  const FT_Bitmap& bitmap = face->glyph->bitmap;
-  const IVec2 size(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows));
-  if (size.x == 0 || size.y == 0) return glyph;
+  const FT_Bitmap* bitmap = RenderField(face, character);
+  if (!bitmap) return glyph;
+  const IVec2 size(static_cast<int>(bitmap->width), static_cast<int>(bitmap->rows));
   IVec2 corner;
   if (!Place(size, corner)) {
     if (!atlasFull_) Log::Warning("{}: the glyph atlas is full; some characters are not drawn", Path());
     atlasFull_ = true;
     return glyph;
   }
-  const int atlasWidth = atlas_->Width();
-  std::vector<uint8_t>& pixels = atlas_->Pixels();
-  for (int y = 0; y < size.y; ++y) {
-    const uint8_t* source = bitmap.buffer + y * bitmap.pitch;
-    std::memcpy(&pixels[static_cast<size_t>(corner.y + y) * atlasWidth + corner.x], source, size.x);
-  }
-  atlas_->MarkChanged();
+  atlas_->Write(corner, size, bitmap->buffer, bitmap->pitch);
   glyph.visible = true;
   glyph.offset = Vec2(face->glyph->bitmap_left, face->glyph->bitmap_top - size.y) / float(kAtlasEm);
   glyph.size = Vec2(size) / float(kAtlasEm);
@@ -172,19 +177,25 @@ void Font::GrowAtlas() {
   const bool wider = (width <= height && width < kAtlasMaxSize) || height >= kAtlasMaxSize;
   const int grownWidth = wider ? width * 2 : width, grownHeight = wider ? height : height * 2;
   std::shared_ptr<Texture> grown = Texture::SingleChannel(grownWidth, grownHeight, TextureFilter::Bilinear);
-  const std::vector<uint8_t>& from = atlas_->Pixels();
-  std::vector<uint8_t>& to = grown->Pixels();
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(&to[static_cast<size_t>(y) * grownWidth], &from[static_cast<size_t>(y) * width], width);
-  }
   // Every glyph keeps its pixels: a text laid again at the new coordinates draws as it did.
-  grown->KeepLookOf(*atlas_);
+  grown->GrowFrom(atlas_);
+  grown->SetRedraw(redrawAtlas_);
   if (outgrown_.empty()) outgrownFrame_ = Texture::FramesCounted();
   outgrown_.push_back(std::move(atlas_));
   atlas_ = std::move(grown);
   ++atlasGeneration_;
   for (auto& [character, glyph] : glyphs_) {
     if (glyph.visible) PlaceCoordinates(glyph, Vec2(grownWidth, grownHeight));
+  }
+}
+
+void Font::RedrawGlyphs(Texture& atlas) {
+  for (const auto& [character, glyph] : glyphs_) {
+    const IVec2 end = glyph.atlasCorner + glyph.atlasSize;
+    if (!glyph.visible || end.x > atlas.Width() || end.y > atlas.Height()) continue;  // placed after it was outgrown
+    const FT_Bitmap* bitmap = RenderField(impl_->face, character);
+    if (!bitmap || IVec2(static_cast<int>(bitmap->width), static_cast<int>(bitmap->rows)) != glyph.atlasSize) continue;
+    atlas.Write(glyph.atlasCorner, glyph.atlasSize, bitmap->buffer, bitmap->pitch);
   }
 }
 

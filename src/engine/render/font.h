@@ -5,6 +5,7 @@
 #include "engine/render/texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,10 @@ namespace engine {
 /// texture and counts a new AtlasGeneration(); a text made with an earlier generation lays its quads again. The
 /// outgrown texture lives on until the next drawn frame, so that draws collected before the growth, in the same frame,
 /// still find their glyphs where their coordinates say.
+///
+/// The atlas's pixels are the GPU's alone: a glyph goes there from FreeType's picture of it as the atlas next
+/// uploads, and a grown atlas starts as a copy of the one it outgrew. When the context is made again, the glyphs are
+/// rendered again where they lay.
 class Font final : public Asset {
  public:
   static constexpr int kAtlasEm = 48;
@@ -70,10 +75,14 @@ class Font final : public Asset {
   bool Place(IVec2 size, IVec2& corner);
   /// Doubles the atlas's narrower side (its width when square), keeping every glyph's pixels where they were.
   void GrowAtlas();
+  /// Renders every glyph that lies within `atlas` into it again, where it lay.
+  void RedrawGlyphs(Texture& atlas);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::shared_ptr<Texture> atlas_;
+  /// Each atlas's redraw: RedrawGlyphs while the font lives.
+  std::function<void(Texture&)> redrawAtlas_;
   float ascent_ = 0.8f, descent_ = 0.2f, lineHeight_ = 1.2f;
   bool hasKerning_ = false;
   /// Atlases outgrown in the frame counted at outgrownFrame_, kept for the draws collected before.

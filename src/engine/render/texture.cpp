@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -19,9 +20,24 @@ namespace engine {
 Texture::Texture(Image image, TextureWrap wrap, TextureFilter filter)
     : pixels_(std::move(image.rgba)), width_(image.width), height_(image.height), wrap_(wrap), filter_(filter) {}
 
+/// What a one-channel texture was given that its GPU copy does not hold yet.
+struct Texture::Writes {
+  struct Rect {
+    IVec2 corner, size;
+    size_t offset;  // of its rows in `bytes`
+  };
+  std::vector<Rect> rects;
+  std::vector<uint8_t> bytes;
+  /// The texture it outgrew, on the GPU as it was outgrown: this one's storage starts as a copy of it.
+  std::shared_ptr<Texture> grownFrom;
+  /// Whether pixels it holds went with a context that is gone, its own or those of the texture it outgrew.
+  bool lost = false;
+  std::function<void(Texture&)> redraw;
+};
+
 std::shared_ptr<Texture> Texture::SingleChannel(int width, int height, TextureFilter filter) {
   std::shared_ptr<Texture> texture(new Texture());
-  texture->pixels_.assign(static_cast<size_t>(width) * height, 0);
+  texture->writes_ = std::make_unique<Writes>();
   texture->width_ = width;
   texture->height_ = height;
   texture->format_ = Format::R8;
@@ -194,6 +210,40 @@ uint64_t Texture::Look() const {
   return lookNumber_ * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(width_) << 32 | static_cast<uint32_t>(height_));
 }
 
+void Texture::Write(IVec2 corner, IVec2 size, const uint8_t* pixels, int pitch) {
+  if (!writes_) return;
+  Writes& writes = *writes_;
+  writes.rects.push_back({corner, size, writes.bytes.size()});
+  for (int y = 0; y < size.y; ++y) {
+    const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    writes.bytes.insert(writes.bytes.end(), row, row + size.x);
+  }
+  changed_ = true;
+}
+
+void Texture::GrowFrom(std::shared_ptr<Texture> older) {
+  KeepLookOf(*older);
+  if (!writes_ || !older->writes_) return;
+  Writes& writes = *writes_;
+  const Writes& olderWrites = *older->writes_;
+  writes.rects = olderWrites.rects;
+  writes.bytes = olderWrites.bytes;
+  if (older->handle_ && older->generation_ == gl::Generation()) {
+    writes.grownFrom = std::move(older);
+  } else if (older->handle_) {
+    writes.lost = true;
+  } else {
+    // Never sent: what it started from is this one's start too.
+    writes.grownFrom = olderWrites.grownFrom;
+    writes.lost = olderWrites.lost;
+  }
+  changed_ = true;
+}
+
+void Texture::SetRedraw(std::function<void(Texture&)> redraw) {
+  if (writes_) writes_->redraw = std::move(redraw);
+}
+
 bool Texture::OnGpu() const { return handle_ && generation_ == gl::Generation() && !changed_; }
 
 void Texture::Prepare() {
@@ -244,8 +294,12 @@ uint32_t Texture::GpuHandle() {
 
 uint32_t Texture::Upload() {
   lastUsedFrame_ = framesCounted_;
-  if (handle_ && generation_ != gl::Generation()) handle_ = 0;  // made under a context that is gone
-  if (!handle_) {
+  if (handle_ && generation_ != gl::Generation()) {
+    handle_ = 0;  // made under a context that is gone
+    if (writes_) writes_->lost = true;
+  }
+  const bool fresh = !handle_;
+  if (fresh) {
     glGenTextures(1, &handle_);
     generation_ = gl::Generation();
     drawn_ = false;
@@ -263,8 +317,14 @@ uint32_t Texture::Upload() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
   samplingChanged_ = false;
   if (!changed_) return handle_;
-  changed_ = false;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (writes_) {
+    SendWrites(fresh);
+    changed_ = false;
+    if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    return handle_;
+  }
+  changed_ = false;
   const bool single = format_ == Format::R8;
   const GLint storage = single ? GL_R8 : GL_RGBA8;
   const GLenum layout = single ? GL_RED : GL_RGBA;
@@ -309,6 +369,68 @@ uint32_t Texture::Upload() {
   if (filter_ == TextureFilter::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
   if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
   return handle_;
+}
+
+namespace {
+
+/// Zeroes the bound one-channel texture, whose storage starts undefined, a strip of rows at a time.
+void ZeroSingleChannel(int width, int height) {
+  constexpr size_t kZeroStripBytes = 16 * 1024;
+  const int rows = std::max(1, static_cast<int>(kZeroStripBytes / static_cast<size_t>(width)));
+  const std::vector<uint8_t> zeros(static_cast<size_t>(rows) * static_cast<size_t>(width), 0);
+  for (int y = 0; y < height; y += rows) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(rows, height - y), GL_RED, GL_UNSIGNED_BYTE, zeros.data());
+  }
+}
+
+/// Copies `width` x `height` texels of the texture `from` to the top left of the bound one, each where it lay,
+/// through a framebuffer bound for reading alone; false if `from` cannot be read.
+bool CopyTexels(GLuint from, int width, int height) {
+  GLint readBound = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBound);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from, 0);
+  const bool readable = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // Neither the viewport nor the scissor box bounds a copy: the drawing state stays as the render system left it.
+  if (readable) glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBound));
+  glDeleteFramebuffers(1, &framebuffer);
+  return readable;
+}
+
+}  // namespace
+
+void Texture::SendWrites(bool fresh) {
+  Writes& writes = *writes_;
+  if (fresh) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    ZeroSingleChannel(width_, height_);
+    if (const std::shared_ptr<Texture>& older = writes.grownFrom) {
+      const bool held = older->handle_ && older->generation_ == gl::Generation();
+      if (!held || !CopyTexels(older->handle_, older->width_, older->height_)) writes.lost = true;
+    }
+    writes.grownFrom.reset();
+    if (writes.lost) {
+      // Drawn again whole, those waiting with the rest.
+      writes.lost = false;
+      writes.rects.clear();
+      writes.bytes.clear();
+      if (writes.redraw) {
+        writes.redraw(*this);
+      } else {
+        Log::Warning("a texture written in code lost its pixels with the context that held them");
+      }
+    }
+  }
+  for (const Writes::Rect& rect : writes.rects) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.corner.x, rect.corner.y, rect.size.x, rect.size.y, GL_RED, GL_UNSIGNED_BYTE,
+                    writes.bytes.data() + rect.offset);
+  }
+  // Sent, they leave: the GPU's copy is the only one.
+  std::vector<Writes::Rect>().swap(writes.rects);
+  std::vector<uint8_t>().swap(writes.bytes);
 }
 
 void Texture::UploadOutsideDrawing() {

@@ -29,13 +29,15 @@ constexpr std::span<const EnumEntry<TextureFilter>> EnumNamesOf(TextureFilter) {
 /// of rows at a time, each strip sent as it comes, so that no more than a strip of it is ever in memory beside the
 /// GPU's copy. It leaves the GPU again once no draw has used
 /// it for a while (the pictures of closed pages), and decodes the file anew when it is wanted again: as an object
-/// that draws with it becomes enabled, or else at its next draw. Pictures made in code keep their pixels.
+/// that draws with it becomes enabled, or else at its next draw. Pictures made in code keep their pixels, but for
+/// one-channel ones, which are written a rectangle at a time and held on the GPU alone.
 class Texture final : public Asset {
  public:
   enum class Format { Rgba8, R8 };
 
   Texture(Image image, TextureWrap wrap = TextureWrap::Repeat, TextureFilter filter = TextureFilter::Trilinear);
-  /// A one-channel texture (glyph atlases), zero-filled.
+  /// A one-channel texture (glyph atlases), zero where nothing is written (Write). It holds no pixels of its own:
+  /// what is written waits only until the texture next goes to the GPU.
   static std::shared_ptr<Texture> SingleChannel(int width, int height, TextureFilter filter);
   /// A texture of the PNG file at `filePath`, of the size its header gives, that holds no pixels until it uploads.
   static std::shared_ptr<Texture> FromFile(std::string filePath, int width, int height);
@@ -49,7 +51,8 @@ class Texture final : public Asset {
   void SetWrap(TextureWrap wrap);
   void SetFilter(TextureFilter filter);
 
-  /// Bytes of the pixels, rows top-down; change them, then call MarkChanged. Empty for a texture read from a file.
+  /// Bytes of the pixels, rows top-down; change them, then call MarkChanged. Empty for a texture read from a file
+  /// and for a one-channel one.
   std::vector<uint8_t>& Pixels() { return pixels_; }
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   void MarkChanged() { changed_ = true; }
@@ -59,6 +62,17 @@ class Texture final : public Asset {
   /// A texture that holds every pixel of `older` where that one held it, with room added, draws as it did through
   /// coordinates moved to its size: a glyph atlas grown for a new character.
   void KeepLookOf(const Texture& older) { keptLook_ = older.Look(); }
+
+  /// Writes `size` pixels into a one-channel texture with their top left at `corner`, from rows top-down `pitch`
+  /// bytes apart. They are kept until the texture next goes to the GPU, in this context or a later one.
+  void Write(IVec2 corner, IVec2 size, const uint8_t* pixels, int pitch);
+  /// Starts a one-channel texture as `older`, a smaller one that it outgrows: every pixel where that one holds it,
+  /// zero in the room added, and the same look (KeepLookOf). The pixels go from one GPU copy to the other as this
+  /// texture first goes to the GPU, `older` held until then; those still waiting to be sent from `older` go along.
+  void GrowFrom(std::shared_ptr<Texture> older);
+  /// Writes every pixel of a one-channel texture again (Write): called as it goes to the GPU once the context that
+  /// held its copy is gone, and its pixels with it.
+  void SetRedraw(std::function<void(Texture&)> redraw);
 
   /// Names the PNG file the pixels came from: after each upload they are dropped, and read from there again when
   /// the texture must upload again. Pictures edited in code keep theirs, and stay on the GPU.
@@ -129,6 +143,9 @@ class Texture final : public Asset {
   /// Hands the source file's pixels (RGBA) to `strip` a strip of rows at a time, top-down; false, with the error
   /// logged, if it cannot be read to the end or no longer has this size.
   bool DecodeSourceFile(const RowLook& strip) const;
+  /// Sends a one-channel texture's writes to its bound GPU copy, after making that copy's storage first when
+  /// `fresh`: zero, then what it grew from, or all drawn again if that is lost.
+  void SendWrites(bool fresh);
 
   /// The bytes of the GPU's copy as it was last sent.
   size_t SentBytes() const;
@@ -142,7 +159,10 @@ class Texture final : public Asset {
     std::function<void(bool complete)> finished;
   };
 
+  struct Writes;
+
   std::vector<uint8_t> pixels_;
+  std::unique_ptr<Writes> writes_;  // a one-channel texture's
   std::vector<PendingLook> pendingLooks_;
   std::string sourceFile_;
   int width_ = 0;

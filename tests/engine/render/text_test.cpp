@@ -1,8 +1,12 @@
+#include "engine/render/gl.h"
 #include "engine/render/text_mesh.h"
 #include "render_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine::testing {
@@ -151,6 +155,156 @@ TEST_F(Text, GlyphsPackApartUpToTheLargestAtlas) {
           a.atlasCorner.x + a.atlasSize.x < b.atlasCorner.x || b.atlasCorner.x + b.atlasSize.x < a.atlasCorner.x ||
           a.atlasCorner.y + a.atlasSize.y < b.atlasCorner.y || b.atlasCorner.y + b.atlasSize.y < a.atlasCorner.y;
       ASSERT_TRUE(apart) << "glyphs " << i << " and " << k << " overlap";
+    }
+  }
+}
+
+/// An atlas's texels as its GPU copy holds them, read back through a framebuffer, rows as stored.
+struct Texels {
+  explicit Texels(Texture& atlas) : width(atlas.Width()), values(static_cast<size_t>(atlas.Width()) * atlas.Height()) {
+    const GLuint texture = atlas.GpuHandle();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<uint8_t> rgba(values.size() * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, atlas.Width(), atlas.Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    glDeleteFramebuffers(1, &framebuffer);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = rgba[i * 4];
+  }
+  uint8_t At(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
+
+  int width;
+  std::vector<uint8_t> values;
+};
+
+/// Whether the glyph's field, and the gap of a texel round it, read the same in both atlases.
+::testing::AssertionResult SameGlyph(const Font::Glyph& glyph, const Texels& expected, const Texels& actual) {
+  const IVec2 low = glyph.atlasCorner - 1, high = glyph.atlasCorner + glyph.atlasSize + 1;
+  for (int y = low.y; y < high.y; ++y) {
+    for (int x = low.x; x < high.x; ++x) {
+      if (expected.At(x, y) != actual.At(x, y)) {
+        return ::testing::AssertionFailure()
+               << "at " << x << "," << y << ": " << int(actual.At(x, y)) << ", expected " << int(expected.At(x, y));
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+/// Whether some of the glyph's field lies well inside its outline, where the distance reads 128.
+bool Drawn(const Font::Glyph& glyph, const Texels& texels) {
+  uint8_t most = 0;
+  for (int y = 0; y < glyph.atlasSize.y; ++y) {
+    for (int x = 0; x < glyph.atlasSize.x; ++x) {
+      most = std::max(most, texels.At(glyph.atlasCorner.x + x, glyph.atlasCorner.y + y));
+    }
+  }
+  return most > 160;
+}
+
+/// Fonts and contexts made by the test itself, each context made after the one before has gone.
+class GlyphAtlas : public ::testing::Test {
+ protected:
+  static std::shared_ptr<Font> Open() {
+    auto font = Font::FromFile(kSystemFont, "bold");
+    return font ? std::move(font.Value()) : nullptr;
+  }
+  static std::unique_ptr<GraphicsContext> MakeContext() {
+    auto made = GraphicsContext::CreateOffscreen(16, 16);
+    return made ? std::move(made.Value()) : nullptr;
+  }
+  static void Rasterize(Font& font, std::u32string_view characters) {
+    for (char32_t character : characters) font.Rasterized(character);
+  }
+  /// Rasterizes characters from `first` on until the atlas has grown; returns the next one.
+  static char32_t RasterizeUntilGrown(Font& font, char32_t first) {
+    const uint32_t generation = font.AtlasGeneration();
+    while (font.AtlasGeneration() == generation) font.Rasterized(first++);
+    return first;
+  }
+};
+
+TEST_F(GlyphAtlas, GlyphsRasterizedWithoutAContextGoToTheGpuAtItsNextUpload) {
+  ASSERT_FALSE(gl::HasContext());
+  const std::shared_ptr<Font> early = Open();
+  ASSERT_TRUE(early);
+  Rasterize(*early, U"HI");
+  const auto context = MakeContext();
+  ASSERT_TRUE(context);
+  // The same glyphs, each sent as it comes.
+  const std::shared_ptr<Font> late = Open();
+  late->Rasterized(U'H');
+  late->Atlas()->Prepare();
+  late->Rasterized(U'I');
+
+  const Texels texels(*early->Atlas());
+  EXPECT_EQ(texels.values, Texels(*late->Atlas()).values);
+  const Font::Glyph& stem = early->Rasterized(U'I');
+  EXPECT_GT(texels.At(stem.atlasCorner.x + stem.atlasSize.x / 2, stem.atlasCorner.y + stem.atlasSize.y / 2), 160);
+  EXPECT_EQ(texels.At(stem.atlasCorner.x - 1, stem.atlasCorner.y + stem.atlasSize.y / 2), 0);
+  EXPECT_FALSE(early->Atlas()->HoldsPixels());
+}
+
+TEST_F(GlyphAtlas, AGrownAtlasHoldsEveryGlyphWhereItLay) {
+  const auto context = MakeContext();
+  ASSERT_TRUE(context);
+  const std::shared_ptr<Font> font = Open();
+  Rasterize(*font, U"ABCDE");
+  font->Atlas()->Prepare();
+  Rasterize(*font, U"FGH");  // still waiting to go as the atlas is outgrown
+  const std::shared_ptr<Texture> first = font->Atlas();
+  const uint32_t generation = font->AtlasGeneration();
+  // Twice before the grown atlas is sent: the second growth starts from the first atlas's copy too.
+  const char32_t afterFirst = RasterizeUntilGrown(*font, U'I');
+  const std::shared_ptr<Texture> second = font->Atlas();
+  const char32_t afterSecond = RasterizeUntilGrown(*font, afterFirst);
+  ASSERT_EQ(font->AtlasGeneration(), generation + 2);
+
+  const Texels grown(*font->Atlas());
+  const Texels fromFirst(*first), fromSecond(*second);
+  for (char32_t character = U'A'; character < afterSecond; ++character) {
+    const Font::Glyph& glyph = font->Rasterized(character);
+    if (!glyph.visible) continue;
+    EXPECT_TRUE(Drawn(glyph, grown)) << char(character);
+    if (character < U'I') {
+      EXPECT_TRUE(SameGlyph(glyph, fromFirst, grown)) << char(character);
+    }
+    if (character < afterFirst) {
+      EXPECT_TRUE(SameGlyph(glyph, fromSecond, grown)) << char(character);
+    }
+  }
+}
+
+TEST_F(GlyphAtlas, AContextMadeAgainHasTheGlyphsDrawnAgainWhereTheyLay) {
+  const std::shared_ptr<Font> font = Open();
+  std::optional<Texels> drawn;
+  {
+    const auto context = MakeContext();
+    ASSERT_TRUE(context);
+    Rasterize(*font, U"Hello");
+    drawn.emplace(*font->Atlas());
+  }
+  char32_t next = 0;
+  {
+    const auto context = MakeContext();
+    EXPECT_EQ(Texels(*font->Atlas()).values, drawn->values);
+    // Grown with the smaller atlas on the GPU, the larger goes there only once that one's copy is gone.
+    next = RasterizeUntilGrown(*font, U'A');
+  }
+  const auto context = MakeContext();
+  const Texels grown(*font->Atlas());
+  for (char32_t character : std::u32string_view(U"Hello")) {
+    EXPECT_TRUE(SameGlyph(font->Rasterized(character), *drawn, grown)) << char(character);
+  }
+  for (char32_t character = U'A'; character < next; ++character) {
+    const Font::Glyph& glyph = font->Rasterized(character);
+    if (glyph.visible) {
+      EXPECT_TRUE(Drawn(glyph, grown)) << char(character);
     }
   }
 }
